@@ -1,0 +1,32 @@
+#include "core/IntParameter.h"
+
+#include <cmath>
+
+IntParameter::IntParameter (const juce::String& parameterID, const juce::String& name, const juce::String& label,
+                            int minimum, int maximum, int defaultPlain)
+    : PluginParameter (parameterID, name, label, (float) minimum, (float) maximum),
+      value ((float) (defaultPlain - minimum) / (float) (maximum - minimum))
+{
+    defaultValue = value.load();
+    numDecimals = 0;
+}
+
+int IntParameter::getNumSteps() const
+{
+    return std::abs (juce::roundToInt ((maxValue - minValue) / interval) + 1);
+}
+
+float IntParameter::getValueForText (const juce::String& text) const
+{
+    return (float) text.getIntValue();
+}
+
+bool IntParameter::updateValue (float normalisedValue)
+{
+    return value.exchange (normalisedValue) != normalisedValue;
+}
+
+float IntParameter::convertFrom0to1 (float x) const
+{
+    return std::round (minValue + (maxValue - minValue) * x);
+}

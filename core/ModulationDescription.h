@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+/** What both ends of a modulation connection share: the name matrix rows store, the name menus
+    show, and whether the end exists once for the instrument (global) or once per voice.
+    A change message tells menus that the display name changed (message thread). */
+class ModulationDescription : public juce::ChangeBroadcaster
+{
+public:
+    ModulationDescription (const juce::String& name, const juce::String& displayName, bool isGlobal)
+        : name (name), displayName (displayName), isGlobal (isGlobal)
+    {
+    }
+    ~ModulationDescription() override = default;
+
+    /** A voice matrix renders a global source itself only when this is true. */
+    virtual bool isRenderedPerVoice() const { return false; }
+
+    void setDisplayName (const juce::String& newName)
+    {
+        if (newName == displayName)
+            return;
+        displayName = newName;
+        sendChangeMessage();
+    }
+
+    juce::String name;
+    juce::String displayName;
+    bool isGlobal;
+};

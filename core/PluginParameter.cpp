@@ -1,0 +1,95 @@
+#include "core/PluginParameter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace PluginParameterWalk
+{
+ThreadWalks& currentThreadWalks() noexcept
+{
+    thread_local ThreadWalks walks;
+    return walks;
+}
+} // namespace PluginParameterWalk
+
+PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& name,
+                                  const juce::String& label, float minimum, float maximum)
+    : juce::AudioProcessorParameterWithID (parameterID, name,
+                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (label)),
+      minValue (minimum), maxValue (maximum)
+{
+}
+
+PluginParameter::~PluginParameter() = default;
+
+void PluginParameter::addListener (Listener* listener)
+{
+    const juce::SpinLock::ScopedLockType sl (listenerLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void PluginParameter::removeListener (Listener* listener)
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (listenerLock);
+        listeners.removeFirstMatchingValue (listener);
+    }
+
+    // Another thread may be inside a call to this listener; wait until it has left, but never
+    // for a walk of this very thread (a listener removing itself during its call).
+    const auto& walks = PluginParameterWalk::currentThreadWalks();
+    int own = 0;
+    for (int i = 0; i < juce::jmin (walks.depth, PluginParameterWalk::ThreadWalks::maxDepth); ++i)
+        own += walks.params[i] == this ? 1 : 0;
+
+    while (activeWalks.load() > own)
+        std::this_thread::yield();
+}
+
+void PluginParameter::setValue (float newNormalisedValue)
+{
+    if (! updateValue (newNormalisedValue))
+        return;
+
+    const double plain = convertFrom0to1 (newNormalisedValue);
+    callListeners ([&] (Listener& l) { l.parameterChanged (this, plain, (double) newNormalisedValue); });
+}
+
+juce::String PluginParameter::getName (int maximumStringLength) const
+{
+    if (maximumStringLength <= 0)
+        return {};
+    return name.substring (0, maximumStringLength);
+}
+
+float PluginParameter::convertFrom0to1 (float x) const
+{
+    return minValue + (maxValue - minValue) * x;
+}
+
+float PluginParameter::convertTo0to1 (float v) const
+{
+    return (v - minValue) / (maxValue - minValue);
+}
+
+juce::String PluginParameter::formatNumber (float plainValue) const
+{
+    if (numDecimals >= 1)
+        return juce::String (plainValue, numDecimals);
+
+    // General form with at most six significant digits, as printf's %g gives.
+    char text[32];
+    std::snprintf (text, sizeof (text), "%g", (double) plainValue);
+    return juce::String (text);
+}
+
+juce::String PluginParameter::getText (float normalisedValue, int) const
+{
+    const float plain = convertFrom0to1 (normalisedValue);
+    const int key = juce::roundToInt (plain);
+    if (valueTexts.contains (key) && valueTexts[key].isNotEmpty())
+        return valueTexts[key];
+
+    return formatNumber (plain) + " " + getLabel();
+}

@@ -1,0 +1,136 @@
+#include "core/PluginPresetManager.h"
+
+#include "core/DataFolders.h"
+#include "core/PluginProcessor.h"
+#include "platform/FileNameMatching.h"
+
+namespace
+{
+bool isLoadableFile (const juce::File& f)
+{
+    return f.getFullPathName().isNotEmpty() && f.existsAsFile();
+}
+
+juce::File makePresetsFolder (const PluginProcessor& processor)
+{
+    // Built while only the base exists, so every processor gets the synthesiser's folder. The
+    // same folder as the presets root "Presets": found ignoring case, created when missing.
+    const auto parent = getSystemAppSupportFolder (processor.PluginProcessor::getCompanyName(),
+                                                   processor.PluginProcessor::getName());
+    auto folder = FileNameMatching::childIgnoringCase (parent, "presets");
+    if (! folder.exists())
+        folder = parent.getChildFile ("Presets");
+    folder.createDirectory();
+    return folder;
+}
+} // namespace
+
+PluginPresetManager::PluginPresetManager (PluginProcessor& owner)
+    : juce::Thread ("presetsManager"), presetsFolder (makePresetsFolder (owner)), processor (owner)
+{
+}
+
+PluginPresetManager::~PluginPresetManager()
+{
+    stopThread (stopTimeoutMs);
+}
+
+juce::File PluginPresetManager::getCurrentPresetFile() const
+{
+    const juce::ScopedLock sl (fileLock);
+    return currentPresetFile;
+}
+
+juce::File PluginPresetManager::getPendingPresetFile() const
+{
+    const juce::ScopedLock sl (fileLock);
+    return pendingPresetFile;
+}
+
+void PluginPresetManager::setCurrentPresetFile (const juce::File& file)
+{
+    {
+        const juce::ScopedLock sl (fileLock);
+        currentPresetFile = file;
+    }
+    notifyPresetFileChanged (file);
+}
+
+void PluginPresetManager::notifyPresetFileChanged (const juce::File& file)
+{
+    listeners.call ([this, &file] (Listener& l) { l.presetFileChanged (this, file); });
+}
+
+void PluginPresetManager::setHasBeenModified (bool modified)
+{
+    if (processor.loadingState.load())
+        return;
+    if (modifiedFlag.exchange (modified) == modified)
+        return;
+    listeners.call ([this, modified] (Listener& l) { l.hasBeenModifiedChanged (this, modified); });
+}
+
+void PluginPresetManager::loadPresetFile (const juce::File& file)
+{
+    if (! isLoadableFile (file))
+    {
+        setCurrentPresetFile (file);
+        return;
+    }
+
+    bool alreadyPending;
+    {
+        const juce::ScopedLock sl (fileLock);
+        alreadyPending = pendingPresetFile.getFullPathName().equalsIgnoreCase (file.getFullPathName());
+    }
+
+    if (! (alreadyPending && ! hasBeenModified()))
+    {
+        {
+            const juce::ScopedLock sl (fileLock);
+            pendingPresetFile = file;
+        }
+        ++requestCount;
+
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            runLoadingPass();
+        else
+            startThread();
+    }
+
+    setHasBeenModified (false);
+}
+
+void PluginPresetManager::run()
+{
+    // Apply requests until none is left that arrived after the pass took its file: the newest
+    // request always wins, even when it came in while a pass was running.
+    juce::uint32 handled;
+    do
+    {
+        handled = requestCount.load();
+        if (runLoadingPass() == juce::File() && threadShouldExit())
+            return;
+    } while (handled != requestCount.load() && ! threadShouldExit());
+}
+
+juce::File PluginPresetManager::runLoadingPass()
+{
+    const bool onLoaderThread = ! juce::MessageManager::existsAndIsCurrentThread();
+    const juce::MessageManagerLock mml (onLoaderThread ? this : nullptr);
+    if (! mml.lockWasGained())
+        return {};
+
+    const auto file = getPendingPresetFile();
+    if (! isLoadableFile (file))
+        return {};
+
+    const auto document = juce::parseXML (file);
+    if ((onLoaderThread && threadShouldExit()) || document == nullptr)
+        return {};
+
+    processor.loadParametersFromXml (*document);
+    setCurrentPresetFile (file);
+    setHasBeenModified (false);
+    return file;
+}

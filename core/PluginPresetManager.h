@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+#include <juce_events/juce_events.h>
+
+class PluginProcessor;
+
+/** The preset loader of one processor: knows the current preset file and whether the sound was
+    changed since it was loaded or saved, and applies a preset file to the processor. A request on
+    the message thread is applied at once; any other thread starts the "presetsManager" thread,
+    which applies the newest request while holding the message-manager lock. */
+class PluginPresetManager : private juce::Thread
+{
+public:
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void presetFileChanged (PluginPresetManager* loader, const juce::File& file) = 0;
+        virtual void hasBeenModifiedChanged (PluginPresetManager* loader, bool modified) = 0;
+    };
+
+    explicit PluginPresetManager (PluginProcessor& owner);
+    ~PluginPresetManager() override;
+
+    /** Makes file the current preset and loads it (see the class comment). A missing file or a
+        folder only becomes current. The same file requested again without a change loads nothing. */
+    void loadPresetFile (const juce::File& file);
+
+    void setHasBeenModified (bool modified);
+    bool hasBeenModified() const { return modifiedFlag.load(); }
+
+    juce::File getCurrentPresetFile() const;
+    /** Makes file current without loading it and tells the listeners (the host state does this). */
+    void setCurrentPresetFile (const juce::File& file);
+    juce::File getPendingPresetFile() const;
+
+    void addListener (Listener* l) { listeners.add (l); }
+    void removeListener (Listener* l) { listeners.remove (l); }
+
+    /** True while the loader thread runs a loading pass. */
+    bool isLoading() const { return isThreadRunning(); }
+
+    static constexpr int stopTimeoutMs = 2000;
+
+    const juce::File presetsFolder;
+    juce::String presetExtension { ".preset" };
+    juce::File defaultPresetFile;
+
+private:
+    void run() override;
+    /** One loading pass; returns the file it applied (empty when it applied nothing). */
+    juce::File runLoadingPass();
+    void notifyPresetFileChanged (const juce::File& file);
+
+    PluginProcessor& processor;
+    juce::ListenerList<Listener> listeners;
+    mutable juce::CriticalSection fileLock;
+    juce::File currentPresetFile, pendingPresetFile;
+    std::atomic<bool> modifiedFlag { false };
+    /** Counts requests so that the thread applies a request that arrived while it was busy. */
+    std::atomic<juce::uint32> requestCount { 0 };
+
+    JUCE_DECLARE_NON_COPYABLE (PluginPresetManager)
+};

@@ -1,0 +1,150 @@
+#include "core/PluginProcessor.h"
+
+#include "core/DataFolders.h"
+#include "core/PluginParameter.h"
+#include "core/PluginPresetManager.h"
+#include "core/PluginProcessorGlobalSettings.h"
+
+namespace
+{
+// Restores the loading flag however the document reader leaves.
+struct LoadingScope
+{
+    explicit LoadingScope (std::atomic<bool>& f) : flag (f), previous (f.exchange (true)) {}
+    ~LoadingScope() { flag.store (previous); }
+    std::atomic<bool>& flag;
+    const bool previous;
+};
+
+constexpr const char* windowsDataMarker = ":/ProgramData/Virelo Works/";
+} // namespace
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                // The output starts active: an instrument whose only output waits
+                                // for the host to switch it on is silent in hosts that do not.
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+    presetManager = std::make_unique<PluginPresetManager> (*this);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    {
+        const juce::ScopedLock sl (globalSettings->properties.getLock());
+        globalSettings->properties.saveIfNeeded();
+    }
+    // Members go in reverse order: the settings share first, then the preset loader.
+}
+
+juce::PropertiesFile& PluginProcessor::getSettingsFile() const
+{
+    return globalSettings->properties;
+}
+
+juce::String PluginProcessor::getPresetTagName() const
+{
+    return getName().removeCharacters (" _-:");
+}
+
+juce::String PluginProcessor::getVersionString() const
+{
+    juce::String text (versionNumber);
+    if (isBetaVersion())
+        text << "b" << getBetaVersionNumber();
+    return text;
+}
+
+juce::XmlElement* PluginProcessor::createPresetXml()
+{
+    auto* root = new juce::XmlElement (getPresetTagName());
+    root->setAttribute ("company", getCompanyName());
+    return root;
+}
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::XmlElement root (getPresetTagName());
+    saveParametersToXml (root);
+
+    const auto& loader = getPresetManager();
+    const auto current = loader.getCurrentPresetFile();
+    root.setAttribute ("PresetFile",
+                       current == juce::File() ? juce::String() : current.getRelativePathFrom (loader.presetsFolder));
+    root.setAttribute ("HasBeenModified", loader.hasBeenModified() ? 1 : 0);
+
+    copyXmlToBinary (root, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto root = getXmlFromBinary (data, sizeInBytes);
+    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (getPresetTagName()))
+        return;
+
+    auto& loader = getPresetManager();
+    loader.setCurrentPresetFile (resolveStoredPresetPath (root->getStringAttribute ("PresetFile")));
+    loader.setHasBeenModified (false);
+    loadParametersFromXml (*root);
+    loader.setHasBeenModified (root->getBoolAttribute ("HasBeenModified", false));
+}
+
+juce::File PluginProcessor::resolveStoredPresetPath (juce::String text) const
+{
+    text = text.replaceCharacter ('\\', '/');
+
+    const int marker = text.indexOfIgnoreCase (windowsDataMarker);
+    if (marker >= 0)
+    {
+        const auto rest = text.substring (marker + (int) strlen (windowsDataMarker));
+        return getSystemAppSupportChild (getCompanyName()).getChildFile (rest);
+    }
+
+    if (text.startsWithChar ('~') || text.startsWithChar ('/'))
+        return juce::File (text);
+
+    return getPresetManager().presetsFolder.getChildFile (text);
+}
+
+void PluginProcessor::saveParametersToXml (juce::XmlElement& root)
+{
+    auto* values = new juce::XmlElement ("pluginParameters");
+    for (auto* p : getParameters())
+        if (auto* param = dynamic_cast<PluginParameter*> (p))
+            values->setAttribute (param->paramID, (double) param->convertFrom0to1 (param->getValue()));
+
+    root.addChildElement (values);
+    saveCustomStateToXml (root);
+}
+
+void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
+{
+    const LoadingScope loading (loadingState);
+
+    loadCustomStateFromXml (root);
+
+    const juce::XmlElement* values = &root;
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("pluginParameters"))
+        {
+            values = child;
+            break;
+        }
+
+    for (auto* p : getParameters())
+    {
+        auto* param = dynamic_cast<PluginParameter*> (p);
+        if (param == nullptr || param->skipOnLoad.load())
+            continue;
+
+        const double value = values->hasAttribute (param->paramID)
+                                 ? values->getDoubleAttribute (param->paramID)
+                                 : (double) param->convertFrom0to1 (param->getDefaultValue());
+
+        param->beginChangeGesture();
+        const float clamped = juce::jlimit (param->minValue, param->maxValue, (float) value);
+        param->setValueNotifyingHost (param->convertTo0to1 (clamped));
+        param->endChangeGesture();
+    }
+}

@@ -1,0 +1,181 @@
+#include "core/RyxMidiLearn.h"
+
+#include "core/PluginProcessor.h"
+#include "core/PluginProcessorGlobalSettings.h"
+
+#include <thread>
+
+RyxMidiLearn::RyxMidiLearn (PluginProcessor& owner) : processor (owner), current (new Map())
+{
+    for (auto* p : processor.getParameters())
+        if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+            parameterIDs.add (withId->paramID);
+}
+
+RyxMidiLearn::~RyxMidiLearn()
+{
+    cancelPendingUpdate();
+    delete current.exchange (nullptr);
+}
+
+std::unique_ptr<RyxMidiLearn::Map> RyxMidiLearn::copyOfCurrent() const
+{
+    return std::make_unique<Map> (*current.load());
+}
+
+void RyxMidiLearn::publish (std::unique_ptr<Map> newMap)
+{
+    std::unique_ptr<Map> old (current.exchange (newMap.release()));
+    while (readerActive.load())
+        std::this_thread::yield();
+}
+
+void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
+{
+    if (! juce::isPositiveAndBelow (cc, numControllers))
+        return;
+
+    if (mappedParameterIDs.contains (parameterID))
+        removeMapping (parameterID);
+    mappedParameterIDs.add (parameterID);
+
+    const juce::ScopedLock sl (mapLock);
+    auto map = copyOfCurrent();
+    const int index = parameterIDs.indexOf (parameterID);
+    map->lists[(size_t) cc].addIfNotAlreadyThere (index);
+    map->hasEntry[(size_t) cc] = true;
+    publish (std::move (map));
+
+    triggerAsyncUpdate();
+    sendChangeMessage();
+    learnTargetIndex.store (-1);
+}
+
+void RyxMidiLearn::removeMapping (const juce::String& parameterID)
+{
+    const int index = parameterIDs.indexOf (parameterID);
+    {
+        const juce::ScopedLock sl (mapLock);
+        auto map = copyOfCurrent();
+        for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
+        {
+            if (! map->lists[cc].contains (index))
+                continue;
+
+            map->lists[cc].removeFirstMatchingValue (index);
+            mappedParameterIDs.removeString (parameterID);
+            publish (std::move (map));
+            break;
+        }
+    }
+    triggerAsyncUpdate();
+    sendChangeMessage();
+}
+
+void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        // "cc7" -> 7; a name without a number reads as controller 0.
+        const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
+        juce::Array<int> list;
+        for (const auto& item : juce::StringArray::fromTokens (element.getAttributeValue (i), ";", {}))
+            if (item.isNotEmpty())
+                list.add (parameterIDs.indexOf (item));
+
+        if (! juce::isPositiveAndBelow (cc, numControllers))
+            continue;
+
+        const juce::ScopedLock sl (mapLock);
+        auto map = copyOfCurrent();
+        map->lists[(size_t) cc] = list;
+        map->hasEntry[(size_t) cc] = true;
+        publish (std::move (map));
+        sendChangeMessage();
+    }
+}
+
+void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
+{
+    const juce::ScopedLock sl (mapLock);
+    const auto* map = current.load();
+    for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
+    {
+        if (! map->hasEntry[cc])
+            continue;
+
+        const auto name = "cc" + juce::String ((int) cc);
+        const auto& list = map->lists[cc];
+        if (list.isEmpty())
+        {
+            element.removeAttribute (name);
+            continue;
+        }
+
+        juce::StringArray ids;
+        for (int index : list)
+            ids.add (juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index] : juce::String());
+        element.setAttribute (name, ids.joinIntoString (";"));
+    }
+}
+
+void RyxMidiLearn::setLearnTarget (const juce::String& parameterID)
+{
+    learnTargetIndex.store (parameterID.isEmpty() ? -1 : parameterIDs.indexOf (parameterID));
+}
+
+juce::String RyxMidiLearn::getLearnTarget() const
+{
+    const int index = learnTargetIndex.load();
+    return index >= 0 ? parameterIDs[index] : juce::String();
+}
+
+void RyxMidiLearn::processControllers (const juce::MidiBuffer& midi)
+{
+    const auto& params = processor.getParameters();
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (! message.isController())
+            continue;
+
+        const int cc = message.getControllerNumber();
+        const int target = learnTargetIndex.load();
+        if (target >= 0)
+        {
+            addMapping (parameterIDs[target], cc);
+            continue;
+        }
+
+        const float value = (float) message.getControllerValue() / 127.0f;
+        readerActive.store (true);
+        if (const auto* map = current.load())
+            for (int index : map->lists[(size_t) cc])
+                if (juce::isPositiveAndBelow (index, params.size()))
+                    params.getUnchecked (index)->setValueNotifyingHost (value);
+        readerActive.store (false);
+    }
+}
+
+juce::Array<int> RyxMidiLearn::getMapping (int cc) const
+{
+    const juce::ScopedLock sl (mapLock);
+    return juce::isPositiveAndBelow (cc, numControllers) ? current.load()->lists[(size_t) cc] : juce::Array<int>();
+}
+
+int RyxMidiLearn::getControllerFor (const juce::String& parameterID) const
+{
+    const int index = parameterIDs.indexOf (parameterID);
+    const juce::ScopedLock sl (mapLock);
+    for (int cc = 0; cc < numControllers; ++cc)
+        if (current.load()->lists[(size_t) cc].contains (index))
+            return cc;
+    return -1;
+}
+
+void RyxMidiLearn::handleAsyncUpdate()
+{
+    juce::XmlElement map (elementName);
+    writeToXml (map);
+    processor.getSettingsFile().setValue (settingsKey, &map);
+}

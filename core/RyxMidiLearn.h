@@ -1,0 +1,71 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+class PluginProcessor;
+
+/** MIDI learn: for each controller number 0..127, the parameters (host indices) that follow it.
+
+    Writers (learning, unlearning, loading a stored map) build a new immutable map under mapLock
+    and publish it; the audio thread reads the published map without a lock and never sees one
+    being freed. The map is saved to the settings key "midiMap" as a "RyxMidiMap" element on the
+    message thread after every bind or unbind. */
+class RyxMidiLearn : public juce::ChangeBroadcaster, private juce::AsyncUpdater
+{
+public:
+    static constexpr int numControllers = 128;
+
+    explicit RyxMidiLearn (PluginProcessor& owner);
+    ~RyxMidiLearn() override;
+
+    /** Binds parameter id to controller cc (unbinding it from its previous controller first). */
+    void addMapping (const juce::String& parameterID, int cc);
+    /** Unbinds parameter id from the first controller that drives it. */
+    void removeMapping (const juce::String& parameterID);
+    /** Merges a stored map: each "ccN" attribute replaces controller N's list. */
+    void readFromXml (const juce::XmlElement& element);
+    void writeToXml (juce::XmlElement& element) const;
+
+    /** Arms learning for a parameter; an empty ID disarms. Any thread. */
+    void setLearnTarget (const juce::String& parameterID);
+    juce::String getLearnTarget() const;
+
+    /** Audio thread: a controller completes a pending learn, or drives every parameter bound to it
+        with value / 127. Indices outside the parameter list are ignored. */
+    void processControllers (const juce::MidiBuffer& midi);
+
+    /** The host indices bound to cc (a copy, for the message thread). */
+    juce::Array<int> getMapping (int cc) const;
+    /** The controller that drives parameterID, or -1. */
+    int getControllerFor (const juce::String& parameterID) const;
+
+    const juce::StringArray& getParameterIDs() const { return parameterIDs; }
+
+    static constexpr const char* elementName = "RyxMidiMap";
+    static constexpr const char* settingsKey = "midiMap";
+
+private:
+    struct Map
+    {
+        std::array<juce::Array<int>, numControllers> lists;
+        std::array<bool, numControllers> hasEntry {};
+    };
+
+    void handleAsyncUpdate() override;
+    /** Publishes a new map (caller holds mapLock) and frees the old one once no reader uses it. */
+    void publish (std::unique_ptr<Map> newMap);
+    std::unique_ptr<Map> copyOfCurrent() const;
+
+    PluginProcessor& processor;
+    juce::CriticalSection mapLock;
+    std::atomic<Map*> current;
+    std::atomic<bool> readerActive { false };
+    juce::StringArray mappedParameterIDs;
+    std::atomic<int> learnTargetIndex { -1 };
+    juce::StringArray parameterIDs;
+
+    JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/ModulationDescription.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+/** The receiving end of modulation: a one-channel buffer into which the matrix adds each block's
+    amounts, in normalised units. Readers add sample i to the parameter's normalised value when
+    the destination is modulated. The buffer is written and read on the audio thread only; the
+    connection count is kept by the matrix on the message thread. */
+class RyxModulationDestination : public ModulationDescription
+{
+public:
+    RyxModulationDestination (const juce::String& name, const juce::String& displayName, bool isGlobal)
+        : ModulationDescription (name, displayName, isGlobal), modulationBuffer (1, 0)
+    {
+    }
+
+    /** True when this block's buffer holds modulation to add. */
+    bool isModulated() const noexcept
+    {
+        return alwaysModulated || (numConnections.load (std::memory_order_relaxed) > 0 && ! modulationBuffer.hasBeenCleared());
+    }
+
+    /** Grows the buffer to at least numSamples (never shrinks). Not for the audio thread. */
+    void ensureModulationBufferSize (int numSamples)
+    {
+        if (modulationBuffer.getNumSamples() < numSamples)
+        {
+            modulationBuffer.setSize (1, numSamples, false, false, false);
+            modulationBuffer.clear();
+        }
+    }
+
+    juce::AudioBuffer<float> modulationBuffer;
+    std::atomic<int> numConnections { 0 };
+    bool alwaysModulated = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** File-name lookups that ignore letter case, for the places where stored names must find
+    their files on a case-sensitive file system as they would on a case-insensitive one. */
+class FileNameMatching
+{
+public:
+    /** The child of folder named name: the exact match when it exists, else the first entry
+        whose name equals name ignoring case, else the exact (non-existing) child. */
+    static juce::File childIgnoringCase (const juce::File& folder, const juce::String& name);
+
+    /** Resolves a relative path one element at a time with childIgnoringCase. */
+    static juce::File pathIgnoringCase (const juce::File& folder, const juce::String& relativePath);
+
+private:
+    FileNameMatching() = delete;
+};

@@ -1,0 +1,120 @@
+#include "HostedPlugin.h"
+
+std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File& bundle, double sampleRate,
+                                                               int blockSize, juce::String& error)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, bundle.getFullPathName());
+
+    if (types.isEmpty())
+    {
+        error = "no VST3 plug-in found in " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    auto instance = format.createInstanceFromDescription (*types[0], sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return nullptr;
+
+    // A synth host gives the instrument no input and a stereo output.
+    auto layout = instance->getBusesLayout();
+    for (auto& in : layout.inputBuses)
+        in = juce::AudioChannelSet::disabled();
+    if (! layout.outputBuses.isEmpty())
+        layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
+    instance->setBusesLayout (layout);
+
+    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+    return instance;
+}
+
+juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,
+                                               int numSamples, int blockSize)
+{
+    const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> out (plugin.getTotalNumOutputChannels(), numSamples);
+    juce::AudioBuffer<float> block (channels, blockSize);
+    juce::MidiBuffer blockMidi;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int n = juce::jmin (blockSize, numSamples - start);
+        block.setSize (channels, n, false, false, true);
+        block.clear();
+        blockMidi.clear();
+        blockMidi.addEvents (events, start, n, -start);
+
+        plugin.processBlock (block, blockMidi);
+
+        for (int ch = 0; ch < out.getNumChannels(); ++ch)
+            out.copyFrom (ch, start, block, ch, 0, n);
+    }
+    return out;
+}
+
+juce::MidiBuffer HostedPlugin::makeDemoPhrase (double sampleRate, double bpm, int& lengthInSamples)
+{
+    juce::MidiBuffer events;
+    const double samplesPerBeat = sampleRate * 60.0 / bpm;
+    auto at = [&] (double beat) { return (int) std::lround (beat * samplesPerBeat); };
+    auto note = [&] (int pitch, double beat, double beats, int velocity) {
+        events.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) velocity), at (beat));
+        events.addEvent (juce::MidiMessage::noteOff (1, pitch), at (beat + beats) - 1);
+    };
+
+    // Am - F - C - G, two beats each, with a melody on top.
+    const int chords[4][3] = { { 57, 60, 64 }, { 53, 57, 60 }, { 48, 52, 55 }, { 55, 59, 62 } };
+    for (int c = 0; c < 4; ++c)
+        for (int p : chords[c])
+            note (p, c * 2.0, 1.9, 80);
+
+    const int melody[] = { 76, 72, 69, 72, 77, 76, 72, 69, 79, 76, 72, 76, 74, 71, 67, 74 };
+    for (int i = 0; i < 16; ++i)
+        note (melody[i], i * 0.5, 0.45, 100);
+
+    lengthInSamples = at (8.0 + 2.0); // two beats of tail
+    return events;
+}
+
+bool HostedPlugin::readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events,
+                                 int& lengthInSamples)
+{
+    juce::FileInputStream in (file);
+    juce::MidiFile midi;
+    if (! in.openedOk() || ! midi.readFrom (in))
+        return false;
+
+    midi.convertTimestampTicksToSeconds();
+    double lastSeconds = 0.0;
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (const auto* holder : *midi.getTrack (t))
+        {
+            const auto& m = holder->message;
+            lastSeconds = juce::jmax (lastSeconds, m.getTimeStamp());
+            if (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isAftertouch()
+                || m.isChannelPressure() || m.isProgramChange())
+                events.addEvent (m, (int) std::lround (m.getTimeStamp() * sampleRate));
+        }
+
+    lengthInSamples = (int) std::lround ((lastSeconds + 1.0) * sampleRate);
+    return true;
+}
+
+bool HostedPlugin::writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), 24, {}, 0));
+    if (writer == nullptr)
+        return false;
+
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}

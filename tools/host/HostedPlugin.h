@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** Loads a VST3 bundle through JUCE's VST3 hosting, as a DAW does, and renders MIDI through it.
+    Used by the render tool, the host-level tests and the benchmarks. Message thread only. */
+class HostedPlugin
+{
+public:
+    /** Loads the first plug-in class of the bundle and prepares it for the given rate and block
+        size with a stereo output. Returns nullptr and fills error on failure. */
+    static std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate,
+                                                            int blockSize, juce::String& error);
+
+    /** Renders events (timestamps in samples) for numSamples samples in blocks of blockSize.
+        The result has the plug-in's output channel count. */
+    static juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,
+                                            int numSamples, int blockSize);
+
+    /** A short phrase: a few chords and a melody over numBars bars at the given tempo. */
+    static juce::MidiBuffer makeDemoPhrase (double sampleRate, double bpm, int& lengthInSamples);
+
+    /** Reads a standard MIDI file and flattens its tracks into sample-timed events. */
+    static bool readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events,
+                              int& lengthInSamples);
+
+    static bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
+};
