@@ -1,0 +1,41 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+/** The processor's copy of the host's play head for the current block. Synced modulation, delays
+    and the arpeggiator read it. Until a play head reports (or when it reports no usable tempo)
+    it holds 120 BPM in 4/4, stopped. Written and read on the audio thread. */
+struct HostPosition
+{
+    static constexpr double fallbackBpm = 120.0;
+
+    double bpm = fallbackBpm;
+    int timeSigNumerator = 4;
+    int timeSigDenominator = 4;
+    bool isPlaying = false;
+    double ppqPosition = 0.0;
+    double ppqPositionOfLastBarStart = 0.0;
+    juce::int64 timeInSamples = 0;
+
+    /** Copies what the play head reports; a missing or non-positive tempo falls back to 120 BPM. */
+    void updateFrom (juce::AudioPlayHead* playHead)
+    {
+        if (playHead == nullptr)
+            return;
+        const auto position = playHead->getPosition();
+        if (! position.hasValue())
+            return;
+
+        const auto reportedBpm = position->getBpm();
+        bpm = reportedBpm.hasValue() && *reportedBpm > 0.0 ? *reportedBpm : fallbackBpm;
+        if (const auto sig = position->getTimeSignature())
+        {
+            timeSigNumerator = sig->numerator;
+            timeSigDenominator = sig->denominator;
+        }
+        isPlaying = position->getIsPlaying();
+        ppqPosition = position->getPpqPosition().orFallback (0.0);
+        ppqPositionOfLastBarStart = position->getPpqPositionOfLastBarStart().orFallback (0.0);
+        timeInSamples = position->getTimeInSamples().orFallback (0);
+    }
+};
