@@ -2,6 +2,13 @@
 
 #include <juce_events/juce_events.h>
 
+// JUCE's own message pump step (modal loops are off in this build, so the public
+// runDispatchLoopUntil is not compiled); returns false when nothing was pending.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 /** Runs the message loop of the test thread until pred() holds or the timeout passes, so that
     timers and async updates fire inside a test. Returns pred()'s last answer. */
 template <typename Predicate>
@@ -9,11 +16,12 @@ bool runMessageLoopUntil (Predicate&& pred, int timeoutMs = 2000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (! pred() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
     return pred();
 }
 
 inline void runMessageLoopFor (int ms)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (ms);
+    runMessageLoopUntil ([] { return false; }, ms);
 }

@@ -1,0 +1,150 @@
+#include "core/PluginPresetManager.h"
+#include "support/MessageLoop.h"
+#include "support/TempDataRoots.h"
+#include "support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct LoaderLog : PluginPresetManager::Listener
+{
+    void presetFileChanged (PluginPresetManager*, const juce::File& f) override { files.add (f); }
+    void hasBeenModifiedChanged (PluginPresetManager*, bool m) override { modified.add (m); }
+    juce::Array<juce::File> files;
+    juce::Array<bool> modified;
+};
+
+class PresetLoaderTest : public ::testing::Test
+{
+protected:
+    TempDataRoots roots;
+    TestProcessor processor;
+    LoaderLog log;
+
+    void SetUp() override { processor.getPresetManager().addListener (&log); }
+    void TearDown() override { processor.getPresetManager().removeListener (&log); }
+
+    juce::File writePreset (const juce::String& name, const juce::String& custom, float gainPlain)
+    {
+        auto f = roots.folder().getChildFile (name);
+        f.replaceWithText ("<AnyRoot custom=\"" + custom + "\"><pluginParameters gain=\"" + juce::String (gainPlain)
+                           + "\"/></AnyRoot>");
+        return f;
+    }
+    PluginPresetManager& loader() { return processor.getPresetManager(); }
+};
+} // namespace
+
+TEST_F (PresetLoaderTest, SameFileTwiceLoadsOnceUnlessModified)
+{
+    const auto f = writePreset ("a.SndPr", "a", -3.0f);
+    loader().loadPresetFile (f);
+    EXPECT_EQ (processor.customLoads, 1);
+    EXPECT_EQ (processor.customValue, "a"); // another root name is still applied
+    EXPECT_EQ (loader().getCurrentPresetFile(), f);
+
+    loader().loadPresetFile (f);
+    EXPECT_EQ (processor.customLoads, 1);
+
+    loader().setHasBeenModified (true);
+    loader().loadPresetFile (f);
+    EXPECT_EQ (processor.customLoads, 2);
+    EXPECT_FALSE (loader().hasBeenModified());
+}
+
+TEST_F (PresetLoaderTest, MissingFileAndFolderOnlyBecomeCurrent)
+{
+    loader().setHasBeenModified (true);
+    for (const auto& f : { roots.folder().getChildFile ("missing.SndPr"), roots.folder() })
+    {
+        loader().loadPresetFile (f);
+        EXPECT_EQ (loader().getCurrentPresetFile(), f);
+        EXPECT_EQ (log.files.getLast(), f);
+    }
+    EXPECT_EQ (processor.customLoads, 0);
+    EXPECT_TRUE (loader().hasBeenModified());
+}
+
+TEST_F (PresetLoaderTest, NonXmlChangesNothing)
+{
+    auto f = roots.folder().getChildFile ("broken.SndPr");
+    f.replaceWithText ("this is not xml");
+    processor.gain->setValue (0.9f);
+    loader().loadPresetFile (f);
+    EXPECT_EQ (processor.customLoads, 0);
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.9f);
+    EXPECT_NE (loader().getCurrentPresetFile(), f);
+}
+
+TEST_F (PresetLoaderTest, ModifiedFlagRules)
+{
+    loader().setHasBeenModified (true);
+    loader().setHasBeenModified (true);
+    EXPECT_EQ (log.modified, juce::Array<bool> ({ true }));
+
+    processor.loadingState = true;
+    loader().setHasBeenModified (false);
+    EXPECT_TRUE (loader().hasBeenModified());
+    processor.loadingState = false;
+}
+
+TEST_F (PresetLoaderTest, RequestFromAnotherThreadIsAppliedOnTheLoaderThread)
+{
+    const auto f = writePreset ("threaded.SndPr", "threaded", -20.0f);
+    std::atomic<bool> returned { false };
+    std::atomic<int> loadsWhenReturned { -1 };
+
+    std::thread other ([&] {
+        loader().loadPresetFile (f);
+        loadsWhenReturned = processor.customLoads;
+        returned = true;
+    });
+    other.join();
+    EXPECT_EQ (loadsWhenReturned.load(), 0); // the message thread is not pumping: nothing applied yet
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.customLoads == 1; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! loader().isLoading(); }));
+    EXPECT_EQ (processor.customValue, "threaded");
+    EXPECT_NEAR (processor.gain->getPlainValue(), -20.0f, 1e-3);
+    EXPECT_EQ (loader().getCurrentPresetFile(), f);
+}
+
+TEST_F (PresetLoaderTest, NewestRequestFromAnotherThreadWins)
+{
+    const auto a = writePreset ("first.SndPr", "first", -20.0f);
+    const auto b = writePreset ("second.SndPr", "second", -30.0f);
+    std::thread other ([&] {
+        loader().loadPresetFile (a);
+        loader().loadPresetFile (b);
+    });
+    other.join();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.customValue == "second" && ! loader().isLoading(); }));
+    EXPECT_EQ (loader().getCurrentPresetFile(), b);
+}
+
+TEST (PresetLoader, DestructorStopsAWaitingPass)
+{
+    TempDataRoots roots;
+    auto f = roots.folder().getChildFile ("p.SndPr");
+    f.replaceWithText ("<RYX2 custom=\"x\"/>");
+    auto processor = std::make_unique<TestProcessor>();
+    std::thread other ([&] { processor->getPresetManager().loadPresetFile (f); });
+    other.join();
+
+    // The loader waits for the message-manager lock, which this thread holds by not pumping;
+    // destroying the processor must stop it without applying anything and without hanging.
+    const auto start = juce::Time::getMillisecondCounter();
+    processor.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) PluginPresetManager::stopTimeoutMs);
+}
+
+TEST (PresetLoader, EffectUnitsShareTheSynthesiserPresetsFolder)
+{
+    TempDataRoots roots;
+    struct Unit : TestProcessor
+    {
+        const juce::String getName() const override { return "Some Effect"; }
+    } unit;
+    EXPECT_EQ (unit.getPresetManager().presetsFolder, roots.systemRoot().getChildFile ("Virelo Works/RYX 2/Presets"));
+}

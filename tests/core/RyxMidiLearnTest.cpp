@@ -1,0 +1,115 @@
+#include "core/RyxMidiLearn.h"
+#include "support/MessageLoop.h"
+#include "support/TempDataRoots.h"
+#include "support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class MidiLearnTest : public ::testing::Test
+{
+protected:
+    TempDataRoots roots;
+    TestProcessor processor;
+    RyxMidiLearn learn { processor };
+
+    juce::String stored()
+    {
+        juce::XmlElement e (RyxMidiLearn::elementName);
+        learn.writeToXml (e);
+        return e.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+
+    void sendCC (int cc, int value)
+    {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, cc, value), 0);
+        learn.processControllers (midi);
+    }
+};
+} // namespace
+
+TEST_F (MidiLearnTest, SeveralParametersOnOneControllerAndMoving)
+{
+    learn.addMapping ("gain", 7);
+    learn.addMapping ("cutoff", 7);
+    EXPECT_EQ (stored(), "<RyxMidiMap cc7=\"gain;cutoff\"/>");
+
+    sendCC (7, 64);
+    EXPECT_NEAR (processor.gain->getValue(), 64.0f / 127.0f, 1e-6);
+    EXPECT_NEAR (processor.cutoff->getValue(), 64.0f / 127.0f, 1e-6);
+
+    learn.addMapping ("gain", 8); // learning again moves it
+    learn.addMapping ("cutoff", 8);
+    EXPECT_EQ (stored(), "<RyxMidiMap cc8=\"gain;cutoff\"/>");
+}
+
+TEST_F (MidiLearnTest, LearnTargetTakesTheNextController)
+{
+    learn.setLearnTarget ("steps");
+    sendCC (127, 100);
+    EXPECT_EQ (learn.getLearnTarget(), "");
+    EXPECT_EQ (processor.steps->getValue(), 0.5f); // the learning message drives nothing
+    EXPECT_EQ (learn.getControllerFor ("steps"), 127);
+    EXPECT_EQ (stored(), "<RyxMidiMap cc127=\"steps\"/>");
+}
+
+TEST_F (MidiLearnTest, XmlRoundTripAndReaderRules)
+{
+    auto map = juce::parseXML ("<RyxMidiMap cc1=\";gain;;\" cc2=\"unknown;cutoff;cutoff\" bogus=\"toggle\"/>");
+    learn.readFromXml (*map);
+    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({ 0 }));
+    EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({ -1, 1, 1 })); // duplicates kept, unknown as -1
+    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({ 2 }));        // a malformed name reads as 0
+
+    // The unknown ID is written as an empty item and skipped on reading it back.
+    TestProcessor otherProcessor;
+    RyxMidiLearn other (otherProcessor);
+    juce::XmlElement e (RyxMidiLearn::elementName);
+    learn.writeToXml (e);
+    EXPECT_EQ (e.getStringAttribute ("cc2"), ";cutoff;cutoff");
+    other.readFromXml (e);
+    for (int cc : { 0, 1 })
+        EXPECT_EQ (other.getMapping (cc), learn.getMapping (cc));
+    EXPECT_EQ (other.getMapping (2), juce::Array<int> ({ 1, 1 }));
+
+    // The unknown index never reaches a parameter.
+    sendCC (2, 127);
+    EXPECT_FLOAT_EQ (processor.cutoff->getValue(), 1.0f);
+}
+
+TEST_F (MidiLearnTest, RemovingUnboundAndSavingToSettings)
+{
+    learn.addMapping ("gain", 7);
+    learn.removeMapping ("gain");
+    EXPECT_EQ (stored(), "<RyxMidiMap/>");
+    learn.removeMapping ("cutoff"); // bound to nothing: changes nothing
+
+    learn.addMapping ("unit", 20);
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+        return saved != nullptr && saved->getStringAttribute ("cc20") == "unit";
+    }));
+    EXPECT_EQ (processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey)->getTagName(), "RyxMidiMap");
+}
+
+TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
+{
+    learn.addMapping ("gain", 1);
+    std::atomic<bool> stop { false };
+    std::thread audio ([&] {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
+        while (! stop)
+            learn.processControllers (midi);
+    });
+    for (int i = 0; i < 2000; ++i)
+    {
+        learn.addMapping (i % 2 == 0 ? "cutoff" : "unit", 1);
+        learn.removeMapping (i % 2 == 0 ? "cutoff" : "unit");
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({ 0 }));
+}
