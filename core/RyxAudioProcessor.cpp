@@ -50,3 +50,8 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 }
 
 void RyxAudioProcessor::parameterChanged (PluginParameter*, double, double) {}
+
+std::function<void()> RyxAudioProcessor::makePresetModifiedCallback()
+{
+    return [this] { getPresetManager().setHasBeenModified (true); };
+}

@@ -28,6 +28,11 @@ public:
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
 
+    /** The callback that objects changing the sound outside any parameter (oscillator files,
+        insert order, chords, G-Env nodes) call after such an edit: it marks the current preset
+        as modified, except while a state or preset is being applied. */
+    std::function<void()> makePresetModifiedCallback();
+
     /** The sound a new instance starts with, below the presets root's "Sound Presets". */
     static constexpr const char* firstFactoryPreset = "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr";
     static constexpr const char* initPreset = "Factory/RYX 2 Factory/Templates/- INIT -.SndPr";
