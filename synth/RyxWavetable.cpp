@@ -1,0 +1,107 @@
+#include "synth/RyxWavetable.h"
+
+#include "synth/TableFileReader.h"
+
+namespace
+{
+constexpr int stopTimeoutMs = 10000;
+constexpr int listenerWaitMs = 1000;
+} // namespace
+
+RyxWavetable::Layout RyxWavetable::layoutFor (juce::int64 fileLength, bool is3D) noexcept
+{
+    Layout layout;
+    if (is3D)
+    {
+        layout.frameLength = frameLength3D;
+        layout.numFrames = (int) juce::jmin (fileLength / frameLength3D, maxTableSamples);
+    }
+    else
+    {
+        const auto evenLength = fileLength & ~(juce::int64) 1;
+        layout.frameLength = (int) juce::jlimit ((juce::int64) 0, (juce::int64) maxFrameLength, evenLength);
+        if (layout.frameLength > 0)
+            layout.numFrames = (int) juce::jmin (evenLength / layout.frameLength, maxTableSamples);
+    }
+
+    if (layout.numFrames < 1 || (juce::int64) layout.numFrames * layout.frameLength > maxTableSamples)
+        return {};
+    return layout;
+}
+
+RyxWavetable::RyxWavetable (const juce::String& filePath, bool is3D)
+    : juce::Thread ("RyxWavetable"), path (filePath), isThreeD (is3D)
+{
+    formatManager.registerBasicFormats();
+}
+
+RyxWavetable::~RyxWavetable()
+{
+    stopThread (stopTimeoutMs);
+}
+
+void RyxWavetable::run()
+{
+    loaded = load();
+    listeners.deliver ([this] (Listener& l) { l.wavetableLoaded (this); }, [this] { return threadShouldExit(); });
+}
+
+void RyxWavetable::addListenerWhenLoaded (Listener* listener)
+{
+    waitForThreadToExit (listenerWaitMs);
+    listeners.addAndNotifyIfDelivered (listener, [this] (Listener& l) { l.wavetableLoaded (this); });
+}
+
+void RyxWavetable::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+bool RyxWavetable::load()
+{
+    const auto reader = TableFileReader::open (formatManager, path);
+    const auto layout = reader != nullptr ? layoutFor (reader->lengthInSamples, isThreeD) : Layout();
+
+    // The layout is checked before anything is allocated, so a huge or lying header costs nothing.
+    if (layout.isEmpty())
+    {
+        makeEmpty();
+        return false;
+    }
+
+    const auto used = layout.numFrames * layout.frameLength;
+    juce::AudioBuffer<float> source (1, used);
+    if (! TableFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
+    {
+        makeEmpty();
+        return false;
+    }
+
+    return buildFrames (source.getReadPointer (0), layout);
+}
+
+bool RyxWavetable::buildFrames (const float* source, Layout layout)
+{
+    frameLength = layout.frameLength;
+    numFrames = layout.numFrames;
+    window.resize ((size_t) frameLength + 1);
+    WavetableFrameBuilder::fillWindow (window.data(), frameLength);
+
+    frames.setSize (numFrames, numCopies * (frameLength + 1));
+    const std::function<bool()> shouldStop = [this] { return threadShouldExit(); };
+
+    for (int f = 0; f < numFrames; ++f)
+        if (! builder.buildCopies (source + f * frameLength, frameLength, frames.getWritePointer (f), shouldStop))
+            return false;
+
+    return true;
+}
+
+void RyxWavetable::makeEmpty()
+{
+    frameLength = 0;
+    numFrames = 0;
+    frames.setSize (1, 1);
+    frames.clear();
+    window.assign (1, 1.0f);
+}

@@ -1,0 +1,47 @@
+#include "synth/TableFileReader.h"
+
+namespace
+{
+// Small enough that a stop request is seen within a few milliseconds, even for compressed files.
+constexpr int readPieceSamples = 1 << 16;
+} // namespace
+
+std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
+                                                                const juce::String& path)
+{
+    if (! juce::File::isAbsolutePath (path))
+        return {};
+
+    const juce::File file (path);
+    if (! file.existsAsFile())
+        return {};
+
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 1
+        || reader->numChannels < 1)
+        return {};
+
+    return reader;
+}
+
+bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
+                            const std::function<bool()>& shouldStop)
+{
+    constexpr int maxChannels = 2;
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) reader.numChannels, maxChannels);
+    jassert (numChannels > 0 && numSamples <= buffer.getNumSamples());
+
+    for (int start = 0; start < numSamples; start += readPieceSamples)
+    {
+        if (shouldStop && shouldStop())
+            return false;
+
+        float* channels[maxChannels] = {};
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch] = buffer.getWritePointer (ch, start);
+
+        if (! reader.read (channels, numChannels, start, juce::jmin (readPieceSamples, numSamples - start)))
+            return false;
+    }
+    return true;
+}
