@@ -4,6 +4,11 @@ namespace
 {
 // Small enough that a stop request is seen within a few milliseconds, even for compressed files.
 constexpr int readPieceSamples = 1 << 16;
+
+// The framework's WAV and AIFF readers move through a file in steps of a fixed buffer divided by
+// the frame size; a header claiming thousands of channels makes that step 0 and the read never
+// ends. No table needs more channels than this.
+constexpr unsigned int maxFileChannels = 64;
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
@@ -18,7 +23,7 @@ std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioForma
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 1
-        || reader->numChannels < 1)
+        || reader->numChannels < 1 || reader->numChannels > maxFileChannels)
         return {};
 
     return reader;

@@ -76,11 +76,13 @@ TEST (RyxSamplerTable, UnusableFilesFailQuietlyAndAreStillDelivered)
     const auto folder = roots.folder();
     ASSERT_TRUE (TableTest::writeSine (folder.getChildFile ("one.wav"), 1, 2));
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
-    // Far more frames than memory should ever be spent on, and more channels than a sampler plays.
+    // Far more frames than memory should ever be spent on.
     TableTest::writeLyingWav (folder.getChildFile ("lying.wav"), 0x7ffffff0u / 2);
     TableTest::writeLyingWav (folder.getChildFile ("toolong_C3.wav"), (juce::uint32) RyxSamplerTable::maxLength + 2);
+    // So many channels that the framework's reader would never finish reading a frame.
+    TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 1000, 4000);
 
-    for (auto* name : { "one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "missing.wav" })
+    for (auto* name : { "one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "channels.wav", "missing.wav" })
     {
         SCOPED_TRACE (name);
         TableTest::CountingSampleListener listener;
@@ -95,14 +97,4 @@ TEST (RyxSamplerTable, UnusableFilesFailQuietlyAndAreStillDelivered)
         EXPECT_EQ (sample->getLength(), 0);
         EXPECT_TRUE (sample->getLoadedPath().isEmpty());
     }
-}
-
-TEST (RyxSamplerTable, ManyChannelHeadersReadOnlyTwo)
-{
-    TempDataRoots roots;
-    const auto file = roots.folder().getChildFile ("channels.wav");
-    TableTest::writeLyingWav (file, 1000, 4000);
-    const auto sample = TableTest::loadSample (file);
-    EXPECT_LE (sample->getNumChannels(), 2);
-    EXPECT_LE (sample->getSamples().getNumChannels(), 2);
 }

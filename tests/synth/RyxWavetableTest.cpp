@@ -95,16 +95,17 @@ TEST (RyxWavetable, UnusableFilesGiveAnEmptyTableQuietly)
     folder.getChildFile ("empty.wav").create();
     ASSERT_TRUE (TableTest::writeSine (folder.getChildFile ("one.wav"), 1, 2));
     ASSERT_TRUE (TableTest::writeSine (folder.getChildFile ("3D/short.wav"), 2047, 200));
-    // Headers that claim far more than the file holds: about 2^31 frames, and a 3D table just
-    // past the bound. Neither may allocate what it claims.
+    // Headers that claim far more than the file holds: about 2^31 frames, a 3D table just past
+    // the bound, and thousands of channels. None may allocate what it claims or hang the read.
     TableTest::writeLyingWav (folder.getChildFile ("lying.wav"), 0x7ffffff0u / 2);
     TableTest::writeLyingWav (folder.getChildFile ("3D/lying.wav"), 1025 * 2048);
+    TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 100000, 4000);
 
     const std::pair<const char*, bool> files[] = { { "missing.wav", false }, { "text.wav", false },
                                                    { "song.mp3", false },    { "empty.wav", false },
                                                    { "one.wav", false },     { "3D/short.wav", true },
                                                    { "lying.wav", false },   { "3D/lying.wav", true },
-                                                   { "", false } };
+                                                   { "channels.wav", false }, { "", false } };
 
     for (const auto& [name, is3D] : files)
     {
