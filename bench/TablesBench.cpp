@@ -18,7 +18,8 @@ struct BenchTable
         const auto length = RyxWavetable::frameLength3D;
         juce::AudioBuffer<float> audio (1, benchFrames * length);
         for (int f = 0; f < benchFrames; ++f)
-            AdditiveCycle::render (audio.getWritePointer (0, f * length), length, 1 + f * 4, AdditiveCycle::saw());
+            AdditiveCycle::render (audio.getWritePointer (0, f * length), length, 1 + f * 4,
+                                   AdditiveCycle::saw());
         ContentAudioFile::write (file, audio, 44100.0);
     }
 

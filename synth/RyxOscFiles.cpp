@@ -19,8 +19,8 @@ juce::String numberedName (const juce::String& fileName, int n)
 {
     const auto counter = " (" + juce::String (n) + ")";
     if (fileName.containsChar ('_'))
-        return fileName.upToLastOccurrenceOf ("_", false, false) + counter
-               + fileName.fromLastOccurrenceOf ("_", true, false);
+        return fileName.upToLastOccurrenceOf ("_", false, false) + counter +
+               fileName.fromLastOccurrenceOf ("_", true, false);
 
     const auto bareName = fileName.upToFirstOccurrenceOf (".", false, false);
     if (RyxSamplerTable::getNoteNames().contains (bareName))
@@ -32,15 +32,16 @@ juce::String numberedName (const juce::String& fileName, int n)
 void appendOscFolders (juce::StringArray& list, const char* oscFolderName)
 {
     const auto waves = RyxOscFiles::getFactoryWavesFolder();
-    for (auto* source : { RyxOscFiles::factoryFolderName, RyxOscFiles::userFolderName, RyxOscFiles::dlcFolderName })
-        list.addArray (RyxOscFiles::buildOscFileList (waves.getChildFile (source).getChildFile (oscFolderName),
-                                                      RyxOscFiles::audioFileWildcard));
+    for (auto* source :
+         {RyxOscFiles::factoryFolderName, RyxOscFiles::userFolderName, RyxOscFiles::dlcFolderName})
+        list.addArray (RyxOscFiles::buildOscFileList (
+            waves.getChildFile (source).getChildFile (oscFolderName), RyxOscFiles::audioFileWildcard));
 }
 } // namespace
 
 const juce::StringArray& RyxOscFiles::getSubWaveNames()
 {
-    static const juce::StringArray names { "Square.wav", "Triangle.wav", "Sine.aif" };
+    static const juce::StringArray names{"Square.wav", "Triangle.wav", "Sine.aif"};
     return names;
 }
 
@@ -91,7 +92,7 @@ juce::String RyxOscFiles::toStoredPath (const juce::String& path)
 juce::String RyxOscFiles::withHdVariant (const juce::String& path, bool hdMode)
 {
     const auto file = fileFor (path);
-    if (! hdMode || file == juce::File() || ! file.exists())
+    if (!hdMode || file == juce::File() || !file.exists())
         return path;
 
     // Only the folder is tested: a missing file in it leaves the oscillator empty.
@@ -121,7 +122,7 @@ bool RyxOscFiles::isLoadableFile (const juce::String& path)
 juce::StringArray RyxOscFiles::buildOscFileList (const juce::File& folder, const juce::String& wildcard)
 {
     juce::Array<juce::File> folders;
-    if (! folder.isDirectory())
+    if (!folder.isDirectory())
         return {};
 
     for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories))
@@ -176,11 +177,12 @@ juce::StringArray RyxOscFiles::findSubWaveFiles (juce::AudioFormatManager& forma
 juce::File RyxOscFiles::copyToUserFolder (const juce::String& sourcePath, bool sampler)
 {
     const auto source = fileFor (sourcePath);
-    if (! source.existsAsFile())
+    if (!source.existsAsFile())
         return {};
 
-    const auto folder = (sampler ? getUserSamplerOscFolder() : getUserMainOscFolder()).getChildFile (importedFolderName);
-    if (! folder.createDirectory())
+    const auto folder =
+        (sampler ? getUserSamplerOscFolder() : getUserMainOscFolder()).getChildFile (importedFolderName);
+    if (!folder.createDirectory())
         return {};
 
     auto target = folder.getChildFile (source.getFileName());

@@ -19,8 +19,9 @@ double noteToHz (int note)
 
 const juce::StringArray& RyxSamplerTable::getNoteNames()
 {
-    static const juce::StringArray names = [] {
-        const char* pitchClasses[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    static const juce::StringArray names = []
+    {
+        const char* pitchClasses[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
         juce::StringArray result;
         for (int i = 0; i < numNoteNames; ++i)
             result.add (juce::String (pitchClasses[i % 12]) + juce::String (i / 12));
@@ -31,7 +32,8 @@ const juce::StringArray& RyxSamplerTable::getNoteNames()
 
 int RyxSamplerTable::rootNoteFromFileName (const juce::String& fileName)
 {
-    const auto noteText = fileName.fromLastOccurrenceOf ("_", false, false).upToFirstOccurrenceOf (".", false, false);
+    const auto noteText =
+        fileName.fromLastOccurrenceOf ("_", false, false).upToFirstOccurrenceOf (".", false, false);
     const auto index = getNoteNames().indexOf (noteText, false);
     return index >= 0 ? index + firstNamedNote : defaultRootNote;
 }
@@ -50,7 +52,8 @@ RyxSamplerTable::~RyxSamplerTable()
 void RyxSamplerTable::run()
 {
     loaded = load();
-    listeners.deliver ([this] (Listener& l) { l.sampleLoaded (this); }, [this] { return threadShouldExit(); });
+    listeners.deliver ([this] (Listener& l) { l.sampleLoaded (this); },
+                       [this] { return threadShouldExit(); });
 }
 
 void RyxSamplerTable::addListener (Listener* listener)
@@ -74,12 +77,12 @@ bool RyxSamplerTable::load()
 
     // Checked before anything is allocated, so a huge or lying header costs nothing.
     const auto evenLength = reader->lengthInSamples & ~(juce::int64) 1;
-    if (evenLength < 2 || evenLength > maxLength || ! ((float) reader->sampleRate > 0.0f))
+    if (evenLength < 2 || evenLength > maxLength || !((float) reader->sampleRate > 0.0f))
         return false;
 
     const auto n = (int) evenLength;
     juce::AudioBuffer<float> raw (juce::jmin ((int) reader->numChannels, maxChannels), n);
-    if (! TableFileReader::read (*reader, raw, n, [this] { return threadShouldExit(); }))
+    if (!TableFileReader::read (*reader, raw, n, [this] { return threadShouldExit(); }))
         return false;
 
     samples.setSize (maxChannels, n + 1);

@@ -51,7 +51,7 @@ public:
     void removeListener (Listener* listener);
     /** True until the loading thread has told its listeners; a listener registered after that
         must be given the sample by its registrar. */
-    bool isLoading() const { return ! listeners.hasDelivered(); }
+    bool isLoading() const { return !listeners.hasDelivered(); }
 
     const juce::String& getPath() const noexcept { return path; }
     juce::String getLoadedPath() const { return loaded ? path : juce::String(); }
@@ -74,7 +74,7 @@ private:
     TableListenerList<Listener> listeners;
     juce::AudioFormatManager formatManager;
     const juce::String path;
-    std::atomic<bool> loaded { false };
+    std::atomic<bool> loaded{false};
 
     int length = 0;
     int numChannels = 0;

@@ -43,7 +43,8 @@ RyxWavetable::~RyxWavetable()
 void RyxWavetable::run()
 {
     loaded = load();
-    listeners.deliver ([this] (Listener& l) { l.wavetableLoaded (this); }, [this] { return threadShouldExit(); });
+    listeners.deliver ([this] (Listener& l) { l.wavetableLoaded (this); },
+                       [this] { return threadShouldExit(); });
 }
 
 void RyxWavetable::addListenerWhenLoaded (Listener* listener)
@@ -71,7 +72,7 @@ bool RyxWavetable::load()
 
     const auto used = layout.numFrames * layout.frameLength;
     juce::AudioBuffer<float> source (1, used);
-    if (! TableFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
+    if (!TableFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
     {
         makeEmpty();
         return false;
@@ -91,7 +92,8 @@ bool RyxWavetable::buildFrames (const float* source, Layout layout)
     const std::function<bool()> shouldStop = [this] { return threadShouldExit(); };
 
     for (int f = 0; f < numFrames; ++f)
-        if (! builder.buildCopies (source + f * frameLength, frameLength, frames.getWritePointer (f), shouldStop))
+        if (!builder.buildCopies (source + f * frameLength, frameLength, frames.getWritePointer (f),
+                                  shouldStop))
             return false;
 
     return true;

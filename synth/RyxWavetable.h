@@ -90,7 +90,7 @@ private:
     juce::AudioFormatManager formatManager;
     const juce::String path;
     const bool isThreeD;
-    std::atomic<bool> loaded { false };
+    std::atomic<bool> loaded{false};
 
     int frameLength = 0;
     int numFrames = 1;

@@ -3,8 +3,9 @@
 namespace
 {
 template <typename Table, typename Matches, typename Create>
-juce::ReferenceCountedObjectPtr<Table> findOrCreate (juce::ReferenceCountedArray<Table, juce::CriticalSection>& cache,
-                                                     Matches&& matches, Create&& create)
+juce::ReferenceCountedObjectPtr<Table>
+findOrCreate (juce::ReferenceCountedArray<Table, juce::CriticalSection>& cache, Matches&& matches,
+              Create&& create)
 {
     const juce::ScopedLock sl (cache.getLock());
     for (auto* table : cache)
@@ -50,7 +51,8 @@ RyxSamplerTable::Ptr SharedWavetables::getSamplerTable (const juce::String& path
 {
     return findOrCreate (
         samples,
-        [&] (const RyxSamplerTable& t) {
+        [&] (const RyxSamplerTable& t)
+        {
             const auto loadedPath = t.getLoadedPath();
             return loadedPath.isNotEmpty() && loadedPath == path;
         },

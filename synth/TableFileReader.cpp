@@ -14,16 +14,16 @@ constexpr unsigned int maxFileChannels = 64;
 std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
                                                                 const juce::String& path)
 {
-    if (! juce::File::isAbsolutePath (path))
+    if (!juce::File::isAbsolutePath (path))
         return {};
 
     const juce::File file (path);
-    if (! file.existsAsFile())
+    if (!file.existsAsFile())
         return {};
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || ! (reader->sampleRate > 0.0) || reader->lengthInSamples < 1
-        || reader->numChannels < 1 || reader->numChannels > maxFileChannels)
+    if (reader == nullptr || !(reader->sampleRate > 0.0) || reader->lengthInSamples < 1 ||
+        reader->numChannels < 1 || reader->numChannels > maxFileChannels)
         return {};
 
     return reader;
@@ -45,7 +45,7 @@ bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch] = buffer.getWritePointer (ch, start);
 
-        if (! reader.read (channels, numChannels, start, juce::jmin (readPieceSamples, numSamples - start)))
+        if (!reader.read (channels, numChannels, start, juce::jmin (readPieceSamples, numSamples - start)))
             return false;
     }
     return true;

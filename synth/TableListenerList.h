@@ -37,7 +37,7 @@ public:
     void deliver (Notify&& notify, ShouldStop&& shouldStop)
     {
         const juce::ScopedLock sl (lock);
-        for (int i = listeners.size() - 1; i >= 0 && ! shouldStop(); i = juce::jmin (i, listeners.size()) - 1)
+        for (int i = listeners.size() - 1; i >= 0 && !shouldStop(); i = juce::jmin (i, listeners.size()) - 1)
             notify (*listeners.getUnchecked (i));
         delivered = true;
     }

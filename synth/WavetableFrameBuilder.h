@@ -26,7 +26,8 @@ public:
     /** Writes the copies of a frame of frameLength samples into dest, copy c at
         c * (frameLength + 1), each followed by its own first value. Returns false when shouldStop
         answers true before a copy; dest is then only partly written. */
-    bool buildCopies (const float* frame, int frameLength, float* dest, const std::function<bool()>& shouldStop);
+    bool buildCopies (const float* frame, int frameLength, float* dest,
+                      const std::function<bool()>& shouldStop);
 
 private:
     void prepare (int frameLength);

@@ -1,7 +1,7 @@
 #include "synth/RyxOscFiles.h"
+#include "support/TempDataRoots.h"
 #include "synth/RyxSamplerTable.h"
 #include "TableTestSupport.h"
-#include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ TEST_F (RyxOscFilesTest, FoldersSitBelowTheSharedDataFolder)
     EXPECT_EQ (data(), roots.systemRoot().getChildFile ("Virelo Works/RYX 2"));
     EXPECT_EQ (waves(), data().getChildFile ("Waves"));
     EXPECT_FALSE (waves().exists());
-    EXPECT_EQ (RyxOscFiles::getDefaultWavetable(), waves().getChildFile ("Factory/Main Osc/Analog/- Saw -.wav"));
+    EXPECT_EQ (RyxOscFiles::getDefaultWavetable(),
+               waves().getChildFile ("Factory/Main Osc/Analog/- Saw -.wav"));
     EXPECT_EQ (RyxOscFiles::getUserMainOscFolder(), waves().getChildFile ("User/Main Osc"));
     EXPECT_EQ (RyxOscFiles::getUserSamplerOscFolder(), waves().getChildFile ("User/Sampler Osc"));
 }
@@ -35,19 +36,20 @@ TEST_F (RyxOscFilesTest, FoldersSitBelowTheSharedDataFolder)
 TEST_F (RyxOscFilesTest, StoredPathsResolveBelowTheDataFolder)
 {
     const std::pair<juce::String, juce::String> cases[] = {
-        { "", "" },
-        { "/elsewhere/a.wav", "/elsewhere/a.wav" },
-        { "~/a.wav", "~/a.wav" },
-        { "Waves\\Factory\\Main Osc\\Analog\\a.wav", data().getFullPathName() + "/Waves/Factory/Main Osc/Analog/a.wav" },
-        { "Waves/User/Sampler Osc/b_C3.wav", data().getFullPathName() + "/Waves/User/Sampler Osc/b_C3.wav" },
-        { "..\\..\\Other\\c.wav", roots.systemRoot().getFullPathName() + "/Other/c.wav" },
+        {"", ""},
+        {"/elsewhere/a.wav", "/elsewhere/a.wav"},
+        {"~/a.wav", "~/a.wav"},
+        {"Waves\\Factory\\Main Osc\\Analog\\a.wav",
+         data().getFullPathName() + "/Waves/Factory/Main Osc/Analog/a.wav"},
+        {"Waves/User/Sampler Osc/b_C3.wav", data().getFullPathName() + "/Waves/User/Sampler Osc/b_C3.wav"},
+        {"..\\..\\Other\\c.wav", roots.systemRoot().getFullPathName() + "/Other/c.wav"},
     };
     for (const auto& [stored, resolved] : cases)
         EXPECT_EQ (RyxOscFiles::resolveStoredPath (stored), resolved) << stored;
 
     // What the state stores comes back as the same file, also when written with backslashes.
-    for (const auto& path : { data().getChildFile ("Waves/Factory/x.wav").getFullPathName(),
-                              roots.folder().getChildFile ("outside/y.wav").getFullPathName(), juce::String() })
+    for (const auto& path : {data().getChildFile ("Waves/Factory/x.wav").getFullPathName(),
+                             roots.folder().getChildFile ("outside/y.wav").getFullPathName(), juce::String()})
     {
         const auto stored = RyxOscFiles::toStoredPath (path);
         EXPECT_FALSE (stored.startsWithChar ('/')) << path;
@@ -64,7 +66,8 @@ TEST_F (RyxOscFilesTest, HdVariantIsChosenByItsFolderAndLeftByItsName)
     ASSERT_TRUE (analog.getChildFile ("HD").createDirectory());
     const auto hdSaw = analog.getChildFile ("HD/Saw.wav").getFullPathName();
 
-    EXPECT_EQ (RyxOscFiles::withHdVariant (saw.getFullPathName(), true), hdSaw) << "only the folder is tested";
+    EXPECT_EQ (RyxOscFiles::withHdVariant (saw.getFullPathName(), true), hdSaw)
+        << "only the folder is tested";
     EXPECT_EQ (RyxOscFiles::withHdVariant (saw.getFullPathName(), false), saw.getFullPathName());
     EXPECT_EQ (RyxOscFiles::withHdVariant (plain.getFullPathName(), true), plain.getFullPathName());
     EXPECT_EQ (RyxOscFiles::withHdVariant (analog.getChildFile ("Gone.wav").getFullPathName(), true),
@@ -81,11 +84,11 @@ TEST_F (RyxOscFilesTest, ThreeDIsDecidedByTheFolderPath)
 {
     const auto mainOsc = waves().getChildFile ("Factory/Main Osc");
     const std::pair<juce::String, bool> cases[] = {
-        { mainOsc.getChildFile ("3D Morph/a.wav").getFullPathName(), true },
-        { mainOsc.getChildFile ("Tables 3D/Sub/a.wav").getFullPathName(), true },
-        { mainOsc.getChildFile ("3d Morph/a.wav").getFullPathName(), false },
-        { mainOsc.getChildFile ("Analog/Wide 3D.wav").getFullPathName(), false },
-        { "", false },
+        {mainOsc.getChildFile ("3D Morph/a.wav").getFullPathName(), true},
+        {mainOsc.getChildFile ("Tables 3D/Sub/a.wav").getFullPathName(), true},
+        {mainOsc.getChildFile ("3d Morph/a.wav").getFullPathName(), false},
+        {mainOsc.getChildFile ("Analog/Wide 3D.wav").getFullPathName(), false},
+        {"", false},
     };
     for (const auto& [path, is3D] : cases)
         EXPECT_EQ (RyxOscFiles::isWavetable3D (path), is3D) << path;
@@ -113,17 +116,16 @@ TEST_F (RyxOscFilesTest, BrowseListsHoldFoldersWithAudioBelowThem)
     audio (waves().getChildFile ("Factory/Sampler Osc/Keys/HD/c_C3.wav"));
     audio (waves().getChildFile ("DLC/Sampler Osc/Pack/d_A1.wav"));
 
-    const juce::StringArray expectedMain { factoryMain.getChildFile ("Analog").getFullPathName(),
-                                           factoryMain.getChildFile ("Pad 2").getFullPathName(),
-                                           factoryMain.getChildFile ("Pad 10").getFullPathName(),
-                                           waves().getChildFile ("User/Main Osc/Mine").getFullPathName() };
+    const juce::StringArray expectedMain{factoryMain.getChildFile ("Analog").getFullPathName(),
+                                         factoryMain.getChildFile ("Pad 2").getFullPathName(),
+                                         factoryMain.getChildFile ("Pad 10").getFullPathName(),
+                                         waves().getChildFile ("User/Main Osc/Mine").getFullPathName()};
     EXPECT_EQ (RyxOscFiles::buildMainOscFolders(), expectedMain);
 
-    const juce::StringArray expectedSampler {
+    const juce::StringArray expectedSampler{
         waves().getChildFile ("Factory/Sampler Osc/Keys").getFullPathName(),
         waves().getChildFile ("Factory/Sampler Osc/Keys/HD").getFullPathName(),
-        waves().getChildFile ("DLC/Sampler Osc/Pack").getFullPathName()
-    };
+        waves().getChildFile ("DLC/Sampler Osc/Pack").getFullPathName()};
     EXPECT_EQ (RyxOscFiles::buildSamplerOscFolders(), expectedSampler);
     EXPECT_TRUE (RyxOscFiles::buildOscFileList (roots.folder().getChildFile ("none"), "*.wav").isEmpty());
 }
@@ -139,7 +141,7 @@ TEST_F (RyxOscFilesTest, SubWavesListOnlyFilesThatOpen)
     subs.getChildFile ("Square.wav").replaceWithText ("not audio");
     const auto triangle = audio (subs.getChildFile ("Triangle.wav"));
     const auto sine = audio (subs.getChildFile ("Sine.aif"));
-    const juce::StringArray expected { triangle.getFullPathName(), sine.getFullPathName() };
+    const juce::StringArray expected{triangle.getFullPathName(), sine.getFullPathName()};
     EXPECT_EQ (RyxOscFiles::findSubWaveFiles (formats), expected);
 }
 
@@ -166,7 +168,8 @@ TEST_F (RyxOscFilesTest, CopyToUserFolderCreatesImportedAndKeepsOtherFiles)
     EXPECT_EQ (RyxSamplerTable::rootNoteFromFileName (second.getFileName()), 60);
 
     const auto third = audio (roots.folder().getChildFile ("third/Piano_C3.wav"), 300);
-    EXPECT_EQ (RyxOscFiles::copyToUserFolder (third.getFullPathName(), true), imported.getChildFile ("Piano (3)_C3.wav"));
+    EXPECT_EQ (RyxOscFiles::copyToUserFolder (third.getFullPathName(), true),
+               imported.getChildFile ("Piano (3)_C3.wav"));
 }
 
 TEST_F (RyxOscFilesTest, CollidingNamesKeepTheirRootNote)
@@ -179,9 +182,9 @@ TEST_F (RyxOscFilesTest, CollidingNamesKeepTheirRootNote)
         bool sampler;
         juce::File folder;
         const char* renamed;
-    } cases[] = { { "Table.wav", false, mainImported, "Table (2).wav" },
-                  { "A1.wav", true, samplerImported, "A1 (2)_A1.wav" },
-                  { "Pad.loop.aif", true, samplerImported, "Pad (2).loop.aif" } };
+    } cases[] = {{"Table.wav", false, mainImported, "Table (2).wav"},
+                 {"A1.wav", true, samplerImported, "A1 (2)_A1.wav"},
+                 {"Pad.loop.aif", true, samplerImported, "Pad (2).loop.aif"}};
 
     for (const auto& c : cases)
     {
@@ -196,8 +199,9 @@ TEST_F (RyxOscFilesTest, CollidingNamesKeepTheirRootNote)
 
 TEST_F (RyxOscFilesTest, CopyOfAMissingFileFailsAndCreatesNothing)
 {
-    EXPECT_EQ (RyxOscFiles::copyToUserFolder (roots.folder().getChildFile ("gone.wav").getFullPathName(), false),
-               juce::File());
+    EXPECT_EQ (
+        RyxOscFiles::copyToUserFolder (roots.folder().getChildFile ("gone.wav").getFullPathName(), false),
+        juce::File());
     EXPECT_EQ (RyxOscFiles::copyToUserFolder ({}, true), juce::File());
     EXPECT_FALSE (RyxOscFiles::getUserMainOscFolder().exists());
 }

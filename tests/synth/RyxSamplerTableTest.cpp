@@ -1,19 +1,30 @@
 #include "synth/RyxSamplerTable.h"
-#include "TableTestSupport.h"
 #include "support/TempDataRoots.h"
+#include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
 TEST (RyxSamplerTable, RootNoteComesFromTheTextAfterTheLastUnderscore)
 {
     const std::pair<const char*, int> cases[] = {
-        { "Piano_C3.wav", 60 },      { "Bass_A1.aif", 45 },        { "Strings_G#2.wav", 56 },
-        { "Lead_A3.wav", 69 },       { "Low_C0.wav", 24 },         { "High_D#9.wav", 135 },
-        { "My_Keys_F#4.wav", 78 },   { "Loop_A3.take2.wav", 69 },  { "NoExtension_B2", 59 },
-        { "A1.wav", 45 },            // the whole name when there is no "_"
-        { "Pad.wav", 60 },           { "Pad_c3.wav", 60 },         { "Strings_G#2_soft.wav", 60 },
-        { "Beyond_E9.wav", 60 },     { "Below_C-1.wav", 60 },      { "Flat_Db3.wav", 60 },
-        { "Spaced_ C3.wav", 60 },    { "", 60 },
+        {"Piano_C3.wav", 60},
+        {"Bass_A1.aif", 45},
+        {"Strings_G#2.wav", 56},
+        {"Lead_A3.wav", 69},
+        {"Low_C0.wav", 24},
+        {"High_D#9.wav", 135},
+        {"My_Keys_F#4.wav", 78},
+        {"Loop_A3.take2.wav", 69},
+        {"NoExtension_B2", 59},
+        {"A1.wav", 45}, // the whole name when there is no "_"
+        {"Pad.wav", 60},
+        {"Pad_c3.wav", 60},
+        {"Strings_G#2_soft.wav", 60},
+        {"Beyond_E9.wav", 60},
+        {"Below_C-1.wav", 60},
+        {"Flat_Db3.wav", 60},
+        {"Spaced_ C3.wav", 60},
+        {"", 60},
     };
     for (const auto& [name, note] : cases)
         EXPECT_EQ (RyxSamplerTable::rootNoteFromFileName (name), note) << name;
@@ -25,8 +36,9 @@ TEST (RyxSamplerTable, LoadsSamplesSlopesRateAndRootFrequency)
 {
     TempDataRoots roots;
     const auto file = roots.folder().getChildFile ("Strings_G#2.wav");
-    const float values[] = { 0.1f, -0.2f, 0.4f, 0.3f, -0.5f };
-    ASSERT_TRUE (TableTest::writeAudio (file, 5, 2, [&] (int ch, int i) { return values[i] * (ch == 0 ? 1.0f : -1.0f); }));
+    const float values[] = {0.1f, -0.2f, 0.4f, 0.3f, -0.5f};
+    ASSERT_TRUE (TableTest::writeAudio (
+        file, 5, 2, [&] (int ch, int i) { return values[i] * (ch == 0 ? 1.0f : -1.0f); }));
 
     const auto sample = TableTest::loadSample (file);
     EXPECT_EQ (sample->getLoadedPath(), file.getFullPathName());
@@ -78,11 +90,12 @@ TEST (RyxSamplerTable, UnusableFilesFailQuietlyAndAreStillDelivered)
     folder.getChildFile ("text.wav").replaceWithText ("not audio");
     // Far more frames than memory should ever be spent on.
     TableTest::writeLyingWav (folder.getChildFile ("lying.wav"), 0x7ffffff0u / 2);
-    TableTest::writeLyingWav (folder.getChildFile ("toolong_C3.wav"), (juce::uint32) RyxSamplerTable::maxLength + 2);
+    TableTest::writeLyingWav (folder.getChildFile ("toolong_C3.wav"),
+                              (juce::uint32) RyxSamplerTable::maxLength + 2);
     // So many channels that the framework's reader would never finish reading a frame.
     TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 1000, 4000);
 
-    for (auto* name : { "one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "channels.wav", "missing.wav" })
+    for (auto* name : {"one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "channels.wav", "missing.wav"})
     {
         SCOPED_TRACE (name);
         TableTest::CountingSampleListener listener;

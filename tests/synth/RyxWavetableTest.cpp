@@ -1,6 +1,6 @@
 #include "synth/RyxWavetable.h"
-#include "TableTestSupport.h"
 #include "support/TempDataRoots.h"
+#include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,14 +29,26 @@ void expectEmpty (const RyxWavetable& table)
 TEST (RyxWavetable, FileLengthsGiveFramesAndFrameSize)
 {
     const Cut cuts[] = {
-        { 2048, false, 2048, 1 },       { 2049, false, 2048, 1 },   { 600, false, 600, 1 },
-        { 16384, false, 16384, 1 },     { 40000, false, 16384, 2 }, { 3, false, 2, 1 },
-        { 2, false, 2, 1 },             { 1, false, 0, 0 },         { 0, false, 0, 0 },
-        { 2047, true, 0, 0 },           { 4096, true, 2048, 2 },    { 4097, true, 2048, 2 },
-        { 1024 * 2048, true, 2048, 1024 }, { 128 * 16384, false, 16384, 128 },
+        {2048, false, 2048, 1},
+        {2049, false, 2048, 1},
+        {600, false, 600, 1},
+        {16384, false, 16384, 1},
+        {40000, false, 16384, 2},
+        {3, false, 2, 1},
+        {2, false, 2, 1},
+        {1, false, 0, 0},
+        {0, false, 0, 0},
+        {2047, true, 0, 0},
+        {4096, true, 2048, 2},
+        {4097, true, 2048, 2},
+        {1024 * 2048, true, 2048, 1024},
+        {128 * 16384, false, 16384, 128},
         // Past the bound a table is refused rather than taking gigabytes.
-        { 1025 * 2048, true, 0, 0 },    { 129 * 16384, false, 0, 0 }, { 21495808, true, 0, 0 },
-        { (juce::int64) 1 << 40, false, 0, 0 }, { -5, true, 0, 0 },
+        {1025 * 2048, true, 0, 0},
+        {129 * 16384, false, 0, 0},
+        {21495808, true, 0, 0},
+        {(juce::int64) 1 << 40, false, 0, 0},
+        {-5, true, 0, 0},
     };
 
     for (const auto& c : cuts)
@@ -50,8 +62,11 @@ TEST (RyxWavetable, FileLengthsGiveFramesAndFrameSize)
 TEST (RyxWavetable, LoadsFilesIntoTheirFrames)
 {
     TempDataRoots roots;
-    const Cut cuts[] = { { 2048, false, 2048, 1 }, { 2049, false, 2048, 1 }, { 40000, false, 16384, 2 },
-                         { 4096, true, 2048, 2 },  { 600, false, 600, 1 } };
+    const Cut cuts[] = {{2048, false, 2048, 1},
+                        {2049, false, 2048, 1},
+                        {40000, false, 16384, 2},
+                        {4096, true, 2048, 2},
+                        {600, false, 600, 1}};
 
     for (const auto& c : cuts)
     {
@@ -73,9 +88,14 @@ TEST (RyxWavetable, UsesOnlyTheFirstChannelAndCutsFramesInOrder)
     TempDataRoots roots;
     const auto file = roots.folder().getChildFile ("3D/stereo.wav");
     // Frame f of the left channel is a sine of harmonic f + 1; the right channel is a constant.
-    ASSERT_TRUE (TableTest::writeAudio (file, 3 * 2048, 2, [] (int ch, int i) {
-        return ch == 0 ? (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * (i / 2048 + 1) * i / 2048)) : 0.7f;
-    }));
+    ASSERT_TRUE (TableTest::writeAudio (
+        file, 3 * 2048, 2,
+        [] (int ch, int i)
+        {
+            return ch == 0 ? (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * (i / 2048 + 1) *
+                                                      i / 2048))
+                           : 0.7f;
+        }));
 
     const auto table = TableTest::loadWavetable (file, true);
     ASSERT_EQ (table->getNumFrames(), 3);
@@ -101,17 +121,18 @@ TEST (RyxWavetable, UnusableFilesGiveAnEmptyTableQuietly)
     TableTest::writeLyingWav (folder.getChildFile ("3D/lying.wav"), 1025 * 2048);
     TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 100000, 4000);
 
-    const std::pair<const char*, bool> files[] = { { "missing.wav", false }, { "text.wav", false },
-                                                   { "song.mp3", false },    { "empty.wav", false },
-                                                   { "one.wav", false },     { "3D/short.wav", true },
-                                                   { "lying.wav", false },   { "3D/lying.wav", true },
-                                                   { "channels.wav", false }, { "", false } };
+    const std::pair<const char*, bool> files[] = {{"missing.wav", false},  {"text.wav", false},
+                                                  {"song.mp3", false},     {"empty.wav", false},
+                                                  {"one.wav", false},      {"3D/short.wav", true},
+                                                  {"lying.wav", false},    {"3D/lying.wav", true},
+                                                  {"channels.wav", false}, {"", false}};
 
     for (const auto& [name, is3D] : files)
     {
         SCOPED_TRACE (name);
         CountingWavetableListener listener;
-        RyxWavetable::Ptr table (new RyxWavetable (*name == 0 ? juce::String() : folder.getChildFile (name).getFullPathName(), is3D));
+        RyxWavetable::Ptr table (new RyxWavetable (
+            *name == 0 ? juce::String() : folder.getChildFile (name).getFullPathName(), is3D));
         table->addListenerWhenLoaded (&listener);
         table->startThread();
         ASSERT_TRUE (table->waitForThreadToExit (TableTest::loadTimeoutMs));
@@ -162,7 +183,8 @@ TEST (RyxWavetable, ListenersMayRemoveThemselvesAndOthersWhileTold)
             action (t);
         }
     } removeSelfAndSecond;
-    removeSelfAndSecond.action = [&] (RyxWavetable* t) {
+    removeSelfAndSecond.action = [&] (RyxWavetable* t)
+    {
         t->removeListener (&second);
         t->removeListener (&removeSelfAndSecond);
     };

@@ -1,7 +1,7 @@
 #include "synth/SharedWavetables.h"
-#include "TableTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
+#include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,8 @@ TEST_F (SharedWavetablesTest, PurgeDropsOnlyTablesNobodyElseHolds)
 
     dropped = nullptr;
     sample = nullptr;
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return cache->getNumWavetables() == 1 && cache->getNumSamples() == 0; }));
+    EXPECT_TRUE (
+        runMessageLoopUntil ([&] { return cache->getNumWavetables() == 1 && cache->getNumSamples() == 0; }));
 
     runMessageLoopFor (3 * SharedWavetables::purgeIntervalMs);
     EXPECT_EQ (cache->getNumWavetables(), 1);
@@ -105,7 +106,8 @@ TEST_F (SharedWavetablesTest, UsersShareOneCacheThatGoesWithTheLast)
 TEST_F (SharedWavetablesTest, ClosingWhileATableBuildsStopsIt)
 {
     const auto big = roots.folder().getChildFile ("3D/big.wav");
-    ASSERT_TRUE (TableTest::writeAudio (big, 256 * 2048, 1, [] (int, int i) { return (float) ((i % 2048) / 1024.0 - 1.0); }, 16));
+    ASSERT_TRUE (TableTest::writeAudio (
+        big, 256 * 2048, 1, [] (int, int i) { return (float) ((i % 2048) / 1024.0 - 1.0); }, 16));
     {
         SharedWavetables::User cache;
         cache->getWavetable (big.getFullPathName(), true);

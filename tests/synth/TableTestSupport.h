@@ -30,9 +30,10 @@ inline bool writeAudio (const juce::File& file, int numSamples, int numChannels,
 /** A sine of the given harmonic over a period of `period` samples, in every channel. */
 inline bool writeSine (const juce::File& file, int numSamples, int period, int numChannels = 1)
 {
-    return writeAudio (file, numSamples, numChannels, [period] (int, int i) {
-        return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * i / period));
-    });
+    return writeAudio (file, numSamples, numChannels,
+                       [period] (int, int i) {
+                           return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * i / period));
+                       });
 }
 
 /** A 16-bit PCM WAV header that claims claimedFrames frames of numChannels channels, followed
@@ -41,7 +42,8 @@ inline void writeLyingWav (const juce::File& file, juce::uint32 claimedFrames, j
 {
     juce::MemoryOutputStream out;
     const juce::uint16 bytesPerFrame = (juce::uint16) (2 * numChannels);
-    const auto dataBytes = (juce::uint32) juce::jmin ((juce::uint64) claimedFrames * bytesPerFrame, (juce::uint64) 0xfffffff0u);
+    const auto dataBytes =
+        (juce::uint32) juce::jmin ((juce::uint64) claimedFrames * bytesPerFrame, (juce::uint64) 0xfffffff0u);
     out.write ("RIFF", 4);
     out.writeInt ((int) (dataBytes + 36));
     out.write ("WAVEfmt ", 8);
@@ -95,13 +97,13 @@ struct CountingWavetableListener : RyxWavetable::Listener
         last = table;
         ++calls;
     }
-    std::atomic<RyxWavetable*> last { nullptr };
-    std::atomic<int> calls { 0 };
+    std::atomic<RyxWavetable*> last{nullptr};
+    std::atomic<int> calls{0};
 };
 
 struct CountingSampleListener : RyxSamplerTable::Listener
 {
     void sampleLoaded (RyxSamplerTable*) override { ++calls; }
-    std::atomic<int> calls { 0 };
+    std::atomic<int> calls{0};
 };
 } // namespace TableTest

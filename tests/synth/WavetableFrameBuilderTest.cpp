@@ -16,7 +16,8 @@ std::vector<float> frameWithHarmonics (int frameLength, const std::vector<int>& 
     std::vector<float> frame ((size_t) frameLength, 0.0f);
     for (auto k : harmonics)
         for (int i = 0; i < frameLength; ++i)
-            frame[(size_t) i] += (float) (0.1 * std::sin (juce::MathConstants<double>::twoPi * k * i / frameLength + 0.3 * k));
+            frame[(size_t) i] +=
+                (float) (0.1 * std::sin (juce::MathConstants<double>::twoPi * k * i / frameLength + 0.3 * k));
     return frame;
 }
 
@@ -32,8 +33,8 @@ std::vector<float> buildCopies (const std::vector<float>& frame)
 
 TEST (WavetableFrameBuilder, CopiesLoseAQuarterOctaveOfHarmonicsEach)
 {
-    const std::pair<int, int> cases[] = { { 0, 1102 }, { 1, 926 }, { 4, 551 }, { 8, 275 },
-                                          { 36, 2 },   { 37, 1 },   { 40, 1 },   { 41, 0 } };
+    const std::pair<int, int> cases[] = {{0, 1102}, {1, 926}, {4, 551}, {8, 275},
+                                         {36, 2},   {37, 1},  {40, 1},  {41, 0}};
     for (const auto& [copy, bin] : cases)
         EXPECT_EQ (WavetableFrameBuilder::highestBinKept (copy), bin) << "copy " << copy;
 }
@@ -47,11 +48,9 @@ TEST (WavetableFrameBuilder, EachCopyKeepsExactlyTheHarmonicsUpToItsCut)
         std::vector<int> kept, dropped;
     };
     const Case cases[] = {
-        { 2048, 0, { 1, 100, 551, 1000 }, {} },       // copy 0 of a short frame is the frame itself
-        { 2048, 1, { 1, 926 }, { 927, 1000 } },
-        { 2048, 4, { 1, 100, 551 }, { 552, 926 } },
-        { 2048, 40, { 1 }, { 2, 100 } },
-        { 4096, 0, { 1, 1102 }, { 1103, 1500 } },      // a long frame's copy 0 already cuts
+        {2048, 0, {1, 100, 551, 1000}, {}}, // copy 0 of a short frame is the frame itself
+        {2048, 1, {1, 926}, {927, 1000}},   {2048, 4, {1, 100, 551}, {552, 926}}, {2048, 40, {1}, {2, 100}},
+        {4096, 0, {1, 1102}, {1103, 1500}}, // a long frame's copy 0 already cuts
     };
 
     for (const auto& c : cases)
@@ -72,7 +71,7 @@ TEST (WavetableFrameBuilder, EachCopyKeepsExactlyTheHarmonicsUpToItsCut)
 
 TEST (WavetableFrameBuilder, LastCopyKeepsOnlyTheConstantPart)
 {
-    auto frame = frameWithHarmonics (2048, { 1, 3 });
+    auto frame = frameWithHarmonics (2048, {1, 3});
     for (auto& v : frame)
         v += 0.25f;
     const auto copies = buildCopies (frame);
@@ -84,7 +83,7 @@ TEST (WavetableFrameBuilder, LastCopyKeepsOnlyTheConstantPart)
 TEST (WavetableFrameBuilder, ShortFramesAreZeroPaddedAndKeepTheirLength)
 {
     // 600 samples are transformed at 1024; the cut of copy 8 (bin 275) lies at harmonic 161.
-    const auto frame = frameWithHarmonics (600, { 3, 100, 200 });
+    const auto frame = frameWithHarmonics (600, {3, 100, 200});
     const auto copies = buildCopies (frame);
 
     for (int i = 0; i < 600; ++i)
@@ -98,7 +97,7 @@ TEST (WavetableFrameBuilder, ShortFramesAreZeroPaddedAndKeepTheirLength)
 
 TEST (WavetableFrameBuilder, EveryCopyEndsWithItsFirstValue)
 {
-    const auto copies = buildCopies (frameWithHarmonics (256, { 1, 7, 60 }));
+    const auto copies = buildCopies (frameWithHarmonics (256, {1, 7, 60}));
     for (int c = 0; c < numCopies; ++c)
         EXPECT_EQ (copies[(size_t) (c * 257 + 256)], copies[(size_t) (c * 257)]) << "copy " << c;
 }
@@ -110,13 +109,20 @@ TEST (WavetableFrameBuilder, WindowRisesStaysFlatAndFalls)
         int frameLength;
         std::vector<std::pair<int, float>> values;
     };
-    const auto rise = [] (int j, int length) { return (float) std::sin (juce::MathConstants<double>::twoPi * j / length); };
+    const auto rise = [] (int j, int length)
+    { return (float) std::sin (juce::MathConstants<double>::twoPi * j / length); };
     const Case cases[] = {
-        { 2048,
-          { { 0, 0.0f }, { 256, rise (256, 2048) }, { 511, rise (511, 2048) }, { 512, 1.0f }, { 1535, 1.0f },
-            { 1536, rise (511, 2048) }, { 2047, 0.0f }, { 2048, 0.0f } } },
-        { 4, { { 0, 0.0f }, { 1, 1.0f }, { 2, 1.0f }, { 3, 0.0f }, { 4, 0.0f } } },
-        { 3, { { 0, 1.0f }, { 1, 1.0f }, { 2, 1.0f }, { 3, 1.0f } } },
+        {2048,
+         {{0, 0.0f},
+          {256, rise (256, 2048)},
+          {511, rise (511, 2048)},
+          {512, 1.0f},
+          {1535, 1.0f},
+          {1536, rise (511, 2048)},
+          {2047, 0.0f},
+          {2048, 0.0f}}},
+        {4, {{0, 0.0f}, {1, 1.0f}, {2, 1.0f}, {3, 0.0f}, {4, 0.0f}}},
+        {3, {{0, 1.0f}, {1, 1.0f}, {2, 1.0f}, {3, 1.0f}}},
     };
 
     for (const auto& c : cases)
@@ -124,13 +130,14 @@ TEST (WavetableFrameBuilder, WindowRisesStaysFlatAndFalls)
         std::vector<float> window ((size_t) c.frameLength + 1, -1.0f);
         WavetableFrameBuilder::fillWindow (window.data(), c.frameLength);
         for (const auto& [index, value] : c.values)
-            EXPECT_NEAR (window[(size_t) index], value, 1.0e-6f) << "length " << c.frameLength << " index " << index;
+            EXPECT_NEAR (window[(size_t) index], value, 1.0e-6f)
+                << "length " << c.frameLength << " index " << index;
     }
 }
 
 TEST (WavetableFrameBuilder, StopsBeforeTheNextCopyWhenAsked)
 {
-    const auto frame = frameWithHarmonics (2048, { 1 });
+    const auto frame = frameWithHarmonics (2048, {1});
     std::vector<float> copies ((size_t) (numCopies * 2049), 0.0f);
     int asked = 0;
     WavetableFrameBuilder builder;

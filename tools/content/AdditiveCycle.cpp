@@ -32,32 +32,34 @@ void AdditiveCycle::render (float* dest, int length, int maxHarmonic, const Spec
 
 AdditiveCycle::Spectrum AdditiveCycle::saw()
 {
-    return [] (int h) { return Partial { 1.0 / h, 0.0 }; };
+    return [] (int h) { return Partial{1.0 / h, 0.0}; };
 }
 
 AdditiveCycle::Spectrum AdditiveCycle::square()
 {
-    return [] (int h) { return Partial { h % 2 == 1 ? 1.0 / h : 0.0, 0.0 }; };
+    return [] (int h) { return Partial{h % 2 == 1 ? 1.0 / h : 0.0, 0.0}; };
 }
 
 AdditiveCycle::Spectrum AdditiveCycle::triangle()
 {
-    return [] (int h) {
+    return [] (int h)
+    {
         const auto sign = ((h - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
-        return Partial { h % 2 == 1 ? sign / (h * h) : 0.0, 0.0 };
+        return Partial{h % 2 == 1 ? sign / (h * h) : 0.0, 0.0};
     };
 }
 
 AdditiveCycle::Spectrum AdditiveCycle::sine()
 {
-    return [] (int h) { return Partial { h == 1 ? 1.0 : 0.0, 0.0 }; };
+    return [] (int h) { return Partial{h == 1 ? 1.0 : 0.0, 0.0}; };
 }
 
 AdditiveCycle::Spectrum AdditiveCycle::pulse (double width)
 {
     // Fourier series of a pulse centred on the cycle start: 2 sin (pi h w) / (pi h) cos (h x).
-    return [width] (int h) {
+    return [width] (int h)
+    {
         const auto pi = juce::MathConstants<double>::pi;
-        return Partial { 0.0, 2.0 * std::sin (pi * h * width) / (pi * h) };
+        return Partial{0.0, 2.0 * std::sin (pi * h * width) / (pi * h)};
     };
 }

@@ -1,9 +1,9 @@
 #include "ContentAudioFile.h"
 
-bool ContentAudioFile::write (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
-                              int bitsPerSample)
+bool ContentAudioFile::write (const juce::File& file, const juce::AudioBuffer<float>& audio,
+                              double sampleRate, int bitsPerSample)
 {
-    if (! file.getParentDirectory().createDirectory() || ! file.deleteFile())
+    if (!file.getParentDirectory().createDirectory() || !file.deleteFile())
         return false;
 
     std::unique_ptr<juce::AudioFormat> format;

@@ -48,7 +48,9 @@ void pluck (juce::AudioBuffer<float>& audio, double hz)
         for (int i = 0; i < audio.getNumSamples(); ++i)
         {
             const auto t = i / sampleRate;
-            audio.addSample (0, i, (float) (envelope (t, seconds, 0.002, 2.0 + 0.9 * h) * std::sin (twoPi * h * hz * t) / h));
+            audio.addSample (
+                0, i,
+                (float) (envelope (t, seconds, 0.002, 2.0 + 0.9 * h) * std::sin (twoPi * h * hz * t) / h));
         }
 }
 
@@ -68,8 +70,8 @@ void subBass (juce::AudioBuffer<float>& audio, double hz)
 /** Bell: inharmonic partials of a struck bar, the upper ones shorter. */
 void bell (juce::AudioBuffer<float>& audio, double hz)
 {
-    const double ratios[] = { 1.0, 2.0, 2.76, 5.4, 8.93 };
-    const double levels[] = { 1.0, 0.5, 0.6, 0.3, 0.2 };
+    const double ratios[] = {1.0, 2.0, 2.76, 5.4, 8.93};
+    const double levels[] = {1.0, 0.5, 0.6, 0.3, 0.2};
     const auto seconds = audio.getNumSamples() / sampleRate;
     for (int p = 0; p < (int) std::size (ratios); ++p)
         for (int i = 0; i < audio.getNumSamples(); ++i)
@@ -88,7 +90,7 @@ void pad (juce::AudioBuffer<float>& audio, double hz)
     AdditiveCycle::render (cycle, cycleLength, (int) (0.45 * sampleRate / (hz * 1.01)), AdditiveCycle::saw());
     cycle[cycleLength] = cycle[0];
 
-    const double detuneCents[2][3] = { { -9.0, 0.0, 6.0 }, { -5.0, 0.0, 10.0 } };
+    const double detuneCents[2][3] = {{-9.0, 0.0, 6.0}, {-5.0, 0.0, 10.0}};
     const auto seconds = audio.getNumSamples() / sampleRate;
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)
         for (int v = 0; v < 3; ++v)
@@ -137,11 +139,11 @@ struct SampleRecipe
 bool FactorySamples::write (juce::Array<FactoryFile>& written)
 {
     const SampleRecipe recipes[] = {
-        { "Keys", "Pluck_C3.wav", "C3", 1.2, 1, pluck },
-        { "Bass", "Sub Bass_A1.wav", "A1", 1.0, 1, subBass },
-        { "Bells", "Bell_F#4.wav", "F#4", 2.0, 1, bell },
-        { "Pads", "Warm Pad_D#3.aif", "D#3", 2.0, 2, pad },
-        { "Hits", "Noise Hit.wav", nullptr, 0.5, 1, noiseHit },
+        {"Keys", "Pluck_C3.wav", "C3", 1.2, 1, pluck},
+        {"Bass", "Sub Bass_A1.wav", "A1", 1.0, 1, subBass},
+        {"Bells", "Bell_F#4.wav", "F#4", 2.0, 1, bell},
+        {"Pads", "Warm Pad_D#3.aif", "D#3", 2.0, 2, pad},
+        {"Hits", "Noise Hit.wav", nullptr, 0.5, 1, noiseHit},
     };
 
     const auto folder = RyxOscFiles::getFactoryWavesFolder()
@@ -157,7 +159,7 @@ bool FactorySamples::write (juce::Array<FactoryFile>& written)
         normalise (audio);
 
         const auto file = folder.getChildFile (recipe.folder).getChildFile (recipe.fileName);
-        if (! ContentAudioFile::write (file, audio, sampleRate, sampleBits))
+        if (!ContentAudioFile::write (file, audio, sampleRate, sampleBits))
             return false;
 
         FactoryFile entry;

@@ -31,7 +31,7 @@ bool writeTable (const juce::File& file, FactoryFile::Kind kind, int frameLength
                                spectrumAt (position));
     }
 
-    if (! ContentAudioFile::write (file, audio, tableSampleRate))
+    if (!ContentAudioFile::write (file, audio, tableSampleRate))
         return false;
 
     FactoryFile entry;
@@ -43,10 +43,11 @@ bool writeTable (const juce::File& file, FactoryFile::Kind kind, int frameLength
     return true;
 }
 
-bool writeCycle (const juce::File& file, FactoryFile::Kind kind, int length, const AdditiveCycle::Spectrum& shape,
-                 juce::Array<FactoryFile>& written)
+bool writeCycle (const juce::File& file, FactoryFile::Kind kind, int length,
+                 const AdditiveCycle::Spectrum& shape, juce::Array<FactoryFile>& written)
 {
-    return writeTable (file, kind, length, 1, [shape] (double) { return shape; }, written);
+    return writeTable (
+        file, kind, length, 1, [shape] (double) { return shape; }, written);
 }
 
 struct NamedShape
@@ -58,16 +59,19 @@ struct NamedShape
 bool writeAnalog (const juce::File& folder, juce::Array<FactoryFile>& written)
 {
     const NamedShape shapes[] = {
-        { RyxOscFiles::defaultWavetableName, AdditiveCycle::saw() },        { "Square.wav", AdditiveCycle::square() },
-        { "Triangle.wav", AdditiveCycle::triangle() },  { "Sine.wav", AdditiveCycle::sine() },
-        { "Pulse 25.wav", AdditiveCycle::pulse (0.25) }, { "Pulse 12.wav", AdditiveCycle::pulse (0.125) },
+        {RyxOscFiles::defaultWavetableName, AdditiveCycle::saw()},
+        {"Square.wav", AdditiveCycle::square()},
+        {"Triangle.wav", AdditiveCycle::triangle()},
+        {"Sine.wav", AdditiveCycle::sine()},
+        {"Pulse 25.wav", AdditiveCycle::pulse (0.25)},
+        {"Pulse 12.wav", AdditiveCycle::pulse (0.125)},
     };
 
     for (const auto& shape : shapes)
-        if (! writeCycle (folder.getChildFile (shape.fileName), FactoryFile::Kind::wavetable, cycleLength,
-                          shape.spectrum, written)
-            || ! writeCycle (folder.getChildFile (RyxOscFiles::hdFolderName).getChildFile (shape.fileName),
-                             FactoryFile::Kind::wavetable, hdCycleLength, shape.spectrum, written))
+        if (!writeCycle (folder.getChildFile (shape.fileName), FactoryFile::Kind::wavetable, cycleLength,
+                         shape.spectrum, written) ||
+            !writeCycle (folder.getChildFile (RyxOscFiles::hdFolderName).getChildFile (shape.fileName),
+                         FactoryFile::Kind::wavetable, hdCycleLength, shape.spectrum, written))
             return false;
     return true;
 }
@@ -79,48 +83,57 @@ bool writeMorphs (const juce::File& folder, juce::Array<FactoryFile>& written)
 
     // The even harmonics fade out: a saw turns into a square.
     const FrameSpectrum sawToSquare = [] (double t) {
-        return [t] (int h) { return Partial { (h % 2 == 1 ? 1.0 : 1.0 - t) / h, 0.0 }; };
+        return [t] (int h) { return Partial{(h % 2 == 1 ? 1.0 : 1.0 - t) / h, 0.0}; };
     };
 
     // Pulse width narrows from a square to a thin pulse.
     const FrameSpectrum pulseWidth = [] (double t) { return AdditiveCycle::pulse (0.5 - 0.45 * t); };
 
     // One more harmonic per frame, each a little softer than the one below.
-    const FrameSpectrum stack = [] (double t) {
+    const FrameSpectrum stack = [] (double t)
+    {
         const auto count = 1 + juce::roundToInt (t * (stackFrames - 1));
-        return [count] (int h) { return Partial { h <= count ? std::pow (h, -0.7) : 0.0, 0.0 }; };
+        return [count] (int h) { return Partial{h <= count ? std::pow (h, -0.7) : 0.0, 0.0}; };
     };
 
     // A resonance moving up through the harmonics of a soft saw, on a logarithmic path.
-    const FrameSpectrum formant = [] (double t) {
+    const FrameSpectrum formant = [] (double t)
+    {
         const auto centre = 2.0 * std::pow (24.0, t);
-        return [centre] (int h) {
+        return [centre] (int h)
+        {
             const auto distance = (h - centre) / (1.5 + 0.25 * centre);
-            return Partial { (0.1 + std::exp (-0.5 * distance * distance)) / std::sqrt ((double) h), 0.0 };
+            return Partial{(0.1 + std::exp (-0.5 * distance * distance)) / std::sqrt ((double) h), 0.0};
         };
     };
 
-    return writeTable (folder.getChildFile ("Saw To Square.wav"), kind, cycleLength, morphFrames, sawToSquare, written)
-           && writeTable (folder.getChildFile ("Pulse Width.wav"), kind, cycleLength, morphFrames, pulseWidth, written)
-           && writeTable (folder.getChildFile ("Harmonic Stack.wav"), kind, cycleLength, stackFrames, stack, written)
-           && writeTable (folder.getChildFile ("Formant Sweep.wav"), kind, cycleLength, morphFrames, formant, written);
+    return writeTable (folder.getChildFile ("Saw To Square.wav"), kind, cycleLength, morphFrames, sawToSquare,
+                       written) &&
+           writeTable (folder.getChildFile ("Pulse Width.wav"), kind, cycleLength, morphFrames, pulseWidth,
+                       written) &&
+           writeTable (folder.getChildFile ("Harmonic Stack.wav"), kind, cycleLength, stackFrames, stack,
+                       written) &&
+           writeTable (folder.getChildFile ("Formant Sweep.wav"), kind, cycleLength, morphFrames, formant,
+                       written);
 }
 
 bool writeOrgan (const juce::File& folder, juce::Array<FactoryFile>& written)
 {
     // Drawbar registrations; the frame's fundamental is the 16' bar, so the nine bars sound
     // harmonics 1, 2, 3, 4, 6, 8, 10, 12 and 16.
-    static constexpr int barHarmonics[] = { 1, 2, 3, 4, 6, 8, 10, 12, 16 };
-    static const char* registrations[] = { "888000000", "808808008", "868000446", "888888888" };
+    static constexpr int barHarmonics[] = {1, 2, 3, 4, 6, 8, 10, 12, 16};
+    static const char* registrations[] = {"888000000", "808808008", "868000446", "888888888"};
     constexpr int numRegistrations = (int) std::size (registrations);
 
-    const FrameSpectrum drawbars = [] (double t) {
+    const FrameSpectrum drawbars = [] (double t)
+    {
         const juce::String bars (registrations[juce::roundToInt (t * (numRegistrations - 1))]);
-        return [bars] (int h) {
+        return [bars] (int h)
+        {
             for (int bar = 0; bar < (int) std::size (barHarmonics); ++bar)
                 if (barHarmonics[bar] == h)
-                    return AdditiveCycle::Partial { (bars[bar] - '0') / 8.0, 0.0 };
-            return AdditiveCycle::Partial {};
+                    return AdditiveCycle::Partial{(bars[bar] - '0') / 8.0, 0.0};
+            return AdditiveCycle::Partial{};
         };
     };
 
@@ -130,13 +143,14 @@ bool writeOrgan (const juce::File& folder, juce::Array<FactoryFile>& written)
 
 bool writeSubs (const juce::File& folder, juce::Array<FactoryFile>& written)
 {
-    const AdditiveCycle::Spectrum shapes[] = { AdditiveCycle::square(), AdditiveCycle::triangle(),
-                                               AdditiveCycle::sine() };
+    const AdditiveCycle::Spectrum shapes[] = {AdditiveCycle::square(), AdditiveCycle::triangle(),
+                                              AdditiveCycle::sine()};
     const auto& names = RyxOscFiles::getSubWaveNames();
     jassert (names.size() == (int) std::size (shapes));
 
     for (int i = 0; i < names.size(); ++i)
-        if (! writeCycle (folder.getChildFile (names[i]), FactoryFile::Kind::subWave, cycleLength, shapes[i], written))
+        if (!writeCycle (folder.getChildFile (names[i]), FactoryFile::Kind::subWave, cycleLength, shapes[i],
+                         written))
             return false;
     return true;
 }
@@ -148,10 +162,8 @@ bool FactoryWavetables::write (juce::Array<FactoryFile>& written)
     const auto mainOsc = factory.getChildFile (RyxOscFiles::mainOscFolderName);
 
     // The analog folder holds the default table.
-    return writeAnalog (RyxOscFiles::getDefaultWavetable().getParentDirectory(), written)
-           && writeMorphs (mainOsc.getChildFile ("3D Morph"), written)
-           && writeOrgan (mainOsc.getChildFile ("Organ"), written)
-           && writeSubs (factory.getChildFile (RyxOscFiles::subsFolderName), written);
+    return writeAnalog (RyxOscFiles::getDefaultWavetable().getParentDirectory(), written) &&
+           writeMorphs (mainOsc.getChildFile ("3D Morph"), written) &&
+           writeOrgan (mainOsc.getChildFile ("Organ"), written) &&
+           writeSubs (factory.getChildFile (RyxOscFiles::subsFolderName), written);
 }
-
-

@@ -6,7 +6,7 @@
 juce::Array<FactoryFile> RyxFactoryContent::writeAll()
 {
     juce::Array<FactoryFile> written;
-    if (! FactoryWavetables::write (written) || ! FactorySamples::write (written))
+    if (!FactoryWavetables::write (written) || !FactorySamples::write (written))
         return {};
     return written;
 }

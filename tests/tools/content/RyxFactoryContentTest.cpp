@@ -1,7 +1,7 @@
+#include "tools/content/RyxFactoryContent.h"
+#include "support/TempDataRoots.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/SharedWavetables.h"
-#include "support/TempDataRoots.h"
-#include "tools/content/RyxFactoryContent.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ struct RyxFactoryContentTest : ::testing::Test
 
     int count (FactoryFile::Kind kind) const
     {
-        return (int) std::count_if (written.begin(), written.end(), [kind] (const FactoryFile& f) { return f.kind == kind; });
+        return (int) std::count_if (written.begin(), written.end(),
+                                    [kind] (const FactoryFile& f) { return f.kind == kind; });
     }
 
     TempDataRoots roots;
@@ -79,9 +80,10 @@ TEST_F (RyxFactoryContentTest, HoldsWhatTheSynthesiserLooksFor)
     EXPECT_NE (hdSaw, saw.getFullPathName());
     EXPECT_TRUE (juce::File (hdSaw).existsAsFile());
 
-    const auto threeD = std::find_if (written.begin(), written.end(), [] (const FactoryFile& f) {
-        return RyxOscFiles::isWavetable3D (f.file.getFullPathName()) && f.numFrames >= 64;
-    });
+    const auto threeD =
+        std::find_if (written.begin(), written.end(),
+                      [] (const FactoryFile& f)
+                      { return RyxOscFiles::isWavetable3D (f.file.getFullPathName()) && f.numFrames >= 64; });
     EXPECT_NE (threeD, written.end()) << "a 3D table of at least 64 frames";
 
     const auto mainFolders = RyxOscFiles::buildMainOscFolders();
@@ -101,5 +103,6 @@ TEST_F (RyxFactoryContentTest, StaysSmallAndCanBeWrittenAgain)
     const auto again = RyxFactoryContent::writeAll();
     ASSERT_EQ (again.size(), written.size());
     for (int i = 0; i < written.size(); ++i)
-        EXPECT_TRUE (again[i].file.hasIdenticalContentTo (written[i].file)) << "computed, so the same every time";
+        EXPECT_TRUE (again[i].file.hasIdenticalContentTo (written[i].file))
+            << "computed, so the same every time";
 }
