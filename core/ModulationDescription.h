@@ -8,8 +8,8 @@
 class ModulationDescription : public juce::ChangeBroadcaster
 {
 public:
-    ModulationDescription (const juce::String& name, const juce::String& displayName, bool isGlobal)
-        : name (name), displayName (displayName), isGlobal (isGlobal)
+    ModulationDescription (const juce::String& nameToUse, const juce::String& displayNameToUse, bool global)
+        : name (nameToUse), displayName (displayNameToUse), isGlobal (global)
     {
     }
     ~ModulationDescription() override = default;

@@ -4,11 +4,11 @@
 
 ModulationMacroParam::ModulationMacroParam (const juce::String& parameterID, const juce::String& name,
                                             const juce::String& modulationName,
-                                            const juce::String& modulationDisplayName, const juce::String& label,
+                                            const juce::String& modulationDisplayName, const juce::String& unitLabel,
                                             bool perVoice, float minimum, float maximum, float defaultPlain,
                                             const juce::String& sourceName, const juce::String& sourceDisplayName,
                                             bool sourceIsGlobal)
-    : FloatParameterMod (parameterID, name, modulationName, modulationDisplayName, label, perVoice, minimum, maximum,
+    : FloatParameterMod (parameterID, name, modulationName, modulationDisplayName, unitLabel, perVoice, minimum, maximum,
                          defaultPlain),
       RyxModulationSource (sourceName, sourceDisplayName, sourceIsGlobal)
 {

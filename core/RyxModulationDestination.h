@@ -13,8 +13,8 @@
 class RyxModulationDestination : public ModulationDescription
 {
 public:
-    RyxModulationDestination (const juce::String& name, const juce::String& displayName, bool isGlobal)
-        : ModulationDescription (name, displayName, isGlobal), modulationBuffer (1, 0)
+    RyxModulationDestination (const juce::String& nameToUse, const juce::String& displayNameToUse, bool global)
+        : ModulationDescription (nameToUse, displayNameToUse, global), modulationBuffer (1, 0)
     {
     }
 

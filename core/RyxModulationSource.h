@@ -11,8 +11,8 @@
 class RyxModulationSource : public ModulationDescription
 {
 public:
-    RyxModulationSource (const juce::String& name, const juce::String& displayName, bool isGlobal)
-        : ModulationDescription (name, displayName, isGlobal), outputBuffer (1, 1)
+    RyxModulationSource (const juce::String& nameToUse, const juce::String& displayNameToUse, bool global)
+        : ModulationDescription (nameToUse, displayNameToUse, global), outputBuffer (1, 1)
     {
         outputBuffer.clear();
     }

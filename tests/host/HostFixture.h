@@ -16,7 +16,7 @@ protected:
 
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("ryx-host-", "", false);
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ryx-host-" + juce::Uuid().toString());
         home.createDirectory();
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

@@ -10,8 +10,9 @@ class TempDataRoots
 {
 public:
     TempDataRoots()
+        // A unique name: CTest runs tests as parallel processes.
         : base (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("ryx-test-", "", false))
+                    .getChildFile ("ryx-test-" + juce::Uuid().toString()))
     {
         base.createDirectory();
         AppSupportRoots::setRoots (userRoot(), systemRoot());
