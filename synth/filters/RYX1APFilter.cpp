@@ -1,0 +1,28 @@
+#include "synth/filters/RYX1APFilter.h"
+
+#include "synth/filters/FilterShaping.h"
+
+RYX1APFilter::RYX1APFilter (int poles)
+    : SynthFilter ("Allpass " + juce::String (poles) + " Poles", "RYX 1 original filters"),
+      numSections (std::max (std::min (poles, maxSections), minSections))
+{
+}
+
+void RYX1APFilter::reset()
+{
+    std::fill_n (inputs.begin(), numSections, 0.0f);
+    std::fill_n (outputs.begin(), numSections, 0.0f);
+    refreshCountdown = 0;
+}
+
+void RYX1APFilter::updateCoefficients()
+{
+    const float w = cutoff * FilterShaping::pi / sampleRate;
+    a = (1.0f - w) / (w + 1.0f);
+    feedback = FilterShaping::normalisedResonance (resonance) * -0.9999f;
+}
+
+void RYX1APFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+{
+    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
+}

@@ -1,0 +1,32 @@
+#include "synth/filters/TPTLP2Filter.h"
+
+TPTLP2Filter::TPTLP2Filter (int filterMode, bool saturatedStates)
+    : SynthFilter (makeName (filterMode, saturatedStates), "Topology Preserving Transform"), mode (filterMode),
+      saturated (saturatedStates)
+{
+}
+
+juce::String TPTLP2Filter::makeName (int filterMode, bool saturatedStates)
+{
+    const auto base = nameForMode (filterMode, "LP 12", "HP 12", "BP 12");
+    return saturatedStates ? base + "T" : base;
+}
+
+void TPTLP2Filter::reset()
+{
+    s1 = 0.0f;
+    s2 = 0.0f;
+    refreshCountdown = 0;
+}
+
+void TPTLP2Filter::updateCoefficients()
+{
+    g = FilterShaping::prewarpedGain (cutoff, sampleRate);
+    k = 1.0f / resonance;
+    h = FilterShaping::svfInputGain (g, k);
+}
+
+void TPTLP2Filter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+{
+    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
+}
