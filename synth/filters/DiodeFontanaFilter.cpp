@@ -24,7 +24,8 @@ void DiodeFontanaFilter::updateCoefficients()
     resonanceAmount.setTargetValue ((resonance - 0.025f) * 7.0f / 39.975f + 0.5f);
 }
 
-void DiodeFontanaFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void DiodeFontanaFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                                  int numSamples)
 {
     runBlock (
         io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); },

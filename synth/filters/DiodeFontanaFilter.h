@@ -30,11 +30,12 @@ public:
         const float a3 = c * g * tanhOverX (c * (z3 - z2));
         const float e = d * g * tanhOverX (d * z3);
 
-        const float n = z3 + 2.0f * a1 * z3 + a2 * (2.0f * z3 + 3.0f * a1 * z3)
-                        + a3 * ((z3 + z2) + a1 * (2.0f * z3 + 2.0f * z2)
-                                + a2 * ((z1 + z2 + z3) + a1 * (z0 + z1 + z2 + z3 + a0 * x)));
-        const float den = 1.0f + e + a1 * (2.0f * e + 2.0f) + a2 * (2.0f + 2.0f * e + a1 * (3.0f * e + 3.0f))
-                          + a3 * (2.0f + e + a1 * (2.0f * e + 4.0f) + a2 * (3.0f + e + a1 * (4.0f + e + k * a0)));
+        const float n = z3 + 2.0f * a1 * z3 + a2 * (2.0f * z3 + 3.0f * a1 * z3) +
+                        a3 * ((z3 + z2) + a1 * (2.0f * z3 + 2.0f * z2) +
+                              a2 * ((z1 + z2 + z3) + a1 * (z0 + z1 + z2 + z3 + a0 * x)));
+        const float den =
+            1.0f + e + a1 * (2.0f * e + 2.0f) + a2 * (2.0f + 2.0f * e + a1 * (3.0f * e + 3.0f)) +
+            a3 * (2.0f + e + a1 * (2.0f * e + 4.0f) + a2 * (3.0f + e + a1 * (4.0f + e + k * a0)));
         const float y = n / den;
 
         const float u3 = ((1.0f + e + a3) * y - z3) / a3;

@@ -30,8 +30,8 @@ float gridVoltage (float v)
 {
     const float v2 = v * v;
     const float v3 = v2 * v;
-    return -0.22971919f + 0.02942225f * v - 0.00066971371f * v2 + 0.0000084239500f * v3
-           - 0.0000000000094496971f * v3 * v3;
+    return -0.22971919f + 0.02942225f * v - 0.00066971371f * v2 + 0.0000084239500f * v3 -
+           0.0000000000094496971f * v3 * v3;
 }
 } // namespace
 

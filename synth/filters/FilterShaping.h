@@ -66,7 +66,7 @@ inline SvfOutputs svfStep (float x, float g, float k, float h, float& s1, float&
     s1 = bp + g * hp;
     const float lp = s2 + g * bp;
     s2 = lp + g * bp;
-    return { hp, bp, lp };
+    return {hp, bp, lp};
 }
 
 /** h of svfStep for gain g and damping k. */

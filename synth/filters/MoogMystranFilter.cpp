@@ -3,7 +3,8 @@
 #include "platform/VectorOps.h"
 
 MoogMystranFilter::MoogMystranFilter (int filterMode)
-    : SynthFilter (nameForMode (filterMode, "Mogy - LP", "Mogy - HP", "Mogy - BP"), "Moog Transistor Ladder"), mode (filterMode)
+    : SynthFilter (nameForMode (filterMode, "Mogy - LP", "Mogy - HP", "Mogy - BP"), "Moog Transistor Ladder"),
+      mode (filterMode)
 {
 }
 
@@ -20,7 +21,8 @@ void MoogMystranFilter::updateCoefficients()
     k = FilterShaping::ladderFeedback (resonance);
 }
 
-void MoogMystranFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void MoogMystranFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                                 int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 

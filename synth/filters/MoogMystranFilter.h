@@ -36,8 +36,8 @@ public:
         const float t3 = f * tanhOverX (s2);
         const float t4 = f * tanhOverX (s3);
 
-        const float n = t1 * t2 * t3 * (s0 + t0 * x)
-                        + (1.0f + t1) * (t2 * t3 * s1 + (1.0f + t2) * (t3 * s2 + (1.0f + t3) * s3));
+        const float n = t1 * t2 * t3 * (s0 + t0 * x) +
+                        (1.0f + t1) * (t2 * t3 * s1 + (1.0f + t2) * (t3 * s2 + (1.0f + t3) * s3));
         const float d = (1.0f + t1) * (1.0f + t2) * (1.0f + t3) * (1.0f + t4) + k * t0 * t1 * t2 * t3;
         const float y3 = n / d;
 

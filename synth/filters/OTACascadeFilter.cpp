@@ -16,7 +16,8 @@ void OTACascadeFilter::updateCoefficients()
     resonanceAmount.setTargetValue (FilterShaping::ladderFeedback (resonance) * 0.425f);
 }
 
-void OTACascadeFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void OTACascadeFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                                int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

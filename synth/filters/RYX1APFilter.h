@@ -40,8 +40,8 @@ public:
     int getNumSections() const noexcept { return numSections; }
 
 private:
-    std::array<float, maxSections> inputs {};
-    std::array<float, maxSections> outputs {};
+    std::array<float, maxSections> inputs{};
+    std::array<float, maxSections> outputs{};
     float feedback = 0.0f;
     float a = 0.0f;
     const int numSections;

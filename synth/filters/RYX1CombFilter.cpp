@@ -19,11 +19,13 @@ void RYX1CombFilter::updateCoefficients()
     delay = 1.0 / ((double) (base * (1.0f / sampleRate)) * 0.5);
 
     const float dampingFrequency = std::min (8.0f * base, 20000.0f);
-    dampingCoefficient = (double) (1.0f - std::exp ((1.0f / sampleRate) * dampingFrequency * -FilterShaping::twoPi));
+    dampingCoefficient =
+        (double) (1.0f - std::exp ((1.0f / sampleRate) * dampingFrequency * -FilterShaping::twoPi));
     feedback = (r * 0.5f) * 0.999999f;
 }
 
-void RYX1CombFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void RYX1CombFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                              int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -43,7 +43,7 @@ private:
     static constexpr int mask = lineLength - 1;
     static constexpr float lineLimit = 2.0f;
 
-    std::array<float, lineLength> line {};
+    std::array<float, lineLength> line{};
     int writePosition = 0;
     double dampingState = 0.0;
     float feedback = 0.0f;

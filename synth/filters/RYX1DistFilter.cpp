@@ -21,7 +21,8 @@ void RYX1DistFilter::updateCoefficients()
     outputCompensation = 8.0f / (inputGain + 7.0f);
 }
 
-void RYX1DistFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void RYX1DistFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                              int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -18,7 +18,8 @@ void RYX1DriveFilter::updateCoefficients()
     drive = 2.0f * FilterShaping::normalisedResonance (resonance) + 0.01f;
 }
 
-void RYX1DriveFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void RYX1DriveFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                               int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

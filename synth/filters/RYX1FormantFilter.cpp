@@ -12,16 +12,16 @@ struct Vowel
     float bandwidth[RYX1FormantFilter::numFormants];
 };
 
-const Vowel vowelA { { 600.0f, 1040.0f, 2250.0f, 2450.0f, 2750.0f }, { 60.0f, 70.0f, 110.0f, 120.0f, 130.0f } };
+const Vowel vowelA{{600.0f, 1040.0f, 2250.0f, 2450.0f, 2750.0f}, {60.0f, 70.0f, 110.0f, 120.0f, 130.0f}};
 
 const Vowel targetVowels[] = {
-    { { 400.0f, 1620.0f, 2400.0f, 2800.0f, 3100.0f }, { 40.0f, 80.0f, 100.0f, 120.0f, 120.0f } }, // e
-    { { 250.0f, 1750.0f, 2600.0f, 3050.0f, 3340.0f }, { 60.0f, 90.0f, 100.0f, 120.0f, 120.0f } }, // i
-    { { 400.0f, 750.0f, 2400.0f, 2600.0f, 2900.0f }, { 40.0f, 80.0f, 100.0f, 120.0f, 120.0f } },  // o
-    { { 350.0f, 600.0f, 2400.0f, 2750.0f, 2950.0f }, { 40.0f, 80.0f, 100.0f, 120.0f, 120.0f } },  // u
+    {{400.0f, 1620.0f, 2400.0f, 2800.0f, 3100.0f}, {40.0f, 80.0f, 100.0f, 120.0f, 120.0f}}, // e
+    {{250.0f, 1750.0f, 2600.0f, 3050.0f, 3340.0f}, {60.0f, 90.0f, 100.0f, 120.0f, 120.0f}}, // i
+    {{400.0f, 750.0f, 2400.0f, 2600.0f, 2900.0f}, {40.0f, 80.0f, 100.0f, 120.0f, 120.0f}},  // o
+    {{350.0f, 600.0f, 2400.0f, 2750.0f, 2950.0f}, {40.0f, 80.0f, 100.0f, 120.0f, 120.0f}},  // u
 };
 
-const char* const names[] = { "Formant (a-e)", "Formant (a-i)", "Formant (a-o)", "Formant (a-u)" };
+const char* const names[] = {"Formant (a-e)", "Formant (a-i)", "Formant (a-o)", "Formant (a-u)"};
 
 int clampVariant (int variant)
 {
@@ -49,7 +49,8 @@ float RYX1FormantFilter::qualityFactor (float frequency, float bandwidth)
     const float ratio = bandwidth / frequency;
     const auto w = (float) (2.0 * juce::MathConstants<double>::pi * (double) frequency / 44100.0);
     const float sinW = std::sin (w);
-    return (float) (1.0 / (2.0 * std::sinh ((std::log (2.0) / 2.0) * (double) ratio * (double) w / (double) sinW)));
+    return (float) (1.0 /
+                    (2.0 * std::sinh ((std::log (2.0) / 2.0) * (double) ratio * (double) w / (double) sinW)));
 }
 
 void RYX1FormantFilter::reset()
@@ -83,7 +84,8 @@ void RYX1FormantFilter::updateCoefficients()
     }
 }
 
-void RYX1FormantFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void RYX1FormantFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                                 int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

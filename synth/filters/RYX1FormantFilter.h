@@ -56,6 +56,6 @@ private:
     std::array<Section, numFormants> sections;
     float morphCutoff = 0.0f;
     float r = 0.0f;
-    FormantArray sourceFrequency {}, targetFrequency {};
-    FormantArray sourceQ {}, targetQ {};
+    FormantArray sourceFrequency{}, targetFrequency{};
+    FormantArray sourceQ{}, targetQ{};
 };

@@ -36,8 +36,9 @@ void RYX1LP4Filter::updateCoefficients()
     g = (6.192219f * c + 0.00045522346f) / (1.0f + 12.358354f * c + 4.4156346f * c * c);
 
     // Loop gain that rises with the cutoff to make up for the stages' loss there; about 17 low down.
-    const float p = (((((c + 7198.6997f) * c - 5837.7915f) * c - 476.47308f) * c + 614.9561f) * c + 213.87126f) * c
-                    + 16.998793f;
+    const float p =
+        (((((c + 7198.6997f) * c - 5837.7915f) * c - 476.47308f) * c + 614.9561f) * c + 213.87126f) * c +
+        16.998793f;
 
     k = shaped * p;
     outputCompensation = (1.0f + shaped) * (1.0f + shaped * (p * 0.05882353f - 1.0f));

@@ -1,8 +1,8 @@
 #include "synth/filters/RYX1PowerFilter.h"
 
 RYX1PowerFilter::RYX1PowerFilter (int filterMode, int numPoles)
-    : SynthFilter (juce::String (numPoles) + "-Pole Vintage"
-                       + (filterMode == highPass ? " HP" : (filterMode == bandPass ? " BP" : "")),
+    : SynthFilter (juce::String (numPoles) + "-Pole Vintage" +
+                       (filterMode == highPass ? " HP" : (filterMode == bandPass ? " BP" : "")),
                    "RYX 1 original filters"),
       mode (filterMode), poles (numPoles)
 {
@@ -28,7 +28,8 @@ void RYX1PowerFilter::updateCoefficients()
     outputGain = 1.0f + r;
 }
 
-void RYX1PowerFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void RYX1PowerFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                               int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -6,8 +6,8 @@ RYX1VASFilter::RYX1VASFilter (int filterMode, bool saturatedBand)
     : SynthFilter ((filterMode == lowPass    ? juce::String ("2-Pole")
                     : filterMode == highPass ? juce::String ("2-Pole HP")
                     : filterMode == bandPass ? juce::String ("2-Pole BP")
-                                             : juce::String ("2-Pole Notch"))
-                       + (saturatedBand ? " + saturated" : ""),
+                                             : juce::String ("2-Pole Notch")) +
+                       (saturatedBand ? " + saturated" : ""),
                    "RYX 1 original filters"),
       mode (filterMode), saturated (saturatedBand)
 {

@@ -2,7 +2,9 @@
 
 #include "synth/filters/FilterShaping.h"
 
-SallenKeyFilter::SallenKeyFilter (int filterMode) : SynthFilter (nameForMode (filterMode, "Ober - LP", "Ober - HP", "Ober - BP"), "Other filters"), mode (filterMode)
+SallenKeyFilter::SallenKeyFilter (int filterMode)
+    : SynthFilter (nameForMode (filterMode, "Ober - LP", "Ober - HP", "Ober - BP"), "Other filters"),
+      mode (filterMode)
 {
 }
 
@@ -27,7 +29,8 @@ void SallenKeyFilter::updateCoefficients()
     F = 1.0f / (1.0f + k * G4);
 }
 
-void SallenKeyFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void SallenKeyFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                               int numSamples)
 {
     runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

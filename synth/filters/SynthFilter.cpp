@@ -30,7 +30,8 @@ void SynthFilter::prepare (float newSampleRate)
     dirty = true;
 }
 
-void SynthFilter::processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
+void SynthFilter::processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock,
+                                int numSamples)
 {
     if (dirty)
     {

@@ -54,8 +54,8 @@ protected:
         countdown carrying over between blocks. afterRefresh runs after every setParameters call
         made here. */
     template <typename Step, typename AfterRefresh>
-    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples, Step&& step,
-                   AfterRefresh&& afterRefresh)
+    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
+                   Step&& step, AfterRefresh&& afterRefresh)
     {
         if (numSamples <= 0)
             return;
@@ -85,7 +85,8 @@ protected:
     }
 
     template <typename Step>
-    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples, Step&& step)
+    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
+                   Step&& step)
     {
         runBlock (io, cutoffBlock, resonanceBlock, numSamples, std::forward<Step> (step), [] {});
     }

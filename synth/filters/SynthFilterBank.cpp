@@ -35,7 +35,7 @@ SynthFilterBank::SynthFilterBank()
     add (std::make_unique<TPTLP2Filter> (0, true));
     add (std::make_unique<TPTLP2Filter> (1, true));
     add (std::make_unique<TPTLP2Filter> (2, true));
-    for (int variant : { 0, 2, 3, 4, 5, 1, 6 })
+    for (int variant : {0, 2, 3, 4, 5, 1, 6})
         add (std::make_unique<VocalPhilter> (variant));
     for (int mode = 0; mode < 4; ++mode)
     {
@@ -43,7 +43,7 @@ SynthFilterBank::SynthFilterBank()
         add (std::make_unique<RYX1VASFilter> (mode, true));
     }
     add (std::make_unique<RYX1LP4Filter>());
-    for (int poles : { 2, 4 })
+    for (int poles : {2, 4})
         for (int mode = 0; mode < 3; ++mode)
             add (std::make_unique<RYX1PowerFilter> (mode, poles));
     add (std::make_unique<RYX1DistFilter>());

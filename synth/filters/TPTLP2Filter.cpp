@@ -1,8 +1,8 @@
 #include "synth/filters/TPTLP2Filter.h"
 
 TPTLP2Filter::TPTLP2Filter (int filterMode, bool saturatedStates)
-    : SynthFilter (makeName (filterMode, saturatedStates), "Topology Preserving Transform"), mode (filterMode),
-      saturated (saturatedStates)
+    : SynthFilter (makeName (filterMode, saturatedStates), "Topology Preserving Transform"),
+      mode (filterMode), saturated (saturatedStates)
 {
 }
 

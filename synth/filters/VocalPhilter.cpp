@@ -12,13 +12,13 @@ struct Variant
 
 // The vowels' two bands travel in opposite directions and cross; the phase variants move freely.
 const Variant variants[] = {
-    { "Vowel 1", 2, { 95.0f, 7430.0f }, { 7050.0f, 77.2f } },
-    { "Phase 1", 3, { 196.0f, 428.0f, 1410.0f }, { 330.0f, 1570.0f, 4900.0f } },
-    { "Vowel 2", 2, { 250.0f, 3340.0f }, { 2950.0f, 350.0f } },
-    { "Vowel 3", 2, { 800.0f, 4950.0f }, { 4950.0f, 270.0f } },
-    { "Vowel 4", 2, { 250.0f, 2900.0f }, { 3340.0f, 400.0f } },
-    { "Vowel 5", 2, { 290.0f, 3000.0f }, { 3540.0f, 400.0f } },
-    { "Phase 2", 3, { 584.0f, 615.0f, 19900.0f }, { 53.7f, 9140.0f, 26.0f } },
+    {"Vowel 1", 2, {95.0f, 7430.0f}, {7050.0f, 77.2f}},
+    {"Phase 1", 3, {196.0f, 428.0f, 1410.0f}, {330.0f, 1570.0f, 4900.0f}},
+    {"Vowel 2", 2, {250.0f, 3340.0f}, {2950.0f, 350.0f}},
+    {"Vowel 3", 2, {800.0f, 4950.0f}, {4950.0f, 270.0f}},
+    {"Vowel 4", 2, {250.0f, 2900.0f}, {3340.0f, 400.0f}},
+    {"Vowel 5", 2, {290.0f, 3000.0f}, {3540.0f, 400.0f}},
+    {"Phase 2", 3, {584.0f, 615.0f, 19900.0f}, {53.7f, 9140.0f, 26.0f}},
 };
 
 const Variant& variantFor (int index)

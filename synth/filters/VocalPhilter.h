@@ -26,7 +26,8 @@ public:
         float y = 0.0f;
 
         for (int j = 0; j < numBands; ++j)
-            y += FilterShaping::svfStep (x, g[(size_t) j], k[(size_t) j], h[(size_t) j], s1[(size_t) j], s2[(size_t) j])
+            y += FilterShaping::svfStep (x, g[(size_t) j], k[(size_t) j], h[(size_t) j], s1[(size_t) j],
+                                         s2[(size_t) j])
                      .bandPass;
 
         return y;
@@ -38,8 +39,8 @@ public:
 private:
     using BandArray = std::array<float, maxBands>;
 
-    BandArray g {}, k {}, h {};
-    BandArray s1 {}, s2 {};
+    BandArray g{}, k{}, h{};
+    BandArray s1{}, s2{};
     int numBands = 0;
-    BandArray logLowEnd {}, logHighEnd {}; // log10 of each band's centre at 20 Hz and at 20 kHz
+    BandArray logLowEnd{}, logHighEnd{}; // log10 of each band's centre at 20 Hz and at 20 kHz
 };

@@ -19,7 +19,7 @@ float feedback (float resonance)
 TEST (DiodeFontanaFilter, DcGainIsKOverKPlusD)
 {
     DiodeFontanaFilter f;
-    for (float resonance : { 0.25f, 10.0f, 20.0f })
+    for (float resonance : {0.25f, 10.0f, 20.0f})
     {
         const float k = feedback (resonance);
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, resonance), k / (k + d), 0.002f) << resonance;
@@ -44,7 +44,7 @@ TEST (DiodeFontanaFilter, SelfOscillatesFromAboutTwentyEightUpward)
     };
 
     DiodeFontanaFilter f;
-    for (const auto c : { Case { 25.0f, 0.0f, 1.0e-6f }, Case { 28.0f, 0.1f, 0.3f }, Case { 40.0f, 1.3f, 1.45f } })
+    for (const auto c : {Case{25.0f, 0.0f, 1.0e-6f}, Case{28.0f, 0.1f, 0.3f}, Case{40.0f, 1.3f, 1.45f}})
     {
         const float peak = ringPeak (f, 48000.0f, 1000.0f, c.resonance);
         EXPECT_GE (peak, c.minPeak) << c.resonance;

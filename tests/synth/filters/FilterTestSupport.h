@@ -31,7 +31,8 @@ inline Signal sine (float frequency, float sampleRate, int numSamples, float amp
 {
     Signal s ((size_t) numSamples);
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
+        s[i] = amplitude *
+               (float) std::sin (juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
     return s;
 }
 
@@ -43,7 +44,8 @@ inline float amplitudeAt (const Signal& s, float frequency, float sampleRate)
     std::complex<double> sum;
 
     for (size_t i = s.size() - window; i < s.size(); ++i)
-        sum += (double) s[i] * std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
+        sum += (double) s[i] *
+               std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency * (double) i / sampleRate);
 
     return (float) (2.0 * std::abs (sum) / (double) window);
 }
@@ -59,8 +61,8 @@ inline float toneGain (SynthFilter& filter, float sampleRate, float frequency, f
 }
 
 /** The output that a constant input settles to, divided by that input. */
-inline float dcGain (SynthFilter& filter, float sampleRate, float cutoff, float resonance, float level = 0.001f,
-                     float seconds = 0.5f)
+inline float dcGain (SynthFilter& filter, float sampleRate, float cutoff, float resonance,
+                     float level = 0.001f, float seconds = 0.5f)
 {
     filter.prepare (sampleRate);
     Signal s ((size_t) (seconds * sampleRate), level);
@@ -70,8 +72,8 @@ inline float dcGain (SynthFilter& filter, float sampleRate, float cutoff, float 
 
 /** Largest magnitude over the last window of a response to a kick followed by silence: what is
     left ringing (or self-oscillating) after the given time. */
-inline float ringPeak (SynthFilter& filter, float sampleRate, float cutoff, float resonance, float seconds = 1.0f,
-                       float window = 0.1f, float kick = 0.1f)
+inline float ringPeak (SynthFilter& filter, float sampleRate, float cutoff, float resonance,
+                       float seconds = 1.0f, float window = 0.1f, float kick = 0.1f)
 {
     filter.prepare (sampleRate);
     Signal s ((size_t) (seconds * sampleRate), 0.0f);
@@ -86,7 +88,8 @@ inline float ringPeak (SynthFilter& filter, float sampleRate, float cutoff, floa
 }
 
 /** Response of the model to a unit impulse, the given number of samples long. */
-inline Signal impulseResponse (SynthFilter& filter, float sampleRate, float cutoff, float resonance, int numSamples)
+inline Signal impulseResponse (SynthFilter& filter, float sampleRate, float cutoff, float resonance,
+                               int numSamples)
 {
     filter.prepare (sampleRate);
     Signal s ((size_t) numSamples, 0.0f);
@@ -134,7 +137,8 @@ inline void expectToneGains (SynthFilter& filter, float sampleRate, std::initial
     {
         const float gain = toneGain (filter, sampleRate, c.frequency, c.cutoff, c.resonance, amplitude);
         EXPECT_NEAR (gain, c.expectedGain, c.expectedGain * c.tolerance)
-            << filter.getName() << ": " << c.frequency << " Hz, cutoff " << c.cutoff << ", resonance " << c.resonance;
+            << filter.getName() << ": " << c.frequency << " Hz, cutoff " << c.cutoff << ", resonance "
+            << c.resonance;
     }
 }
 } // namespace FilterTest

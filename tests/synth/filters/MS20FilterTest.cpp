@@ -9,14 +9,14 @@ using namespace FilterTest;
 TEST (MS20Filter, DcGainIsOneBelowSelfOscillation)
 {
     MS20Filter f;
-    for (float resonance : { 0.25f, 10.0f, 20.0f })
+    for (float resonance : {0.25f, 10.0f, 20.0f})
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, resonance), 1.0f, 1.0e-4f) << resonance;
 }
 
 TEST (MS20Filter, LowPassesTwoPolesAtTheLowestResonance)
 {
     MS20Filter f;
-    for (float frequency : { 100.0f, 1000.0f, 5000.0f })
+    for (float frequency : {100.0f, 1000.0f, 5000.0f})
     {
         const auto pole = onePole (warpedRatio (frequency, 1000.0, 48000.0));
         const auto expected = (float) std::abs (pole * pole);
@@ -44,7 +44,7 @@ TEST (MS20Filter, SelfOscillatesFromAboutThirtyUpward)
     };
 
     MS20Filter f;
-    for (const auto c : { Case { 28.0f, 0.0f, 1.0e-6f }, Case { 30.0f, 0.05f, 0.2f }, Case { 40.0f, 0.39f, 0.45f } })
+    for (const auto c : {Case{28.0f, 0.0f, 1.0e-6f}, Case{30.0f, 0.05f, 0.2f}, Case{40.0f, 0.39f, 0.45f}})
     {
         const float peak = ringPeak (f, 48000.0f, 1000.0f, c.resonance);
         EXPECT_GE (peak, c.minPeak) << c.resonance;

@@ -22,13 +22,13 @@ float ladderGain (int mode, double frequency, double cutoff, double k)
 
 TEST (MoogMystranFilter, SmallSignalsFollowTheLinearLadder)
 {
-    for (int mode : { 0, 1, 2 })
+    for (int mode : {0, 1, 2})
     {
         MoogMystranFilter f (mode);
-        for (float resonance : { 0.25f, 10.0f })
+        for (float resonance : {0.25f, 10.0f})
         {
             const double k = (resonance - 0.025) * 40.0 / 9.0 / 39.975;
-            for (float frequency : { 100.0f, 1000.0f, 5000.0f })
+            for (float frequency : {100.0f, 1000.0f, 5000.0f})
             {
                 const float expected = ladderGain (mode, frequency, 1000.0, k);
                 EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, resonance, 0.001f), expected,

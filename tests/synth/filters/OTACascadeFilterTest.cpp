@@ -23,23 +23,26 @@ TEST (OTACascadeFilter, DcGainFallsWithTheResonance)
     };
 
     OTACascadeFilter f;
-    for (const auto c : { Case { 0.25f, 1.42f }, Case { 10.0f, 0.66f }, Case { 20.0f, 0.42f } })
+    for (const auto c : {Case{0.25f, 1.42f}, Case{10.0f, 0.66f}, Case{20.0f, 0.42f}})
     {
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, c.resonance), c.gain, 0.01f) << c.resonance;
-        EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, c.resonance), 1.4641 / (1.0 + 1.331 * loopGain (c.resonance)), 0.002f);
+        EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, c.resonance),
+                     1.4641 / (1.0 + 1.331 * loopGain (c.resonance)), 0.002f);
     }
 }
 
 TEST (OTACascadeFilter, SmallSignalsFollowTheLinearCascade)
 {
     OTACascadeFilter f;
-    for (float resonance : { 0.25f, 10.0f })
-        for (float frequency : { 100.0f, 1000.0f, 5000.0f })
+    for (float resonance : {0.25f, 10.0f})
+        for (float frequency : {100.0f, 1000.0f, 5000.0f})
         {
             const auto pole = onePole (warpedRatio (frequency, 1000.0, 48000.0));
             const auto lowPass = pole * pole * pole * pole;
-            const auto expected = (float) std::abs (1.4641 * lowPass / (1.0 + 1.331 * loopGain (resonance) * lowPass));
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, resonance, 0.001f), expected, 0.01f * expected)
+            const auto expected =
+                (float) std::abs (1.4641 * lowPass / (1.0 + 1.331 * loopGain (resonance) * lowPass));
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, resonance, 0.001f), expected,
+                         0.01f * expected)
                 << frequency << " Hz, resonance " << resonance;
         }
 }
@@ -60,7 +63,7 @@ TEST (OTACascadeFilter, SelfOscillatesFromAboutThirtyThreeUpward)
     };
 
     OTACascadeFilter f;
-    for (const auto c : { Case { 30.0f, 0.0f, 1.0e-6f }, Case { 33.0f, 0.05f, 0.2f }, Case { 40.0f, 0.44f, 0.5f } })
+    for (const auto c : {Case{30.0f, 0.0f, 1.0e-6f}, Case{33.0f, 0.05f, 0.2f}, Case{40.0f, 0.44f, 0.5f}})
     {
         const float peak = ringPeak (f, 48000.0f, 1000.0f, c.resonance);
         EXPECT_GE (peak, c.minPeak) << c.resonance;

@@ -22,11 +22,12 @@ float chainGain (int sections, double frequency, double cutoff, double resonance
 
 TEST (RYX1APFilter, WithoutFeedbackOnlyThePhaseChanges)
 {
-    for (int poles : { 6, 20, 40 })
+    for (int poles : {6, 20, 40})
     {
         RYX1APFilter f (poles);
-        for (float frequency : { 100.0f, 1000.0f, 5000.0f, 15000.0f })
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, 0.025f), 1.0f, 0.005f) << poles << ' ' << frequency;
+        for (float frequency : {100.0f, 1000.0f, 5000.0f, 15000.0f})
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, 0.025f), 1.0f, 0.005f)
+                << poles << ' ' << frequency;
 
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, 0.025f, 0.5f), 1.0f, 1.0e-4f) << poles;
         // The lowest voice resonance already feeds back a little.
@@ -36,13 +37,14 @@ TEST (RYX1APFilter, WithoutFeedbackOnlyThePhaseChanges)
 
 TEST (RYX1APFilter, FeedbackTurnsPhaseIntoPeaksAndNotches)
 {
-    for (int poles : { 6, 20, 40 })
+    for (int poles : {6, 20, 40})
     {
         RYX1APFilter f (poles);
-        for (float frequency : { 150.0f, 700.0f, 3000.0f })
+        for (float frequency : {150.0f, 700.0f, 3000.0f})
         {
             const float expected = chainGain (poles, frequency, 1000.0, 20.0, 48000.0);
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, 20.0f), expected, 0.01f * expected + 0.002f)
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, 20.0f), expected,
+                         0.01f * expected + 0.002f)
                 << poles << ' ' << frequency;
         }
 

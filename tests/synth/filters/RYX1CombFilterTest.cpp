@@ -15,8 +15,8 @@ TEST (RYX1CombFilter, DelayFollowsTheCutoffAboveFiftyHertz)
     };
 
     RYX1CombFilter f;
-    for (const auto c : { Case { 44100, 1000, 176.4 }, Case { 44100, 20000, 8.82 }, Case { 44100, 50, 3528 },
-                          Case { 44100, 20, 3528 }, Case { 96000, 1000, 384 } })
+    for (const auto c : {Case{44100, 1000, 176.4}, Case{44100, 20000, 8.82}, Case{44100, 50, 3528},
+                         Case{44100, 20, 3528}, Case{96000, 1000, 384}})
     {
         f.prepare (c.sampleRate);
         f.setParameters (true, c.cutoff, 1.0f);
@@ -41,9 +41,9 @@ TEST (RYX1CombFilter, TeethAtQuarterCutoffMultiplesAndFeedbackRaisesThem)
     // 48 kHz, 1 kHz cutoff: a 192-sample delay, teeth every 250 Hz, notches halfway between.
     RYX1CombFilter f;
     expectToneGains (f, 48000.0f,
-                     { { 1000.0f, 1000.0f, 0.25f, 2.0f, 0.01f },
-                       { 100.0f, 1000.0f, 0.25f, 0.618f, 0.01f },
-                       { 500.0f, 1000.0f, 40.0f, 2.965f, 0.02f } });
+                     {{1000.0f, 1000.0f, 0.25f, 2.0f, 0.01f},
+                      {100.0f, 1000.0f, 0.25f, 0.618f, 0.01f},
+                      {500.0f, 1000.0f, 40.0f, 2.965f, 0.02f}});
     EXPECT_LT (toneGain (f, 48000.0f, 125.0f, 1000.0f, 0.25f), 0.01f);
 }
 

@@ -13,8 +13,8 @@ TEST (RYX1DistFilter, ShaperFoldsAboveOneAndClipsBelowMinusOne)
         float in, out;
     };
 
-    for (const auto c : { Case { 0.5f, 0.5f }, Case { -0.9f, -0.9f }, Case { 1.0f, 1.0f }, Case { 2.0f, 0.0f },
-                          Case { 3.0f, -1.0f }, Case { 5.0f, 1.0f }, Case { -1.5f, -1.0f }, Case { -40.0f, -1.0f } })
+    for (const auto c : {Case{0.5f, 0.5f}, Case{-0.9f, -0.9f}, Case{1.0f, 1.0f}, Case{2.0f, 0.0f},
+                         Case{3.0f, -1.0f}, Case{5.0f, 1.0f}, Case{-1.5f, -1.0f}, Case{-40.0f, -1.0f}})
         EXPECT_FLOAT_EQ (RYX1DistFilter::shape (c.in), c.out) << c.in;
 }
 
@@ -27,8 +27,8 @@ TEST (RYX1DistFilter, LinearRangeIsTwiceSmoothedMinusItsDc)
         float resonance, amplitude, scale;
     };
 
-    for (const auto c : { Case { 0.025f, 0.5f, 1.0f }, Case { 40.0f, 0.05f, 64.0f / 15.0f } })
-        for (float frequency : { 100.0f, 1000.0f, 5000.0f })
+    for (const auto c : {Case{0.025f, 0.5f, 1.0f}, Case{40.0f, 0.05f, 64.0f / 15.0f}})
+        for (float frequency : {100.0f, 1000.0f, 5000.0f})
         {
             const double sampleRate = 48000.0, twoPi = juce::MathConstants<double>::twoPi;
             const double g = 1.0 - std::exp (-twoPi * 1000.0 / sampleRate);
@@ -36,8 +36,10 @@ TEST (RYX1DistFilter, LinearRangeIsTwiceSmoothedMinusItsDc)
             const double d = 1.0 - std::exp (-twoPi * 10.0 / sampleRate);
             const auto z1 = std::polar (1.0, -twoPi * frequency / sampleRate);
             const auto onePoles = g / (1.0 - (1.0 - g) * z1) * s / (1.0 - (1.0 - s) * z1);
-            const auto expected = (float) (c.scale * std::abs (onePoles * (1.0 - d / (1.0 - (1.0 - d) * z1))));
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, c.resonance, c.amplitude), expected, 0.005f * expected)
+            const auto expected =
+                (float) (c.scale * std::abs (onePoles * (1.0 - d / (1.0 - (1.0 - d) * z1))));
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, c.resonance, c.amplitude), expected,
+                         0.005f * expected)
                 << frequency << " Hz, resonance " << c.resonance;
         }
 }
@@ -45,6 +47,6 @@ TEST (RYX1DistFilter, LinearRangeIsTwiceSmoothedMinusItsDc)
 TEST (RYX1DistFilter, ConstantInputIsRemoved)
 {
     RYX1DistFilter f;
-    for (float level : { 0.5f, 3.0f })
+    for (float level : {0.5f, 3.0f})
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, 20.0f, level, 1.0f), 0.0f, 1.0e-3f) << level;
 }

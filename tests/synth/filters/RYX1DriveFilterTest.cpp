@@ -19,19 +19,20 @@ TEST (RYX1DriveFilter, ConstantInputs)
 TEST (RYX1DriveFilter, SmallSignalsPassTwoOnePolesAtDrivePlusOne)
 {
     RYX1DriveFilter f;
-    for (float resonance : { 0.25f, 40.0f })
+    for (float resonance : {0.25f, 40.0f})
     {
         const float drive = 2.0f * (resonance - 0.025f) / 39.975f + 0.01f;
         const double sampleRate = 48000.0;
         const double g = 1.0 - std::exp (-juce::MathConstants<double>::twoPi * 1000.0 / sampleRate);
         const double c = g + (1.0 - g) * 0.5;
 
-        for (float frequency : { 100.0f, 1000.0f, 5000.0f })
+        for (float frequency : {100.0f, 1000.0f, 5000.0f})
         {
             const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency / sampleRate);
             const double pair = std::abs (g / (1.0 - (1.0 - g) * z1) * c / (1.0 - (1.0 - c) * z1));
             const auto expected = (float) ((drive + 1.0) * pair);
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, resonance, 0.0001f), expected, 0.005f * expected)
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, resonance, 0.0001f), expected,
+                         0.005f * expected)
                 << frequency << " Hz, resonance " << resonance;
         }
     }

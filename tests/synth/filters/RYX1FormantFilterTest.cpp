@@ -8,11 +8,11 @@ using namespace FilterTest;
 
 TEST (RYX1FormantFilter, QualityFactorsOfBothVowels)
 {
-    const float sourceQ[] = { 14.406494f, 21.354025f, 29.005396f, 28.859045f, 29.742283f };
-    const float targetQ[4][5] = { { 14.4163f, 28.9544f, 33.9526f, 32.7758f, 36.0685f },
-                                  { 6.00303f, 27.7612f, 36.6569f, 35.5241f, 38.6555f },
-                                  { 14.4163f, 13.4965f, 33.9526f, 30.547f, 33.8803f },
-                                  { 12.615f, 10.8032f, 33.9526f, 32.221f, 34.43f } };
+    const float sourceQ[] = {14.406494f, 21.354025f, 29.005396f, 28.859045f, 29.742283f};
+    const float targetQ[4][5] = {{14.4163f, 28.9544f, 33.9526f, 32.7758f, 36.0685f},
+                                 {6.00303f, 27.7612f, 36.6569f, 35.5241f, 38.6555f},
+                                 {14.4163f, 13.4965f, 33.9526f, 30.547f, 33.8803f},
+                                 {12.615f, 10.8032f, 33.9526f, 32.221f, 34.43f}};
 
     for (int variant = 0; variant < 4; ++variant)
     {
@@ -20,7 +20,8 @@ TEST (RYX1FormantFilter, QualityFactorsOfBothVowels)
         for (int k = 0; k < RYX1FormantFilter::numFormants; ++k)
         {
             EXPECT_NEAR (f.getSourceQ (k), sourceQ[k], 1.0e-5f * sourceQ[k]) << variant << ' ' << k;
-            EXPECT_NEAR (f.getTargetQ (k), targetQ[variant][k], 1.0e-5f * targetQ[variant][k]) << variant << ' ' << k;
+            EXPECT_NEAR (f.getTargetQ (k), targetQ[variant][k], 1.0e-5f * targetQ[variant][k])
+                << variant << ' ' << k;
         }
     }
 
@@ -38,7 +39,7 @@ TEST (RYX1FormantFilter, FullCutoffSitsOnTheTargetVowel)
         float firstFormant;
     };
 
-    for (const auto c : { Case { 0, 400.0f }, Case { 1, 250.0f }, Case { 2, 400.0f }, Case { 3, 350.0f } })
+    for (const auto c : {Case{0, 400.0f}, Case{1, 250.0f}, Case{2, 400.0f}, Case{3, 350.0f}})
     {
         RYX1FormantFilter f (c.variant);
         EXPECT_NEAR (toneGain (f, 48000.0f, c.firstFormant, 20000.0f, 20.0f), 1.0f, 0.03f) << f.getName();

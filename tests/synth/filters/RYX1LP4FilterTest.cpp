@@ -12,12 +12,12 @@ TEST (RYX1LP4Filter, ToneGains)
     // the cutoff, and at full resonance a peak there with the band below pulled down.
     RYX1LP4Filter f;
     expectToneGains (f, 48000.0f,
-                     { { 100.0f, 1000.0f, 0.25f, 0.981f, 0.02f },
-                       { 1000.0f, 1000.0f, 0.25f, 0.1117f, 0.02f },
-                       { 5000.0f, 1000.0f, 0.25f, 0.0010f, 0.05f },
-                       { 200.0f, 1000.0f, 40.0f, 0.266f, 0.02f },
-                       { 1000.0f, 1000.0f, 40.0f, 1.667f, 0.02f },
-                       { 5000.0f, 1000.0f, 40.0f, 0.0023f, 0.05f } });
+                     {{100.0f, 1000.0f, 0.25f, 0.981f, 0.02f},
+                      {1000.0f, 1000.0f, 0.25f, 0.1117f, 0.02f},
+                      {5000.0f, 1000.0f, 0.25f, 0.0010f, 0.05f},
+                      {200.0f, 1000.0f, 40.0f, 0.266f, 0.02f},
+                      {1000.0f, 1000.0f, 40.0f, 1.667f, 0.02f},
+                      {5000.0f, 1000.0f, 40.0f, 0.0023f, 0.05f}});
 }
 
 TEST (RYX1LP4Filter, ConstantInputIsRemovedByTheDcStage)
@@ -25,7 +25,7 @@ TEST (RYX1LP4Filter, ConstantInputIsRemovedByTheDcStage)
     // The last stage settles at the input (the 145 Hz high-pass empties the loop for DC), and
     // the 20 Hz output stage then takes it away.
     RYX1LP4Filter f;
-    for (float resonance : { 0.25f, 40.0f })
+    for (float resonance : {0.25f, 40.0f})
         EXPECT_NEAR (dcGain (f, 48000.0f, 1000.0f, resonance, 0.1f, 1.0f), 0.0f, 1.0e-3f) << resonance;
 }
 

@@ -11,10 +11,11 @@ TEST (RYX1PowerFilter, DcGain)
     // Small signals: each ladder's loop takes 1 / (1 + 2k), the output gain adds 1 + r.
     const float r = (0.25f - 0.025f) / 39.975f;
     const float k = r * 0.9968f; // the cutoff's share is negligible at 100 Hz
-    for (int poles : { 2, 4 })
+    for (int poles : {2, 4})
     {
         RYX1PowerFilter lp (0, poles), hp (1, poles), bp (2, poles);
-        EXPECT_NEAR (dcGain (lp, 48000.0f, 100.0f, 0.25f), (1.0f + r) / ((1.0f + 2.0f * k) * (1.0f + 2.0f * k)), 0.002f);
+        EXPECT_NEAR (dcGain (lp, 48000.0f, 100.0f, 0.25f),
+                     (1.0f + r) / ((1.0f + 2.0f * k) * (1.0f + 2.0f * k)), 0.002f);
         EXPECT_NEAR (dcGain (hp, 48000.0f, 100.0f, 0.25f), 0.0f, 1.0e-4f);
         EXPECT_NEAR (dcGain (bp, 48000.0f, 100.0f, 0.25f), 0.0f, 1.0e-4f);
     }
@@ -33,13 +34,14 @@ TEST (RYX1PowerFilter, ToneGains)
         std::initializer_list<ToneCase> cases;
     };
 
-    for (const auto& row : { Row { 0, 2, { { 1000, 1000, 0.25f, 0.711f, 0.02f }, { 5000, 1000, 0.25f, 0.0859f, 0.02f } } },
-                             Row { 0, 4, { { 1000, 1000, 0.25f, 0.499f, 0.02f }, { 5000, 1000, 0.25f, 0.0075f, 0.03f } } },
-                             Row { 1, 2, { { 100, 1000, 0.25f, 0.0051f, 0.03f }, { 5000, 1000, 0.25f, 0.912f, 0.02f } } },
-                             Row { 1, 4, { { 1000, 1000, 0.25f, 0.888f, 0.02f }, { 5000, 1000, 0.25f, 1.137f, 0.02f } } },
-                             Row { 2, 2, { { 1000, 1000, 0.25f, 0.439f, 0.02f }, { 5000, 1000, 0.25f, 0.259f, 0.02f } } },
-                             Row { 2, 4, { { 1000, 1000, 0.25f, 0.191f, 0.02f }, { 5000, 1000, 0.25f, 0.0708f, 0.02f } } },
-                             Row { 0, 2, { { 1000, 1000, 20.0f, 2.01f, 0.02f } } } })
+    for (const auto& row :
+         {Row{0, 2, {{1000, 1000, 0.25f, 0.711f, 0.02f}, {5000, 1000, 0.25f, 0.0859f, 0.02f}}},
+          Row{0, 4, {{1000, 1000, 0.25f, 0.499f, 0.02f}, {5000, 1000, 0.25f, 0.0075f, 0.03f}}},
+          Row{1, 2, {{100, 1000, 0.25f, 0.0051f, 0.03f}, {5000, 1000, 0.25f, 0.912f, 0.02f}}},
+          Row{1, 4, {{1000, 1000, 0.25f, 0.888f, 0.02f}, {5000, 1000, 0.25f, 1.137f, 0.02f}}},
+          Row{2, 2, {{1000, 1000, 0.25f, 0.439f, 0.02f}, {5000, 1000, 0.25f, 0.259f, 0.02f}}},
+          Row{2, 4, {{1000, 1000, 0.25f, 0.191f, 0.02f}, {5000, 1000, 0.25f, 0.0708f, 0.02f}}},
+          Row{0, 2, {{1000, 1000, 20.0f, 2.01f, 0.02f}}}})
     {
         RYX1PowerFilter f (row.mode, row.poles);
         expectToneGains (f, 48000.0f, row.cases);
@@ -59,8 +61,8 @@ TEST (RYX1PowerFilter, HighPassCarriesTheSaturation)
 
 TEST (RYX1PowerFilter, RingsButDoesNotSelfOscillate)
 {
-    for (int mode : { 0, 1, 2 })
-        for (int poles : { 2, 4 })
+    for (int mode : {0, 1, 2})
+        for (int poles : {2, 4})
         {
             RYX1PowerFilter f (mode, poles);
             EXPECT_LT (ringPeak (f, 48000.0f, 1000.0f, 40.0f), 1.0e-6f) << f.getName();

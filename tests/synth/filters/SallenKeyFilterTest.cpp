@@ -10,21 +10,21 @@ TEST (SallenKeyFilter, ToneGainsAtTheLowestResonance)
 {
     SallenKeyFilter lp (0), hp (1), bp (2);
     expectToneGains (lp, 48000.0f,
-                     { { 50.0f, 1000.0f, 0.25f, 0.996f, 0.01f },
-                       { 1000.0f, 1000.0f, 0.25f, 0.26f, 0.03f },
-                       { 5000.0f, 1000.0f, 0.25f, 0.0013f, 0.05f } });
+                     {{50.0f, 1000.0f, 0.25f, 0.996f, 0.01f},
+                      {1000.0f, 1000.0f, 0.25f, 0.26f, 0.03f},
+                      {5000.0f, 1000.0f, 0.25f, 0.0013f, 0.05f}});
     expectToneGains (hp, 48000.0f,
-                     { { 50.0f, 1000.0f, 0.25f, 0.049f, 0.03f },
-                       { 200.0f, 1000.0f, 0.25f, 0.19f, 0.03f },
-                       { 1000.0f, 1000.0f, 0.25f, 0.71f, 0.01f },
-                       { 15000.0f, 1000.0f, 0.25f, 0.998f, 0.01f } });
-    expectToneGains (bp, 48000.0f, { { 1000.0f, 1000.0f, 0.25f, 0.36f, 0.02f } });
+                     {{50.0f, 1000.0f, 0.25f, 0.049f, 0.03f},
+                      {200.0f, 1000.0f, 0.25f, 0.19f, 0.03f},
+                      {1000.0f, 1000.0f, 0.25f, 0.71f, 0.01f},
+                      {15000.0f, 1000.0f, 0.25f, 0.998f, 0.01f}});
+    expectToneGains (bp, 48000.0f, {{1000.0f, 1000.0f, 0.25f, 0.36f, 0.02f}});
 }
 
 TEST (SallenKeyFilter, DcGainIsOneForLowPassAtAnyResonanceAndZeroOtherwise)
 {
     SallenKeyFilter lp (0), hp (1), bp (2);
-    for (float resonance : { 0.25f, 10.0f, 40.0f })
+    for (float resonance : {0.25f, 10.0f, 40.0f})
     {
         EXPECT_NEAR (dcGain (lp, 48000.0f, 1000.0f, resonance), 1.0f, 1.0e-4f) << resonance;
         EXPECT_NEAR (dcGain (hp, 48000.0f, 1000.0f, resonance), 0.0f, 1.0e-4f) << resonance;
@@ -34,10 +34,11 @@ TEST (SallenKeyFilter, DcGainIsOneForLowPassAtAnyResonanceAndZeroOtherwise)
 
 TEST (SallenKeyFilter, ResonancePeaksButNeverSelfOscillates)
 {
-    for (int mode : { 0, 1, 2 })
+    for (int mode : {0, 1, 2})
     {
         SallenKeyFilter f (mode);
-        EXPECT_GT (toneGain (f, 48000.0f, 1000.0f, 1000.0f, 20.0f), 1.9f * toneGain (f, 48000.0f, 1000.0f, 1000.0f, 0.25f))
+        EXPECT_GT (toneGain (f, 48000.0f, 1000.0f, 1000.0f, 20.0f),
+                   1.9f * toneGain (f, 48000.0f, 1000.0f, 1000.0f, 0.25f))
             << f.getName();
         EXPECT_LT (ringPeak (f, 48000.0f, 1000.0f, 40.0f), 1.0e-6f) << f.getName();
     }
@@ -45,7 +46,7 @@ TEST (SallenKeyFilter, ResonancePeaksButNeverSelfOscillates)
 
 TEST (SallenKeyFilter, ImpulseAppearsOneSampleLate)
 {
-    for (int mode : { 0, 1, 2 })
+    for (int mode : {0, 1, 2})
     {
         SallenKeyFilter f (mode);
         const auto response = impulseResponse (f, 48000.0f, 5000.0f, 0.25f, 4);

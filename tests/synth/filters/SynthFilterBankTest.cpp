@@ -39,52 +39,52 @@ TEST (SynthFilterBank, HoldsTheFortySixTypesInParameterOrder)
     const char* const ryx1 = "RYX 1 original filters";
 
     const std::pair<const char*, const char*> expected[] = {
-        { "Roly", other },
-        { "Mogy - LP", moog },
-        { "Mogy - HP", moog },
-        { "Mogy - BP", moog },
-        { "Corgy", other },
-        { "EMS VCS3", other },
-        { "Ober - LP", other },
-        { "Ober - HP", other },
-        { "Ober - BP", other },
-        { "LP 6", tpt },
-        { "LP 12", tpt },
-        { "LP 12T", tpt },
-        { "HP 12T", tpt },
-        { "BP 12T", tpt },
-        { "Vowel 1", vocal },
-        { "Vowel 2", vocal },
-        { "Vowel 3", vocal },
-        { "Vowel 4", vocal },
-        { "Vowel 5", vocal },
-        { "Phase 1", vocal },
-        { "Phase 2", vocal },
-        { "2-Pole", ryx1 },
-        { "2-Pole + saturated", ryx1 },
-        { "2-Pole HP", ryx1 },
-        { "2-Pole HP + saturated", ryx1 },
-        { "2-Pole BP", ryx1 },
-        { "2-Pole BP + saturated", ryx1 },
-        { "2-Pole Notch", ryx1 },
-        { "2-Pole Notch + saturated", ryx1 },
-        { "4-Pole", ryx1 },
-        { "2-Pole Vintage", ryx1 },
-        { "2-Pole Vintage HP", ryx1 },
-        { "2-Pole Vintage BP", ryx1 },
-        { "4-Pole Vintage", ryx1 },
-        { "4-Pole Vintage HP", ryx1 },
-        { "4-Pole Vintage BP", ryx1 },
-        { "LP + Distortion", ryx1 },
-        { "LP + Drive", ryx1 },
-        { "Comb", ryx1 },
-        { "Allpass 6 Poles", ryx1 },
-        { "Formant (a-e)", ryx1 },
-        { "Formant (a-i)", ryx1 },
-        { "Formant (a-o)", ryx1 },
-        { "Formant (a-u)", ryx1 },
-        { "Allpass 20 Poles", ryx1 },
-        { "Allpass 40 Poles", ryx1 },
+        {"Roly", other},
+        {"Mogy - LP", moog},
+        {"Mogy - HP", moog},
+        {"Mogy - BP", moog},
+        {"Corgy", other},
+        {"EMS VCS3", other},
+        {"Ober - LP", other},
+        {"Ober - HP", other},
+        {"Ober - BP", other},
+        {"LP 6", tpt},
+        {"LP 12", tpt},
+        {"LP 12T", tpt},
+        {"HP 12T", tpt},
+        {"BP 12T", tpt},
+        {"Vowel 1", vocal},
+        {"Vowel 2", vocal},
+        {"Vowel 3", vocal},
+        {"Vowel 4", vocal},
+        {"Vowel 5", vocal},
+        {"Phase 1", vocal},
+        {"Phase 2", vocal},
+        {"2-Pole", ryx1},
+        {"2-Pole + saturated", ryx1},
+        {"2-Pole HP", ryx1},
+        {"2-Pole HP + saturated", ryx1},
+        {"2-Pole BP", ryx1},
+        {"2-Pole BP + saturated", ryx1},
+        {"2-Pole Notch", ryx1},
+        {"2-Pole Notch + saturated", ryx1},
+        {"4-Pole", ryx1},
+        {"2-Pole Vintage", ryx1},
+        {"2-Pole Vintage HP", ryx1},
+        {"2-Pole Vintage BP", ryx1},
+        {"4-Pole Vintage", ryx1},
+        {"4-Pole Vintage HP", ryx1},
+        {"4-Pole Vintage BP", ryx1},
+        {"LP + Distortion", ryx1},
+        {"LP + Drive", ryx1},
+        {"Comb", ryx1},
+        {"Allpass 6 Poles", ryx1},
+        {"Formant (a-e)", ryx1},
+        {"Formant (a-i)", ryx1},
+        {"Formant (a-o)", ryx1},
+        {"Formant (a-u)", ryx1},
+        {"Allpass 20 Poles", ryx1},
+        {"Allpass 40 Poles", ryx1},
     };
     static_assert (std::size (expected) == SynthFilterBank::numTypes);
 
@@ -108,7 +108,7 @@ TEST (SynthFilterBank, NoneAndOutOfRangeTypesLeaveTheBlockUntouchedEvenWithDrive
     bank.prepare (48000.0f);
     const auto input = noise (256);
 
-    for (int type : { 0, 47, 63, -1 })
+    for (int type : {0, 47, 63, -1})
     {
         bank.selectType (type);
         bank.setDriveTarget (40.0f);
@@ -172,7 +172,7 @@ TEST (SynthFilterBank, PrepareGivesEveryModelTheRateAndAOneMillisecondDriveRamp)
     };
 
     SynthFilterBank bank;
-    for (const auto c : { Case { 44100.0f, 44 }, Case { 48000.0f, 48 }, Case { 192000.0f, 192 }, Case { 800.0f, 0 } })
+    for (const auto c : {Case{44100.0f, 44}, Case{48000.0f, 48}, Case{192000.0f, 192}, Case{800.0f, 0}})
     {
         bank.setDriveTarget (10.0f);
         bank.prepare (c.sampleRate);
@@ -229,7 +229,7 @@ TEST (SynthFilterBank, ModelsStillWorkAfterAnotherNoteStart)
     // A note start marks every model dirty; the first block recomputes from the stored controls
     // before the new ones arrive, and the output matches a fresh bank.
     SynthFilterBank played, fresh;
-    for (auto* bank : { &played, &fresh })
+    for (auto* bank : {&played, &fresh})
         bank->prepare (44100.0f);
 
     played.selectType (37);

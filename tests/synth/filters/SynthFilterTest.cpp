@@ -1,5 +1,5 @@
-#include "synth/filters/FilterShaping.h"
 #include "synth/filters/SynthFilter.h"
+#include "synth/filters/FilterShaping.h"
 
 #include <gtest/gtest.h>
 
@@ -56,9 +56,9 @@ TEST (SynthFilter, ConstantBlockSetsTheParametersOnce)
     std::vector<float> io (64, 1.0f), cutoff (64, 1000.0f), resonance (64, 2.0f);
 
     f.processBlock (io.data(), cutoff.data(), resonance.data(), 64);
-    EXPECT_EQ (f.refreshedAt, std::vector<int> ({ 0 }));
+    EXPECT_EQ (f.refreshedAt, std::vector<int> ({0}));
     // Once for the dirty flag of prepare (the stored cutoff, 0), once for the new cutoff.
-    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({ 0.0f, 1000.0f }));
+    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({0.0f, 1000.0f}));
     EXPECT_FLOAT_EQ (io[63], 0.5f);
 
     // Unchanged controls: the refresh happens but costs nothing.
@@ -77,8 +77,8 @@ TEST (SynthFilter, ModulatedBlocksRefreshEveryEighthSampleAcrossBlocks)
     auto cutoff = ramp (500.0f, 100.0f, 48);
     std::vector<float> io (48, 0.0f), resonance (48, 1.0f);
     f.process (io.data(), cutoff.data(), resonance.data(), 48);
-    EXPECT_EQ (f.refreshedAt, std::vector<int> ({ 0, 8, 16, 24, 32, 40 }));
-    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({ 500, 1300, 2100, 2900, 3700, 4500 }));
+    EXPECT_EQ (f.refreshedAt, std::vector<int> ({0, 8, 16, 24, 32, 40}));
+    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({500, 1300, 2100, 2900, 3700, 4500}));
 
     // The countdown carries over: a 20-sample block after a reset refreshes at 0, 8, 16, and
     // the next block at its fifth sample.
@@ -87,7 +87,7 @@ TEST (SynthFilter, ModulatedBlocksRefreshEveryEighthSampleAcrossBlocks)
     f.samples = 0;
     f.process (io.data(), cutoff.data(), resonance.data(), 20);
     f.process (io.data(), cutoff.data() + 20, resonance.data(), 20);
-    EXPECT_EQ (f.refreshedAt, std::vector<int> ({ 0, 8, 16, 24, 32 }));
+    EXPECT_EQ (f.refreshedAt, std::vector<int> ({0, 8, 16, 24, 32}));
 }
 
 TEST (SynthFilter, AnyDifferenceInsideTheBlockCountsAsModulated)
@@ -98,7 +98,7 @@ TEST (SynthFilter, AnyDifferenceInsideTheBlockCountsAsModulated)
         bool changeCutoff;
     };
 
-    for (const auto c : { Case { 15, false }, Case { 7, true }, Case { 0, false } })
+    for (const auto c : {Case{15, false}, Case{7, true}, Case{0, false}})
     {
         ProbeFilter f;
         f.prepare (48000.0f);
@@ -106,7 +106,7 @@ TEST (SynthFilter, AnyDifferenceInsideTheBlockCountsAsModulated)
         (c.changeCutoff ? cutoff : resonance)[(size_t) c.changedIndex] = 3.0f;
 
         f.processBlock (io.data(), cutoff.data(), resonance.data(), 16);
-        EXPECT_EQ (f.refreshedAt, std::vector<int> ({ 0, 8 })) << c.changedIndex;
+        EXPECT_EQ (f.refreshedAt, std::vector<int> ({0, 8})) << c.changedIndex;
     }
 }
 
@@ -129,7 +129,7 @@ TEST (SynthFilter, CutoffIsClampedAndResonancePassesUnchanged)
     f.setParameters (true, 25000.0f, 50.0f);
     EXPECT_EQ (f.getCutoff(), 20000.0f);
     EXPECT_EQ (f.getResonance(), 50.0f);
-    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({ 20.0f, 20000.0f }));
+    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({20.0f, 20000.0f}));
 
     // Without updateNow the change waits for the next block.
     f.processBlock (nullptr, nullptr, nullptr, 0); // clears the dirty flag of construction
@@ -139,7 +139,7 @@ TEST (SynthFilter, CutoffIsClampedAndResonancePassesUnchanged)
     EXPECT_TRUE (f.updatedCutoffs.empty());
     f.processBlock (nullptr, nullptr, nullptr, 0);
     EXPECT_FALSE (f.isDirty());
-    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({ 700.0f }));
+    EXPECT_EQ (f.updatedCutoffs, std::vector<float> ({700.0f}));
 }
 
 TEST (SynthFilter, PrepareTakesTheRateResetsAndMarksDirty)
@@ -161,7 +161,7 @@ TEST (FilterShaping, RationalTanhIsOddBoundedAndLinearNearZero)
     EXPECT_NEAR (rationalTanh (0.5f), 0.4545f, 1e-4f);
     EXPECT_NEAR (rationalTanh (1.0f), 0.7273f, 1e-4f);
 
-    for (float x : { 0.1f, 0.7f, 2.0f, 10.0f, 1000.0f })
+    for (float x : {0.1f, 0.7f, 2.0f, 10.0f, 1000.0f})
     {
         EXPECT_EQ (rationalTanh (-x), -rationalTanh (x));
         EXPECT_LE (std::abs (rationalTanh (x)), 1.0f);
@@ -174,7 +174,7 @@ TEST (FilterShaping, TanhOverXIsEvenAndFollowsTanhOverX)
     using FilterShaping::tanhOverX;
     EXPECT_EQ (tanhOverX (0.0f), 1.0f);
 
-    for (float v : { 0.1f, 0.5f, 1.0f, 2.0f, 3.0f, 5.0f })
+    for (float v : {0.1f, 0.5f, 1.0f, 2.0f, 3.0f, 5.0f})
     {
         EXPECT_EQ (tanhOverX (-v), tanhOverX (v));
         EXPECT_NEAR (tanhOverX (v), std::tanh (v) / v, 0.01f * std::tanh (v) / v) << v;

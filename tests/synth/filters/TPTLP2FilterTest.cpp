@@ -17,7 +17,7 @@ struct TwoPole
 TwoPole twoPole (double omega, double q)
 {
     const auto d = std::complex<double> (1.0 - omega * omega, omega / q);
-    return { 1.0 / std::abs (d), omega * omega / std::abs (d), omega / std::abs (d) };
+    return {1.0 / std::abs (d), omega * omega / std::abs (d), omega / std::abs (d)};
 }
 } // namespace
 
@@ -30,16 +30,17 @@ TEST (TPTLP2Filter, SmallSignalsFollowTheTwoPoleResponses)
         float resonance;
     };
 
-    for (const auto c : { Case { 0, false, 0.7071f }, Case { 0, true, 0.7071f }, Case { 1, true, 3.0f },
-                          Case { 2, true, 3.0f }, Case { 2, true, 0.5f } })
+    for (const auto c : {Case{0, false, 0.7071f}, Case{0, true, 0.7071f}, Case{1, true, 3.0f},
+                         Case{2, true, 3.0f}, Case{2, true, 0.5f}})
     {
         TPTLP2Filter f (c.mode, c.saturated);
 
-        for (float frequency : { 200.0f, 1000.0f, 4000.0f })
+        for (float frequency : {200.0f, 1000.0f, 4000.0f})
         {
             const auto r = twoPole (warpedRatio (frequency, 1000.0, 48000.0), c.resonance);
             const auto expected = (float) (c.mode == 0 ? r.lowPass : (c.mode == 1 ? r.highPass : r.bandPass));
-            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, c.resonance, 0.001f), expected, 0.01f * expected)
+            EXPECT_NEAR (toneGain (f, 48000.0f, frequency, 1000.0f, c.resonance, 0.001f), expected,
+                         0.01f * expected)
                 << f.getName() << ' ' << frequency << " Hz";
         }
     }
