@@ -6,7 +6,7 @@ namespace
 constexpr float minNormalisedCutoff = 0.00090702949f; // 20 / 22050
 } // namespace
 
-DiodeFontanaFilter::DiodeFontanaFilter() : SynthFilter ("EMS VCS3", "Other filters") {}
+DiodeFontanaFilter::DiodeFontanaFilter() : SynthFilterModel ("EMS VCS3", "Other filters") {}
 
 void DiodeFontanaFilter::reset()
 {
@@ -24,18 +24,12 @@ void DiodeFontanaFilter::updateCoefficients()
     resonanceAmount.setTargetValue ((resonance - 0.025f) * 7.0f / 39.975f + 0.5f);
 }
 
-void DiodeFontanaFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                                  int numSamples)
+void DiodeFontanaFilter::afterRefresh() noexcept
 {
-    runBlock (
-        io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); },
-        [this]
-        {
-            // After a note start the resonance jumps to its first value instead of gliding.
-            if (firstUpdatePending)
-            {
-                firstUpdatePending = false;
-                resonanceAmount.reset (FilterShaping::resonanceGlideLength (sampleRate));
-            }
-        });
+    // After a note start the resonance jumps to its first value instead of gliding.
+    if (firstUpdatePending)
+    {
+        firstUpdatePending = false;
+        resonanceAmount.reset (FilterShaping::resonanceGlideLength (sampleRate));
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,14 +9,16 @@
     the differences of their states. The gains are scaled by tanhOverX of those differences,
     frozen for the sample, and the coupled system is solved in closed form. The resonance glides
     over 50 ms, except at the first update after a reset. Audio thread, through SynthFilterBank. */
-class DiodeFontanaFilter final : public SynthFilter
+class DiodeFontanaFilter final : public SynthFilterModel<DiodeFontanaFilter>
 {
 public:
     DiodeFontanaFilter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
+
+    /** Called by the block procedure after each coefficient refresh. */
+    void afterRefresh() noexcept;
 
     inline float processSample (float x) noexcept
     {

@@ -80,9 +80,33 @@ inline float onePoleCoefficient (float frequency, float sampleRate) noexcept
 {
     return 1.0f - std::exp ((frequency / sampleRate) * -twoPi);
 }
-/** The second one-pole of the drive and distortion low-passes: halfway between g and 1. */
-inline float smootherCoefficient (float g) noexcept
+/** The structure of the drive and distortion low-passes: a one-pole at the cutoff, a shaper,
+    and a second one-pole whose coefficient lies halfway between the first's and 1. */
+struct ShapedLowPass
 {
-    return g + (1.0f - g) * 0.5f;
-}
+    void setCutoff (float cutoff, float sampleRate) noexcept
+    {
+        g = onePoleCoefficient (cutoff, sampleRate);
+        smootherCoefficient = g + (1.0f - g) * 0.5f;
+    }
+
+    void reset() noexcept
+    {
+        low = 0.0f;
+        smoother = 0.0f;
+    }
+
+    template <typename Shaper>
+    inline float processSample (float x, Shaper&& shape) noexcept
+    {
+        low += g * (x - low);
+        smoother += smootherCoefficient * (shape (low) - smoother);
+        return smoother;
+    }
+
+    float low = 0.0f;
+    float smoother = 0.0f;
+    float g = 0.0f;
+    float smootherCoefficient = 0.0f;
+};
 } // namespace FilterShaping

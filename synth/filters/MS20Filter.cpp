@@ -1,6 +1,6 @@
 #include "synth/filters/MS20Filter.h"
 
-MS20Filter::MS20Filter() : SynthFilter ("Corgy", "Other filters") {}
+MS20Filter::MS20Filter() : SynthFilterModel ("Corgy", "Other filters") {}
 
 void MS20Filter::reset()
 {
@@ -14,9 +14,4 @@ void MS20Filter::updateCoefficients()
 {
     g = FilterShaping::prewarpedGain (cutoff, sampleRate);
     resonanceAmount.setTargetValue (FilterShaping::ladderFeedback (resonance) * 0.66f);
-}
-
-void MS20Filter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,13 +9,12 @@
     the first stage, its gain scaled by tanhOverX of the first stage's state (frozen for the
     sample), solved in closed form on the previous input (one sample of latency). The resonance
     glides over 50 ms. Audio thread, through SynthFilterBank. */
-class MS20Filter final : public SynthFilter
+class MS20Filter final : public SynthFilterModel<MS20Filter>
 {
 public:
     MS20Filter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -3,7 +3,8 @@
 #include "platform/VectorOps.h"
 
 MoogMystranFilter::MoogMystranFilter (int filterMode)
-    : SynthFilter (nameForMode (filterMode, "Mogy - LP", "Mogy - HP", "Mogy - BP"), "Moog Transistor Ladder"),
+    : SynthFilterModel (nameForMode (filterMode, "Mogy - LP", "Mogy - HP", "Mogy - BP"),
+                        "Moog Transistor Ladder"),
       mode (filterMode)
 {
 }
@@ -24,7 +25,7 @@ void MoogMystranFilter::updateCoefficients()
 void MoogMystranFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
                                  int numSamples)
 {
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
+    SynthFilterModel::process (io, cutoffBlock, resonanceBlock, numSamples);
 
     if (numSamples > 0)
         VectorOps::scale (io, outputGain, numSamples);

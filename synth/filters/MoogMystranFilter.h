@@ -1,22 +1,15 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "Mogy - LP/HP/BP": a four-stage transistor ladder with global feedback, solved without a unit
     delay in the loop. Each stage gain is scaled by tanhOverX of its state, frozen for the sample,
     and the loop is then solved in closed form, so the self-oscillation near k = 4 stays bounded.
     Audio thread, through SynthFilterBank. */
-class MoogMystranFilter final : public SynthFilter
+class MoogMystranFilter final : public SynthFilterModel<MoogMystranFilter>
 {
 public:
-    enum Mode
-    {
-        lowPass = 0,
-        highPass = 1,
-        bandPass = 2
-    };
-
     explicit MoogMystranFilter (int mode);
 
     void reset() override;

@@ -1,6 +1,6 @@
 #include "synth/filters/OTACascadeFilter.h"
 
-OTACascadeFilter::OTACascadeFilter() : SynthFilter ("Roly", "Other filters") {}
+OTACascadeFilter::OTACascadeFilter() : SynthFilterModel ("Roly", "Other filters") {}
 
 void OTACascadeFilter::reset()
 {
@@ -14,10 +14,4 @@ void OTACascadeFilter::updateCoefficients()
 {
     g = FilterShaping::prewarpedGain (cutoff, sampleRate);
     resonanceAmount.setTargetValue (FilterShaping::ladderFeedback (resonance) * 0.425f);
-}
-
-void OTACascadeFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                                int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -10,13 +10,12 @@
     scaled by tanhOverX of each stage's input difference, frozen for the sample, and the loop is
     solved in closed form on the previous input (one sample of latency). The resonance glides
     over 50 ms. Audio thread, through SynthFilterBank. */
-class OTACascadeFilter final : public SynthFilter
+class OTACascadeFilter final : public SynthFilterModel<OTACascadeFilter>
 {
 public:
     OTACascadeFilter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -3,7 +3,7 @@
 #include "synth/filters/FilterShaping.h"
 
 RYX1APFilter::RYX1APFilter (int poles)
-    : SynthFilter ("Allpass " + juce::String (poles) + " Poles", "RYX 1 original filters"),
+    : SynthFilterModel ("Allpass " + juce::String (poles) + " Poles", "RYX 1 original filters"),
       numSections (std::max (std::min (poles, maxSections), minSections))
 {
 }
@@ -20,9 +20,4 @@ void RYX1APFilter::updateCoefficients()
     const float w = cutoff * FilterShaping::pi / sampleRate;
     a = (1.0f - w) / (w + 1.0f);
     feedback = FilterShaping::normalisedResonance (resonance) * -0.9999f;
-}
-
-void RYX1APFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

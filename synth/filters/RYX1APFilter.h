@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
     by the cutoff, with feedback from the chain's end to its input set by the resonance. Only the
     chain's output is heard, so without feedback it changes nothing but the phase. Audio thread,
     through SynthFilterBank. */
-class RYX1APFilter final : public SynthFilter
+class RYX1APFilter final : public SynthFilterModel<RYX1APFilter>
 {
 public:
     static constexpr int minSections = 6;
@@ -18,7 +18,6 @@ public:
     explicit RYX1APFilter (int poles);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

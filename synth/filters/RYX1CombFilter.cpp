@@ -2,7 +2,7 @@
 
 #include "synth/filters/FilterShaping.h"
 
-RYX1CombFilter::RYX1CombFilter() : SynthFilter ("Comb", "RYX 1 original filters") {}
+RYX1CombFilter::RYX1CombFilter() : SynthFilterModel ("Comb", "RYX 1 original filters") {}
 
 void RYX1CombFilter::reset()
 {
@@ -22,10 +22,4 @@ void RYX1CombFilter::updateCoefficients()
     dampingCoefficient =
         (double) (1.0f - std::exp ((1.0f / sampleRate) * dampingFrequency * -FilterShaping::twoPi));
     feedback = (r * 0.5f) * 0.999999f;
-}
-
-void RYX1CombFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                              int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <array>
 #include <cmath>
@@ -10,7 +10,7 @@
     delay (teeth at multiples of a quarter of the cutoff) and the damping, the resonance the
     feedback. The line lives inside the object, so the bank's instances need no allocation of
     their own. Audio thread, through SynthFilterBank. */
-class RYX1CombFilter final : public SynthFilter
+class RYX1CombFilter final : public SynthFilterModel<RYX1CombFilter>
 {
 public:
     static constexpr int lineLength = 8192;
@@ -18,7 +18,6 @@ public:
     RYX1CombFilter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/FilterShaping.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <cmath>
 
 /** "LP + Distortion": a one-pole low-pass at the cutoff, an asymmetric shaper (positive
     excursions fold back, negative ones clip) driven by the resonance control, a second one-pole
     smoother and a 10 Hz DC removal. Audio thread, through SynthFilterBank. */
-class RYX1DistFilter final : public SynthFilter
+class RYX1DistFilter final : public SynthFilterModel<RYX1DistFilter>
 {
 public:
     RYX1DistFilter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     /** Triangle fold of period 4 above 1, clip at −1 below. */
@@ -27,18 +27,14 @@ public:
 
     inline float processSample (float x) noexcept
     {
-        low += g * (x - low);
-        const float w = shape (inputGain * low);
-        smoother += smootherCoefficient * (w - smoother);
+        const float gain = inputGain;
+        const float smoother = lowPass.processSample (x, [gain] (float low) { return shape (gain * low); });
         dc += dcCoefficient * (smoother - dc);
         return outputCompensation * (smoother - dc);
     }
 
 private:
-    float low = 0.0f;
-    float smoother = 0.0f;
-    float g = 0.0f;
-    float smootherCoefficient = 0.0f;
+    FilterShaping::ShapedLowPass lowPass;
     float outputCompensation = 0.0f;
     float inputGain = 0.0f;
     float dcCoefficient = 0.0f;

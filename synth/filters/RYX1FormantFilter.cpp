@@ -30,7 +30,7 @@ int clampVariant (int variant)
 } // namespace
 
 RYX1FormantFilter::RYX1FormantFilter (int variant)
-    : SynthFilter (names[clampVariant (variant)], "RYX 1 original filters")
+    : SynthFilterModel (names[clampVariant (variant)], "RYX 1 original filters")
 {
     const auto& target = targetVowels[clampVariant (variant)];
 
@@ -82,10 +82,4 @@ void RYX1FormantFilter::updateCoefficients()
         s.a1 = 2.0f * std::cos (w) * n;
         s.a2 = (1.0f - alpha) * n;
     }
-}
-
-void RYX1FormantFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                                 int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <array>
 
@@ -8,7 +8,7 @@
     morphs the formants linearly from the vowel a (at 0 Hz) to the variant's vowel (at 20 kHz);
     the resonance scales every band's sharpness by 0.5 .. 1.5. Audio thread, through
     SynthFilterBank. */
-class RYX1FormantFilter final : public SynthFilter
+class RYX1FormantFilter final : public SynthFilterModel<RYX1FormantFilter>
 {
 public:
     static constexpr int numFormants = 5;
@@ -17,7 +17,6 @@ public:
     explicit RYX1FormantFilter (int variant);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -11,7 +11,7 @@ float cornerCoefficient (float frequency, float sampleRate)
 }
 } // namespace
 
-RYX1LP4Filter::RYX1LP4Filter() : SynthFilter ("4-Pole", "RYX 1 original filters") {}
+RYX1LP4Filter::RYX1LP4Filter() : SynthFilterModel ("4-Pole", "RYX 1 original filters") {}
 
 void RYX1LP4Filter::reset()
 {
@@ -42,9 +42,4 @@ void RYX1LP4Filter::updateCoefficients()
 
     k = shaped * p;
     outputCompensation = (1.0f + shaped) * (1.0f + shaped * (p * 0.05882353f - 1.0f));
-}
-
-void RYX1LP4Filter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

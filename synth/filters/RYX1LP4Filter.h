@@ -1,18 +1,17 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "4-Pole": a four-stage low-pass ladder in which each stage is coupled to the next, with a
     resonance loop high-passed at 145 Hz before it is subtracted from the input, and an output
     compensated in gain and freed of DC by a 20 Hz high-pass. Linear. Audio thread, through
     SynthFilterBank. */
-class RYX1LP4Filter final : public SynthFilter
+class RYX1LP4Filter final : public SynthFilterModel<RYX1LP4Filter>
 {
 public:
     RYX1LP4Filter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -1,9 +1,9 @@
 #include "synth/filters/RYX1PowerFilter.h"
 
 RYX1PowerFilter::RYX1PowerFilter (int filterMode, int numPoles)
-    : SynthFilter (juce::String (numPoles) + "-Pole Vintage" +
-                       (filterMode == highPass ? " HP" : (filterMode == bandPass ? " BP" : "")),
-                   "RYX 1 original filters"),
+    : SynthFilterModel (juce::String (numPoles) + "-Pole Vintage" +
+                            (filterMode == highPass ? " HP" : (filterMode == bandPass ? " BP" : "")),
+                        "RYX 1 original filters"),
       mode (filterMode), poles (numPoles)
 {
 }
@@ -26,10 +26,4 @@ void RYX1PowerFilter::updateCoefficients()
     g = 1.0f - std::exp (-pi * fc * tuning);
     k = r * (((-3.9364f * fc) + 1.8409f) * fc + 0.9968f);
     outputGain = 1.0f + r;
-}
-
-void RYX1PowerFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                               int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

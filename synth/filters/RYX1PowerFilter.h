@@ -1,27 +1,19 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "2-Pole Vintage" and "4-Pole Vintage" families: two four-stage one-pole ladders in series,
     each with a saturator at its input and resonance feedback from its fourth stage, stepped
     twice per input sample. The mode and pole count pick the stage taps (low-pass, high-pass,
     band-pass from the first ladder alone). Audio thread, through SynthFilterBank. */
-class RYX1PowerFilter final : public SynthFilter
+class RYX1PowerFilter final : public SynthFilterModel<RYX1PowerFilter>
 {
 public:
-    enum Mode
-    {
-        lowPass = 0,
-        highPass = 1,
-        bandPass = 2
-    };
-
     /** poles: 2 takes the 2-pole taps, any other value the 4-pole taps. */
     RYX1PowerFilter (int mode, int poles);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -3,12 +3,12 @@
 #include "synth/filters/FilterShaping.h"
 
 RYX1VASFilter::RYX1VASFilter (int filterMode, bool saturatedBand)
-    : SynthFilter ((filterMode == lowPass    ? juce::String ("2-Pole")
-                    : filterMode == highPass ? juce::String ("2-Pole HP")
-                    : filterMode == bandPass ? juce::String ("2-Pole BP")
-                                             : juce::String ("2-Pole Notch")) +
-                       (saturatedBand ? " + saturated" : ""),
-                   "RYX 1 original filters"),
+    : SynthFilterModel ((filterMode == lowPass    ? juce::String ("2-Pole")
+                         : filterMode == highPass ? juce::String ("2-Pole HP")
+                         : filterMode == bandPass ? juce::String ("2-Pole BP")
+                                                  : juce::String ("2-Pole Notch")) +
+                            (saturatedBand ? " + saturated" : ""),
+                        "RYX 1 original filters"),
       mode (filterMode), saturated (saturatedBand)
 {
 }
@@ -26,9 +26,4 @@ void RYX1VASFilter::updateCoefficients()
     f = std::sin (FilterShaping::pi * cutoff / sampleRate);
     q = 1.0f - 0.97f * r;
     inputGain = std::sqrt (q);
-}
-
-void RYX1VASFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,27 +1,18 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <cmath>
 
 /** "2-Pole" family: a state-variable filter stepped twice per sample (the second pass only moves
     the state), with a low-pass, high-pass, band-pass or notch output and an optional soft
     saturation of the band-pass state. Audio thread, through SynthFilterBank. */
-class RYX1VASFilter final : public SynthFilter
+class RYX1VASFilter final : public SynthFilterModel<RYX1VASFilter>
 {
 public:
-    enum Mode
-    {
-        lowPass = 0,
-        highPass = 1,
-        bandPass = 2,
-        notch = 3
-    };
-
     RYX1VASFilter (int mode, bool saturated);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     /** The band-pass state's saturation: linear up to 0.125, soft above, 0.5625 beyond 1. */

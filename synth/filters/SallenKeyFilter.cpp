@@ -3,7 +3,7 @@
 #include "synth/filters/FilterShaping.h"
 
 SallenKeyFilter::SallenKeyFilter (int filterMode)
-    : SynthFilter (nameForMode (filterMode, "Ober - LP", "Ober - HP", "Ober - BP"), "Other filters"),
+    : SynthFilterModel (nameForMode (filterMode, "Ober - LP", "Ober - HP", "Ober - BP"), "Other filters"),
       mode (filterMode)
 {
 }
@@ -27,10 +27,4 @@ void SallenKeyFilter::updateCoefficients()
     G3 = G * G2;
     G4 = G2 * G2;
     F = 1.0f / (1.0f + k * G4);
-}
-
-void SallenKeyFilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock,
-                               int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

@@ -1,26 +1,18 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "Ober - LP/HP/BP": four trapezoidal one-pole low-pass stages in series with a linear loop from
     the fourth stage to the first, solved without a unit delay. The mode picks where the input
     enters the chain (first, fourth or second stage); the loop stays below self-oscillation and
     the first stage's state is limited to ±1. Works on the previous input (one sample of
     latency). Audio thread, through SynthFilterBank. */
-class SallenKeyFilter final : public SynthFilter
+class SallenKeyFilter final : public SynthFilterModel<SallenKeyFilter>
 {
 public:
-    enum Mode
-    {
-        lowPass = 0,
-        highPass = 1,
-        bandPass = 2
-    };
-
     explicit SallenKeyFilter (int mode);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -4,12 +4,22 @@
 
 /** The interface of every voice filter model. A model filters one channel of one filter slot of
     one voice; SynthFilterBank builds it once, prepares it at each note start and runs it on the
-    audio thread. Subclasses implement reset(), updateCoefficients() and process(); process()
-    hands its per-sample step to runBlock(), which refreshes the coefficients from the per-sample
-    cutoff and resonance blocks the same way for every model. */
+    audio thread. Models derive from SynthFilterModel and implement reset(), updateCoefficients()
+    and an inline per-sample step; their process() runs that step through runBlock(), which
+    refreshes the coefficients from the per-sample cutoff and resonance blocks the same way for
+    every model. */
 class SynthFilter
 {
 public:
+    /** The outputs of the multimode models, as their constructors take them. */
+    enum Mode
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        notch = 3
+    };
+
     static constexpr float minCutoff = 20.0f;
     static constexpr float maxCutoff = 20000.0f;
     /** Samples between coefficient refreshes inside a modulated block. */

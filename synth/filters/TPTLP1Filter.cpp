@@ -2,7 +2,7 @@
 
 #include "synth/filters/FilterShaping.h"
 
-TPTLP1Filter::TPTLP1Filter() : SynthFilter ("LP 6", "Topology Preserving Transform") {}
+TPTLP1Filter::TPTLP1Filter() : SynthFilterModel ("LP 6", "Topology Preserving Transform") {}
 
 void TPTLP1Filter::reset()
 {
@@ -14,9 +14,4 @@ void TPTLP1Filter::updateCoefficients()
 {
     const float g = FilterShaping::prewarpedGain (cutoff, sampleRate);
     G = g / (1.0f + g);
-}
-
-void TPTLP1Filter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

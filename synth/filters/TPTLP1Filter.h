@@ -1,16 +1,15 @@
 #pragma once
 
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "LP 6": a one-pole trapezoidal low-pass (6 dB per octave) that ignores the resonance.
     Audio thread, through SynthFilterBank. */
-class TPTLP1Filter final : public SynthFilter
+class TPTLP1Filter final : public SynthFilterModel<TPTLP1Filter>
 {
 public:
     TPTLP1Filter();
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -1,7 +1,7 @@
 #include "synth/filters/TPTLP2Filter.h"
 
 TPTLP2Filter::TPTLP2Filter (int filterMode, bool saturatedStates)
-    : SynthFilter (makeName (filterMode, saturatedStates), "Topology Preserving Transform"),
+    : SynthFilterModel (makeName (filterMode, saturatedStates), "Topology Preserving Transform"),
       mode (filterMode), saturated (saturatedStates)
 {
 }
@@ -24,9 +24,4 @@ void TPTLP2Filter::updateCoefficients()
     g = FilterShaping::prewarpedGain (cutoff, sampleRate);
     k = 1.0f / resonance;
     h = FilterShaping::svfInputGain (g, k);
-}
-
-void TPTLP2Filter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

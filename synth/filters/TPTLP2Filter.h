@@ -1,25 +1,17 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 /** "LP 12", "LP 12T", "HP 12T", "BP 12T": a two-pole trapezoidal state-variable filter whose
     resonance is its quality factor; the "T" variants saturate both integrator states after every
     sample. Audio thread, through SynthFilterBank. */
-class TPTLP2Filter final : public SynthFilter
+class TPTLP2Filter final : public SynthFilterModel<TPTLP2Filter>
 {
 public:
-    enum Mode
-    {
-        lowPass = 0,
-        highPass = 1,
-        bandPass = 2
-    };
-
     TPTLP2Filter (int mode, bool saturatedStates);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

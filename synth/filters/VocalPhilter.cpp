@@ -32,7 +32,7 @@ constexpr float log10MinCutoff = 1.30103f; // log10 (20)
 constexpr float maxCentreRatio = 0.49f;
 } // namespace
 
-VocalPhilter::VocalPhilter (int variant) : SynthFilter (variantFor (variant).name, "Vocal Philters")
+VocalPhilter::VocalPhilter (int variant) : SynthFilterModel (variantFor (variant).name, "Vocal Philters")
 {
     const auto& v = variantFor (variant);
     numBands = v.numBands;
@@ -68,9 +68,4 @@ void VocalPhilter::updateCoefficients()
         k[i] = 1.0f / resonance;
         h[i] = FilterShaping::svfInputGain (g[i], k[i]);
     }
-}
-
-void VocalPhilter::process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples)
-{
-    runBlock (io, cutoffBlock, resonanceBlock, numSamples, [this] (float x) { return processSample (x); });
 }

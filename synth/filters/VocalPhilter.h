@@ -1,7 +1,7 @@
 #pragma once
 
 #include "synth/filters/FilterShaping.h"
-#include "synth/filters/SynthFilter.h"
+#include "synth/filters/SynthFilterModel.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@
     parallel whose centres glide between fixed end points, on a logarithmic scale, as the cutoff
     moves from 20 Hz to 20 kHz; the resonance is each band's quality factor. Audio thread,
     through SynthFilterBank. */
-class VocalPhilter final : public SynthFilter
+class VocalPhilter final : public SynthFilterModel<VocalPhilter>
 {
 public:
     static constexpr int maxBands = 3;
@@ -18,7 +18,6 @@ public:
     explicit VocalPhilter (int variant);
 
     void reset() override;
-    void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
 
     inline float processSample (float x) noexcept

@@ -38,18 +38,9 @@ TEST (DiodeFontanaFilter, LowPassesAboveTheCutoff)
 
 TEST (DiodeFontanaFilter, SelfOscillatesFromAboutTwentyEightUpward)
 {
-    struct Case
-    {
-        float resonance, minPeak, maxPeak;
-    };
-
     DiodeFontanaFilter f;
-    for (const auto c : {Case{25.0f, 0.0f, 1.0e-6f}, Case{28.0f, 0.1f, 0.3f}, Case{40.0f, 1.3f, 1.45f}})
-    {
-        const float peak = ringPeak (f, 48000.0f, 1000.0f, c.resonance);
-        EXPECT_GE (peak, c.minPeak) << c.resonance;
-        EXPECT_LE (peak, c.maxPeak) << c.resonance;
-    }
+    expectRingPeaks (f, 48000.0f, 1000.0f,
+                     {{25.0f, 0.0f, 1.0e-6f}, {28.0f, 0.1f, 0.3f}, {40.0f, 1.3f, 1.45f}});
 }
 
 TEST (DiodeFontanaFilter, LowestCutoffStaysAtTwentyHertzOfFortyFourPointOneKilohertz)

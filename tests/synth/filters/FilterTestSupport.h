@@ -120,6 +120,16 @@ inline float peakOf (const Signal& s)
     return peak;
 }
 
+/** The models that solve their loop on the previous input answer an impulse one sample late. */
+inline ::testing::AssertionResult startsOneSampleLate (SynthFilter& filter)
+{
+    const auto response = impulseResponse (filter, 48000.0f, 5000.0f, 0.25f, 2);
+    if (response[0] == 0.0f && response[1] != 0.0f)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << filter.getName() << " gives " << response[0] << ", " << response[1];
+}
+
 /** One row of a tone-gain table. */
 struct ToneCase
 {
@@ -139,6 +149,24 @@ inline void expectToneGains (SynthFilter& filter, float sampleRate, std::initial
         EXPECT_NEAR (gain, c.expectedGain, c.expectedGain * c.tolerance)
             << filter.getName() << ": " << c.frequency << " Hz, cutoff " << c.cutoff << ", resonance "
             << c.resonance;
+    }
+}
+/** One row of a resonance table: what a kick leaves ringing after a second. */
+struct RingCase
+{
+    float resonance;
+    float minPeak;
+    float maxPeak;
+};
+
+inline void expectRingPeaks (SynthFilter& filter, float sampleRate, float cutoff,
+                             std::initializer_list<RingCase> cases)
+{
+    for (const auto& c : cases)
+    {
+        const float peak = ringPeak (filter, sampleRate, cutoff, c.resonance);
+        EXPECT_GE (peak, c.minPeak) << filter.getName() << ", resonance " << c.resonance;
+        EXPECT_LE (peak, c.maxPeak) << filter.getName() << ", resonance " << c.resonance;
     }
 }
 } // namespace FilterTest

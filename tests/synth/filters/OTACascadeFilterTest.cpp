@@ -50,25 +50,14 @@ TEST (OTACascadeFilter, SmallSignalsFollowTheLinearCascade)
 TEST (OTACascadeFilter, ImpulseAppearsOneSampleLate)
 {
     OTACascadeFilter f;
-    const auto response = impulseResponse (f, 48000.0f, 5000.0f, 0.25f, 4);
-    EXPECT_EQ (response[0], 0.0f);
-    EXPECT_GT (response[1], 0.0f);
+    EXPECT_TRUE (startsOneSampleLate (f));
 }
 
 TEST (OTACascadeFilter, SelfOscillatesFromAboutThirtyThreeUpward)
 {
-    struct Case
-    {
-        float resonance, minPeak, maxPeak;
-    };
-
     OTACascadeFilter f;
-    for (const auto c : {Case{30.0f, 0.0f, 1.0e-6f}, Case{33.0f, 0.05f, 0.2f}, Case{40.0f, 0.44f, 0.5f}})
-    {
-        const float peak = ringPeak (f, 48000.0f, 1000.0f, c.resonance);
-        EXPECT_GE (peak, c.minPeak) << c.resonance;
-        EXPECT_LE (peak, c.maxPeak) << c.resonance;
-    }
+    expectRingPeaks (f, 48000.0f, 1000.0f,
+                     {{30.0f, 0.0f, 1.0e-6f}, {33.0f, 0.05f, 0.2f}, {40.0f, 0.44f, 0.5f}});
 }
 
 TEST (OTACascadeFilter, ResonanceGlidesOverFiftyMilliseconds)

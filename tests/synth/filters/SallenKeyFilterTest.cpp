@@ -49,9 +49,7 @@ TEST (SallenKeyFilter, ImpulseAppearsOneSampleLate)
     for (int mode : {0, 1, 2})
     {
         SallenKeyFilter f (mode);
-        const auto response = impulseResponse (f, 48000.0f, 5000.0f, 0.25f, 4);
-        EXPECT_EQ (response[0], 0.0f) << f.getName();
-        EXPECT_NE (response[1], 0.0f) << f.getName();
+        EXPECT_TRUE (startsOneSampleLate (f));
     }
 }
 
