@@ -43,7 +43,7 @@ public:
     SynthFilter* getSelected() const noexcept { return selected; }
 
     /** The model of table index 0 .. 45 (type value − 1). */
-    SynthFilter& getFilter (int index) const { return *filters[(size_t) index]; }
+    const SynthFilter& getFilter (int index) const { return *filters[(size_t) index]; }
 
     /** The display names of the 46 types in type order, for the filter parameter's value texts. */
     juce::StringArray getFilterNames() const;
