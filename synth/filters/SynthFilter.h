@@ -94,13 +94,6 @@ protected:
         }
     }
 
-    template <typename Step>
-    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
-                   Step&& step)
-    {
-        runBlock (io, cutoffBlock, resonanceBlock, numSamples, std::forward<Step> (step), [] {});
-    }
-
     /** The display name of a three-mode model: mode 0, mode 1, any other mode. */
     static juce::String nameForMode (int mode, const char* mode0, const char* mode1, const char* otherModes)
     {
