@@ -224,6 +224,18 @@ TEST (SynthFilterBank, DriveRampsSampleBySampleThenRunsPerBlock)
     EXPECT_NEAR (peakOf (driven) / peakOf (filtered), 2.4f, 0.3f);
 }
 
+TEST (SynthFilterBank, WithoutARampLengthDriveChangesApplyAtOnce)
+{
+    // Below 1 kHz the ramp is 0 samples long; the stage must still take the new drive.
+    SynthFilterBank bank;
+    bank.prepare (800.0f);
+    bank.selectType (10);
+    bank.setDriveTarget (20.0f);
+    EXPECT_FALSE (bank.isDriveRamping());
+    processBank (bank, noise (16));
+    EXPECT_EQ (bank.getDriveStage().getDrive(), 20.0f);
+}
+
 TEST (SynthFilterBank, ModelsStillWorkAfterAnotherNoteStart)
 {
     // A note start marks every model dirty; the first block recomputes from the stored controls
