@@ -1,0 +1,117 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The interface of every voice filter model. A model filters one channel of one filter slot of
+    one voice; SynthFilterBank builds it once, prepares it at each note start and runs it on the
+    audio thread. Models derive from SynthFilterModel and implement reset(), updateCoefficients()
+    and an inline per-sample step; their process() runs that step through runBlock(), which
+    refreshes the coefficients from the per-sample cutoff and resonance blocks the same way for
+    every model. */
+class SynthFilter
+{
+public:
+    /** The outputs of the multimode models, as their constructors take them. */
+    enum Mode
+    {
+        lowPass = 0,
+        highPass = 1,
+        bandPass = 2,
+        notch = 3
+    };
+
+    static constexpr float minCutoff = 20.0f;
+    static constexpr float maxCutoff = 20000.0f;
+    /** Samples between coefficient refreshes inside a modulated block. */
+    static constexpr int refreshInterval = 8;
+
+    SynthFilter (juce::String displayName, juce::String categoryName);
+    virtual ~SynthFilter() = default;
+
+    /** Stores a new cutoff (clamped to 20 .. 20000 Hz) and resonance (unclamped). With updateNow
+        the coefficients are recomputed at once, otherwise they are only marked dirty. Returns
+        early when nothing changed. */
+    void setParameters (bool updateNow, float newCutoff, float newResonance);
+
+    /** Clears the signal state and the refresh countdown; coefficients stay. */
+    virtual void reset() = 0;
+
+    /** Filters io in place; cutoff (Hz) and resonance (the resonance parameter's units) hold one
+        value per sample. */
+    virtual void process (float* io, const float* cutoff, const float* resonance, int numSamples) = 0;
+
+    /** Recomputes the coefficients from sample rate, cutoff and resonance. */
+    virtual void updateCoefficients() = 0;
+
+    /** Note start: takes the sample rate, resets and marks the coefficients dirty. */
+    void prepare (float newSampleRate);
+
+    /** One block as the bank runs it: dirty coefficients are recomputed first. */
+    void processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples);
+
+    const juce::String& getName() const noexcept { return name; }
+    const juce::String& getCategory() const noexcept { return category; }
+    float getSampleRate() const noexcept { return sampleRate; }
+    float getCutoff() const noexcept { return cutoff; }
+    float getResonance() const noexcept { return resonance; }
+    bool isActive() const noexcept { return active; }
+    void setActive (bool shouldBeActive) noexcept { active = shouldBeActive; }
+    bool isDirty() const noexcept { return dirty; }
+
+protected:
+    /** The block procedure shared by all models: a block with constant controls sets the
+        coefficients once; otherwise they follow the controls every refreshInterval samples, the
+        countdown carrying over between blocks. afterRefresh runs after every setParameters call
+        made here. */
+    template <typename Step, typename AfterRefresh>
+    void runBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
+                   Step&& step, AfterRefresh&& afterRefresh)
+    {
+        if (numSamples <= 0)
+            return;
+
+        if (isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples))
+        {
+            setParameters (true, cutoffBlock[0], resonanceBlock[0]);
+            afterRefresh();
+
+            for (int i = 0; i < numSamples; ++i)
+                io[i] = step (io[i]);
+
+            return;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (--refreshCountdown <= 0)
+            {
+                setParameters (true, cutoffBlock[i], resonanceBlock[i]);
+                afterRefresh();
+                refreshCountdown = refreshInterval;
+            }
+
+            io[i] = step (io[i]);
+        }
+    }
+
+    /** The display name of a three-mode model: mode 0, mode 1, any other mode. */
+    static juce::String nameForMode (int mode, const char* mode0, const char* mode1, const char* otherModes)
+    {
+        return mode == 0 ? mode0 : (mode == 1 ? mode1 : otherModes);
+    }
+
+    float sampleRate = 0.0f;
+    float cutoff = 0.0f;
+    float resonance = 1.4142135f;
+    int refreshCountdown = 0;
+
+private:
+    static bool isConstant (const float* block, int numSamples) noexcept;
+
+    juce::String name;
+    juce::String category;
+    bool active = false;
+    bool dirty = true;
+
+    JUCE_DECLARE_NON_COPYABLE (SynthFilter)
+};

@@ -1,0 +1,139 @@
+#include "synth/filters/SynthFilterBank.h"
+
+#include "synth/filters/DiodeFontanaFilter.h"
+#include "synth/filters/MoogMystranFilter.h"
+#include "synth/filters/MS20Filter.h"
+#include "synth/filters/OTACascadeFilter.h"
+#include "synth/filters/RYX1APFilter.h"
+#include "synth/filters/RYX1CombFilter.h"
+#include "synth/filters/RYX1DistFilter.h"
+#include "synth/filters/RYX1DriveFilter.h"
+#include "synth/filters/RYX1FormantFilter.h"
+#include "synth/filters/RYX1LP4Filter.h"
+#include "synth/filters/RYX1PowerFilter.h"
+#include "synth/filters/RYX1VASFilter.h"
+#include "synth/filters/SallenKeyFilter.h"
+#include "synth/filters/TPTLP1Filter.h"
+#include "synth/filters/TPTLP2Filter.h"
+#include "synth/filters/VocalPhilter.h"
+
+SynthFilterBank::SynthFilterBank()
+{
+    // The order is the type parameter's and so part of every stored sound: never reorder.
+    filters.reserve ((size_t) numTypes);
+    auto add = [this] (std::unique_ptr<SynthFilter> filter) { filters.push_back (std::move (filter)); };
+
+    add (std::make_unique<OTACascadeFilter>());
+    for (int mode = 0; mode < 3; ++mode)
+        add (std::make_unique<MoogMystranFilter> (mode));
+    add (std::make_unique<MS20Filter>());
+    add (std::make_unique<DiodeFontanaFilter>());
+    for (int mode = 0; mode < 3; ++mode)
+        add (std::make_unique<SallenKeyFilter> (mode));
+    add (std::make_unique<TPTLP1Filter>());
+    add (std::make_unique<TPTLP2Filter> (0, false));
+    add (std::make_unique<TPTLP2Filter> (0, true));
+    add (std::make_unique<TPTLP2Filter> (1, true));
+    add (std::make_unique<TPTLP2Filter> (2, true));
+    for (int variant : {0, 2, 3, 4, 5, 1, 6})
+        add (std::make_unique<VocalPhilter> (variant));
+    for (int mode = 0; mode < 4; ++mode)
+    {
+        add (std::make_unique<RYX1VASFilter> (mode, false));
+        add (std::make_unique<RYX1VASFilter> (mode, true));
+    }
+    add (std::make_unique<RYX1LP4Filter>());
+    for (int poles : {2, 4})
+        for (int mode = 0; mode < 3; ++mode)
+            add (std::make_unique<RYX1PowerFilter> (mode, poles));
+    add (std::make_unique<RYX1DistFilter>());
+    add (std::make_unique<RYX1DriveFilter>());
+    add (std::make_unique<RYX1CombFilter>());
+    add (std::make_unique<RYX1APFilter> (6));
+    for (int variant = 0; variant < 4; ++variant)
+        add (std::make_unique<RYX1FormantFilter> (variant));
+    add (std::make_unique<RYX1APFilter> (20));
+    add (std::make_unique<RYX1APFilter> (40));
+
+    jassert (filters.size() == (size_t) numTypes);
+
+    for (auto& filter : filters)
+        filter->setActive (true);
+
+    driveRamp.reset (driveRampLength);
+    driveRamp.setCurrentAndTargetValue (0.0f);
+}
+
+void SynthFilterBank::prepare (float sampleRate)
+{
+    for (auto& filter : filters)
+        filter->prepare (sampleRate);
+
+    driveStage.prepare (sampleRate);
+
+    // 1 ms; below 1 kHz the length is 0 and drive changes apply at once.
+    driveRampLength = (int) (sampleRate * 0.001f);
+    driveRamp.reset (driveRampLength);
+    driveRamp.setCurrentAndTargetValue (driveStage.getDrive());
+}
+
+void SynthFilterBank::selectType (int typeValue)
+{
+    const int index = typeValue - 1;
+    SynthFilter* candidate = index >= 0 && index < numTypes ? filters[(size_t) index].get() : nullptr;
+
+    if (candidate == selected)
+        return;
+
+    selected = candidate;
+
+    if (selected != nullptr)
+        selected->reset();
+}
+
+void SynthFilterBank::setDriveTarget (float driveDb)
+{
+    driveRamp.setTargetValue (driveDb);
+}
+
+void SynthFilterBank::process (float* io, const float* cutoff, const float* resonance, int numSamples)
+{
+    if (selected == nullptr)
+        return;
+
+    if (selected->isActive())
+        selected->processBlock (io, cutoff, resonance, numSamples);
+
+    if (driveRamp.isSmoothing())
+    {
+        // Per sample while the ramp runs; a ramp that ends inside the block leaves the rest at the target.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float drive = driveRamp.getNextValue();
+
+            if (drive != driveStage.getDrive())
+                driveStage.setDrive (drive);
+
+            driveStage.process (io + i, 1);
+        }
+    }
+    else
+    {
+        // Without a ramp (a length of 0 below 1 kHz) a new target applies at once.
+        if (driveRamp.getTargetValue() != driveStage.getDrive())
+            driveStage.setDrive (driveRamp.getTargetValue());
+
+        if (driveStage.getDrive() > 0.0f)
+            driveStage.process (io, numSamples);
+    }
+}
+
+juce::StringArray SynthFilterBank::getFilterNames() const
+{
+    juce::StringArray names;
+
+    for (auto& filter : filters)
+        names.add (filter->getName());
+
+    return names;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "synth/filters/FilterDriveStage.h"
+#include "synth/filters/SynthFilter.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <memory>
+#include <vector>
+
+/** One channel of one voice filter slot: an instance of every filter type the filter parameter
+    offers, built once so that switching types never allocates, a pointer to the selected one,
+    and the drive stage that follows it with its 1 ms drive ramp.
+
+    A voice owns four (filter 1 and 2, left and right). At a note start it calls prepare() and
+    selectType(); per rendered block selectType(), setDriveTarget() and process(). The type value
+    is the filter parameter's: 0 is "none", 1 to 46 the models in getFilterNames() order. Audio
+    thread only, apart from construction (where the voices are built) and getFilterNames(). */
+class SynthFilterBank
+{
+public:
+    static constexpr int numTypes = 46;
+    static constexpr float maxDriveDb = 40.0f;
+
+    SynthFilterBank();
+
+    /** Note start (or a re-triggering mono note): every model takes the sample rate and is reset;
+        the drive stage returns to rest and the drive ramp stops where it is. */
+    void prepare (float sampleRate);
+
+    /** typeValue 0 or outside 1 .. 46 selects nothing: the block then passes untouched. A newly
+        selected model is reset; re-selecting the current one leaves it alone. */
+    void selectType (int typeValue);
+
+    /** The drive in dB (0 .. maxDriveDb); a change ramps over 1 ms. */
+    void setDriveTarget (float driveDb);
+
+    /** Filters and drives io in place. cutoff (Hz) and resonance (0.25 .. 40) hold one value per
+        sample; the left and right banks of a slot may share them. */
+    void process (float* io, const float* cutoff, const float* resonance, int numSamples);
+
+    /** The selected model, or nullptr for none. */
+    SynthFilter* getSelected() const noexcept { return selected; }
+
+    /** The model of table index 0 .. 45 (type value − 1). */
+    const SynthFilter& getFilter (int index) const { return *filters[(size_t) index]; }
+
+    /** The display names of the 46 types in type order, for the filter parameter's value texts. */
+    juce::StringArray getFilterNames() const;
+
+    const FilterDriveStage& getDriveStage() const noexcept { return driveStage; }
+    int getDriveRampLength() const noexcept { return driveRampLength; }
+    bool isDriveRamping() const noexcept { return driveRamp.isSmoothing(); }
+
+private:
+    std::vector<std::unique_ptr<SynthFilter>> filters;
+    SynthFilter* selected = nullptr;
+    FilterDriveStage driveStage;
+    juce::LinearSmoothedValue<float> driveRamp;
+    int driveRampLength = 256;
+
+    JUCE_DECLARE_NON_COPYABLE (SynthFilterBank)
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "synth/filters/FilterShaping.h"
+#include "synth/filters/SynthFilterModel.h"
+
+/** "LP 12", "LP 12T", "HP 12T", "BP 12T": a two-pole trapezoidal state-variable filter whose
+    resonance is its quality factor; the "T" variants saturate both integrator states after every
+    sample. Audio thread, through SynthFilterBank. */
+class TPTLP2Filter final : public SynthFilterModel<TPTLP2Filter>
+{
+public:
+    TPTLP2Filter (int mode, bool saturatedStates);
+
+    void reset() override;
+    void updateCoefficients() override;
+
+    inline float processSample (float x) noexcept
+    {
+        const auto out = FilterShaping::svfStep (x, g, k, h, s1, s2);
+
+        if (saturated)
+        {
+            s1 = FilterShaping::rationalTanh (s1);
+            s2 = FilterShaping::rationalTanh (s2);
+        }
+
+        return mode == lowPass ? out.lowPass : (mode == highPass ? out.highPass : out.bandPass);
+    }
+
+private:
+    static juce::String makeName (int mode, bool saturatedStates);
+
+    float g = 0.0f;
+    float k = 0.0f; // damping, 1 / resonance
+    float h = 0.0f;
+    float s1 = 0.0f; // band-pass integrator
+    float s2 = 0.0f; // low-pass integrator
+    const int mode;
+    const bool saturated;
+};
