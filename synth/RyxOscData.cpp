@@ -1,0 +1,64 @@
+#include "synth/RyxOscData.h"
+
+#include "core/FloatParameterMod.h"
+#include "platform/VectorOps.h"
+
+RyxOscData::RyxOscData() = default;
+RyxOscData::~RyxOscData() = default;
+
+void RyxOscData::ensureBufferSize (int numSamples, bool clear)
+{
+    if (gainBuffer.getNumSamples() >= numSamples)
+        return;
+
+    for (auto* buffer : {&gainBuffer, &panBuffer, &tuneBuffer, &filterRoutingBuffer})
+    {
+        buffer->setSize (1, numSamples, false, false, false);
+        if (clear)
+            buffer->clear(); // skipped by the buffer itself when it is marked clear
+    }
+}
+
+void RyxOscData::bindParameter (Input input, const FloatParameterMod* parameter) noexcept
+{
+    parameters[(size_t) input] = parameter;
+}
+
+const FloatParameterMod* RyxOscData::getParameter (Input input) const noexcept
+{
+    return parameters[(size_t) input];
+}
+
+const float* RyxOscData::getModulation (Input input) const noexcept
+{
+    const auto* parameter = parameters[(size_t) input];
+    if (parameter == nullptr || !parameter->isModulated())
+        return nullptr;
+    return parameter->modulationBuffer.getReadPointer (0);
+}
+
+float RyxOscData::modulationAt (Input input, int sample) const noexcept
+{
+    const auto* modulation = getModulation (input);
+    return modulation != nullptr ? modulation[sample] : 0.0f;
+}
+
+float RyxOscData::valueAt (const juce::AudioBuffer<float>& blockValues, Input input,
+                           int sample) const noexcept
+{
+    const auto* modulation = getModulation (input);
+    const auto value = blockValues.getSample (0, sample);
+    return modulation != nullptr ? value + modulation[sample] : value;
+}
+
+const float* RyxOscData::values (const juce::AudioBuffer<float>& blockValues, Input input, float* scratch,
+                                 int startSample, int numSamples) const noexcept
+{
+    const auto* block = blockValues.getReadPointer (0, startSample);
+    const auto* modulation = getModulation (input);
+    if (modulation == nullptr)
+        return block;
+
+    VectorOps::add (scratch, block, modulation + startSample, numSamples);
+    return scratch;
+}

@@ -1,0 +1,35 @@
+#include "synth/RyxSamplerOscData.h"
+
+RyxSamplerOscData::RyxSamplerOscData() = default;
+RyxSamplerOscData::~RyxSamplerOscData() = default;
+
+void RyxSamplerOscData::ensureBufferSize (int numSamples, bool clear)
+{
+    RyxOscData::ensureBufferSize (numSamples, true);
+
+    if (hiPassBuffer.getNumSamples() >= numSamples)
+        return;
+
+    for (auto* buffer : {&hiPassBuffer, &startBuffer, &endBuffer, &loopStartBuffer, &crossfadeBuffer})
+        buffer->setSize (1, numSamples, false, false, false);
+
+    // The processor writes every one of them each block before a voice reads them.
+    if (clear)
+        hiPassBuffer.clear();
+}
+
+void RyxSamplerOscData::addListener (Listener* listener)
+{
+    listeners.add (listener);
+}
+
+void RyxSamplerOscData::removeListener (Listener* listener)
+{
+    listeners.remove (listener);
+}
+
+void RyxSamplerOscData::setSample (RyxSamplerTable* newSample)
+{
+    sample.set (newSample);
+    listeners.call ([this, newSample] (Listener& l) { l.sampleChanged (this, newSample); });
+}

@@ -1,0 +1,599 @@
+#include "synth/WavetableOscVoice.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace
+{
+using Input = RyxOscData::Input;
+
+// Copies are four per octave above 20 Hz: k = 4 log2 (f / 20) = ln (f / 20) / (ln 2 / 4).
+constexpr float lowestCopyFrequency = 20.0f;
+constexpr float copyStepLog = 0.17328677f;
+constexpr int lastCopyFmOff = RyxWavetable::numCopies - 1; // copy 41 keeps only the constant part
+constexpr int lastCopyFmOn = lastCopyFmOff - 1;            // with FM the fundamental keeps sounding
+constexpr int fadeStep = 39;                               // the step whose copy fades out with FM off
+const float fadeStartFrequency = lowestCopyFrequency * std::exp2 (fadeStep / 4.0f);     // ~17221.56 Hz
+const float fadeEndFrequency = lowestCopyFrequency * std::exp2 ((fadeStep + 1) / 4.0f); // 20480 Hz
+
+constexpr float maxDetuneCents = 60.0f;
+constexpr float minDetuneCents = 5.0f;
+constexpr float syncOctaves = 4.0f;
+constexpr float subFmDepth = 3.0f;
+constexpr float pulseFloor = 0.001f;
+
+const float* offset (const float* block, int startSample) noexcept
+{
+    return block != nullptr ? block + startSample : nullptr;
+}
+
+/** Linear interpolation in a table that holds one value past the last position read. */
+float interpolate (const float* values, float position) noexcept
+{
+    const auto i = (int) position;
+    const auto t = position - (float) i;
+    return values[i] + t * (values[i + 1] - values[i]);
+}
+
+/** value^exponent for the sync window (value 0 .. 1), by scaling the exponent field of the
+    double's upper word around that of 1.0: cheap and smooth enough for a fade curve. */
+float windowPower (float value, float exponent) noexcept
+{
+    constexpr double oneWord = 1072632447.0;
+    double d = value;
+    std::uint64_t bits;
+    std::memcpy (&bits, &d, sizeof (d));
+    const auto high = (double) (std::int32_t) (bits >> 32);
+    const auto scaled = (std::int32_t) ((double) exponent * (high - oneWord) + oneWord);
+    bits = (std::uint64_t) (std::uint32_t) scaled << 32;
+    std::memcpy (&d, &bits, sizeof (d));
+    return (float) d;
+}
+
+/** Brings a read position into 0 .. length. */
+float wrapIntoCycle (float x, float length) noexcept
+{
+    if (x >= 0.0f && x < length)
+        return x;
+    x -= length * std::floor (x / length);
+    return (x >= 0.0f && x < length) ? x : 0.0f;
+}
+} // namespace
+
+WavetableOscVoice::CopyChoice WavetableOscVoice::chooseCopy (float frequency, bool fmOff, float rate) noexcept
+{
+    const auto relative = frequency / lowestCopyFrequency;
+    int k = -1;
+    if (relative > 0.0f) // also keeps silence and NaN at the first copy
+        k = (int) juce::jlimit (-1.0f, 64.0f, std::log (relative) / copyStepLog);
+
+    CopyChoice choice;
+    choice.copy = juce::jlimit (0, fmOff ? lastCopyFmOff : lastCopyFmOn, k + 1);
+
+    if (fmOff && k > fadeStep)
+        choice.gain = 0.0f;
+    else if (fmOff && k == fadeStep)
+    {
+        const auto span = juce::jmin (fadeEndFrequency, rate * 0.5f) - fadeStartFrequency;
+        // Below 34.4 kHz the whole fade lies above Nyquist.
+        choice.gain = span > 0.0f
+                          ? std::sqrt (1.0f - juce::jmin ((frequency - fadeStartFrequency) / span, 1.0f))
+                          : 0.0f;
+    }
+    return choice;
+}
+
+float WavetableOscVoice::detuneCents (int k, float detuneAmount, float spreadAmount) noexcept
+{
+    // The spread moves the curve's exponent from 8 (pairs crowd at 5 cents) to 1/8 (all near 60).
+    const auto exponent = std::exp2 ((1.0f - spreadAmount) * 6.0f - 3.0f);
+    return (std::pow ((float) k / 9.0f, exponent) * maxDetuneCents + minDetuneCents) * detuneAmount;
+}
+
+WavetableOscVoice::WavetableOscVoice (const juce::PropertySet& settings) : random (1)
+{
+    random.setSeedRandomly();
+    for (int i = 0; i < maxUnison; ++i)
+        unisonPans[(size_t) i] = (float) settings.getDoubleValue ("oscVoice" + juce::String (i + 1) + "pan",
+                                                                  defaultUnisonPans[(size_t) i]);
+}
+
+void WavetableOscVoice::setSampleRate (int blockSize, float newSampleRate)
+{
+    ensureBufferSize (blockSize);
+    if (newSampleRate == sampleRate)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    sampleRate = newSampleRate;
+    if (mainTable != nullptr)
+        mainRatio = (float) mainTable->getFrameLength() / sampleRate;
+    if (subTable != nullptr)
+        subRatio = (float) subTable->getFrameLength() / sampleRate;
+    updateUnisonDetune();
+    prepareTable (false);
+}
+
+void WavetableOscVoice::ensureBufferSize (int numSamples)
+{
+    const juce::ScopedLock sl (lock);
+    if (work.getNumSamples() >= numSamples)
+        return;
+    work.setSize (numWorkChannels, numSamples, false, false, false);
+    copyIndex.resize ((size_t) numSamples);
+}
+
+void WavetableOscVoice::setWavetable (RyxWavetable::Ptr table)
+{
+    const juce::ScopedLock sl (lock);
+    pendingMain.discard();
+    swapMainTable (std::move (table));
+}
+
+void WavetableOscVoice::setSubWave (RyxWavetable::Ptr table)
+{
+    const juce::ScopedLock sl (lock);
+    pendingSub.discard();
+    swapSubTable (std::move (table));
+}
+
+void WavetableOscVoice::swapMainTable (RyxWavetable::Ptr table)
+{
+    if (table == mainTable)
+        return;
+
+    mainTable = std::move (table);
+    if (mainTable == nullptr || mainTable->getFrameLength() < 1)
+        return;
+
+    if (sampleRate > 0.0f)
+        mainRatio = (float) mainTable->getFrameLength() / sampleRate;
+    updateUnisonDetune();
+    prepareTable (false);
+}
+
+void WavetableOscVoice::swapSubTable (RyxWavetable::Ptr table)
+{
+    if (table == subTable)
+        return;
+
+    subTable = std::move (table);
+    if (subTable == nullptr || subTable->getFrameLength() < 1)
+        return;
+
+    if (sampleRate > 0.0f)
+        subRatio = (float) subTable->getFrameLength() / sampleRate;
+    updateUnisonDetune();
+    prepareTable (false);
+}
+
+void WavetableOscVoice::takeDeliveries()
+{
+    RyxWavetable::Ptr delivered;
+    if (pendingMain.take (delivered))
+        swapMainTable (std::move (delivered));
+    if (pendingSub.take (delivered))
+        swapSubTable (std::move (delivered));
+}
+
+bool WavetableOscVoice::isPlayable() const noexcept
+{
+    return mainTable != nullptr && mainTable->getFrameLength() >= 1 && unisonCount >= 1;
+}
+
+void WavetableOscVoice::updateUnisonDetune() noexcept
+{
+    subIncrement = baseFrequency * 0.5f * subRatio; // one octave down
+    const auto centre = baseFrequency * mainRatio;
+
+    if (unisonCount <= 1)
+    {
+        unisonIncrements[0] = centre;
+        return;
+    }
+
+    // Pairs detuned up and down by c(2), c(4), c(6), c(8), then the undetuned centre copy.
+    for (int pair = 0; pair < 4; ++pair)
+    {
+        const auto cents = detuneCents (2 * (pair + 1), detune, spread);
+        unisonIncrements[(size_t) (2 * pair)] = centre * std::exp2 (cents / 1200.0f);
+        unisonIncrements[(size_t) (2 * pair + 1)] = centre * std::exp2 (-cents / 1200.0f);
+    }
+    unisonIncrements[maxUnison - 1] = centre;
+}
+
+void WavetableOscVoice::drawSectors (std::array<int, maxUnison>& sectors) noexcept
+{
+    // Each copy gets a sector of the cycle that no other copy holds, nor its neighbours or its
+    // opposite, while such a sector is left.
+    std::array<int, numSectors> candidates{};
+    std::array<bool, numSectors> chosen{};
+    int numCandidates = 0;
+
+    auto removeCandidate = [&] (int sector)
+    {
+        for (int i = 0; i < numCandidates; ++i)
+            if (candidates[(size_t) i] == sector)
+            {
+                for (int j = i + 1; j < numCandidates; ++j)
+                    candidates[(size_t) (j - 1)] = candidates[(size_t) j];
+                --numCandidates;
+                return;
+            }
+    };
+
+    for (int s = 0; s < numSectors; ++s)
+        candidates[(size_t) numCandidates++] = s;
+
+    for (auto& sector : sectors)
+    {
+        if (numCandidates == 0)
+            for (int s = 0; s < numSectors; ++s)
+                if (!chosen[(size_t) s])
+                    candidates[(size_t) numCandidates++] = s;
+
+        sector = candidates[(size_t) random.nextInt (numCandidates)];
+        chosen[(size_t) sector] = true;
+        removeCandidate (sector);
+        removeCandidate ((sector + numSectors / 2) % numSectors);
+        removeCandidate ((sector + 1) % numSectors);
+        removeCandidate ((sector + numSectors - 1) % numSectors);
+    }
+}
+
+void WavetableOscVoice::prepareTable (bool randomPhases) noexcept
+{
+    subPhase = 0.0f;
+    const auto frameLength = mainTable != nullptr ? mainTable->getFrameLength() : 0;
+
+    if (frameLength < 1 || !randomPhases)
+        unisonPhases.fill (0.0f);
+    else
+    {
+        std::array<int, maxUnison> sectors{};
+        drawSectors (sectors);
+
+        const auto length = (float) frameLength;
+        const auto sectorLength = length / (float) numSectors;
+        const auto base = random.nextFloat() * length;
+        for (size_t i = 0; i < (size_t) maxUnison; ++i)
+        {
+            const auto withinSector = sectorLength * random.nextFloat();
+            unisonPhases[i] = std::fmod (base + withinSector + sectorLength * (float) sectors[i], length);
+        }
+
+        if (subTable != nullptr)
+            subPhase = unisonPhases[0] * (float) subTable->getFrameLength() / length;
+    }
+
+    const auto lastFrame = mainTable != nullptr ? juce::jmax (mainTable->getNumFrames(), 1) - 1 : 0;
+    for (auto& frame : unisonFrames)
+        frame = juce::jlimit (0, lastFrame, frame);
+    lastReadPosition = -1.0f;
+}
+
+int WavetableOscVoice::frameForMorph (float morph) const noexcept
+{
+    const auto lastFrame = (float) (juce::jmax (mainTable->getNumFrames(), 1) - 1);
+    auto position = (morph + morphOffset) * lastFrame;
+    if (!(position >= 0.0f)) // also NaN
+        position = 0.0f;
+    return (int) std::lrint (juce::jmin (position, lastFrame)); // ties to even
+}
+
+void WavetableOscVoice::startNote (int note, const RyxWavetableOscData& data, bool glideOn, int glideFromNote,
+                                   int glideLengthSamples, float velocity, float driftAmount)
+{
+    const juce::ScopedLock sl (lock);
+    if (mainTable == nullptr || mainTable->getFrameLength() < 1)
+        return;
+
+    notes.start (note, glideOn, glideFromNote, glideLengthSamples, velocity, driftAmount);
+    prepareTable (!data.retrigger);
+
+    // The morph offset is still the previous note's; the first render stores the new one.
+    const auto morph = data.morphBuffer.getNumSamples() > 0 ? data.morphBuffer.getSample (0, 0) : 0.0f;
+    unisonFrames.fill (frameForMorph (morph));
+}
+
+void WavetableOscVoice::setNoteFrequency (const RyxWavetableOscData& data, int note, int glideLengthSamples,
+                                          bool retrigger)
+{
+    const juce::ScopedLock sl (lock);
+    if (mainTable == nullptr || mainTable->getFrameLength() < 1 || !(baseFrequency > 0.0f))
+        return;
+
+    if (data.keyTrack > 0.0f)
+        notes.retargetGlide ((float) (OscNoteControl::frequencyOfNote (note, data.keyTrack) / baseFrequency),
+                             glideLengthSamples);
+    else
+        notes.resetGlide();
+
+    if (retrigger)
+        prepareTable (false);
+}
+
+void WavetableOscVoice::retriggerVelocity (float velocity)
+{
+    const juce::ScopedLock sl (lock);
+    notes.retriggerVelocity (velocity);
+    const auto m = morphVelocityAmount;
+    morphOffset = m > 0.0f ? m * velocity : -m * (1.0f - velocity);
+}
+
+bool WavetableOscVoice::beginBlock (const RyxWavetableOscData& data)
+{
+    const juce::ScopedLock sl (lock);
+    takeDeliveries();
+
+    const auto count = juce::jlimit (0, maxUnison, data.numUnisonVoices);
+    if (count != unisonCount)
+    {
+        unisonCount = count;
+        updateUnisonDetune();
+    }
+    return isPlayable();
+}
+
+void WavetableOscVoice::setUpNote (const RyxWavetableOscData& data, int startSample) noexcept
+{
+    const auto keyTrack =
+        juce::jlimit (0.0f, 1.0f, data.keyTrack + data.modulationAt (Input::keyTrack, startSample));
+    const auto frequency =
+        notes.applyDrift ((float) OscNoteControl::frequencyOfNote (notes.getNote(), keyTrack));
+    if (frequency != baseFrequency)
+    {
+        baseFrequency = frequency;
+        updateUnisonDetune();
+    }
+
+    const auto glideFrom = (float) OscNoteControl::frequencyOfNote (notes.getGlideFromNote(), keyTrack);
+    notes.startGlide (keyTrack, glideFrom / baseFrequency);
+
+    notes.setVelocityGainNow (juce::jlimit (
+        -1.0f, 1.0f, data.velocitySensitivity + data.modulationAt (Input::velocity, startSample)));
+
+    const auto velocity = notes.getVelocity();
+    morphVelocityAmount = juce::jlimit (
+        -1.0f, 1.0f, data.morphVelocity + data.modulationAt (Input::morphVelocity, startSample));
+    morphOffset = morphVelocityAmount > 0.0f ? velocity * morphVelocityAmount
+                                             : (1.0f - velocity) * -morphVelocityAmount;
+}
+
+void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockContext& block)
+{
+    const juce::ScopedLock sl (lock);
+    const auto n = block.numSamples;
+    const auto s0 = block.startSample;
+    if (n < 1 || !isPlayable())
+        return;
+
+    block.output.clear (s0, n); // skipped when marked clear
+
+    if (notes.takePendingStart())
+        setUpNote (data, s0);
+    ensureBufferSize (n);
+
+    if (unisonCount >= 2)
+    {
+        const auto newDetune = juce::jlimit (0.0f, 1.0f, data.valueAt (data.detuneBuffer, Input::detune, s0));
+        const auto newSpread = juce::jlimit (0.0f, 1.0f, data.valueAt (data.spreadBuffer, Input::shape, s0));
+        if (newDetune != detune || newSpread != spread)
+        {
+            detune = newDetune;
+            spread = newSpread;
+            updateUnisonDetune();
+        }
+    }
+
+    auto* ratio = work.getWritePointer (ratioWork);
+    const auto ratioConstant = notes.fillPitchRatio (
+        ratio, offset (block.voicePitch, s0), offset (data.getModulation (Input::pitchCoarse), s0),
+        offset (data.getModulation (Input::pitchFine), s0), offset (block.pitchBend, s0),
+        data.tuneBuffer.getReadPointer (0, s0), n);
+
+    // Per-sample controls.
+    const auto frameLength = (float) mainTable->getFrameLength();
+    const auto* subLevel =
+        data.values (data.subLevelBuffer, Input::sub, work.getWritePointer (subLevelWork), s0, n);
+    const auto* morph = data.values (data.morphBuffer, Input::morph, work.getWritePointer (morphWork), s0, n);
+    const auto* width = data.values (data.widthBuffer, Input::width, work.getWritePointer (widthWork), s0, n);
+    const auto* pan = data.values (data.panBuffer, Input::pan, work.getWritePointer (panWork), s0, n);
+    const auto* fmAmount =
+        data.values (data.fmAmountBuffer, Input::fmAmount, work.getWritePointer (fmAmountWork), s0, n);
+    const auto fmOff = fmAmount[0] == 0.0f && OscBlock::isConstant (fmAmount, n);
+
+    auto* effectiveWidth = work.getWritePointer (effectiveWidthWork);
+    for (int i = 0; i < n; ++i)
+        effectiveWidth[i] = width[i] * (1.0f - 2.0f * std::abs (pan[i] - 0.5f));
+
+    auto* phaseOffset = work.getWritePointer (phaseWork);
+    const auto* phase = data.values (data.phaseBuffer, Input::phase, phaseOffset, s0, n);
+    const auto firstPhase = phase[0];
+    if (phase != phaseOffset)
+        VectorOps::copy (phaseOffset, phase, n);
+    if (!data.fmInputBuffer.hasBeenCleared())
+        VectorOps::add (phaseOffset, data.fmInputBuffer.getReadPointer (0, s0), n);
+    VectorOps::scale (phaseOffset, frameLength - 1.0f, n);
+
+    auto* pulse = work.getWritePointer (pulseWork);
+    VectorOps::clip (pulse, data.values (data.pulseWidthBuffer, Input::pulseWidth, pulse, s0, n), 0.0f, 1.0f,
+                     n);
+    const auto firstPulse = 1.0f - pulse[0];
+    for (int i = 0; i < n; ++i)
+    {
+        const auto remaining = 1.0f - pulse[i];
+        pulse[i] = remaining > pulseFloor ? 1.0f / remaining : 0.0f; // now the pulse factor
+    }
+
+    auto* sync = work.getWritePointer (syncWork);
+    VectorOps::clip (sync, data.values (data.syncBuffer, Input::sync, sync, s0, n), 0.0f, 1.0f, n);
+    const auto syncConstant = OscBlock::isConstant (sync, n);
+    auto* syncRatio = work.getWritePointer (syncRatioWork);
+    if (syncConstant)
+        VectorOps::fill (syncRatio, std::exp2 (syncOctaves * sync[0]), n);
+    else
+        for (int i = 0; i < n; ++i)
+            syncRatio[i] = std::exp2 (syncOctaves * sync[i]);
+
+    if (lastReadPosition < 0.0f)
+        lastReadPosition = unisonPhases[0] + phaseOffset[0];
+
+    displaySync.store (sync[0], std::memory_order_relaxed);
+    displayPulse.store (firstPulse, std::memory_order_relaxed);
+    displayMorph.store (morph[0], std::memory_order_relaxed);
+    displayPhase.store (mainTable->is3D() ? 0.0f : firstPhase, std::memory_order_relaxed);
+
+    const Controls controls{ratio, morph, pan,       effectiveWidth, phaseOffset,
+                            pulse, sync,  syncRatio, ratioConstant,  fmOff};
+    auto* left = block.output.getWritePointer (0, s0);
+    auto* right = block.output.getWritePointer (1, s0);
+
+    const auto subPlays = subTable != nullptr && subTable->getFrameLength() >= 1 &&
+                          (subLevel[0] != 0.0f || !OscBlock::isConstant (subLevel, n));
+    if (subPlays)
+    {
+        renderSub (controls, left, right, n);
+
+        if (data.fmSource == RyxWavetableOscData::subOscillatorFmSource && !fmOff)
+            for (int i = 0; i < n; ++i)
+                phaseOffset[i] += subFmDepth * fmAmount[i] * (left[i] + right[i]) * (frameLength - 1.0f);
+
+        VectorOps::multiply (left, subLevel, n);
+        VectorOps::multiply (right, subLevel, n);
+    }
+
+    const auto frequencyVaries = !ratioConstant || !OscBlock::isConstant (phaseOffset, n) ||
+                                 !OscBlock::isConstant (pulse, n) || !OscBlock::isConstant (syncRatio, n);
+    const auto syncActive = sync[0] != 0.0f || !syncConstant;
+    renderUnison (controls, frequencyVaries, syncActive, left, right, n);
+
+    notes.applyVelocityGain (left, right, n);
+}
+
+void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right, int n) noexcept
+{
+    const auto length = (float) subTable->getFrameLength();
+    const auto maxIncrement = length * 0.5f;
+    const auto panConstant = OscBlock::isConstant (c.pan, n);
+
+    auto choice = chooseCopy (baseFrequency * c.ratio[0], c.fmOff, sampleRate);
+    OscBlock::PanGains gains (c.pan[0]);
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (!c.ratioConstant && i > 0 && i % copyRefreshInterval == 0)
+            choice = chooseCopy (baseFrequency * c.ratio[i], c.fmOff, sampleRate);
+
+        subPhase += juce::jmin (subIncrement * c.ratio[i], maxIncrement);
+        if (subPhase >= length)
+            subPhase = wrapIntoCycle (subPhase - length, length);
+
+        if (!panConstant)
+            gains = OscBlock::PanGains (c.pan[i]);
+
+        const auto v = choice.gain * interpolate (subTable->getCopy (0, choice.copy), subPhase);
+        left[i] = v * gains.left;
+        right[i] = v * gains.right;
+    }
+}
+
+void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive, float* left,
+                                      float* right, int n) noexcept
+{
+    const auto& table = *mainTable;
+    const auto length = (float) table.getFrameLength();
+    const auto maxIncrement = length * 0.5f;
+    const auto* window = table.getWindow();
+    const auto copyScale = 1.0f / std::sqrt ((float) unisonCount);
+    const auto panConstant = OscBlock::isConstant (c.pan, n) && OscBlock::isConstant (c.effectiveWidth, n);
+    auto* copyGain = work.getWritePointer (copyGainWork);
+
+    // Copy 1 measures its own read speed to choose the band-limited copy; the others follow it.
+    auto current =
+        chooseCopy (baseFrequency * c.ratio[0] * c.pulseFactor[0] * c.syncRatio[0], c.fmOff, sampleRate);
+    CopyChoice measuredAtStart;
+    auto laterCopiesGain = current.gain;
+
+    for (int u = 0; u < unisonCount; ++u)
+    {
+        auto phase = unisonPhases[(size_t) u];
+        auto frame = unisonFrames[(size_t) u];
+        const auto increment = unisonIncrements[(size_t) u];
+
+        // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
+        const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
+        const auto copyPan = centred ? 0.5f : unisonPans[(size_t) u];
+        auto gainsAt = [&] (int i)
+        { return OscBlock::PanGains (c.pan[i] + (copyPan - c.pan[i]) * c.effectiveWidth[i]); };
+        auto gains = gainsAt (0);
+
+        for (int i = 0; i < n; ++i)
+        {
+            phase += juce::jmin (increment * c.ratio[i], maxIncrement);
+            if (phase >= length)
+            {
+                frame = frameForMorph (c.morph[i]); // frames change only at the end of a cycle
+                phase = wrapIntoCycle (phase - length, length);
+            }
+
+            const auto x = wrapIntoCycle (phase + c.phaseOffset[i], length);
+
+            if (u == 0)
+            {
+                if (i == 1)
+                    current = measuredAtStart;
+                if (i == 0 || (frequencyVaries && i % copyRefreshInterval == 0))
+                {
+                    auto last = lastReadPosition;
+                    if (last > x)
+                        last -= length * std::ceil ((last - x) / length);
+                    const auto measured =
+                        chooseCopy ((x - last) * sampleRate / length * c.pulseFactor[i] * c.syncRatio[i],
+                                    c.fmOff, sampleRate);
+                    if (i == 0)
+                        measuredAtStart = measured;
+                    else
+                        current = measured;
+                }
+                lastReadPosition = x;
+                copyIndex[(size_t) i] = current.copy;
+                copyGain[i] = current.gain;
+            }
+
+            if (!panConstant)
+                gains = gainsAt (i);
+
+            // Pulse width squeezes the cycle into its first part and leaves the rest silent.
+            const auto y = c.pulseFactor[i] * x;
+            if (c.pulseFactor[i] == 0.0f || y >= length)
+                continue;
+
+            auto gain = copyScale * (u == 0 ? copyGain[i] : laterCopiesGain);
+            auto z = y;
+            if (syncActive)
+            {
+                gain *= windowPower (interpolate (window, y), c.sync[i]);
+                z = c.syncRatio[i] * y;
+                while (z >= length)
+                    z -= length;
+            }
+
+            const auto v = interpolate (table.getCopy (frame, copyIndex[(size_t) i]), z) * gain;
+            left[i] += v * gains.left;
+            right[i] += v * gains.right;
+        }
+
+        unisonPhases[(size_t) u] = phase;
+        unisonFrames[(size_t) u] = frame;
+        if (u == 0)
+            laterCopiesGain = current.gain;
+    }
+}
+
+WavetableOscVoice::DisplayValues WavetableOscVoice::getDisplayValues() const noexcept
+{
+    return {displaySync.load (std::memory_order_relaxed), displayPulse.load (std::memory_order_relaxed),
+            displayMorph.load (std::memory_order_relaxed), displayPhase.load (std::memory_order_relaxed)};
+}
