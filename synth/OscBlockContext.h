@@ -34,6 +34,21 @@ inline bool isConstant (const float* values, int numSamples) noexcept
     return range.getStart() == range.getEnd();
 }
 
+/** dst[i] = f (src[i]), computed once when src is constant over the block (dst may be src).
+    Returns whether it was. */
+template <typename Fn>
+bool map (float* dst, const float* src, int numSamples, Fn&& f) noexcept
+{
+    if (isConstant (src, numSamples))
+    {
+        VectorOps::fill (dst, f (src[0]), numSamples);
+        return true;
+    }
+    for (int i = 0; i < numSamples; ++i)
+        dst[i] = f (src[i]);
+    return false;
+}
+
 /** Equal-power pan gains for a normalised position; positions outside 0..1 (over-modulation)
     stay at the ends instead of turning a channel's polarity over. */
 struct PanGains

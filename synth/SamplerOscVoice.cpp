@@ -269,14 +269,10 @@ void SamplerOscVoice::render (const RyxSamplerOscData& data, const OscBlockConte
     VectorOps::scale (increment, playbackFactor / (float) length, n); // in fractions of the sample
 
     const auto* pan = data.values (data.panBuffer, Input::pan, work.getWritePointer (panLeftWork), s0, n);
-    auto* panLeft = work.getWritePointer (panLeftWork);
     auto* panRight = work.getWritePointer (panRightWork);
-    for (int i = 0; i < n; ++i)
-    {
-        const OscBlock::PanGains gains (pan[i]);
-        panLeft[i] = gains.left;
-        panRight[i] = gains.right;
-    }
+    OscBlock::map (panRight, pan, n, [] (float p) { return OscBlock::PanGains (p).right; });
+    auto* panLeft = work.getWritePointer (panLeftWork); // may hold the pan itself: filled last
+    OscBlock::map (panLeft, pan, n, [] (float p) { return OscBlock::PanGains (p).left; });
 
     const auto cutoffConstant = fillCutoff (data, s0, n);
     const auto* cutoff = work.getReadPointer (cutoffWork);

@@ -404,9 +404,15 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
         data.values (data.fmAmountBuffer, Input::fmAmount, work.getWritePointer (fmAmountWork), s0, n);
     const auto fmOff = fmAmount[0] == 0.0f && OscBlock::isConstant (fmAmount, n);
 
+    auto effectiveWidthOf = [] (float w, float p) { return w * (1.0f - 2.0f * std::abs (p - 0.5f)); };
     auto* effectiveWidth = work.getWritePointer (effectiveWidthWork);
-    for (int i = 0; i < n; ++i)
-        effectiveWidth[i] = width[i] * (1.0f - 2.0f * std::abs (pan[i] - 0.5f));
+    const auto panConstant = OscBlock::isConstant (pan, n);
+    const auto copyPansConstant = panConstant && OscBlock::isConstant (width, n);
+    if (copyPansConstant)
+        VectorOps::fill (effectiveWidth, effectiveWidthOf (width[0], pan[0]), n);
+    else
+        for (int i = 0; i < n; ++i)
+            effectiveWidth[i] = effectiveWidthOf (width[i], pan[i]);
 
     auto* phaseOffset = work.getWritePointer (phaseWork);
     const auto* phase = data.values (data.phaseBuffer, Input::phase, phaseOffset, s0, n);
@@ -421,21 +427,18 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
     VectorOps::clip (pulse, data.values (data.pulseWidthBuffer, Input::pulseWidth, pulse, s0, n), 0.0f, 1.0f,
                      n);
     const auto firstPulse = 1.0f - pulse[0];
-    for (int i = 0; i < n; ++i)
-    {
-        const auto remaining = 1.0f - pulse[i];
-        pulse[i] = remaining > pulseFloor ? 1.0f / remaining : 0.0f; // now the pulse factor
-    }
+    const auto pulseConstant = OscBlock::map (pulse, pulse, n,
+                                              [] (float amount) // now the pulse factor
+                                              {
+                                                  const auto remaining = 1.0f - amount;
+                                                  return remaining > pulseFloor ? 1.0f / remaining : 0.0f;
+                                              });
 
     auto* sync = work.getWritePointer (syncWork);
     VectorOps::clip (sync, data.values (data.syncBuffer, Input::sync, sync, s0, n), 0.0f, 1.0f, n);
-    const auto syncConstant = OscBlock::isConstant (sync, n);
     auto* syncRatio = work.getWritePointer (syncRatioWork);
-    if (syncConstant)
-        VectorOps::fill (syncRatio, std::exp2 (syncOctaves * sync[0]), n);
-    else
-        for (int i = 0; i < n; ++i)
-            syncRatio[i] = std::exp2 (syncOctaves * sync[i]);
+    const auto syncConstant =
+        OscBlock::map (syncRatio, sync, n, [] (float value) { return std::exp2 (syncOctaves * value); });
 
     if (lastReadPosition < 0.0f)
         lastReadPosition = unisonPhases[0] + phaseOffset[0];
@@ -445,8 +448,8 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
     displayMorph.store (morph[0], std::memory_order_relaxed);
     displayPhase.store (mainTable->is3D() ? 0.0f : firstPhase, std::memory_order_relaxed);
 
-    const Controls controls{ratio, morph, pan,       effectiveWidth, phaseOffset,
-                            pulse, sync,  syncRatio, ratioConstant,  fmOff};
+    const Controls controls{ratio, morph,     pan,           effectiveWidth, phaseOffset,      pulse,
+                            sync,  syncRatio, ratioConstant, panConstant,    copyPansConstant, fmOff};
     auto* left = block.output.getWritePointer (0, s0);
     auto* right = block.output.getWritePointer (1, s0);
 
@@ -464,8 +467,8 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
         VectorOps::multiply (right, subLevel, n);
     }
 
-    const auto frequencyVaries = !ratioConstant || !OscBlock::isConstant (phaseOffset, n) ||
-                                 !OscBlock::isConstant (pulse, n) || !OscBlock::isConstant (syncRatio, n);
+    const auto frequencyVaries =
+        !ratioConstant || !pulseConstant || !syncConstant || !OscBlock::isConstant (phaseOffset, n);
     const auto syncActive = sync[0] != 0.0f || !syncConstant;
     renderUnison (controls, frequencyVaries, syncActive, left, right, n);
 
@@ -476,24 +479,27 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
 {
     const auto length = (float) subTable->getFrameLength();
     const auto maxIncrement = length * 0.5f;
-    const auto panConstant = OscBlock::isConstant (c.pan, n);
 
     auto choice = chooseCopy (baseFrequency * c.ratio[0], c.fmOff, sampleRate);
+    const auto* copy = subTable->getCopy (0, choice.copy);
     OscBlock::PanGains gains (c.pan[0]);
 
     for (int i = 0; i < n; ++i)
     {
         if (!c.ratioConstant && i > 0 && i % copyRefreshInterval == 0)
+        {
             choice = chooseCopy (baseFrequency * c.ratio[i], c.fmOff, sampleRate);
+            copy = subTable->getCopy (0, choice.copy);
+        }
 
         subPhase += juce::jmin (subIncrement * c.ratio[i], maxIncrement);
         if (subPhase >= length)
             subPhase = wrapIntoCycle (subPhase - length, length);
 
-        if (!panConstant)
+        if (!c.panConstant)
             gains = OscBlock::PanGains (c.pan[i]);
 
-        const auto v = choice.gain * interpolate (subTable->getCopy (0, choice.copy), subPhase);
+        const auto v = choice.gain * interpolate (copy, subPhase);
         left[i] = v * gains.left;
         right[i] = v * gains.right;
     }
@@ -507,7 +513,6 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
     const auto maxIncrement = length * 0.5f;
     const auto* window = table.getWindow();
     const auto copyScale = 1.0f / std::sqrt ((float) unisonCount);
-    const auto panConstant = OscBlock::isConstant (c.pan, n) && OscBlock::isConstant (c.effectiveWidth, n);
     auto* copyGain = work.getWritePointer (copyGainWork);
 
     // Copy 1 measures its own read speed to choose the band-limited copy; the others follow it.
@@ -562,7 +567,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
                 copyGain[i] = current.gain;
             }
 
-            if (!panConstant)
+            if (!c.copyPansConstant)
                 gains = gainsAt (i);
 
             // Pulse width squeezes the cycle into its first part and leaves the rest silent.

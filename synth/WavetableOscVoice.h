@@ -134,7 +134,7 @@ private:
         const float* pulseFactor;
         const float* sync;
         const float* syncRatio;
-        bool ratioConstant, fmOff;
+        bool ratioConstant, panConstant, copyPansConstant, fmOff;
     };
 
     void renderSub (const Controls& controls, float* left, float* right, int n) noexcept;
