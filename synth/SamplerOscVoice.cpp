@@ -113,10 +113,9 @@ bool SamplerOscVoice::isPlayable() const noexcept
 void SamplerOscVoice::startNote (int note, const RyxSamplerOscData& data, bool glideOn, int glideFromNote,
                                  int glideLengthSamples, float velocity, float driftAmount)
 {
+    // Set up even while the sample is still loading, so that one arriving during the note
+    // plays it from its start point at its pitch.
     const juce::ScopedLock sl (lock);
-    if (!isPlayable())
-        return;
-
     notes.start (note, glideOn, glideFromNote, glideLengthSamples, velocity, driftAmount);
     ended = false;
 

@@ -286,10 +286,12 @@ void WavetableOscVoice::startNote (int note, const RyxWavetableOscData& data, bo
                                    int glideLengthSamples, float velocity, float driftAmount)
 {
     const juce::ScopedLock sl (lock);
+    // Stored even while the table is still loading: when it arrives during the note, the next
+    // render sets the note up at its own pitch instead of the previous note's.
+    notes.start (note, glideOn, glideFromNote, glideLengthSamples, velocity, driftAmount);
     if (mainTable == nullptr || mainTable->getFrameLength() < 1)
         return;
 
-    notes.start (note, glideOn, glideFromNote, glideLengthSamples, velocity, driftAmount);
     prepareTable (!data.retrigger);
 
     // The morph offset is still the previous note's; the first render stores the new one.

@@ -360,3 +360,23 @@ TEST_F (SamplerOscVoiceTest, ADeliveredSampleIsTakenAtTheNextBlock)
     EXPECT_TRUE (engine.beginBlock());
     EXPECT_EQ (engine.getSample(), second);
 }
+
+TEST_F (SamplerOscVoiceTest, ASampleArrivingDuringANoteStartsItAtItsStartPoint)
+{
+    const auto tone = makeSample ("Tone", 4000, [] (int i) { return (float) std::sin (twoPi * i / 40.0); });
+    SamplerValues values;
+    values.end = 0.5f;
+    SamplerOscVoice engine;
+    start (engine, tone.get(), values, 81, 44100.0f);
+    render (engine, data, 4000, 500); // the first note ends
+    ASSERT_TRUE (engine.hasEnded());
+    engine.setSample (nullptr);
+
+    values.start = 0.25f;
+    fill (data, values, 512);
+    engine.startNote (69, data, false, 69, 0, 1.0f, 0.0f);
+    engine.deliverSample (tone.get());
+    render (engine, data, 400, 400);
+    EXPECT_FALSE (engine.hasEnded());
+    EXPECT_NEAR (engine.getPlayPosition(), 0.25 + 400.0 / 4000.0, 1.0e-6); // root note: own speed
+}

@@ -577,3 +577,19 @@ TEST_F (WavetableOscVoiceTest, ModulationIsAddedToTheBlockValues)
     EXPECT_NEAR (out.getMagnitude (1, 0, 2048), 0.9f, 1.0e-3f);
     EXPECT_EQ (engine.getDisplayValues().morph, 0.0f);
 }
+
+TEST_F (WavetableOscVoiceTest, ATableArrivingDuringANoteStartsItAtItsOwnPitch)
+{
+    // The voice played note 57, stopped (giving its table back), and starts note 69 while the
+    // oscillator's table is still loading; the table then arrives during the note.
+    WavetableOscVoice engine (settings);
+    start (engine, {}, 57, rate48k);
+    render (engine, data, 2048, 512);
+    engine.setWavetable (nullptr);
+
+    engine.startNote (69, data, false, 69, 0, 1.0f, 0.0f);
+    EXPECT_FALSE (engine.beginBlock (data));
+    engine.deliverWavetable (sine.get());
+    const auto out = render (engine, data, 24000, 512);
+    EXPECT_NEAR (zeroCrossingFrequency (mono (out), rate48k), 440.0, 0.01);
+}
