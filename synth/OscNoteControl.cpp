@@ -82,6 +82,14 @@ void OscNoteControl::startGlide (float keyTrack, float glideFromRatio) noexcept
     }
 }
 
+void OscNoteControl::retarget (float keyTrack, int newNote, int glideSamples, float frequency) noexcept
+{
+    if (keyTrack > 0.0f)
+        retargetGlide ((float) (frequencyOfNote (newNote, keyTrack) / frequency), glideSamples);
+    else
+        resetGlide();
+}
+
 void OscNoteControl::retargetGlide (float targetRatio, int glideSamples) noexcept
 {
     if (glideSamples < 1)

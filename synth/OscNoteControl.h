@@ -35,7 +35,11 @@ public:
         to 1 over the stored glide length; without glide (or keyTrack 0) straight at 1. */
     void startGlide (float keyTrack, float glideFromRatio) noexcept;
 
-    /** Re-targeting a sounding note: glide to targetRatio over glideSamples, or jump there. */
+    /** Mono and legato re-targeting of a note sounding at `frequency`: with key tracking, glide
+        to the new note over glideSamples (or jump there); without, back to the note's own pitch. */
+    void retarget (float keyTrack, int newNote, int glideSamples, float frequency) noexcept;
+
+    /** Glide to targetRatio over glideSamples, or jump there below one sample. */
     void retargetGlide (float targetRatio, int glideSamples) noexcept;
     void resetGlide() noexcept;
 

@@ -142,11 +142,7 @@ void SamplerOscVoice::setNoteFrequency (const RyxSamplerOscData& data, int note,
     if (!isPlayable() || !(noteFrequency > 0.0f))
         return;
 
-    if (data.keyTrack > 0.0f)
-        notes.retargetGlide ((float) (OscNoteControl::frequencyOfNote (note, data.keyTrack) / noteFrequency),
-                             glideLengthSamples);
-    else
-        notes.resetGlide();
+    notes.retarget (data.keyTrack, note, glideLengthSamples, noteFrequency);
 
     if (retrigger)
     {

@@ -128,53 +128,38 @@ void WavetableOscVoice::setWavetable (RyxWavetable::Ptr table)
 {
     const juce::ScopedLock sl (lock);
     pendingMain.discard();
-    swapMainTable (std::move (table));
+    swapTable (mainTable, mainRatio, std::move (table));
 }
 
 void WavetableOscVoice::setSubWave (RyxWavetable::Ptr table)
 {
     const juce::ScopedLock sl (lock);
     pendingSub.discard();
-    swapSubTable (std::move (table));
+    swapTable (subTable, subRatio, std::move (table));
 }
 
-void WavetableOscVoice::swapMainTable (RyxWavetable::Ptr table)
+void WavetableOscVoice::swapTable (RyxWavetable::Ptr& held, float& ratio, RyxWavetable::Ptr table)
 {
-    if (table == mainTable)
+    if (table == held)
         return;
 
-    mainTable = std::move (table);
-    if (mainTable == nullptr || mainTable->getFrameLength() < 1)
+    held = std::move (table);
+    if (held == nullptr || held->getFrameLength() < 1)
         return;
 
     if (sampleRate > 0.0f)
-        mainRatio = (float) mainTable->getFrameLength() / sampleRate;
+        ratio = (float) held->getFrameLength() / sampleRate;
     updateUnisonDetune();
-    prepareTable (false);
-}
-
-void WavetableOscVoice::swapSubTable (RyxWavetable::Ptr table)
-{
-    if (table == subTable)
-        return;
-
-    subTable = std::move (table);
-    if (subTable == nullptr || subTable->getFrameLength() < 1)
-        return;
-
-    if (sampleRate > 0.0f)
-        subRatio = (float) subTable->getFrameLength() / sampleRate;
-    updateUnisonDetune();
-    prepareTable (false);
+    prepareTable (false); // the copies restart at phase 0
 }
 
 void WavetableOscVoice::takeDeliveries()
 {
     RyxWavetable::Ptr delivered;
     if (pendingMain.take (delivered))
-        swapMainTable (std::move (delivered));
+        swapTable (mainTable, mainRatio, std::move (delivered));
     if (pendingSub.take (delivered))
-        swapSubTable (std::move (delivered));
+        swapTable (subTable, subRatio, std::move (delivered));
 }
 
 bool WavetableOscVoice::isPlayable() const noexcept
@@ -306,11 +291,7 @@ void WavetableOscVoice::setNoteFrequency (const RyxWavetableOscData& data, int n
     if (mainTable == nullptr || mainTable->getFrameLength() < 1 || !(baseFrequency > 0.0f))
         return;
 
-    if (data.keyTrack > 0.0f)
-        notes.retargetGlide ((float) (OscNoteControl::frequencyOfNote (note, data.keyTrack) / baseFrequency),
-                             glideLengthSamples);
-    else
-        notes.resetGlide();
+    notes.retarget (data.keyTrack, note, glideLengthSamples, baseFrequency);
 
     if (retrigger)
         prepareTable (false);

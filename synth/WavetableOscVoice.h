@@ -115,8 +115,8 @@ private:
     };
 
     bool isPlayable() const noexcept;
-    void swapMainTable (RyxWavetable::Ptr table);
-    void swapSubTable (RyxWavetable::Ptr table);
+    /** A main or sub table swap (under the lock): held and its frame-length ratio. */
+    void swapTable (RyxWavetable::Ptr& held, float& ratio, RyxWavetable::Ptr table);
     void takeDeliveries();
     void updateUnisonDetune() noexcept;
     void prepareTable (bool randomPhases) noexcept;

@@ -118,6 +118,49 @@ inline void fill (RyxSamplerOscData& data, const SamplerValues& v, int blockSize
     data.reverse = v.reverse;
 }
 
+/** What a voice passes to an engine's note start. */
+struct NoteStart
+{
+    NoteStart (int noteNumber, float noteVelocity = 1.0f)
+        : note (noteNumber), velocity (noteVelocity), glideFrom (noteNumber)
+    {
+    }
+
+    NoteStart& glidingFrom (int fromNote, int lengthInSamples)
+    {
+        glide = true;
+        glideFrom = fromNote;
+        glideLength = lengthInSamples;
+        return *this;
+    }
+
+    int note;
+    float velocity;
+    bool glide = false;
+    int glideFrom, glideLength = 0;
+};
+
+inline void setTable (WavetableOscVoice& engine, RyxWavetable* table)
+{
+    engine.setWavetable (table);
+}
+
+inline void setTable (SamplerOscVoice& engine, RyxSamplerTable* sample)
+{
+    engine.setSample (sample);
+}
+
+/** A voice's note start: the table, the rate, then the note (no drift). */
+template <typename Engine, typename Data, typename Table>
+void startNote (Engine& engine, const Data& data, Table* table, float sampleRate, const NoteStart& start,
+                int blockSize = 512)
+{
+    setTable (engine, table);
+    engine.setSampleRate (blockSize, sampleRate);
+    engine.startNote (start.note, data, start.glide, start.glideFrom, start.glideLength, start.velocity,
+                      0.0f);
+}
+
 inline bool beginBlock (WavetableOscVoice& engine, const RyxWavetableOscData& data)
 {
     return engine.beginBlock (data);
@@ -162,6 +205,15 @@ juce::AudioBuffer<float> render (Engine& engine, const Data& data, int numSample
         }
     }
     return result;
+}
+
+inline float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    float worst = 0.0f;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            worst = juce::jmax (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
+    return worst;
 }
 
 /** Left plus right. */

@@ -20,22 +20,11 @@ protected:
         return TableTest::loadSample (folder.file (name + "_A3.wav"));
     }
 
-    void start (SamplerOscVoice& engine, RyxSamplerTable* sample, const SamplerValues& values, int note,
-                float hostRate, int blockSize = 512)
+    void start (SamplerOscVoice& engine, RyxSamplerTable* sample, const SamplerValues& values,
+                const NoteStart& note, float hostRate)
     {
-        fill (data, values, blockSize);
-        engine.setSample (sample);
-        engine.setSampleRate (blockSize, hostRate);
-        engine.startNote (note, data, false, note, 0, 1.0f, 0.0f);
-    }
-
-    static float maxDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        float worst = 0.0f;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                worst = juce::jmax (worst, std::abs (a.getSample (ch, i) - b.getSample (ch, i)));
-        return worst;
+        fill (data, values, 512);
+        startNote (engine, data, sample, hostRate, note);
     }
 
     TempFolder folder;
@@ -321,10 +310,7 @@ TEST_F (SamplerOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
     auto run = [&] (int blockSize, int splitAt)
     {
         SamplerOscVoice engine;
-        fill (data, values, 512);
-        engine.setSample (tone);
-        engine.setSampleRate (512, 48000.0f);
-        engine.startNote (72, data, true, 65, 2500, 0.7f, 0.0f);
+        start (engine, tone.get(), values, NoteStart (72, 0.7f).glidingFrom (65, 2500), 48000.0f);
         return render (engine, data, 9000, blockSize, splitAt,
                        [&engine] (int pos)
                        {

@@ -35,15 +35,13 @@ protected:
         folder.reset();
     }
 
-    /** Sets up the engine as a voice's note start does and starts the note. */
-    void start (WavetableOscVoice& engine, const WavetableValues& values, int note, float rate,
-                RyxWavetable* table = sine.get(), RyxWavetable* sub = nullptr, int blockSize = 512)
+    /** Fills the data and starts the note as a voice does. */
+    void start (WavetableOscVoice& engine, const WavetableValues& values, const NoteStart& note, float rate,
+                RyxWavetable* table = sine.get(), RyxWavetable* sub = nullptr)
     {
-        fill (data, values, blockSize);
-        engine.setWavetable (table);
+        fill (data, values, 512);
         engine.setSubWave (sub);
-        engine.setSampleRate (blockSize, rate);
-        engine.startNote (note, data, false, note, 0, 1.0f, 0.0f);
+        startNote (engine, data, table, rate, note);
     }
 
     static inline std::unique_ptr<TempFolder> folder;
@@ -293,11 +291,8 @@ TEST_F (WavetableOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
     auto run = [&] (int blockSize, int splitAt)
     {
         WavetableOscVoice engine (settings);
-        fill (data, values, 512);
-        engine.setWavetable (sine);
-        engine.setSubWave (triangle);
-        engine.setSampleRate (512, rate48k);
-        engine.startNote (72, data, true, 60, 3000, 0.8f, 0.0f);
+        start (engine, values, NoteStart (72, 0.8f).glidingFrom (60, 3000), rate48k, sine.get(),
+               triangle.get());
         return render (engine, data, 8192, blockSize, splitAt,
                        [&engine] (int pos)
                        {
@@ -313,12 +308,8 @@ TEST_F (WavetableOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
     for (const auto& [blockSize, splitAt, tolerance] :
          {std::tuple{32, 0, 1.0e-5f}, std::tuple{512, 100, 1.0e-3f}})
     {
-        const auto other = run (blockSize, splitAt);
-        float worst = 0.0f;
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < reference.getNumSamples(); ++i)
-                worst = juce::jmax (worst, std::abs (reference.getSample (ch, i) - other.getSample (ch, i)));
-        EXPECT_LT (worst, tolerance) << "blocks of " << blockSize << ", split at " << splitAt;
+        EXPECT_LT (maxDifference (reference, run (blockSize, splitAt)), tolerance)
+            << "blocks of " << blockSize << ", split at " << splitAt;
     }
     EXPECT_GT (peakOf (reference), 0.1f);
 }
@@ -326,10 +317,7 @@ TEST_F (WavetableOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
 TEST_F (WavetableOscVoiceTest, GlideMovesLinearlyToTheNote)
 {
     WavetableOscVoice engine (settings);
-    fill (data, {}, 512);
-    engine.setWavetable (sine);
-    engine.setSampleRate (512, rate48k);
-    engine.startNote (69, data, true, 57, 4800, 1.0f, 0.0f);
+    start (engine, {}, NoteStart (69).glidingFrom (57, 4800), rate48k);
     const auto out = mono (render (engine, data, 48000, 512));
     // The ratio rises linearly from 0.5: over the first 1200 samples it averages 0.5625.
     const std::vector<float> first (out.begin(), out.begin() + 1200), last (out.begin() + 4800, out.end());
@@ -338,9 +326,7 @@ TEST_F (WavetableOscVoiceTest, GlideMovesLinearlyToTheNote)
 
     // Glide on with no glide time plays the new pitch at once.
     WavetableOscVoice jump (settings);
-    jump.setWavetable (sine);
-    jump.setSampleRate (512, rate48k);
-    jump.startNote (69, data, true, 57, 0, 1.0f, 0.0f);
+    start (jump, {}, NoteStart (69).glidingFrom (57, 0), rate48k);
     EXPECT_NEAR (zeroCrossingFrequency (mono (render (jump, data, 4800, 512)), rate48k), 440.0, 0.05);
 
     // Legato re-targeting glides the running note to the new one.
@@ -366,10 +352,7 @@ TEST_F (WavetableOscVoiceTest, VelocityScalesTheLevel)
         WavetableOscVoice engine (settings);
         WavetableValues values;
         values.velocitySensitivity = c.sensitivity;
-        fill (data, values, 512);
-        engine.setWavetable (sine);
-        engine.setSampleRate (512, rate48k);
-        engine.startNote (69, data, false, 69, 0, c.velocity, 0.0f);
+        start (engine, values, NoteStart (69, c.velocity), rate48k);
         const auto out = render (engine, data, 4800, 512);
         EXPECT_NEAR (out.getMagnitude (0, 0, 4800), 0.9f * std::sqrt (0.5f) * c.gain, 1.0e-3f)
             << c.sensitivity << " / " << c.velocity;
@@ -440,10 +423,7 @@ TEST_F (WavetableOscVoiceTest, MorphAndMorphVelocityChooseTheFrame)
         WavetableValues values;
         values.morph = c.morph;
         values.morphVelocity = c.morphVelocity;
-        fill (data, values, 512);
-        engine.setWavetable (twoFrames);
-        engine.setSampleRate (512, rate48k);
-        engine.startNote (69, data, false, 69, 0, c.velocity, 0.0f);
+        start (engine, values, NoteStart (69, c.velocity), rate48k, twoFrames.get());
         const auto out = render (engine, data, 4800, 512);
         // Frames change only at the end of a cycle: measure after the first one.
         EXPECT_NEAR (out.getMagnitude (0, 200, 4600), c.level * std::sqrt (0.5f), 2.0e-3f)
@@ -463,15 +443,8 @@ TEST_F (WavetableOscVoiceTest, AFmSourceOfTwoModulatesWithTheSubOnlyWhileItSound
         start (engine, values, 69, rate48k, sine.get(), sine.get());
         return render (engine, data, 2048, 512);
     };
-    auto difference = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        float worst = 0.0f;
-        for (int i = 0; i < a.getNumSamples(); ++i)
-            worst = juce::jmax (worst, std::abs (a.getSample (0, i) - b.getSample (0, i)));
-        return worst;
-    };
-    EXPECT_GT (difference (run (2, 0.5f), run (0, 0.5f)), 0.1f);
-    EXPECT_EQ (difference (run (2, 0.0f), run (0, 0.0f)), 0.0f);
+    EXPECT_GT (maxDifference (run (2, 0.5f), run (0, 0.5f)), 0.1f);
+    EXPECT_EQ (maxDifference (run (2, 0.0f), run (0, 0.0f)), 0.0f);
 }
 
 TEST_F (WavetableOscVoiceTest, ADeliveredTableRestartsTheCopiesAtTheNextBlock)
