@@ -1,6 +1,7 @@
 #include "synth/OscNoteControl.h"
 
 #include "synth/OscBlockContext.h"
+#include "synth/RyxOscData.h"
 
 #include <cmath>
 
@@ -45,6 +46,19 @@ bool OscNoteControl::takePendingStart() noexcept
     const auto wasPending = pending;
     pending = false;
     return wasPending;
+}
+
+float OscNoteControl::setUpNote (const RyxOscData& data, int startSample) noexcept
+{
+    using Input = RyxOscData::Input;
+    const auto keyTrack =
+        juce::jlimit (0.0f, 1.0f, data.keyTrack + data.modulationAt (Input::keyTrack, startSample));
+    const auto frequency = applyDrift ((float) frequencyOfNote (note, keyTrack));
+
+    startGlide (keyTrack, (float) frequencyOfNote (glideFromNote, keyTrack) / frequency);
+    setVelocityGainNow (juce::jlimit (
+        -1.0f, 1.0f, data.velocitySensitivity + data.modulationAt (Input::velocity, startSample)));
+    return frequency;
 }
 
 float OscNoteControl::applyDrift (float frequency) const noexcept

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class RyxOscData;
+
 /** The note-level state that both oscillator engines share: the arguments of the last note
     start, the linear pitch glide, the velocity gain with its ramp, and the rules that turn a
     note, key tracking and drift into a frequency. Owned by an engine and used under its lock on
@@ -27,24 +29,15 @@ public:
     /** True once after start(). */
     bool takePendingStart() noexcept;
 
-    /** f detuned at random by up to +-50 cents times the drift amount, drawn from the shared
-        generator as every voice's drift is. */
-    float applyDrift (float frequency) const noexcept;
-
-    /** Note-start glide: from glideFromRatio (the glide-from note's frequency over the note's)
-        to 1 over the stored glide length; without glide (or keyTrack 0) straight at 1. */
-    void startGlide (float keyTrack, float glideFromRatio) noexcept;
+    /** The note's setup at the first render after start(): key tracking (with the voice's
+        modulation, limited to 0 .. 1) and drift give the note's frequency, which is returned;
+        the glide starts from the glide-from note and the velocity gain jumps to its value. */
+    float setUpNote (const RyxOscData& data, int startSample) noexcept;
 
     /** Mono and legato re-targeting of a note sounding at `frequency`: with key tracking, glide
         to the new note over glideSamples (or jump there); without, back to the note's own pitch. */
     void retarget (float keyTrack, int newNote, int glideSamples, float frequency) noexcept;
 
-    /** Glide to targetRatio over glideSamples, or jump there below one sample. */
-    void retargetGlide (float targetRatio, int glideSamples) noexcept;
-    void resetGlide() noexcept;
-
-    /** Note-start velocity gain: jumps to the gain for this sensitivity. */
-    void setVelocityGainNow (float sensitivity) noexcept;
     /** The voice re-triggered its modulators: ramp to the new gain over the ramp length. */
     void retriggerVelocity (float newVelocity) noexcept;
 
@@ -57,15 +50,24 @@ public:
     /** Multiplies both channels by the velocity gain, advancing its ramp. */
     void applyVelocityGain (float* left, float* right, int numSamples) noexcept;
 
-    int getNote() const noexcept { return note; }
-    int getGlideFromNote() const noexcept { return glideFromNote; }
     float getVelocity() const noexcept { return velocity; }
-    bool isGlideOn() const noexcept { return glideOn; }
-    float getVelocitySensitivity() const noexcept { return velocitySensitivity; }
-    float getGlideRatio() const noexcept { return glide.stepsLeft > 0 ? glide.current : glide.target; }
-    float getVelocityGainTarget() const noexcept { return gain.target; }
 
 private:
+    /** Glide to targetRatio over glideSamples, or jump there below one sample. */
+    void retargetGlide (float targetRatio, int glideSamples) noexcept;
+    void resetGlide() noexcept;
+
+    /** Note-start velocity gain: jumps to the gain for this sensitivity. */
+    void setVelocityGainNow (float sensitivity) noexcept;
+
+    /** Note-start glide: from glideFromRatio (the glide-from note's frequency over the note's)
+        to 1 over the stored glide length; without glide (or keyTrack 0) straight at 1. */
+    void startGlide (float keyTrack, float glideFromRatio) noexcept;
+
+    /** f detuned at random by up to +-50 cents times the drift amount, drawn from the shared
+        generator as every voice's drift is. */
+    float applyDrift (float frequency) const noexcept;
+
     struct Ramp
     {
         float current = 1.0f, target = 1.0f, step = 0.0f;

@@ -159,15 +159,8 @@ void SamplerOscVoice::retriggerVelocity (float velocity)
 
 void SamplerOscVoice::setUpNote (const RyxSamplerOscData& data, int startSample) noexcept
 {
-    const auto keyTrack =
-        juce::jlimit (0.0f, 1.0f, data.keyTrack + data.modulationAt (Input::keyTrack, startSample));
-    noteFrequency = notes.applyDrift ((float) OscNoteControl::frequencyOfNote (notes.getNote(), keyTrack));
+    noteFrequency = notes.setUpNote (data, startSample);
     playbackFactor = rootFrequency > 0.0f ? rateRatio * noteFrequency / rootFrequency : 0.0f;
-
-    const auto glideFrom = (float) OscNoteControl::frequencyOfNote (notes.getGlideFromNote(), keyTrack);
-    notes.startGlide (keyTrack, glideFrom / noteFrequency);
-    notes.setVelocityGainNow (juce::jlimit (
-        -1.0f, 1.0f, data.velocitySensitivity + data.modulationAt (Input::velocity, startSample)));
 }
 
 void SamplerOscVoice::makeCoefficients (float cutoff) noexcept

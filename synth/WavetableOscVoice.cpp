@@ -321,21 +321,12 @@ bool WavetableOscVoice::beginBlock (const RyxWavetableOscData& data)
 
 void WavetableOscVoice::setUpNote (const RyxWavetableOscData& data, int startSample) noexcept
 {
-    const auto keyTrack =
-        juce::jlimit (0.0f, 1.0f, data.keyTrack + data.modulationAt (Input::keyTrack, startSample));
-    const auto frequency =
-        notes.applyDrift ((float) OscNoteControl::frequencyOfNote (notes.getNote(), keyTrack));
+    const auto frequency = notes.setUpNote (data, startSample);
     if (frequency != baseFrequency)
     {
         baseFrequency = frequency;
         updateUnisonDetune();
     }
-
-    const auto glideFrom = (float) OscNoteControl::frequencyOfNote (notes.getGlideFromNote(), keyTrack);
-    notes.startGlide (keyTrack, glideFrom / baseFrequency);
-
-    notes.setVelocityGainNow (juce::jlimit (
-        -1.0f, 1.0f, data.velocitySensitivity + data.modulationAt (Input::velocity, startSample)));
 
     const auto velocity = notes.getVelocity();
     morphVelocityAmount = juce::jlimit (
