@@ -7,9 +7,9 @@
 
 namespace
 {
-constexpr float cycle = (float) LFOTables::size;
+constexpr double cycle = LFOTables::size;
 
-float wrapBelowCycle (float p) noexcept
+double wrapBelowCycle (double p) noexcept
 {
     while (p >= cycle)
         p -= cycle;
@@ -34,7 +34,7 @@ void LFOGenerator::prepare (double newSampleRate, int blockSize)
 {
     RyxModulationSource::prepare (newSampleRate, blockSize);
     sampleRate = (float) newSampleRate;
-    pointsPerSecondPerHz = cycle / sampleRate;
+    pointsPerSecondPerHz = (float) cycle / sampleRate;
     increment = rate * pointsPerSecondPerHz;
     delaySamples = juce::roundToInt (delayTime * sampleRate);
     updateFadeStep();
@@ -79,7 +79,7 @@ void LFOGenerator::setRate (float hz)
         return;
     rate = hz;
     if (sampleRate > 0.0f)
-        increment = hz * cycle / sampleRate;
+        increment = hz * (float) cycle / sampleRate;
 }
 
 void LFOGenerator::setDelay (float seconds)
@@ -114,7 +114,7 @@ void LFOGenerator::updateForBlock (const BlockSettings& s, const HostPosition& h
         {
             setRate ((float) TempoSync::getRateHz (s.syncIndex, host.bpm));
             if (host.isPlaying && !s.retrig && !s.controlsConnected)
-                phase = (float) TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition) * cycle;
+                phase = TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition) * cycle;
         }
     }
     if (!s.depthModulated)
@@ -127,7 +127,7 @@ void LFOGenerator::updateForBlock (const BlockSettings& s, const HostPosition& h
 
 void LFOGenerator::advancePhaseWrapped (int numSamples) noexcept
 {
-    phase = wrapBelowCycle (phase + increment * (float) numSamples);
+    phase = wrapBelowCycle (phase + (double) increment * numSamples);
 }
 
 void LFOGenerator::drawRandomValue() noexcept
@@ -138,8 +138,8 @@ void LFOGenerator::drawRandomValue() noexcept
 
 float LFOGenerator::nextValue() noexcept
 {
-    const float previous = phase;
-    const float p = phase + increment;
+    const double previous = phase;
+    const double p = phase + increment;
     phase = p;
     if (p > cycle - 1.0f)
         cycleDone = true;
@@ -149,7 +149,7 @@ float LFOGenerator::nextValue() noexcept
     if (!loop && cycleDone)
         return heldValue;
 
-    const float x = p + phaseOffset;
+    const double x = p + phaseOffset;
     float v;
     if (isRandomShape (shape))
     {
@@ -160,9 +160,9 @@ float LFOGenerator::nextValue() noexcept
     }
     else
     {
-        const float wrapped = x - cycle * std::floor (x / cycle);
+        const double wrapped = x - cycle * std::floor (x / cycle);
         const int i = juce::jlimit (0, LFOTables::size - 1, (int) wrapped);
-        v = currentTable[i] + (wrapped - (float) i) * currentSlopes[i];
+        v = currentTable[i] + (float) (wrapped - i) * currentSlopes[i];
     }
 
     if (delaySamples >= 1 && fadeGain <= 1.0f)
@@ -206,7 +206,7 @@ void LFOGenerator::renderBlock (float* output, int startSample, int numSamples)
         }
         else
         {
-            phase += increment * (float) remaining;
+            phase += (double) increment * remaining;
             VectorOps::clear (out, remaining);
             for (int i = remaining; i < n; ++i)
                 out[i] = nextValue();

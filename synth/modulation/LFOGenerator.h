@@ -70,8 +70,8 @@ public:
     void updateForBlock (const BlockSettings& settings, const HostPosition& host);
 
     /** The position in the cycle, 0..1 (what a new voice's free-running LFO continues from). */
-    float getPhase() const noexcept { return phase / (float) tableSize; }
-    float getPhasePoints() const noexcept { return phase; }
+    float getPhase() const noexcept { return (float) (phase / tableSize); }
+    float getPhasePoints() const noexcept { return (float) phase; }
     float getRate() const noexcept { return rate; }
     float getIncrement() const noexcept { return increment; }
     float getDepth() const noexcept { return depth; }
@@ -98,7 +98,8 @@ private:
     float pointsPerSecondPerHz = 0.0f;
     float rate = 20.0f;
     float depth = 1.0f;
-    float phase = 0.0f;
+    // Table points; double, so that slow rates keep their speed over a long cycle.
+    double phase = 0.0;
     float increment = 0.0f;
     float phaseOffset = 0.0f;
     float delayTime = 0.0f;

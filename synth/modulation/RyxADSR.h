@@ -83,8 +83,6 @@ public:
     float getLevel() const noexcept { return value; }
     float getGain() const noexcept { return gain; }
     int getStyle() const noexcept { return style; }
-    bool hasPendingStyle() const noexcept { return stylePending; }
-    float getCurveExponent() const noexcept { return curveExponent; }
     const float* getComputedValues() const noexcept { return envelopeBuffer.getReadPointer (0); }
 
 private:

@@ -165,7 +165,7 @@ void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
     if (scratch.getNumSamples() < n)
         scratch.setSize (1, 2 * n, false, false, true);
 
-    if (phase >= 1.0f && !loop)
+    if (phase >= 1.0 && !loop)
     {
         VectorOps::fill (out, levelAt (1.0f), n);
     }
@@ -184,7 +184,7 @@ void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
                 }
                 phase -= 1.0f;
             }
-            out[i] = levelAt (juce::jmax (0.0f, phase));
+            out[i] = levelAt ((float) juce::jmax (0.0, phase));
         }
     }
 
@@ -489,7 +489,7 @@ void RyxGEnv::updateForBlock (const RyxGEnv& master, const Settings& s, const Ho
     {
         setRate (s.sync ? (float) TempoSync::getRateHz (s.syncIndex, host.bpm) : s.rateHz);
         if (s.sync && host.isPlaying && !s.retrig && !s.controlsConnected)
-            phase = (float) TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition);
+            phase = TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition);
     }
     if (!s.phaseModulated)
         startPhase = s.phase;

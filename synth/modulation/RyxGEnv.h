@@ -97,7 +97,7 @@ public:
     void setStartPhase (float normalisedPhase) noexcept { startPhase = normalisedPhase; }
 
     bool isRunning() const noexcept { return running; }
-    float getPhase() const noexcept { return phase; }
+    float getPhase() const noexcept { return (float) phase; }
     float getRate() const noexcept { return rate; }
     float getIncrement() const noexcept { return increment; }
     float getGainTarget() const noexcept { return gainTarget; }
@@ -140,7 +140,7 @@ private:
     float sampleRate = 0.0f;
     float amount = 0.0f;
     float rate = 0.0f;
-    float phase = 0.0f;
+    double phase = 0.0; // double, so that slow rates keep their speed over a long cycle
     float startPhase = 0.0f;
     float increment = 0.0f;
     bool loop = false, retrigger = false, sync = false, running = false;
