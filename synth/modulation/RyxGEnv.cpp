@@ -3,48 +3,14 @@
 #include "platform/VectorOps.h"
 #include "synth/modulation/TempoSync.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace
 {
-// A bend of ±1 raises the segment's position to the power 20.
-constexpr float maximumBendExponent = 20.0f;
-
-float finiteOrZero (double v)
-{
-    return std::isfinite (v) ? (float) v : 0.0f;
-}
-
 RyxGEnv::Node readNode (const juce::XmlElement& e)
 {
-    return {finiteOrZero (e.getDoubleAttribute ("x")), finiteOrZero (e.getDoubleAttribute ("y")),
-            finiteOrZero (e.getDoubleAttribute ("c")), e.getIntAttribute ("s")};
-}
-
-RyxGEnv::Node clamped (RyxGEnv::Node n)
-{
-    n.x = juce::jlimit (0.0f, 1.0f, n.x);
-    n.y = juce::jlimit (0.0f, 1.0f, n.y);
-    n.c = juce::jlimit (-1.0f, 1.0f, n.c);
-    return n;
-}
-
-/** Makes a stored node list a usable curve: clamped values, sorted by x (equal x keep their
-    order), with its ends at 0 and 1. False when there are too few nodes to make one. */
-bool repairNodeList (std::vector<RyxGEnv::Node>& list)
-{
-    if (list.size() < 2)
-        return false;
-    for (auto& n : list)
-        n = clamped (n);
-    std::stable_sort (list.begin(), list.end(), [] (const auto& a, const auto& b) { return a.x < b.x; });
-    if (list.front().x > 0.0f)
-        list.insert (list.begin(), {0.0f, list.front().y, 0.0f, 0});
-    if (list.back().x < 1.0f)
-        list.push_back ({1.0f, list.back().y, 0.0f, 0});
-    return true;
+    return {(float) e.getDoubleAttribute ("x"), (float) e.getDoubleAttribute ("y"),
+            (float) e.getDoubleAttribute ("c"), e.getIntAttribute ("s")};
 }
 } // namespace
 
@@ -62,7 +28,7 @@ RyxGEnv& RyxGEnv::operator= (const RyxGEnv& other)
     {
         const juce::ScopedLock own (nodeLock);
         const juce::ScopedLock theirs (other.nodeLock);
-        copyNodeValues (other.nodes);
+        curve.copyFrom (other.curve);
         notifyNodesChanged();
     }
     random.setSeed (other.random.getSeed());
@@ -94,10 +60,7 @@ void RyxGEnv::prepare (double newSampleRate, int blockSize)
 
     {
         const juce::ScopedLock sl (nodeLock);
-        nodes.ensureStorageAllocated (reservedNodes);
-        spareNodes.ensureStorageAllocated (reservedNodes);
-        while (nodes.size() + spareNodes.size() < reservedNodes)
-            spareNodes.add (new Node());
+        curve.reserve (reservedNodes);
     }
 
     const auto newRate = (float) newSampleRate;
@@ -113,41 +76,10 @@ void RyxGEnv::prepare (double newSampleRate, int blockSize)
 }
 
 //==================================================================================================
-float RyxGEnv::levelAt (float x) const noexcept
-{
-    const int n = nodes.size();
-    if (n < 2)
-        return n == 1 ? nodes.getUnchecked (0)->y : 0.5f;
-
-    int i = n - 1;
-    for (int k = 1; k < n - 1; ++k)
-    {
-        if (nodes.getUnchecked (k)->x >= x)
-        {
-            i = k;
-            break;
-        }
-    }
-
-    const Node& a = *nodes.getUnchecked (i - 1);
-    const Node& b = *nodes.getUnchecked (i);
-    float t = b.x > a.x ? juce::jlimit (0.0f, 1.0f, (x - a.x) / (b.x - a.x)) : 0.0f;
-    if (b.y != a.y && b.c != 0.0f)
-    {
-        const float e = std::abs (b.c) * (maximumBendExponent - 1.0f) + 1.0f;
-        // A positive bend on a falling segment, or a negative one on a rising segment, starts slowly.
-        if ((a.y > b.y && b.c > 0.0f) || (a.y < b.y && b.c < 0.0f))
-            t = std::pow (t, e);
-        else
-            t = 1.0f - std::pow (1.0f - t, e);
-    }
-    return a.y + (b.y - a.y) * t;
-}
-
 float RyxGEnv::getValueAt (float x) const
 {
     const juce::ScopedLock sl (nodeLock);
-    return levelAt (x);
+    return curve.levelAt (x);
 }
 
 void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
@@ -167,7 +99,7 @@ void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
 
     if (phase >= 1.0 && !loop)
     {
-        VectorOps::fill (out, levelAt (1.0f), n);
+        VectorOps::fill (out, curve.levelAt (1.0f), n);
     }
     else
     {
@@ -179,12 +111,12 @@ void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
                 if (!loop)
                 {
                     // A one-shot that has ended holds its end level.
-                    VectorOps::fill (out + i, levelAt (1.0f), n - i);
+                    VectorOps::fill (out + i, curve.levelAt (1.0f), n - i);
                     break;
                 }
                 phase -= 1.0f;
             }
-            out[i] = levelAt ((float) juce::jmax (0.0, phase));
+            out[i] = curve.levelAt ((float) juce::jmax (0.0, phase));
         }
     }
 
@@ -227,58 +159,10 @@ void RyxGEnv::notifyNodesChanged()
         nodesChanged();
 }
 
-RyxGEnv::Node* RyxGEnv::takeNode()
-{
-    return spareNodes.isEmpty() ? new Node() : spareNodes.removeAndReturn (spareNodes.size() - 1);
-}
-
-int RyxGEnv::findInsertIndex (bool anchored, float x) const noexcept
-{
-    const int n = nodes.size();
-    if (n == 0)
-        return 0;
-
-    if (!anchored)
-    {
-        for (int i = 0; i < n; ++i)
-            if (nodes.getUnchecked (i)->x >= x)
-                return i;
-        return n;
-    }
-
-    if (x == 1.0f)
-    {
-        // A node at 1 goes before the last node, which stays the end of the curve.
-        for (int i = 0; i < n; ++i)
-        {
-            const float nx = nodes.getUnchecked (i)->x;
-            if (nx > 1.0f)
-                return i;
-            if (nx == 1.0f && i == n - 1)
-                return i;
-            if (nx == 1.0f && i == 0)
-                return 1;
-        }
-        return n;
-    }
-
-    // A node at the first node's x goes after it, which stays the start of the curve.
-    if (nodes.getUnchecked (0)->x == x)
-        return 1;
-    for (int i = 0; i < n; ++i)
-        if (nodes.getUnchecked (i)->x > x)
-            return i;
-    return n;
-}
-
 RyxGEnv::Node* RyxGEnv::addNode (int tag, bool anchored, float x, float y, float c)
 {
     const juce::ScopedLock sl (nodeLock);
-    if (!std::isfinite (x))
-        x = 0.0f;
-    auto* node = takeNode();
-    *node = clamped ({x, finiteOrZero (y), finiteOrZero (c), tag});
-    nodes.insert (findInsertIndex (anchored, x), node);
+    auto* node = curve.insert (tag, anchored, x, y, c);
     notifyNodesChanged();
     return node;
 }
@@ -286,57 +170,22 @@ RyxGEnv::Node* RyxGEnv::addNode (int tag, bool anchored, float x, float y, float
 void RyxGEnv::removeNode (Node* node)
 {
     const juce::ScopedLock sl (nodeLock);
-    const int index = nodes.indexOf (node);
-    if (index <= 0 || index >= nodes.size() - 1)
-        return;
-    nodes.remove (index);
-    notifyNodesChanged();
+    if (curve.remove (node))
+        notifyNodesChanged();
 }
 
 void RyxGEnv::resetNodes()
 {
     const juce::ScopedLock sl (nodeLock);
-    if (nodes.size() < 2)
-        return;
-    nodes.removeRange (1, nodes.size() - 2);
-    for (auto* n : nodes)
-    {
-        n->y = 0.5f;
-        n->c = 0.0f;
-    }
-    notifyNodesChanged();
+    if (curve.reset())
+        notifyNodesChanged();
 }
 
 void RyxGEnv::setNodeX (Node* node, bool keepTag, float x)
 {
     const juce::ScopedLock sl (nodeLock);
-    const int index = nodes.indexOf (node);
-    if (index < 0)
-        return;
-
-    const int last = nodes.size() - 1;
-    if (index == 0)
-        x = 0.0f;
-    else if (index == last)
-        x = 1.0f;
-    else
-        x = juce::jlimit (0.0f, 1.0f,
-                          juce::jlimit (nodes.getUnchecked (index - 1)->x, nodes.getUnchecked (index + 1)->x,
-                                        std::isfinite (x) ? x : node->x));
-    node->x = x;
-    if (!keepTag)
-        node->s = 0;
-    notifyNodesChanged();
-}
-
-void RyxGEnv::copyNodeValues (const juce::OwnedArray<Node>& source)
-{
-    while (nodes.size() > source.size())
-        spareNodes.add (nodes.removeAndReturn (nodes.size() - 1));
-    while (nodes.size() < source.size())
-        nodes.add (takeNode());
-    for (int i = 0; i < source.size(); ++i)
-        *nodes.getUnchecked (i) = *source.getUnchecked (i);
+    if (curve.moveX (node, keepTag, x))
+        notifyNodesChanged();
 }
 
 void RyxGEnv::copyNodesFrom (const RyxGEnv& other)
@@ -345,12 +194,9 @@ void RyxGEnv::copyNodesFrom (const RyxGEnv& other)
         return;
     const juce::ScopedLock own (nodeLock);
     const juce::ScopedLock theirs (other.nodeLock);
-    const bool same = nodes.size() == other.nodes.size() &&
-                      std::equal (nodes.begin(), nodes.end(), other.nodes.begin(),
-                                  [] (const Node* a, const Node* b) { return a->sameShape (*b); });
-    if (same)
+    if (curve.hasSameShape (other.curve))
         return;
-    copyNodeValues (other.nodes);
+    curve.copyFrom (other.curve);
     notifyNodesChanged();
 }
 
@@ -366,13 +212,13 @@ bool RyxGEnv::tryCopyNodesFrom (const RyxGEnv& master)
 int RyxGEnv::getNumNodes() const
 {
     const juce::ScopedLock sl (nodeLock);
-    return nodes.size();
+    return curve.getNodes().size();
 }
 
 RyxGEnv::Node RyxGEnv::getNode (int index) const
 {
     const juce::ScopedLock sl (nodeLock);
-    if (auto* n = nodes[index])
+    if (auto* n = curve.getNodes()[index])
         return *n;
     return {};
 }
@@ -382,7 +228,7 @@ std::unique_ptr<juce::XmlElement> RyxGEnv::createXml (const juce::String& tag) c
 {
     auto element = std::make_unique<juce::XmlElement> (tag);
     const juce::ScopedLock sl (nodeLock);
-    for (auto* n : nodes)
+    for (auto* n : curve.getNodes())
     {
         auto* child = element->createNewChildElement (nodeTag);
         child->setAttribute ("x", n->x);
@@ -413,17 +259,9 @@ bool RyxGEnv::restoreFromXml (const juce::XmlElement& element)
     std::vector<Node> loaded;
     for (auto* child : element.getChildWithTagNameIterator (nodeTag))
         loaded.push_back (readNode (*child));
-    if (!repairNodeList (loaded))
+    if (!curve.replaceWith (std::move (loaded)))
         return false;
-
-    nodes.clear();
-    for (const auto& n : loaded)
-    {
-        auto* node = takeNode();
-        *node = n;
-        nodes.add (node);
-        notifyNodesChanged();
-    }
+    notifyNodesChanged();
     return true;
 }
 

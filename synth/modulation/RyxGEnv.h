@@ -2,6 +2,7 @@
 
 #include "core/HostPosition.h"
 #include "core/RyxModulationSource.h"
+#include "synth/modulation/GEnvCurve.h"
 
 #include <functional>
 
@@ -16,15 +17,7 @@
 class RyxGEnv : public RyxModulationSource
 {
 public:
-    struct Node
-    {
-        float x = 0.0f; // 0..1, position in the cycle
-        float y = 0.5f; // 0..1, level; 0.5 is output 0
-        float c = 0.0f; // −1..1, bend of the segment that ends here
-        int s = 0;      // tag for the editor's gestures; not interpreted here
-
-        bool sameShape (const Node& o) const noexcept { return x == o.x && y == o.y && c == o.c; }
-    };
+    using Node = GEnvCurve::Node;
 
     static constexpr int gainGlideSamples = 256;
     /** Node storage a voice copy reserves, so following a master never allocates on the audio thread. */
@@ -69,7 +62,7 @@ public:
     bool tryCopyNodesFrom (const RyxGEnv& master);
 
     /** The nodes in x order; hold nodeLock while reading them. */
-    const juce::OwnedArray<Node>& getNodes() const noexcept { return nodes; }
+    const juce::OwnedArray<Node>& getNodes() const noexcept { return curve.getNodes(); }
     int getNumNodes() const;
     Node getNode (int index) const;
 
@@ -119,18 +112,13 @@ public:
     juce::CriticalSection nodeLock;
 
 private:
-    float levelAt (float x) const noexcept;
     void notifyNodesChanged();
-    void copyNodeValues (const juce::OwnedArray<Node>& source);
     void applyGain (float* out, int numSamples) noexcept;
-    Node* takeNode();
-    int findInsertIndex (bool anchored, float x) const noexcept;
     template <typename T>
     void setEditorSetting (T& field, T newValue);
 
     juce::Random random;
-    juce::OwnedArray<Node> nodes;
-    juce::OwnedArray<Node> spareNodes;
+    GEnvCurve curve;
     juce::AudioBuffer<float> scratch{1, 0};
     float gain = 0.0f;
     float gainTarget = 0.0f;
