@@ -57,12 +57,15 @@ void RyxGEnv::prepare (double newSampleRate, int blockSize)
     RyxModulationSource::prepare (newSampleRate, blockSize);
     if (scratch.getNumSamples() < blockSize)
         scratch.setSize (1, 2 * blockSize, false, false, true);
-
     {
         const juce::ScopedLock sl (nodeLock);
         curve.reserve (reservedNodes);
     }
+    setSampleRate (newSampleRate);
+}
 
+void RyxGEnv::setSampleRate (double newSampleRate) noexcept
+{
     const auto newRate = (float) newSampleRate;
     if (newRate == sampleRate)
         return;
@@ -295,7 +298,8 @@ void RyxGEnv::setRate (float hz) noexcept
 void RyxGEnv::startNote (const RyxGEnv& master, double newSampleRate, const Settings& s,
                          bool retriggerPending)
 {
-    prepare (newSampleRate, noteStartBlockSize);
+    // Buffers were sized by the voice's prepare; only a new rate matters here.
+    setSampleRate (newSampleRate);
     tryCopyNodesFrom (master);
     setAmount (s.amount);
     rate = s.rateHz;

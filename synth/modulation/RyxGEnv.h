@@ -22,7 +22,6 @@ public:
     static constexpr int gainGlideSamples = 256;
     /** Node storage a voice copy reserves, so following a master never allocates on the audio thread. */
     static constexpr int reservedNodes = 256;
-    static constexpr int noteStartBlockSize = 512;
     static constexpr const char* nodeTag = "node";
     static constexpr const char* presetExtension = ".GnvPr";
     static constexpr const char* presetFolderName = "G-ENV Presets";
@@ -79,7 +78,7 @@ public:
     bool loadPresetFile (const juce::File& file);
 
     //==============================================================================================
-    // Voice copies (audio thread)
+    // Voice copies (audio thread; the voice prepares them with its maximum block size first)
     void startNote (const RyxGEnv& master, double sampleRate, const Settings& settings,
                     bool retriggerPending);
     /** Follows the master and applies one block's settings; does nothing while not running. */
@@ -112,6 +111,7 @@ public:
     juce::CriticalSection nodeLock;
 
 private:
+    void setSampleRate (double newSampleRate) noexcept;
     void notifyNodesChanged();
     void applyGain (float* out, int numSamples) noexcept;
     template <typename T>

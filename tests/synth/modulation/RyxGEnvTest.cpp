@@ -1,6 +1,6 @@
 #include "synth/modulation/RyxGEnv.h"
-#include "synth/modulation/TempoSync.h"
 #include "support/TempDataRoots.h"
+#include "synth/modulation/TempoSync.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,9 @@ std::vector<Node> nodesOf (const RyxGEnv& env)
 
 bool sameNodes (const std::vector<Node>& a, const std::vector<Node>& b)
 {
-    return a.size() == b.size()
-           && std::equal (a.begin(), a.end(), b.begin(), [] (auto& x, auto& y) { return x.sameShape (y) && x.s == y.s; });
+    return a.size() == b.size() &&
+           std::equal (a.begin(), a.end(), b.begin(),
+                       [] (auto& x, auto& y) { return x.sameShape (y) && x.s == y.s; });
 }
 
 /** A curve is usable when it is sorted, starts at 0 and ends at 1. */
@@ -79,14 +80,14 @@ struct VoiceCopy
         return out;
     }
 
-    RyxGEnv copy { "G-Env 1" };
+    RyxGEnv copy{"G-Env 1"};
 };
 } // namespace
 
 TEST (RyxGEnv, StartsAsAFlatLineAtTheCentre)
 {
     RyxGEnv env ("G-Env 1");
-    EXPECT_TRUE (sameNodes (nodesOf (env), { { 0.0f, 0.5f, 0.0f, 0 }, { 1.0f, 0.5f, 0.0f, 0 } }));
+    EXPECT_TRUE (sameNodes (nodesOf (env), {{0.0f, 0.5f, 0.0f, 0}, {1.0f, 0.5f, 0.0f, 0}}));
     EXPECT_FLOAT_EQ (env.getValueAt (0.3f), 0.5f);
     EXPECT_EQ (env.getGridX(), 8);
     EXPECT_EQ (env.getGridY(), 8);
@@ -101,20 +102,20 @@ TEST (RyxGEnv, LevelsAlongKnownCurves)
         float x, level;
     } cases[] = {
         // A triangle.
-        { { { 0, 0, 0, 0 }, { 0.5f, 1, 0, 0 }, { 1, 0, 0, 0 } }, 0.25f, 0.5f },
-        { { { 0, 0, 0, 0 }, { 0.5f, 1, 0, 0 }, { 1, 0, 0, 0 } }, 0.5f, 1.0f },
-        { { { 0, 0, 0, 0 }, { 0.5f, 1, 0, 0 }, { 1, 0, 0, 0 } }, 0.875f, 0.25f },
+        {{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}, 0.25f, 0.5f},
+        {{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}, 0.5f, 1.0f},
+        {{{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}}, 0.875f, 0.25f},
         // Rising with a positive bend moves fast first: 1 − (1 − t)^20.
-        { { { 0, 0.2f, 0, 0 }, { 1, 0.8f, 1, 0 } }, 0.1f, 0.2f + 0.6f * (1.0f - std::pow (0.9f, 20.0f)) },
+        {{{0, 0.2f, 0, 0}, {1, 0.8f, 1, 0}}, 0.1f, 0.2f + 0.6f * (1.0f - std::pow (0.9f, 20.0f))},
         // Rising with a negative bend starts slowly: t^20.
-        { { { 0, 0.2f, 0, 0 }, { 1, 0.8f, -1, 0 } }, 0.9f, 0.2f + 0.6f * std::pow (0.9f, 20.0f) },
+        {{{0, 0.2f, 0, 0}, {1, 0.8f, -1, 0}}, 0.9f, 0.2f + 0.6f * std::pow (0.9f, 20.0f)},
         // Falling with a positive bend starts slowly.
-        { { { 0, 0.8f, 0, 0 }, { 1, 0.2f, 0.5f, 0 } }, 0.5f, 0.8f - 0.6f * std::pow (0.5f, 10.5f) },
+        {{{0, 0.8f, 0, 0}, {1, 0.2f, 0.5f, 0}}, 0.5f, 0.8f - 0.6f * std::pow (0.5f, 10.5f)},
         // A bend on a flat segment does nothing; the first node's bend is never used.
-        { { { 0, 0.3f, 1, 0 }, { 1, 0.3f, 1, 0 } }, 0.4f, 0.3f },
+        {{{0, 0.3f, 1, 0}, {1, 0.3f, 1, 0}}, 0.4f, 0.3f},
         // Beyond the curve's ends the end levels hold.
-        { { { 0, 0.1f, 0, 0 }, { 1, 0.9f, 0, 0 } }, 1.7f, 0.9f },
-        { { { 0, 0.1f, 0, 0 }, { 1, 0.9f, 0, 0 } }, -0.5f, 0.1f },
+        {{{0, 0.1f, 0, 0}, {1, 0.9f, 0, 0}}, 1.7f, 0.9f},
+        {{{0, 0.1f, 0, 0}, {1, 0.9f, 0, 0}}, -0.5f, 0.1f},
     };
     for (const auto& c : cases)
     {
@@ -127,13 +128,13 @@ TEST (RyxGEnv, LevelsAlongKnownCurves)
 TEST (RyxGEnv, OutputIsTheLevelAroundTheCentreTimesTheAmount)
 {
     RyxGEnv master ("G-Env 1");
-    setNodes (master, { { 0, 0, 0, 0 }, { 0.5f, 1, 0, 0 }, { 1, 0, 0, 0 } });
+    setNodes (master, {{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
 
     RyxGEnv::Settings s;
     s.retrig = true;
     s.rateHz = 0.0f;
     s.amount = 0.6f;
-    for (const auto& [phase, output] : { std::pair { 0.25f, 0.0f }, { 0.5f, 0.6f }, { 0.0f, -0.6f } })
+    for (const auto& [phase, output] : {std::pair{0.25f, 0.0f}, {0.5f, 0.6f}, {0.0f, -0.6f}})
     {
         s.phase = phase;
         VoiceCopy v (master, s);
@@ -144,7 +145,7 @@ TEST (RyxGEnv, OutputIsTheLevelAroundTheCentreTimesTheAmount)
 TEST (RyxGEnv, AmountGlidesOver256Samples)
 {
     RyxGEnv master ("G-Env 1");
-    setNodes (master, { { 0, 1, 0, 0 }, { 1, 1, 0, 0 } });
+    setNodes (master, {{0, 1, 0, 0}, {1, 1, 0, 0}});
     RyxGEnv::Settings s;
     s.retrig = true;
     s.rateHz = 0.0f;
@@ -164,7 +165,7 @@ TEST (RyxGEnv, AmountGlidesOver256Samples)
 TEST (RyxGEnv, OneShotPlaysOnceThenHoldsItsEndLevel)
 {
     RyxGEnv master ("G-Env 1");
-    setNodes (master, { { 0, 0, 0, 0 }, { 0.5f, 1, 0, 0 }, { 1, 0.75f, 0, 0 } });
+    setNodes (master, {{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0.75f, 0, 0}});
     RyxGEnv::Settings s;
     s.retrig = true;
     s.phase = 0.0f;
@@ -208,7 +209,7 @@ TEST (RyxGEnv, NoteStartChoosesTheStartPosition)
     a.startNote (master, rate, s, false);
     b.startNote (master, rate, s, false);
     EXPECT_NE (a.getPhase(), b.getPhase());
-    for (auto* e : { &a, &b })
+    for (auto* e : {&a, &b})
     {
         EXPECT_GE (e->getPhase(), 0.0f);
         EXPECT_LT (e->getPhase(), 1.0f);
@@ -245,7 +246,7 @@ TEST (RyxGEnv, SyncedRateFollowsTheQuarterNoteAndTheSong)
     RyxGEnv env ("G-Env 1");
     env.startNote (master, rate, s, false);
 
-    for (const auto& [numerator, denominator] : { std::pair { 4, 4 }, { 6, 8 }, { 2, 2 } })
+    for (const auto& [numerator, denominator] : {std::pair{4, 4}, {6, 8}, {2, 2}})
     {
         HostPosition host;
         host.timeSigNumerator = numerator;
@@ -310,17 +311,17 @@ TEST (RyxGEnv, NodeEditsAreClamped)
     env.removeNode (second);
     EXPECT_EQ (env.getNumNodes(), count - 1);
     env.resetNodes();
-    EXPECT_TRUE (sameNodes (nodesOf (env), { { 0, 0.5f, 0, 0 }, { 1, 0.5f, 0, 0 } }));
+    EXPECT_TRUE (sameNodes (nodesOf (env), {{0, 0.5f, 0, 0}, {1, 0.5f, 0, 0}}));
 }
 
 TEST (RyxGEnv, XmlRoundTripKeepsEveryNode)
 {
     RyxGEnv env ("G-Env 1");
-    setNodes (env, { { 0, 0.1f, 0, 0 },
-                     { 0.123456789f, 0.9f, 0.33f, 1 },
-                     { 0.5f, 0.2f, -0.7f, 2 },
-                     { 1, 0.8f, 0.25f, 0 },
-                     { 1, 0.3f, 0, 0 } });
+    setNodes (env, {{0, 0.1f, 0, 0},
+                    {0.123456789f, 0.9f, 0.33f, 1},
+                    {0.5f, 0.2f, -0.7f, 2},
+                    {1, 0.8f, 0.25f, 0},
+                    {1, 0.3f, 0, 0}});
     const auto xml = env.createXml ("GEnv0");
     EXPECT_EQ (xml->getTagName(), "GEnv0");
     ASSERT_EQ (xml->getNumChildElements(), 5);
@@ -340,7 +341,7 @@ TEST (RyxGEnv, XmlRoundTripKeepsEveryNode)
 TEST (RyxGEnv, MalformedNodeListsAreRepairedOrRejected)
 {
     const auto parse = [] (const char* text) { return juce::parseXML (juce::String (text)); };
-    const std::vector<Node> original { { 0, 0.2f, 0, 0 }, { 0.4f, 0.7f, 0, 0 }, { 1, 0.2f, 0, 0 } };
+    const std::vector<Node> original{{0, 0.2f, 0, 0}, {0.4f, 0.7f, 0, 0}, {1, 0.2f, 0, 0}};
     const struct
     {
         const char* xml;
@@ -348,35 +349,35 @@ TEST (RyxGEnv, MalformedNodeListsAreRepairedOrRejected)
         std::vector<Node> expected;
     } cases[] = {
         // Unsorted: sorted by x.
-        { R"(<p><node x="1" y="0.5"/><node x="0" y="0.1"/><node x="0.5" y="0.9" c="0.2"/></p>)",
-          true,
-          { { 0, 0.1f, 0, 0 }, { 0.5f, 0.9f, 0.2f, 0 }, { 1, 0.5f, 0, 0 } } },
+        {R"(<p><node x="1" y="0.5"/><node x="0" y="0.1"/><node x="0.5" y="0.9" c="0.2"/></p>)",
+         true,
+         {{0, 0.1f, 0, 0}, {0.5f, 0.9f, 0.2f, 0}, {1, 0.5f, 0, 0}}},
         // Out of range: clamped.
-        { R"(<p><node x="-2" y="7" c="-9" s="3"/><node x="4" y="-1" c="5"/></p>)",
-          true,
-          { { 0, 1, -1, 3 }, { 1, 0, 1, 0 } } },
+        {R"(<p><node x="-2" y="7" c="-9" s="3"/><node x="4" y="-1" c="5"/></p>)",
+         true,
+         {{0, 1, -1, 3}, {1, 0, 1, 0}}},
         // Not reaching the ends: extended flat to 0 and 1.
-        { R"(<p><node x="0.25" y="0.6"/><node x="0.75" y="0.4" c="1"/></p>)",
-          true,
-          { { 0, 0.6f, 0, 0 }, { 0.25f, 0.6f, 0, 0 }, { 0.75f, 0.4f, 1, 0 }, { 1, 0.4f, 0, 0 } } },
+        {R"(<p><node x="0.25" y="0.6"/><node x="0.75" y="0.4" c="1"/></p>)",
+         true,
+         {{0, 0.6f, 0, 0}, {0.25f, 0.6f, 0, 0}, {0.75f, 0.4f, 1, 0}, {1, 0.4f, 0, 0}}},
         // Missing and unreadable attributes read as 0; other children are skipped.
-        { R"(<p><node/><junk x="0.5"/><node x="nan" y="inf"/><node x="1" y="1"/></p>)",
-          true,
-          { { 0, 0, 0, 0 }, { 0, 0, 0, 0 }, { 1, 1, 0, 0 } } },
+        {R"(<p><node/><junk x="0.5"/><node x="nan" y="inf"/><node x="1" y="1"/></p>)",
+         true,
+         {{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}}},
         // Too few nodes to make a curve: the curve stays.
-        { R"(<p><node x="0" y="1"/><other/></p>)", false, original },
-        { R"(<p><a/><b/><c/></p>)", false, original },
+        {R"(<p><node x="0" y="1"/><other/></p>)", false, original},
+        {R"(<p><a/><b/><c/></p>)", false, original},
         // No children: nothing changes.
-        { R"(<p/>)", false, original },
+        {R"(<p/>)", false, original},
         // One node joins the curve.
-        { R"(<p><node x="0.6" y="1"/></p>)",
-          true,
-          { { 0, 0.2f, 0, 0 }, { 0.4f, 0.7f, 0, 0 }, { 0.6f, 1, 0, 0 }, { 1, 0.2f, 0, 0 } } },
+        {R"(<p><node x="0.6" y="1"/></p>)",
+         true,
+         {{0, 0.2f, 0, 0}, {0.4f, 0.7f, 0, 0}, {0.6f, 1, 0, 0}, {1, 0.2f, 0, 0}}},
     };
     for (const auto& c : cases)
     {
         RyxGEnv env ("G-Env 1");
-        setNodes (env, { original[0], original[1], original[2] });
+        setNodes (env, {original[0], original[1], original[2]});
         const auto xml = parse (c.xml);
         ASSERT_NE (xml, nullptr) << c.xml;
         EXPECT_EQ (env.restoreFromXml (*xml), c.accepted) << c.xml;
@@ -392,7 +393,7 @@ TEST (RyxGEnv, PresetFilesLoadThroughTheSameChecks)
     ASSERT_TRUE (folder.createDirectory());
 
     RyxGEnv source ("G-Env 1");
-    setNodes (source, { { 0, 0, 0, 0 }, { 0.3f, 1, -0.5f, 0 }, { 1, 0.5f, 0, 0 } });
+    setNodes (source, {{0, 0, 0, 0}, {0.3f, 1, -0.5f, 0}, {1, 0.5f, 0, 0}});
     const auto good = folder.getChildFile (juce::String ("Ramp") + RyxGEnv::presetExtension);
     ASSERT_TRUE (source.createXml ("GEnvPreset")->writeTo (good));
 
@@ -435,15 +436,16 @@ TEST (RyxGEnv, VoiceCopiesFollowTheirMaster)
     EXPECT_TRUE (sameNodes (nodesOf (copy), nodesOf (master)));
 
     // While an editor holds the master, the audio thread does not wait: the copy catches up later.
-    std::atomic<bool> holding { false }, release { false };
-    std::thread editor ([&]
-    {
-        const juce::ScopedLock sl (master.nodeLock);
-        holding = true;
-        while (! release)
-            std::this_thread::yield();
-    });
-    while (! holding)
+    std::atomic<bool> holding{false}, release{false};
+    std::thread editor (
+        [&]
+        {
+            const juce::ScopedLock sl (master.nodeLock);
+            holding = true;
+            while (!release)
+                std::this_thread::yield();
+        });
+    while (!holding)
         std::this_thread::yield();
     EXPECT_FALSE (copy.tryCopyNodesFrom (master));
     release = true;
@@ -458,7 +460,7 @@ TEST (RyxGEnv, NewSampleRatePlacesThePhase)
         bool retrig, loop;
         bool random;
         float phase;
-    } cases[] = { { true, false, false, 0.4f }, { false, true, false, 0.3f }, { false, false, true, 0.0f } };
+    } cases[] = {{true, false, false, 0.4f}, {false, true, false, 0.3f}, {false, false, true, 0.0f}};
     for (const auto& c : cases)
     {
         RyxGEnv master ("G-Env 1");
@@ -469,7 +471,7 @@ TEST (RyxGEnv, NewSampleRatePlacesThePhase)
         s.rateHz = 5.0f;
         RyxGEnv env ("G-Env 1");
         env.startNote (master, rate, s, false);
-        if (! c.retrig)
+        if (!c.retrig)
         {
             // Park the phase at 0.3 by playing 0.06 s at 5 Hz from a retriggered start.
             s.retrig = true;
