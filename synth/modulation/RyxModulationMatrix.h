@@ -20,8 +20,11 @@ struct ModulationConnection
     sources and adds depth × source into the destination buffers.
 
     The processor holds a global pair (one per document), each voice a per-voice pair. Registration,
-    row edits and rebuilds run on the message thread; clearDestinations() and applyConnections() on
-    the audio thread, which reads a published copy of the connections and never waits for an edit. */
+    row edits and rebuilds run on the message thread (or a loader thread; edits are serialised by a
+    lock the audio thread never takes). clearDestinations() and applyConnections() run on the audio
+    thread, which reads a published copy of the live connections: an edit never makes it wait. An
+    edit that drops a connection waits, at most for the one apply in progress, until the audio
+    thread has let go of the old copy, and only then lowers the connection counts. */
 class RyxModulationMatrix : public juce::ValueTree::Listener
 {
 public:

@@ -1,6 +1,8 @@
 #include "synth/modulation/LFOGenerator.h"
 #include "synth/modulation/TempoSync.h"
 
+#include "RenderInBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,13 +39,7 @@ struct Lfo
         lfo.restart (0.0f, true);
     }
 
-    std::vector<float> next (int n)
-    {
-        std::vector<float> out ((size_t) n);
-        for (int done = 0; done < n; done += 512)
-            lfo.renderBlock (out.data(), done, std::min (512, n - done));
-        return out;
-    }
+    std::vector<float> next (int n) { return renderInBlocks (lfo, n); }
 
     LFOGenerator lfo{"LFO 1"};
 };

@@ -2,6 +2,8 @@
 #include "support/TempDataRoots.h"
 #include "synth/modulation/TempoSync.h"
 
+#include "RenderInBlocks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,13 +74,7 @@ struct VoiceCopy
         EXPECT_FLOAT_EQ (copy.getIncrement(), increment);
     }
 
-    std::vector<float> next (int n)
-    {
-        std::vector<float> out ((size_t) n);
-        for (int done = 0; done < n; done += 512)
-            copy.renderBlock (out.data(), done, std::min (512, n - done));
-        return out;
-    }
+    std::vector<float> next (int n) { return renderInBlocks (copy, n); }
 
     RyxGEnv copy{"G-Env 1"};
 };
