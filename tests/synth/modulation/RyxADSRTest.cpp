@@ -75,7 +75,9 @@ TEST (RyxADSR, AttackAndDecayLengthsByStyle)
         EXPECT_EQ (firstIndexNear (v, 1.0f), c.peakAt) << "style " << c.style;
         EXPECT_EQ (firstIndexNear (v, 0.25f, c.peakAt), c.sustainAt) << "style " << c.style;
         if (c.peakAt > 0)
+        {
             EXPECT_FLOAT_EQ (v[(size_t) c.peakAt / 2], 0.5f) << "linear attack, style " << c.style;
+        }
     }
 }
 

@@ -482,9 +482,13 @@ TEST (RyxGEnv, NewSampleRatePlacesThePhase)
         env.prepare (44100.0, 512);
         EXPECT_FLOAT_EQ (env.getIncrement(), 5.0f / 44100.0f);
         if (c.random)
+        {
             EXPECT_NE (env.getPhase(), before);
+        }
         else
+        {
             EXPECT_NEAR (env.getPhase(), c.phase, 1.0e-5f);
+        }
         EXPECT_GE (env.getPhase(), 0.0f);
         EXPECT_LT (env.getPhase(), 1.0f);
     }

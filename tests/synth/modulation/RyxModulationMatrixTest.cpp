@@ -381,16 +381,15 @@ TEST (RyxModulationMatrix, EditsWhileTheAudioThreadApplies)
         });
     while (blocks == 0)
         std::this_thread::yield();
-    for (int i = 0; i < 3000; ++i)
+    const int blocksBefore = blocks;
+    for (int i = 0; i < 3000 || blocks < blocksBefore + 50; ++i)
     {
         r.connect (i % 16, i % 3 == 0 ? "LFO 1" : "Mod Wheel",
                    i % 2 == 0 ? "Filter 1 Freq" : "Insert FX 1 Mix", (float) (i % 5) * 0.25f);
         if (i % 7 == 0)
             r.doc->tree.getChild ((i * 5) % 16).setProperty (IDs::source, "", nullptr);
     }
-    const int blocksDuringEdits = blocks;
     stop = true;
     audio.join();
-    EXPECT_GT (blocksDuringEdits, 1);
     expectExactCounts (r.matrices(), endpointsOf (r));
 }
