@@ -12,6 +12,17 @@ void addConnectionCount (RyxModulationSource* s, RyxModulationDestination* d, in
     d->numConnections.fetch_add (delta, std::memory_order_relaxed);
 }
 
+/** The first endpoint bearing a name; an empty name names none. */
+template <typename Endpoint>
+Endpoint* findByName (const juce::Array<Endpoint*>& endpoints, const juce::String& name)
+{
+    if (name.isNotEmpty())
+        for (auto* e : endpoints)
+            if (e->name == name)
+                return e;
+    return nullptr;
+}
+
 /** Grows a one-channel buffer without reallocating when its memory suffices. */
 void growBuffer (juce::AudioBuffer<float>& buffer, int numSamples)
 {
@@ -63,26 +74,6 @@ void RyxModulationMatrix::prepare (double sampleRate, int maximumBlockSize)
 }
 
 //==================================================================================================
-RyxModulationSource* RyxModulationMatrix::findSource (const juce::String& name) const
-{
-    if (name.isEmpty())
-        return nullptr;
-    for (auto* s : sources)
-        if (s->name == name)
-            return s;
-    return nullptr;
-}
-
-RyxModulationDestination* RyxModulationMatrix::findDestination (const juce::String& name) const
-{
-    if (name.isEmpty())
-        return nullptr;
-    for (auto* d : destinations)
-        if (d->name == name)
-            return d;
-    return nullptr;
-}
-
 bool RyxModulationMatrix::isRegisteredGlobalSource (const RyxModulationSource* source) const
 {
     const int index = sources.indexOf (const_cast<RyxModulationSource*> (source));
@@ -138,8 +129,8 @@ void RyxModulationMatrix::rebuildRow (int row, bool publishNow)
     RyxModulationDestination* destination = nullptr;
     if (rowTree.hasType (IDs::connection))
     {
-        source = findSource (rowTree.getProperty (IDs::source, juce::String()).toString());
-        destination = findDestination (rowTree.getProperty (IDs::dest, juce::String()).toString());
+        source = findByName (sources, rowTree.getProperty (IDs::source, juce::String()).toString());
+        destination = findByName (destinations, rowTree.getProperty (IDs::dest, juce::String()).toString());
     }
 
     const juce::ScopedLock sl (editLock);

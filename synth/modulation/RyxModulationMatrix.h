@@ -82,8 +82,6 @@ private:
     void publish();
     void deleteAllRecords();
     static void deleteRecord (ModulationConnection* record);
-    RyxModulationSource* findSource (const juce::String& name) const;
-    RyxModulationDestination* findDestination (const juce::String& name) const;
     bool isRegisteredGlobalSource (const RyxModulationSource* source) const;
     static void renderSource (RyxModulationSource& source, int startSample, int numSamples);
     static void applyConnection (const LiveConnection& c, int startSample, int numSamples);
