@@ -56,6 +56,23 @@ void PluginParameter::setValue (float newNormalisedValue)
     callListeners ([&] (Listener& l) { l.parameterChanged (this, plain, (double) newNormalisedValue); });
 }
 
+void PluginParameter::setValueTexts (const juce::StringArray& texts)
+{
+    const int first = juce::roundToInt (minValue);
+    for (int k = 0; k < texts.size(); ++k)
+        setValueText (first + k, texts[k]);
+}
+
+void PluginParameter::setDefaultValue (float newNormalisedDefault)
+{
+    if (newNormalisedDefault == defaultValue)
+        return;
+
+    defaultValue = newNormalisedDefault;
+    const double plain = convertFrom0to1 (newNormalisedDefault);
+    callListeners ([&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newNormalisedDefault); });
+}
+
 juce::String PluginParameter::getName (int maximumStringLength) const
 {
     if (maximumStringLength <= 0)
