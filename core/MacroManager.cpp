@@ -10,12 +10,10 @@ void MacroManager::setMacroName (int index, const juce::String& name)
     else
         names.add (name);
 
-    for (int i = listeners.size() - 1; i >= 0; --i)
-    {
-        // A listener may have removed entries during the previous call.
-        i = juce::jmin (i, listeners.size() - 1);
-        if (i < 0)
-            break;
-        listeners.getUnchecked (i)->macroNameChanged (this, index, name);
-    }
+    // A listener may remove itself or others during its call: walk a copy and skip the ones
+    // that are gone by the time their turn comes.
+    const auto walk = listeners;
+    for (int i = walk.size() - 1; i >= 0; --i)
+        if (listeners.contains (walk.getUnchecked (i)))
+            walk.getUnchecked (i)->macroNameChanged (this, index, name);
 }

@@ -93,7 +93,12 @@ float PluginParameter::convertTo0to1 (float v) const
 juce::String PluginParameter::formatNumber (float plainValue) const
 {
     if (numDecimals >= 1)
-        return juce::String (plainValue, numDecimals);
+    {
+        // A value that rounds to zero reads "0.00", never "-0.00".
+        const float scale = std::pow (10.0f, (float) numDecimals);
+        const bool roundsToZero = std::abs (plainValue) * scale < 0.5f;
+        return juce::String (roundsToZero ? 0.0f : plainValue, numDecimals);
+    }
 
     // General form with at most six significant digits, as printf's %g gives.
     char text[32];

@@ -99,9 +99,13 @@ void FxModule::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     }
     else
     {
+        // Measured as a silent block of this length, so the levels fall with the time passed.
         for (auto* meter : { &meterLeft, &meterRight })
+        {
+            meter->numSamples = buffer.getNumSamples();
             if (! meter->buffer.hasBeenCleared())
                 meter->buffer.clear();
+        }
     }
 
     meterLeft.process();
