@@ -54,17 +54,17 @@ public:
 
     bool holdWasOn = false;
     bool enabled = false;
-    std::atomic<int> resetPending { 0 };
+    std::atomic<int> resetPending{0};
     bool running = true;
 
     juce::Array<float> stepVelocities;
-    juce::ValueTree modulationDataTree { "modulationDataTree" };
+    juce::ValueTree modulationDataTree{"modulationDataTree"};
     std::array<std::unique_ptr<ArpModulationSource>, 2> modulationSources;
     /** Length of one step in whole notes, per beat value. */
     juce::Array<double> beatValues;
-    juce::ValueTree noteEntries { "NoteEntries" };
+    juce::ValueTree noteEntries{"NoteEntries"};
     /** Per step, octave column and row: the length in steps of the note starting there (0: none). */
-    std::array<std::array<std::array<std::atomic<int>, numRows>, numOctaves>, numSteps> stepGrid {};
+    std::array<std::array<std::array<std::atomic<int>, numRows>, numOctaves>, numSteps> stepGrid{};
     juce::File presetsFolder;
     bool presetLocked = false;
 

@@ -43,7 +43,7 @@ public:
 
     juce::CriticalSection lock;
     bool on = false;
-    std::atomic<int> allNotesOffRequest { 0 };
+    std::atomic<int> allNotesOffRequest{0};
     int currentInputNote = defaultNote;
     int singleRoot = defaultNote;
     /** Set by the processor before every block: the arpeggiator or mono play is on. */

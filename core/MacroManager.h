@@ -12,7 +12,8 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        virtual void macroNameChanged (MacroManager* manager, int macroIndex, const juce::String& newName) = 0;
+        virtual void macroNameChanged (MacroManager* manager, int macroIndex,
+                                       const juce::String& newName) = 0;
     };
 
     /** Stores the name (an index at or past the end appends it) and tells every listener, the

@@ -30,7 +30,7 @@ void adoptDefaultsFrom (juce::AudioProcessor& processor, const juce::File& prese
             // A stored value outside the range would give the host a default outside 0..1 (and
             // none at all on a skewed scale); one that is not a number leaves the default alone.
             const auto stored = values->getDoubleAttribute (param->paramID);
-            if (! std::isnan (stored))
+            if (!std::isnan (stored))
                 plain = juce::jlimit (param->minValue, param->maxValue, (float) stored);
         }
         param->setDefaultValue (param->convertTo0to1 (plain));
@@ -54,8 +54,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     loader.loadPresetFile (firstExists ? first : loader.defaultPresetFile);
 
     const auto wrapper = processor->wrapperType;
-    if (firstExists
-        && (wrapper == juce::AudioProcessor::wrapperType_VST3 || wrapper == juce::AudioProcessor::wrapperType_AAX))
+    if (firstExists && (wrapper == juce::AudioProcessor::wrapperType_VST3 ||
+                        wrapper == juce::AudioProcessor::wrapperType_AAX))
         adoptDefaultsFrom (*processor, first);
 
     processor->loadingState.store (wasLoading);

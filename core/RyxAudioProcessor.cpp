@@ -72,7 +72,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     {
         auto& settings = getSettingsFile();
         const juce::ScopedLock sl (settings.getLock());
-        if (! settings.containsKey ("hdOn"))
+        if (!settings.containsKey ("hdOn"))
             settings.setValue ("hdOn", true);
     }
 
@@ -82,7 +82,8 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     for (int slot = 0; slot < numDefaultInserts; ++slot)
         fx->setInsert (slot, slot, firstDefaultEffectType + slot);
 
-    presetsList = std::make_unique<PresetsList> (soundPresets, loader.presetExtension, loader.defaultPresetFile);
+    presetsList =
+        std::make_unique<PresetsList> (soundPresets, loader.presetExtension, loader.defaultPresetFile);
     presetsList->addListener (this);
     loader.addListener (presetsList.get());
 

@@ -67,7 +67,8 @@ public:
     std::function<void()> makePresetModifiedCallback();
 
     /** The sound a new instance starts with, below the presets root's "Sound Presets". */
-    static constexpr const char* firstFactoryPreset = "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr";
+    static constexpr const char* firstFactoryPreset =
+        "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr";
     static constexpr const char* initPreset = "Factory/RYX 2 Factory/Templates/- INIT -.SndPr";
     static constexpr const char* defaultPreset = "Factory/RYX 2 Factory/Templates/Default.SndPr";
     static constexpr const char* soundPresetsFolder = "Sound Presets";
@@ -104,7 +105,7 @@ public:
     FloatParameter* pitchDrift = nullptr;
     BoolParameter* eqActive = nullptr;
     BoolParameter* cmdActive = nullptr;
-    std::array<ModulationMacroParam*, numMacros> macros {};
+    std::array<ModulationMacroParam*, numMacros> macros{};
     BoolParameter* legato = nullptr;
     BoolParameter* slide = nullptr;
     FloatParameter* portamento = nullptr;
@@ -132,7 +133,7 @@ public:
     std::unique_ptr<RyxFxProcessor> fx;
     /** "none", then the filter models' names: the texts of every filter's type. */
     juce::StringArray filterTypeNames;
-    std::array<float, 3> samplerLoopStarts {};
+    std::array<float, 3> samplerLoopStarts{};
     HostPosition hostPosition;
     int lastRequestedProgram = -1;
 

@@ -9,7 +9,7 @@
 namespace
 {
 const juce::String degreesLabel (juce::CharPointer_UTF8 ("\xc2\xb0"));
-const juce::StringArray switchTexts { "bypassed", "active" };
+const juce::StringArray switchTexts{"bypassed", "active"};
 
 constexpr float minCutoff = 20.0f, maxCutoff = 20000.0f;
 constexpr float silentOutputDb = -61.0f;
@@ -22,22 +22,22 @@ ParameterType* typed (PluginParameter* parameter)
 } // namespace
 
 FloatParameterMod* RyxAudioProcessor::addVoiceDestination (const juce::String& id, const juce::String& name,
-                                                           const juce::String& label, float minimum, float maximum,
-                                                           float defaultPlain)
+                                                           const juce::String& label, float minimum,
+                                                           float maximum, float defaultPlain)
 {
     return add (new FloatParameterMod (id, name, name, name, label, true, minimum, maximum, defaultPlain));
 }
 
-IntParameter* RyxAudioProcessor::addInt (const juce::String& id, const juce::String& name, int minimum, int maximum,
-                                         int defaultPlain, const juce::StringArray& texts)
+IntParameter* RyxAudioProcessor::addInt (const juce::String& id, const juce::String& name, int minimum,
+                                         int maximum, int defaultPlain, const juce::StringArray& texts)
 {
     auto* p = add (new IntParameter (id, name, {}, minimum, maximum, defaultPlain));
     p->setValueTexts (texts);
     return p;
 }
 
-BoolParameter* RyxAudioProcessor::addBool (const juce::String& id, const juce::String& name, bool defaultState,
-                                           const juce::StringArray& texts)
+BoolParameter* RyxAudioProcessor::addBool (const juce::String& id, const juce::String& name,
+                                           bool defaultState, const juce::StringArray& texts)
 {
     auto* p = add (new BoolParameter (id, name, {}, defaultState));
     p->setValueTexts (texts);
@@ -83,9 +83,9 @@ void RyxAudioProcessor::createOscParameters (OscParameters& block, int index)
     const auto suffix = "Osc" + juce::String (index);
     createOscMixerParameters (block, prefix, suffix, prefix, prefix);
 
-    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def) {
-        return addVoiceDestination (key + suffix, prefix + label, unit, lo, hi, def);
-    };
+    auto destination =
+        [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def)
+    { return addVoiceDestination (key + suffix, prefix + label, unit, lo, hi, def); };
 
     block.morph = destination ("morph", "Morph", "%", 0.0f, 100.0f, 0.0f);
     block.phase = destination ("phase", "Phase", "%", 0.0f, 100.0f, 0.0f);
@@ -93,13 +93,14 @@ void RyxAudioProcessor::createOscParameters (OscParameters& block, int index)
     block.pulseWidth = destination ("pulseWidth", "Pulse Width", "%", 0.0f, 100.0f, 0.0f);
     block.sync = destination ("sync", "Sync", "", 0.0f, 100.0f, 0.0f);
     block.FMamount = destination ("FMamount", "FM amount", "%", 0.0f, 100.0f, 0.0f);
-    block.FMsource = addInt ("FMsource" + suffix, prefix + "FM source", 0, 2, index, { "Osc 2", "Osc 3", "Sub" });
-    block.fmFilter = addInt ("fmFilter" + suffix, prefix + "FM filter", 0, 7, 0, { "Off", "1k", "2.5k", "5k" });
+    block.FMsource =
+        addInt ("FMsource" + suffix, prefix + "FM source", 0, 2, index, {"Osc 2", "Osc 3", "Sub"});
+    block.fmFilter = addInt ("fmFilter" + suffix, prefix + "FM filter", 0, 7, 0, {"Off", "1k", "2.5k", "5k"});
     block.numVoices = addInt ("numVoices" + suffix, prefix + "Num Voices", 0, 9, index == 0 ? 1 : 0);
     block.detune = destination ("detune", "Detune", "%", 0.0f, 100.0f, 50.0f);
     block.shape = destination ("shape", "Shape", "%", -100.0f, 100.0f, 0.0f);
 
-    block.subType = addInt ("subType" + suffix, prefix + "Sub Wave", 0, 2, 0, { "Square", "Triangle", "Sine" });
+    block.subType = addInt ("subType" + suffix, prefix + "Sub Wave", 0, 2, 0, {"Square", "Triangle", "Sine"});
     block.subType->automatable = false;
     block.subType->addListener (this);
     synth.loadSubOscWave (index, synth.subWaveFiles.isEmpty() ? juce::String() : synth.subWaveFiles[0]);
@@ -108,8 +109,9 @@ void RyxAudioProcessor::createOscParameters (OscParameters& block, int index)
     block.width = destination ("width", "Width", "%", 0.0f, 100.0f, 100.0f);
     // Matrix rows name this one by its ID; menus show its display name.
     const auto morphVelocityId = "morphVelocity" + suffix;
-    block.morphVelocity = add (new FloatParameterMod (morphVelocityId, prefix + "Morph Velocity", morphVelocityId,
-                                                      prefix + "Morph Velocity", "%", true, -100.0f, 100.0f, 0.0f));
+    block.morphVelocity =
+        add (new FloatParameterMod (morphVelocityId, prefix + "Morph Velocity", morphVelocityId,
+                                    prefix + "Morph Velocity", "%", true, -100.0f, 100.0f, 0.0f));
 }
 
 void RyxAudioProcessor::createSamplerParameters (SamplerParameters& block, int index)
@@ -120,9 +122,11 @@ void RyxAudioProcessor::createSamplerParameters (SamplerParameters& block, int i
     const auto modulationPrefix = "Sampler " + juce::String (index + 1) + " ";
     createOscMixerParameters (block, prefix, suffix, prefix, modulationPrefix);
 
-    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def) {
-        return add (new FloatParameterMod (key + suffix, prefix + label, modulationPrefix + label, prefix + label, unit,
-                                           true, lo, hi, def));
+    auto destination =
+        [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def)
+    {
+        return add (new FloatParameterMod (key + suffix, prefix + label, modulationPrefix + label,
+                                           prefix + label, unit, true, lo, hi, def));
     };
 
     block.hiPass = destination ("hiPass", "HiPass", "Hz", 0.0f, 20000.0f, 0.0f);
@@ -181,8 +185,8 @@ void RyxAudioProcessor::createLfoParameters (LfoParameters& block, int index)
     const auto suffix = "LFO" + juce::String (index);
 
     block.type = addInt ("type" + suffix, prefix + "Type", 0, 63, 0,
-                         { "SINE", "SQUARE", "TRIANGLE", "SAW-UP", "SAW-DOWN", "S/H", "SINE MONO", "SQUARE MONO",
-                           "TRIANGLE MONO", "SAW-UP MONO", "SAW-DOWN MONO", "S/H MONO" });
+                         {"SINE", "SQUARE", "TRIANGLE", "SAW-UP", "SAW-DOWN", "S/H", "SINE MONO",
+                          "SQUARE MONO", "TRIANGLE MONO", "SAW-UP MONO", "SAW-DOWN MONO", "S/H MONO"});
     block.delay = addVoiceDestination ("delay" + suffix, prefix + "Delay", "sec", 0.0f, 10.0f, 0.0f);
     block.delay->setSkewForCentre (1.0f);
     block.rate = addVoiceDestination ("rate" + suffix, prefix + "Rate", "Hz", 0.005f, 200.0f, 2.0f);
@@ -190,8 +194,8 @@ void RyxAudioProcessor::createLfoParameters (LfoParameters& block, int index)
     block.syncRate = addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, getSyncRateTexts());
     block.depth = addVoiceDestination ("depth" + suffix, prefix + "Depth", "%", 0.0f, 100.0f, 0.0f);
     const auto phaseName = prefix + "Phase";
-    block.phase = add (new DegreesParameterMod ("phase" + suffix, phaseName, phaseName, phaseName, degreesLabel, true,
-                                                0.0f, 100.0f, 0.0f));
+    block.phase = add (new DegreesParameterMod ("phase" + suffix, phaseName, phaseName, phaseName,
+                                                degreesLabel, true, 0.0f, 100.0f, 0.0f));
     block.sym = addFloat ("sym" + suffix, prefix + "Sym", "%", 0.0f, 100.0f, 0.0f);
     block.loop = addBool ("loop" + suffix, prefix + "Loop", true);
     block.retrig = addBool ("retrig" + suffix, prefix + "Retrig", false);
@@ -207,20 +211,23 @@ void RyxAudioProcessor::createEnvelopeParameters (EnvelopeParameters& block, con
 
     // The style's display name has no blank before "Style".
     block.style = addInt (idPrefix + "Style", section + "Style", 0, 7, 0,
-                          { "RYX 1", "RYX 2", "ANALOG", "RYX 1  ANALOG" });
+                          {"RYX 1", "RYX 2", "ANALOG", "RYX 1  ANALOG"});
     block.attack = addVoiceDestination (idPrefix + "Attack", prefix + "Attack", "sec", 0.0f, 60.0f, 0.001f);
     block.attack->setSkewForCentre (attackDecayCentre);
     block.decay = addVoiceDestination (idPrefix + "Decay", prefix + "Decay", "sec", 0.0f, 60.0f, 60.0f);
     block.decay->setSkewForCentre (attackDecayCentre);
-    block.release = addVoiceDestination (idPrefix + "Release", prefix + "Release", "sec", 0.02f, 60.0f, 0.02f);
+    block.release =
+        addVoiceDestination (idPrefix + "Release", prefix + "Release", "sec", 0.02f, 60.0f, 0.02f);
     block.release->setSkewForCentre (attackDecayCentre);
     const auto sustainName = prefix + "Sustain";
-    block.sustain = add (new DecibelsParameterMod (idPrefix + "Sustain", sustainName, sustainName, sustainName, {},
-                                                   true, 0.0f, 100.0f, 100.0f));
+    block.sustain = add (new DecibelsParameterMod (idPrefix + "Sustain", sustainName, sustainName,
+                                                   sustainName, {}, true, 0.0f, 100.0f, 100.0f));
     block.curve = addVoiceDestination (idPrefix + "Curve", prefix + "Curve", "%", 0.0f, 100.0f, 0.0f);
-    block.velocity = addVoiceDestination (idPrefix + "Velocity", prefix + "Velocity", "%", -100.0f, 100.0f, 0.0f);
+    block.velocity =
+        addVoiceDestination (idPrefix + "Velocity", prefix + "Velocity", "%", -100.0f, 100.0f, 0.0f);
     if (withAmount)
-        block.amount = addVoiceDestination (idPrefix + "Amount", prefix + "Amount", "%", -100.0f, 100.0f, 0.0f);
+        block.amount =
+            addVoiceDestination (idPrefix + "Amount", prefix + "Amount", "%", -100.0f, 100.0f, 0.0f);
 }
 
 void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
@@ -235,8 +242,8 @@ void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
     block.rate->setSkewForCentre (5.0f);
     block.syncRate = addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, getSyncRateTexts());
     const auto phaseName = prefix + "Phase";
-    block.phase = add (new DegreesParameterMod (idPrefix + "Phase", phaseName, phaseName, phaseName, degreesLabel,
-                                                true, 0.0f, 100.0f, 1.0f));
+    block.phase = add (new DegreesParameterMod (idPrefix + "Phase", phaseName, phaseName, phaseName,
+                                                degreesLabel, true, 0.0f, 100.0f, 1.0f));
     block.loop = addBool (idPrefix + "Loop", prefix + "Loop", false);
     block.retrig = addBool (idPrefix + "Retrig", prefix + "Retrig", false);
     block.sync = addBool (idPrefix + "Sync", prefix + "Sync", false);
@@ -244,9 +251,9 @@ void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
 
 void RyxAudioProcessor::createLeadingProcessorParameters()
 {
-    filtersParallel = addInt ("filtersParallel", "Filters Parallel", 0, 1, 0, { "serial", "parallel" });
-    filterMasterFreq = addVoiceDestination ("FilterMasterFreq", "Filter Master Freq", "Hz", minCutoff, maxCutoff,
-                                            300.0f);
+    filtersParallel = addInt ("filtersParallel", "Filters Parallel", 0, 1, 0, {"serial", "parallel"});
+    filterMasterFreq =
+        addVoiceDestination ("FilterMasterFreq", "Filter Master Freq", "Hz", minCutoff, maxCutoff, 300.0f);
     filterMasterFreq->setSkewForCentre (300.0f);
     filterMasterRes = addVoiceDestination ("FilterMasterRes", "Filter Master Res", {}, 0.25f, 40.0f, 0.25f);
     arpOnOff = addBool ("ArpOnOff", "Arp On Off", false, switchTexts);

@@ -8,9 +8,7 @@ constexpr float minGainDb = -61.0f;
 constexpr float maxGainDb = 12.0f;
 } // namespace
 
-FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
-{
-}
+FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot) {}
 
 FxModule::~FxModule() = default;
 
@@ -18,14 +16,16 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
                                  FxModuleParameters& record, const juce::String& displayPrefix, bool isInsert)
 {
     const auto idPrefix = displayPrefix.removeCharacters (" ");
-    auto modulatable = [&] (const juce::String& key, const juce::String& namePiece, const juce::String& label, float lo,
-                            float hi, float def) {
+    auto modulatable = [&] (const juce::String& key, const juce::String& namePiece, const juce::String& label,
+                            float lo, float hi, float def)
+    {
         const auto name = displayPrefix + namePiece;
         auto* p = new FloatParameterMod (idPrefix + key, name, name, name, label, false, lo, hi, def);
         processor.addParameter (p);
         return p;
     };
-    auto gain = [&] (const char* key, const char* namePiece) {
+    auto gain = [&] (const char* key, const char* namePiece)
+    {
         auto* p = modulatable (key, namePiece, "dB", minGainDb, maxGainDb, 0.0f);
         p->setValueText ((int) minGainDb, "-inf");
         return p;
@@ -33,19 +33,19 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
 
     record.active = new BoolParameter (idPrefix + "Active", displayPrefix + " Active", {}, false);
     processor.addParameter (record.active);
-    record.active->setValueTexts ({ "bypassed", "active" });
+    record.active->setValueTexts ({"bypassed", "active"});
 
     record.inputGain = gain ("InputGain", " Input Gain");
     record.dryWet = modulatable ("DryWet", " Dry/Wet", "%", 0.0f, 100.0f, 100.0f);
     record.outputGain = gain ("OutputGain", " Output Gain");
     for (int n = 1; n <= FxModuleParameters::numControls; ++n)
-        record.ctrl[(size_t) n - 1] = modulatable ("Ctrl" + juce::String (n), " Ctrl " + juce::String (n), {}, 0.0f,
-                                                   1.0f, 0.0f);
+        record.ctrl[(size_t) n - 1] =
+            modulatable ("Ctrl" + juce::String (n), " Ctrl " + juce::String (n), {}, 0.0f, 1.0f, 0.0f);
 
     if (isInsert)
     {
-        record.postSendStatus = new BoolParameter (idPrefix + "PostSendStatus", displayPrefix + " Post Send Status",
-                                                   {}, false);
+        record.postSendStatus =
+            new BoolParameter (idPrefix + "PostSendStatus", displayPrefix + " Post Send Status", {}, false);
         record.postSendStatus->addListener (&chainHost);
         processor.addParameter (record.postSendStatus);
     }
@@ -62,11 +62,11 @@ void FxModule::prepareToPlay (double newSampleRate, int newBlockSize)
     sampleRate = newSampleRate;
     blockSize = newBlockSize;
 
-    for (auto* meter : { &meterLeft, &meterRight })
+    for (auto* meter : {&meterLeft, &meterRight})
     {
         meter->sampleRate = (float) newSampleRate;
         meter->prepare (newBlockSize);
-        if (! meter->buffer.hasBeenCleared())
+        if (!meter->buffer.hasBeenCleared())
             meter->buffer.clear();
         meter->numSamples = 0;
     }
@@ -100,10 +100,10 @@ void FxModule::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     else
     {
         // Measured as a silent block of this length, so the levels fall with the time passed.
-        for (auto* meter : { &meterLeft, &meterRight })
+        for (auto* meter : {&meterLeft, &meterRight})
         {
             meter->numSamples = buffer.getNumSamples();
-            if (! meter->buffer.hasBeenCleared())
+            if (!meter->buffer.hasBeenCleared())
                 meter->buffer.clear();
         }
     }

@@ -23,7 +23,7 @@ struct FxModuleParameters
     FloatParameterMod* inputGain = nullptr;
     FloatParameterMod* dryWet = nullptr;
     FloatParameterMod* outputGain = nullptr;
-    std::array<FloatParameterMod*, numControls> ctrl {};
+    std::array<FloatParameterMod*, numControls> ctrl{};
     BoolParameter* postSendStatus = nullptr;
 };
 
@@ -50,11 +50,13 @@ public:
         InputGain, DryWet, OutputGain, Ctrl 1 to 8 and, for an insert, PostSendStatus (with the
         chain host listening to it). IDs are the prefix without blanks followed by the key. */
     static void createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor& processor,
-                                  FxModuleParameters& record, const juce::String& displayPrefix, bool isInsert);
+                                  FxModuleParameters& record, const juce::String& displayPrefix,
+                                  bool isInsert);
 
     /** The effect factory: a new, unprepared unit of the type for this slot, or none. No type
         builds a unit yet: the units arrive with the effect factory. */
-    static std::unique_ptr<PluginProcessor> createFxProcessor (FxModule& slot, FxModuleParameters& record, int fxType);
+    static std::unique_ptr<PluginProcessor> createFxProcessor (FxModule& slot, FxModuleParameters& record,
+                                                               int fxType);
 
     void prepareToPlay (double newSampleRate, int newBlockSize);
     /** Runs the unit on the block in place when the slot is active and holds one, and meters the
@@ -68,7 +70,7 @@ public:
     void removeListener (Listener* l) { listeners.remove (l); }
 
     FxModuleParameters parameters;
-    juce::Value fxType { juce::var (0) };
+    juce::Value fxType{juce::var (0)};
     std::unique_ptr<PluginProcessor> unit;
     PeakMeterDSP meterLeft, meterRight;
     juce::ListenerList<Listener> listeners;
@@ -76,7 +78,7 @@ public:
     const bool isSend;
     double sampleRate = 44100.0;
     int blockSize = 16;
-    std::atomic<juce::AudioPlayHead*> playHead { nullptr };
+    std::atomic<juce::AudioPlayHead*> playHead{nullptr};
     /** The impulse-response loader of this slot (its thread runs for the slot's whole life);
         declared last so that it is stopped before anything else goes. */
     juce::dsp::ConvolutionMessageQueue convolutionQueue;

@@ -22,7 +22,7 @@ struct EqBiquad
 struct EqBandParameters
 {
     juce::UndoManager* undoManager = nullptr;
-    std::array<FloatParameterMod*, 4> q {}, frequency {}, gain {};
+    std::array<FloatParameterMod*, 4> q{}, frequency{}, gain{};
 };
 
 /** The chain's four-band master equaliser (band 0 low shelf, 1 and 2 peaking, 3 high shelf):
@@ -31,15 +31,15 @@ struct MasterEq
 {
     static constexpr int numBands = 4;
     static constexpr float defaultQ = 0.707f;
-    static constexpr float defaultFrequencies[numBands] = { 50.0f, 200.0f, 1000.0f, 5000.0f };
+    static constexpr float defaultFrequencies[numBands] = {50.0f, 200.0f, 1000.0f, 5000.0f};
 
     float sampleRate = 0.0f;
     EqBandParameters bandParameters;
-    std::array<BoolParameter*, numBands> bypass {};
+    std::array<BoolParameter*, numBands> bypass{};
     std::array<ParameterSmoother, numBands> qSmoother, frequencySmoother, gainSmoother;
     /** Each band's bypass as of the last block, for the response display. */
-    std::array<bool, numBands> bypassed {};
+    std::array<bool, numBands> bypassed{};
     EqBiquad filters[numBands][2];
     /** The editor's own coefficients for its response curve; the audio path never touches them. */
-    float displayCoefficients[numBands][5] {};
+    float displayCoefficients[numBands][5]{};
 };

@@ -35,9 +35,11 @@ RyxFxProcessor::RyxFxProcessor (PluginProcessor& ownerProcessor) : owner (ownerP
     createSendLevels();
 
     for (int i = 0; i < numInserts; ++i)
-        FxModule::createParameters (*this, owner, inserts[i]->parameters, "Insert Fx " + juce::String (i + 1), true);
+        FxModule::createParameters (*this, owner, inserts[i]->parameters, "Insert Fx " + juce::String (i + 1),
+                                    true);
     for (int i = 0; i < numSends; ++i)
-        FxModule::createParameters (*this, owner, sends[i]->parameters, "Send Fx " + juce::String (i + 1), false);
+        FxModule::createParameters (*this, owner, sends[i]->parameters, "Send Fx " + juce::String (i + 1),
+                                    false);
 }
 
 RyxFxProcessor::~RyxFxProcessor()
@@ -50,7 +52,7 @@ RyxFxProcessor::~RyxFxProcessor()
     }
     postSendInserts.clear();
     insertOrder.clear();
-    sends.clear(); // send 1, then send 0
+    sends.clear();   // send 1, then send 0
     inserts.clear(); // slot 4 down to 0
 }
 
@@ -60,7 +62,8 @@ void RyxFxProcessor::createEqParameters()
     {
         const auto idPrefix = "filter" + juce::String (band + 1);
         const auto namePrefix = "EQ Filter " + juce::String (band + 1);
-        auto modulatable = [&] (const char* key, const juce::String& label, float lo, float hi, float def) {
+        auto modulatable = [&] (const char* key, const juce::String& label, float lo, float hi, float def)
+        {
             const auto name = namePrefix + " " + key;
             auto* p = new FloatParameterMod (idPrefix + key, name, name, name, label, false, lo, hi, def);
             owner.addParameter (p);
@@ -69,13 +72,13 @@ void RyxFxProcessor::createEqParameters()
 
         auto& handles = masterEq.bandParameters;
         handles.q[(size_t) band] = modulatable ("Q", {}, eqMinQ, eqMaxQ, MasterEq::defaultQ);
-        handles.frequency[(size_t) band] = modulatable ("Freq", "Hz", eqMinFrequency, eqMaxFrequency,
-                                                        MasterEq::defaultFrequencies[band]);
+        handles.frequency[(size_t) band] =
+            modulatable ("Freq", "Hz", eqMinFrequency, eqMaxFrequency, MasterEq::defaultFrequencies[band]);
         handles.gain[(size_t) band] = modulatable ("Gain", "dB", -eqGainRangeDb, eqGainRangeDb, 0.0f);
 
         auto* bypass = new BoolParameter (idPrefix + "Bypass", namePrefix + " Bypass", {}, false);
         owner.addParameter (bypass);
-        bypass->setValueTexts ({ "active", "bypassed" });
+        bypass->setValueTexts ({"active", "bypassed"});
         masterEq.bypass[(size_t) band] = bypass;
 
         masterEq.qSmoother[(size_t) band].reset (MasterEq::defaultQ);
@@ -97,7 +100,8 @@ void RyxFxProcessor::createSendLevels()
         for (int slot = 0; slot < numInserts; ++slot)
         {
             const auto name = prefix + "Fx " + juce::String (slot + 1) + " Gain";
-            owner.addParameter (sendFxGain[(size_t) s][(size_t) slot] = new SendGainParamMod (idOf (name), name));
+            owner.addParameter (sendFxGain[(size_t) s][(size_t) slot] =
+                                    new SendGainParamMod (idOf (name), name));
         }
     }
 
@@ -166,7 +170,7 @@ void RyxFxProcessor::updatePostSendSet (int slot)
         return;
 
     const juce::ScopedLock sl (chainLock);
-    if (! status->isOn())
+    if (!status->isOn())
     {
         postSendInserts.removeAllInstancesOf (slot);
         return;
@@ -181,7 +185,8 @@ void RyxFxProcessor::sortPostSendInserts()
     // By position in the chain; a slot the order does not hold counts as position -1.
     if (postSendInserts.size() >= 2)
         std::stable_sort (postSendInserts.begin(), postSendInserts.end(),
-                          [this] (int a, int b) { return insertOrder.indexOf (a) < insertOrder.indexOf (b); });
+                          [this] (int a, int b)
+                          { return insertOrder.indexOf (a) < insertOrder.indexOf (b); });
 }
 
 void RyxFxProcessor::parameterChanged (PluginParameter* parameter, double, double)

@@ -14,7 +14,9 @@
     and the four-band master equaliser. Its constructor adds the chain's parameters to the owner
     in host order. Order and post-send changes take the chain lock on the message thread (or the
     thread that set the parameter); the per-block run holds it on the audio thread. */
-class RyxFxProcessor : public juce::ChangeListener, public juce::ChangeBroadcaster, public PluginParameter::Listener
+class RyxFxProcessor : public juce::ChangeListener,
+                       public juce::ChangeBroadcaster,
+                       public PluginParameter::Listener
 {
 public:
     static constexpr int numInserts = 5;
@@ -37,7 +39,8 @@ public:
     {
     public:
         SendGainParamMod (const juce::String& parameterID, const juce::String& parameterName)
-            : SendGainParam (parameterID, parameterName), RyxModulationDestination (parameterID, parameterName, true)
+            : SendGainParam (parameterID, parameterName),
+              RyxModulationDestination (parameterID, parameterName, true)
         {
         }
     };
@@ -63,15 +66,15 @@ public:
     juce::Array<int> insertOrder;
     /** The insert slots that run after the sends, in the order of their positions. */
     juce::Array<int> postSendInserts;
-    std::array<SendGainParam*, numSends> sendDryGain {};
+    std::array<SendGainParam*, numSends> sendDryGain{};
     std::array<ParameterSmoother, numSends> sendDrySmoother;
-    std::array<std::array<SendGainParamMod*, numInserts>, numSends> sendFxGain {};
+    std::array<std::array<SendGainParamMod*, numInserts>, numSends> sendFxGain{};
     std::array<std::array<ParameterSmoother, numInserts>, numSends> sendFxSmoother;
     SendGainParam* send0ToSend1Gain = nullptr;
     ParameterSmoother send0ToSend1Smoother;
     bool eqActive = false;
     MasterEq masterEq;
-    juce::AudioBuffer<float> gainCurve { 1, 0 };
+    juce::AudioBuffer<float> gainCurve{1, 0};
     std::array<juce::AudioBuffer<float>, numSends> sendBuffers;
 
     /** The processor's preset-modified callback, called after an insert was moved. */

@@ -16,7 +16,9 @@ public:
 /** The database of sound presets of one synthesiser processor. So far it has no scan: it holds
     the folder, the extension, its lock, its listeners and the current preset, and answers as a
     database whose first scan has not finished. Message thread. */
-class PresetsList : public juce::ChangeListener, public juce::ChangeBroadcaster, public PluginPresetManager::Listener
+class PresetsList : public juce::ChangeListener,
+                    public juce::ChangeBroadcaster,
+                    public PluginPresetManager::Listener
 {
 public:
     class Listener
@@ -29,7 +31,8 @@ public:
         virtual void columnValuesChanged (PresetsList*, const juce::String& /*columnName*/) {}
     };
 
-    PresetsList (const juce::File& presetsRoot, const juce::String& fileExtension, const juce::File& startFile);
+    PresetsList (const juce::File& presetsRoot, const juce::String& fileExtension,
+                 const juce::File& startFile);
     ~PresetsList() override;
 
     void addListener (Listener* l) { listeners.add (l); }

@@ -2,13 +2,11 @@
 
 #include "core/DataFolders.h"
 
-RyxSynth::RyxSynth (RyxAudioProcessor& owner) : processor (owner)
-{
-}
+RyxSynth::RyxSynth (RyxAudioProcessor& owner) : processor (owner) {}
 
 void RyxSynth::loadSubOscWave (int oscillator, const juce::String& path)
 {
-    if (! juce::isPositiveAndBelow (oscillator, numOscillators))
+    if (!juce::isPositiveAndBelow (oscillator, numOscillators))
         return;
 
     juce::File file;

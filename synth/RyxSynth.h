@@ -36,8 +36,8 @@ public:
     juce::StringArray subWaveFiles;
     std::array<juce::File, numOscillators> mainOscsFiles, samplerOscsFiles, subOscsFiles;
 
-    RyxModulationSourceValue modWheelSource { "Mod Wheel", "Mod Wheel", true };
-    RyxModulationSourceValue pitchBendSource { "Pitch Bend", "Pitch Bend", true };
+    RyxModulationSourceValue modWheelSource{"Mod Wheel", "Mod Wheel", true};
+    RyxModulationSourceValue pitchBendSource{"Pitch Bend", "Pitch Bend", true};
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxSynth)

@@ -22,7 +22,7 @@ TEST (ArpSequencer, StartsWithItsDocumentsAndParameters)
 
     const auto& data = arp.modulationDataTree;
     ASSERT_EQ (data.getNumChildren(), 3);
-    const char* rows[] = { "modData0", "modData1", "velocityData" };
+    const char* rows[] = {"modData0", "modData1", "velocityData"};
     for (int r = 0; r < 3; ++r)
     {
         const auto row = data.getChild (r);

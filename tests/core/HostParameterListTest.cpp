@@ -42,10 +42,12 @@ TEST_F (HostParameterList, MatchesTheGoldenTableInHostOrder)
         EXPECT_EQ (p->getName (100), e.name);
         EXPECT_FLOAT_EQ (p->minValue, e.minimum);
         EXPECT_FLOAT_EQ (p->maxValue, e.maximum);
-        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), e.defaultPlain, 1e-4 * juce::jmax (1.0f, e.maximum));
+        EXPECT_NEAR (p->convertFrom0to1 (p->getDefaultValue()), e.defaultPlain,
+                     1e-4 * juce::jmax (1.0f, e.maximum));
         EXPECT_NEAR (p->getDefaultValue(), e.defaultNormalised, 1e-5);
         EXPECT_EQ (p->getValue(), p->getDefaultValue());
-        EXPECT_EQ (p->getNumSteps(), e.steps < 0 ? juce::AudioProcessor::getDefaultNumParameterSteps() : e.steps);
+        EXPECT_EQ (p->getNumSteps(),
+                   e.steps < 0 ? juce::AudioProcessor::getDefaultNumParameterSteps() : e.steps);
         EXPECT_EQ (p->isAutomatable(), e.automatable);
         EXPECT_EQ (p->isMetaParameter(), e.meta);
         for (const auto& [x, text] : e.texts)
@@ -67,12 +69,12 @@ TEST_F (HostParameterList, SkewsPutTheCentreAtTheMiddle)
         float centre, exponent;
     };
     const Case cases[] = {
-        { "oscGainOsc0", -10.0f, 3.8713f },     { "hiPassSamplerOsc1", 300.0f, 0.16505f },
-        { "freqFilter0", 500.0f, 0.18590f },    { "freqFilter1", 500.0f, 0.18590f },
-        { "delayLFO0", 1.0f, 0.30103f },        { "rateLFO2", 5.0f, 0.18785f },
-        { "AmpEnvAttack", 0.5f, 0.14478f },     { "ModEnv4Decay", 0.5f, 0.14478f },
-        { "FilterEnvRelease", 0.5f, 0.14357f }, { "GEnv1Rate", 5.0f, 0.18790f },
-        { "FilterMasterFreq", 300.0f, 0.16242f }, { "portamento", 500.0f, 0.23138f },
+        {"oscGainOsc0", -10.0f, 3.8713f},       {"hiPassSamplerOsc1", 300.0f, 0.16505f},
+        {"freqFilter0", 500.0f, 0.18590f},      {"freqFilter1", 500.0f, 0.18590f},
+        {"delayLFO0", 1.0f, 0.30103f},          {"rateLFO2", 5.0f, 0.18785f},
+        {"AmpEnvAttack", 0.5f, 0.14478f},       {"ModEnv4Decay", 0.5f, 0.14478f},
+        {"FilterEnvRelease", 0.5f, 0.14357f},   {"GEnv1Rate", 5.0f, 0.18790f},
+        {"FilterMasterFreq", 300.0f, 0.16242f}, {"portamento", 500.0f, 0.23138f},
     };
     for (const auto& c : cases)
     {
@@ -108,13 +110,17 @@ TEST_F (HostParameterList, TextsRoundToTheirKeysAndKeepTheirSpelling)
     EXPECT_EQ (parameter ("ModEnv2Style").getName (100), "Mod Env 2Style");
     EXPECT_EQ (parameter ("chord_strum_direction").getName (100), "Chord Strum Direcetion");
     EXPECT_EQ (parameter ("SendFx2Fx5Gain").getName (100), "Send Fx 2Fx 5 Gain");
-    EXPECT_EQ (parameter ("phaseLFO1").getText (0.25f, 100), juce::String (juce::CharPointer_UTF8 ("45.00 \xc2\xb0")));
+    EXPECT_EQ (parameter ("phaseLFO1").getText (0.25f, 100),
+               juce::String (juce::CharPointer_UTF8 ("45.00 \xc2\xb0")));
 
     // Send levels in decibels.
     auto& send = parameter ("SendFx1Fx3Gain");
-    for (const auto& [gain, text] : std::initializer_list<std::pair<float, const char*>> {
-             { 1.0f, "+0.00 dB" }, { 0.5f, "-6.02 dB" }, { 0.002f, "-53.98 dB" }, { 0.0005f, "-INF dB" },
-             { 0.0f, "-INF dB" } })
+    for (const auto& [gain, text] :
+         std::initializer_list<std::pair<float, const char*>>{{1.0f, "+0.00 dB"},
+                                                              {0.5f, "-6.02 dB"},
+                                                              {0.002f, "-53.98 dB"},
+                                                              {0.0005f, "-INF dB"},
+                                                              {0.0f, "-INF dB"}})
         EXPECT_EQ (send.getText (gain, 100), text) << gain;
 }
 
@@ -129,10 +135,17 @@ TEST (HostParameterListSettings, FilterKnobCentreFromTheSettings)
         float expectedCentre;
     };
     const Case cases[] = {
-        { juce::var(), 500.0f },   { 1000.0, 1000.0f }, { 25.0, 25.0f },      { 19000.0, 19000.0f },
+        {juce::var(), 500.0f},
+        {1000.0, 1000.0f},
+        {25.0, 25.0f},
+        {19000.0, 19000.0f},
         // At or beyond either end no skew exists: the default centre is used.
-        { 20.0, 500.0f },          { 20000.0, 500.0f }, { 5.0, 500.0f },      { 30000.0, 500.0f },
-        { -1.0, 500.0f },          { "abc", 500.0f },
+        {20.0, 500.0f},
+        {20000.0, 500.0f},
+        {5.0, 500.0f},
+        {30000.0, 500.0f},
+        {-1.0, 500.0f},
+        {"abc", 500.0f},
     };
 
     for (const auto& c : cases)
@@ -149,7 +162,8 @@ TEST (HostParameterListSettings, FilterKnobCentreFromTheSettings)
             auto& freq = *filter.freq;
             EXPECT_TRUE (std::isfinite (freq.getSkew()) && freq.getSkew() > 0.0f);
             EXPECT_NEAR (freq.getDefaultValue(), 0.5f, 1e-5);
-            EXPECT_NEAR (freq.convertFrom0to1 (freq.getDefaultValue()), c.expectedCentre, 1e-3 * c.expectedCentre);
+            EXPECT_NEAR (freq.convertFrom0to1 (freq.getDefaultValue()), c.expectedCentre,
+                         1e-3 * c.expectedCentre);
             EXPECT_FLOAT_EQ (freq.convertFrom0to1 (0.0f), 20.0f);
             EXPECT_NEAR (freq.convertFrom0to1 (1.0f), 20000.0f, 0.05f);
         }

@@ -30,7 +30,7 @@ TEST (MacroManager, NamesAndListeners)
 
     manager.setMacroName (2, "Cutoff");
     EXPECT_EQ (manager.getMacroName (2), "Cutoff");
-    EXPECT_EQ (calls, juce::StringArray ({ "third:2=Cutoff", "second:2=Cutoff", "first:2=Cutoff" }));
+    EXPECT_EQ (calls, juce::StringArray ({"third:2=Cutoff", "second:2=Cutoff", "first:2=Cutoff"}));
 
     // The last listener removes the next one during its call; the walk goes on below it.
     calls.clear();
@@ -38,5 +38,5 @@ TEST (MacroManager, NamesAndListeners)
     manager.setMacroName (7, "Past the end");
     EXPECT_EQ (manager.getNumNames(), 5);
     EXPECT_EQ (manager.getMacroName (4), "Past the end");
-    EXPECT_EQ (calls, juce::StringArray ({ "third:7=Past the end", "first:7=Past the end" }));
+    EXPECT_EQ (calls, juce::StringArray ({"third:7=Past the end", "first:7=Past the end"}));
 }

@@ -1,8 +1,8 @@
+#include "core/RyxAudioProcessor.h"
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessorGlobalSettings.h"
-#include "core/RyxAudioProcessor.h"
 #include "fx/RyxFxProcessor.h"
 #include "support/TempDataRoots.h"
 
@@ -21,14 +21,22 @@ void installFirstFactorySound (const TempDataRoots& roots)
 {
     const auto target = soundPresets (roots).getChildFile (RyxAudioProcessor::firstFactoryPreset);
     target.getParentDirectory().createDirectory();
-    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (target));
+    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR)
+                     .getChildFile ("presets/first-factory-sound.SndPr")
+                     .copyFileTo (target));
 }
 
 /** Creates processors through the hook as the given plug-in wrapper would. */
 struct WrapperScope
 {
-    explicit WrapperScope (juce::AudioProcessor::WrapperType type) { juce::AudioProcessor::setTypeOfNextNewPlugin (type); }
-    ~WrapperScope() { juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined); }
+    explicit WrapperScope (juce::AudioProcessor::WrapperType type)
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    }
+    ~WrapperScope()
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    }
 };
 
 PluginParameter& parameter (juce::AudioProcessor& processor, const juce::String& id)
@@ -63,11 +71,11 @@ TEST (RyxAudioProcessor, PresetModifiedCallbackNotifiesOncePerLoadedPreset)
     const auto edited = processor.makePresetModifiedCallback();
     edited();
     edited();
-    EXPECT_EQ (log.changes, juce::Array<bool> ({ true }));
+    EXPECT_EQ (log.changes, juce::Array<bool> ({true}));
 
     loader.setHasBeenModified (false);
     edited();
-    EXPECT_EQ (log.changes, juce::Array<bool> ({ true, false, true }));
+    EXPECT_EQ (log.changes, juce::Array<bool> ({true, false, true}));
 
     // Edits made while a document is applied do not count.
     loader.setHasBeenModified (false);
@@ -94,7 +102,9 @@ TEST (RyxAudioProcessor, CreationHookStartsUnmodifiedWithTheTemplateWhenNoFactor
 
     RyxAudioProcessor plain;
     for (int i = 0; i < plain.getParameters().size(); ++i)
-        EXPECT_EQ (processor.getParameters()[i]->getDefaultValue(), plain.getParameters()[i]->getDefaultValue()) << i;
+        EXPECT_EQ (processor.getParameters()[i]->getDefaultValue(),
+                   plain.getParameters()[i]->getDefaultValue())
+            << i;
 }
 
 TEST (RyxAudioProcessor, CreationHookPrefersTheInitTemplate)
@@ -131,11 +141,11 @@ TEST (RyxAudioProcessor, CreationHookMakesTheFirstSoundsValuesTheDefaultsInVst3)
         float plain;
     };
     const Case stored[] = {
-        { "freqFilter0", 1000.0f }, { "morphOsc0", 25.0f }, { "typeFilter0", 3.0f }, { "loopLFO0", 0.0f },
-        { "outGain", -6.0f },       { "macro1", 40.0f },    { "AmpEnvAttack", 0.5f },
-        { "arp_bpm", 240.0f }, // stored out of range: limited
-        { "PitchDrift", 0.0f }, // stored as "nan": the built-in default stays
-        { "morphOsc1", 0.0f },  // not stored
+        {"freqFilter0", 1000.0f}, {"morphOsc0", 25.0f}, {"typeFilter0", 3.0f},
+        {"loopLFO0", 0.0f},       {"outGain", -6.0f},   {"macro1", 40.0f},
+        {"AmpEnvAttack", 0.5f},   {"arp_bpm", 240.0f}, // stored out of range: limited
+        {"PitchDrift", 0.0f},                          // stored as "nan": the built-in default stays
+        {"morphOsc1", 0.0f},                           // not stored
     };
     for (const auto& c : stored)
     {
@@ -174,10 +184,11 @@ TEST (RyxAudioProcessor, ConstructionBuildsEveryOwnedObject)
     EXPECT_EQ (processor.synth.getNumVoices(), 32);
 
     auto& fx = *processor.fx;
-    EXPECT_EQ (fx.insertOrder, juce::Array<int> ({ 0, 1, 2, 3, 4 }));
+    EXPECT_EQ (fx.insertOrder, juce::Array<int> ({0, 1, 2, 3, 4}));
     EXPECT_TRUE (fx.postSendInserts.isEmpty());
     for (int slot = 0; slot < 5; ++slot)
-        EXPECT_EQ (fx.inserts[slot]->getFxType(), slot < 4 ? slot + 1 : 0) << slot; // Chorus, Phaser, Hall, Delay
+        EXPECT_EQ (fx.inserts[slot]->getFxType(), slot < 4 ? slot + 1 : 0)
+            << slot; // Chorus, Phaser, Hall, Delay
     EXPECT_EQ (fx.sends[0]->getFxType(), 0);
 
     EXPECT_EQ (processor.filterTypeNames.size(), 47);
@@ -199,7 +210,8 @@ TEST (RyxAudioProcessor, ConstructionBuildsEveryOwnedObject)
     auto& loader = processor.getPresetManager();
     EXPECT_EQ (loader.presetExtension, ".SndPr");
     EXPECT_EQ (loader.presetsFolder, soundPresets (roots));
-    EXPECT_EQ (loader.defaultPresetFile, soundPresets (roots).getChildFile (RyxAudioProcessor::defaultPreset));
+    EXPECT_EQ (loader.defaultPresetFile,
+               soundPresets (roots).getChildFile (RyxAudioProcessor::defaultPreset));
     EXPECT_TRUE (processor.getSettingsFile().getBoolValue ("hdOn", false));
 }
 
@@ -231,10 +243,10 @@ TEST (RyxAudioProcessor, HostQuestions)
         bool accepted;
     };
     const Case cases[] = {
-        { Set::stereo(), Set::stereo(), true },     { Set::mono(), Set::stereo(), true },
-        { Set::disabled(), Set::stereo(), true },   { std::nullopt, Set::stereo(), true },
-        { Set::createLCR(), Set::stereo(), false }, { Set::stereo(), Set::mono(), false },
-        { Set::stereo(), Set::createLCR(), false }, { Set::stereo(), std::nullopt, false },
+        {Set::stereo(), Set::stereo(), true},     {Set::mono(), Set::stereo(), true},
+        {Set::disabled(), Set::stereo(), true},   {std::nullopt, Set::stereo(), true},
+        {Set::createLCR(), Set::stereo(), false}, {Set::stereo(), Set::mono(), false},
+        {Set::stereo(), Set::createLCR(), false}, {Set::stereo(), std::nullopt, false},
     };
     for (const auto& c : cases)
     {
@@ -264,7 +276,7 @@ TEST (RyxAudioProcessor, ProgramsFollowTheVisiblePresetList)
     EXPECT_TRUE (log.files.isEmpty());
 
     juce::ReferenceCountedObjectPtr<PresetsListInternal> scan (new PresetsListInternal());
-    for (auto name : { "Alpha", "Beta", "Gamma" })
+    for (auto name : {"Alpha", "Beta", "Gamma"})
     {
         const auto file = roots.folder().getChildFile (juce::String (name) + ".SndPr");
         file.replaceWithText ("<RYX2/>");
@@ -280,7 +292,7 @@ TEST (RyxAudioProcessor, ProgramsFollowTheVisiblePresetList)
 
     processor.setCurrentProgram (2);
     processor.setCurrentProgram (2);
-    EXPECT_EQ (log.files, juce::Array<juce::File> ({ scan->presets[2]->file }));
+    EXPECT_EQ (log.files, juce::Array<juce::File> ({scan->presets[2]->file}));
 
     processor.setCurrentProgram (1); // already current
     EXPECT_EQ (log.files.size(), 1);

@@ -11,7 +11,7 @@ class ChainTest : public ::testing::Test
 protected:
     TempDataRoots roots;
     TestProcessor owner;
-    RyxFxProcessor chain { owner };
+    RyxFxProcessor chain{owner};
 
     void setPostSend (int slot, bool on)
     {
@@ -53,18 +53,18 @@ TEST_F (ChainTest, AddsItsParametersInHostOrder)
 
 TEST_F (ChainTest, SetInsertRules)
 {
-    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({ 0, 1, 2, 3, 4 }));
-    for (auto [index, slot] : { std::pair { 5, 0 }, { 0, 5 }, { -1, 0 }, { 0, -1 } })
+    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({0, 1, 2, 3, 4}));
+    for (auto [index, slot] : {std::pair{5, 0}, {0, 5}, {-1, 0}, {0, -1}})
     {
         chain.setInsert (index, slot, 1);
-        EXPECT_EQ (chain.insertOrder, juce::Array<int> ({ 0, 1, 2, 3, 4 }));
+        EXPECT_EQ (chain.insertOrder, juce::Array<int> ({0, 1, 2, 3, 4}));
     }
     EXPECT_EQ (chain.inserts[0]->getFxType(), 0);
 
     // On an emptied order an entry is appended, not placed at its index.
     chain.insertOrder.clear();
     chain.setInsert (2, 4, 1);
-    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({ 4 }));
+    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({4}));
     EXPECT_EQ (chain.inserts[2]->getFxType(), 1);
 }
 
@@ -78,37 +78,40 @@ TEST_F (ChainTest, MoveInsert)
         juce::Array<int> expected;
     };
     const Case cases[] = {
-        { 0, 4, { 1, 2, 3, 4, 0 } }, { 4, 0, { 4, 0, 1, 2, 3 } }, { 1, 1, { 0, 1, 2, 3, 4 } }, { 5, 0, { 0, 1, 2, 3, 4 } },
+        {0, 4, {1, 2, 3, 4, 0}},
+        {4, 0, {4, 0, 1, 2, 3}},
+        {1, 1, {0, 1, 2, 3, 4}},
+        {5, 0, {0, 1, 2, 3, 4}},
     };
     for (const auto& c : cases)
     {
-        chain.insertOrder = { 0, 1, 2, 3, 4 };
+        chain.insertOrder = {0, 1, 2, 3, 4};
         chain.moveInsert (c.from, c.to);
         EXPECT_EQ (chain.insertOrder, c.expected) << c.from << " to " << c.to;
     }
     EXPECT_EQ (moves, 2);
 
     // A short order: the target is limited to its last entry.
-    chain.insertOrder = { 0, 1, 2 };
+    chain.insertOrder = {0, 1, 2};
     chain.moveInsert (0, 4);
-    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({ 1, 2, 0 }));
+    EXPECT_EQ (chain.insertOrder, juce::Array<int> ({1, 2, 0}));
 }
 
 TEST_F (ChainTest, PostSendSetFollowsTheSwitchesInChainOrder)
 {
     setPostSend (1, true);
     setPostSend (1, true);
-    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({ 1 }));
+    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({1}));
     setPostSend (1, false);
     EXPECT_TRUE (chain.postSendInserts.isEmpty());
 
-    chain.insertOrder = { 3, 0, 1, 2, 4 };
+    chain.insertOrder = {3, 0, 1, 2, 4};
     setPostSend (1, true);
     setPostSend (3, true);
-    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({ 3, 1 }));
+    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({3, 1}));
 
     chain.moveInsert (0, 4); // 0, 1, 2, 4, 3
-    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({ 1, 3 }));
+    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({1, 3}));
 }
 
 TEST_F (ChainTest, PrepareSizesTheWorkBuffersAndClearsTheEqualiser)
@@ -139,7 +142,7 @@ TEST_F (ChainTest, SlotTypeChanges)
 
     insert.parameters.dryWet->setValue (0.3f);
     insert.setFxType (2);
-    EXPECT_EQ (log.events, juce::StringArray ({ "about", "changed 2" }));
+    EXPECT_EQ (log.events, juce::StringArray ({"about", "changed 2"}));
     EXPECT_EQ (insert.getFxType(), 2);
     EXPECT_FLOAT_EQ (insert.parameters.dryWet->getValue(), 0.3f); // inserts keep their mix
 
@@ -165,7 +168,7 @@ TEST_F (ChainTest, AnEmptyOrSwitchedOffSlotPassesAudioThrough)
     juce::MidiBuffer midi;
 
     slot.meterLeft.level = 0.8f;
-    for (bool active : { false, true })
+    for (bool active : {false, true})
     {
         slot.parameters.active->setValue (active ? 1.0f : 0.0f);
         slot.process (buffer, midi);
