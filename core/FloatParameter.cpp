@@ -54,15 +54,7 @@ void FloatParameter::setSkewForCentre (float centre)
 
     const float plainDefault = convertFrom0to1 (defaultValue);
     skew = newSkew;
-    const float newDefault = convertTo0to1 (plainDefault);
-
-    if (newDefault != defaultValue)
-    {
-        defaultValue = newDefault;
-        const double plain = convertFrom0to1 (newDefault);
-        callListeners ([&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newDefault); });
-    }
-
+    setDefaultValue (convertTo0to1 (plainDefault));
     value.store (defaultValue);
 }
 

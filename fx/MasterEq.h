@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/BoolParameter.h"
+#include "core/FloatParameterMod.h"
+#include "fx/ParameterSmoother.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+
+/** One channel of one equaliser band: a transposed direct-form-II biquad (a0 = 1) with its
+    state. The spin lock guards coefficient writes against the block-wise filtering. */
+struct EqBiquad
+{
+    juce::SpinLock lock;
+    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+    float z1 = 0.0f, z2 = 0.0f;
+    bool hasCoefficients = false;
+};
+
+/** The equaliser editor's handle on the band parameters. */
+struct EqBandParameters
+{
+    juce::UndoManager* undoManager = nullptr;
+    std::array<FloatParameterMod*, 4> q{}, frequency{}, gain{};
+};
+
+/** The chain's four-band master equaliser (band 0 low shelf, 1 and 2 peaking, 3 high shelf):
+    its parameters, smoothers and filter state. The chain host fills and owns it. */
+struct MasterEq
+{
+    static constexpr int numBands = 4;
+    static constexpr float defaultQ = 0.707f;
+    static constexpr float defaultFrequencies[numBands] = {50.0f, 200.0f, 1000.0f, 5000.0f};
+
+    float sampleRate = 0.0f;
+    EqBandParameters bandParameters;
+    std::array<BoolParameter*, numBands> bypass{};
+    std::array<ParameterSmoother, numBands> qSmoother, frequencySmoother, gainSmoother;
+    /** Each band's bypass as of the last block, for the response display. */
+    std::array<bool, numBands> bypassed{};
+    EqBiquad filters[numBands][2];
+    /** The editor's own coefficients for its response curve; the audio path never touches them. */
+    float displayCoefficients[numBands][5]{};
+};
