@@ -9,9 +9,9 @@ namespace
 constexpr float changeThreshold = 1.0e-8f;
 }
 
-FloatParameter::FloatParameter (const juce::String& parameterID, const juce::String& name,
-                                const juce::String& label, float minimum, float maximum, float defaultPlain)
-    : PluginParameter (parameterID, name, label, minimum, maximum),
+FloatParameter::FloatParameter (const juce::String& parameterID, const juce::String& parameterName,
+                                const juce::String& unitLabel, float minimum, float maximum, float defaultPlain)
+    : PluginParameter (parameterID, parameterName, unitLabel, minimum, maximum),
       value ((defaultPlain - minimum) / (maximum - minimum))
 {
     defaultValue = value.load();

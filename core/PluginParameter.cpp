@@ -13,10 +13,10 @@ ThreadWalks& currentThreadWalks() noexcept
 }
 } // namespace PluginParameterWalk
 
-PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& name,
-                                  const juce::String& label, float minimum, float maximum)
-    : juce::AudioProcessorParameterWithID (parameterID, name,
-                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (label)),
+PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& parameterName,
+                                  const juce::String& unitLabel, float minimum, float maximum)
+    : juce::AudioProcessorParameterWithID (parameterID, parameterName,
+                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (unitLabel)),
       minValue (minimum), maxValue (maximum)
 {
 }

@@ -3,7 +3,7 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/DataFolders.h"
-#include "core/FilterTypeNames.h"
+#include "synth/filters/SynthFilterBank.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
 #include "synth/RyxVoice.h"
@@ -34,8 +34,9 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     for (int n = 0; n < (int) samplerParameters.size(); ++n)
         createSamplerParameters (samplerParameters[(size_t) n], n);
 
+    // The type texts come from the filter bank itself: a temporary bank, "none" in front.
     filterTypeNames.add ("none");
-    filterTypeNames.addArray (getFilterModelNames());
+    filterTypeNames.addArray (SynthFilterBank().getFilterNames());
     for (int n = 0; n < (int) filterParameters.size(); ++n)
         createFilterParameters (filterParameters[(size_t) n], n);
 

@@ -4,7 +4,7 @@
 #include "core/OscMixerChannel.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "core/RyxAudioProcessor.h"
-#include "core/SyncRateTexts.h"
+#include "synth/modulation/TempoSync.h"
 
 namespace
 {
@@ -191,7 +191,7 @@ void RyxAudioProcessor::createLfoParameters (LfoParameters& block, int index)
     block.delay->setSkewForCentre (1.0f);
     block.rate = addVoiceDestination ("rate" + suffix, prefix + "Rate", "Hz", 0.005f, 200.0f, 2.0f);
     block.rate->setSkewForCentre (5.0f);
-    block.syncRate = addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, getSyncRateTexts());
+    block.syncRate = addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
     block.depth = addVoiceDestination ("depth" + suffix, prefix + "Depth", "%", 0.0f, 100.0f, 0.0f);
     const auto phaseName = prefix + "Phase";
     block.phase = add (new DegreesParameterMod ("phase" + suffix, phaseName, phaseName, phaseName,
@@ -240,7 +240,7 @@ void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
                                                prefix + "Depth", "%", true, 0.0f, 100.0f, 100.0f));
     block.rate = addVoiceDestination (idPrefix + "Rate", prefix + "Rate", "Hz", 0.0f, 200.0f, 1.0f);
     block.rate->setSkewForCentre (5.0f);
-    block.syncRate = addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, getSyncRateTexts());
+    block.syncRate = addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
     const auto phaseName = prefix + "Phase";
     block.phase = add (new DegreesParameterMod (idPrefix + "Phase", phaseName, phaseName, phaseName,
                                                 degreesLabel, true, 0.0f, 100.0f, 1.0f));

@@ -168,7 +168,9 @@ TEST (HostParameterListSettings, FilterKnobCentreFromTheSettings)
             EXPECT_NEAR (freq.convertFrom0to1 (1.0f), 20000.0f, 0.05f);
         }
         if (c.expectedCentre == 1000.0f)
+        {
             EXPECT_NEAR (processor.filterParameters[0].freq->getSkew(), 0.22990f, 1e-4);
+        }
     }
     settings->properties.removeValue ("filterKnobCenter");
 }

@@ -8,7 +8,7 @@ namespace
 {
 struct RecordingListener : PluginParameter::Listener
 {
-    explicit RecordingListener (std::vector<int>& log, int id) : log (log), id (id) {}
+    explicit RecordingListener (std::vector<int>& logToUse, int idToLog) : log (logToUse), id (idToLog) {}
     void parameterChanged (PluginParameter*, double plain, double) override
     {
         log.push_back (id);
@@ -65,7 +65,7 @@ TEST (PluginParameter, ListenersCalledLastRegisteredFirstAndMayRemoveThemselves)
 
     struct SelfRemover : PluginParameter::Listener
     {
-        SelfRemover (std::vector<int>& log, PluginParameter& p) : log (log), param (p) {}
+        SelfRemover (std::vector<int>& logToUse, PluginParameter& p) : log (logToUse), param (p) {}
         void parameterChanged (PluginParameter*, double, double) override
         {
             log.push_back (3);
