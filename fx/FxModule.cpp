@@ -1,5 +1,8 @@
 #include "fx/FxModule.h"
 
+#include "fx/DisperserFxModule.h"
+#include "fx/FxTypes.h"
+#include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
 
 namespace
@@ -10,7 +13,11 @@ constexpr float maxGainDb = 12.0f;
 
 FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot) {}
 
-FxModule::~FxModule() = default;
+FxModule::~FxModule()
+{
+    // The unit goes first: its loads may still be queued on the slot's loader.
+    unit.reset();
+}
 
 void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor& processor,
                                  FxModuleParameters& record, const juce::String& displayPrefix, bool isInsert)
@@ -51,9 +58,19 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
     }
 }
 
-std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModuleParameters&, int)
+std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModuleParameters& record,
+                                                              int fxType)
 {
-    return {};
+    FxUnitHelpers::resetFxControlNames (record);
+
+    switch (fxType)
+    {
+        case FxTypes::disperser:
+            return std::make_unique<DisperserFxModule> (record);
+        default:
+            // 0, 17, types outside the table and units that are not part of this build.
+            return {};
+    }
 }
 
 void FxModule::prepareToPlay (double newSampleRate, int newBlockSize)
@@ -112,22 +129,61 @@ void FxModule::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     meterRight.process();
 }
 
-void FxModule::setFxType (int newType)
+void FxModule::updatePlayHead (juce::AudioPlayHead* newPlayHead)
+{
+    if (playHead.load() == newPlayHead)
+        return;
+
+    const juce::ScopedLock sl (lock);
+    playHead = newPlayHead;
+    if (unit != nullptr)
+        unit->setPlayHead (newPlayHead);
+}
+
+std::unique_ptr<PluginProcessor> FxModule::exchangeUnit (std::unique_ptr<PluginProcessor> newUnit,
+                                                         double preparedRate, int preparedBlockSize)
 {
     const juce::ScopedLock sl (lock);
+    if (newUnit != nullptr)
+    {
+        newUnit->setPlayHead (playHead.load());
+        if (preparedRate != sampleRate || preparedBlockSize != blockSize)
+            newUnit->prepareToPlay (sampleRate, blockSize);
+    }
+    std::swap (unit, newUnit);
+    holdsUnit = unit != nullptr;
+    return newUnit;
+}
+
+void FxModule::setFxType (int newType)
+{
+    const juce::ScopedLock typeChange (typeChangeLock);
     if (getFxType() == newType)
         return;
 
     listeners.call ([this] (Listener& l) { l.fxTypeAboutToChange (this); });
 
     auto newUnit = createFxProcessor (*this, parameters, newType);
-    std::swap (unit, newUnit);
-    newUnit.reset(); // the old unit lived while the new one was built
 
     if (isSend && parameters.dryWet != nullptr)
         parameters.dryWet->setValueNotifyingHost (1.0f);
 
-    prepareToPlay (sampleRate, blockSize);
+    // Prepared before the audio thread can see it.
+    double preparedRate;
+    int preparedBlockSize;
+    {
+        const juce::ScopedLock sl (lock);
+        preparedRate = sampleRate;
+        preparedBlockSize = blockSize;
+    }
+    if (newUnit != nullptr)
+    {
+        newUnit->setPlayHead (playHead.load());
+        newUnit->prepareToPlay (preparedRate, preparedBlockSize);
+    }
+
+    exchangeUnit (std::move (newUnit), preparedRate, preparedBlockSize).reset(); // outside the slot lock
+
     fxType = newType;
 
     listeners.call ([this, newType] (Listener& l) { l.fxTypeChanged (this, newType); });

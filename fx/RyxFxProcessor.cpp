@@ -1,5 +1,9 @@
 #include "fx/RyxFxProcessor.h"
 
+#include "fx/FxUnitHelpers.h"
+#include "platform/VectorOps.h"
+
+#include <bitset>
 #include <cmath>
 
 namespace
@@ -8,6 +12,12 @@ constexpr float eqMinQ = 0.1f, eqMaxQ = 25.0f;
 constexpr float eqMinFrequency = 20.0f, eqMaxFrequency = 24000.0f;
 constexpr float eqGainRangeDb = 15.0f;
 constexpr double silentDb = -100.0, infDb = -60.0;
+
+/** Channels a send or the equaliser works on: the main buffer's, at most two. */
+int stereoChannels (const juce::AudioBuffer<float>& buffer)
+{
+    return juce::jmin (2, buffer.getNumChannels());
+}
 } // namespace
 
 juce::String RyxFxProcessor::SendGainParam::getText (float normalisedValue, int) const
@@ -127,6 +137,187 @@ void RyxFxProcessor::prepareToPlay (double sampleRate, int blockSize)
     gainCurve.setSize (1, blockSize, false, false, true);
     for (auto& buffer : sendBuffers)
         buffer.setSize (2, blockSize, false, false, true);
+}
+
+juce::Array<int> RyxFxProcessor::toInsertPermutation (const juce::Array<int>& entries)
+{
+    juce::Array<int> order;
+    for (auto slot : entries)
+        if ((unsigned) slot < (unsigned) numInserts && !order.contains (slot))
+            order.add (slot);
+    for (int slot = 0; slot < numInserts; ++slot)
+        order.addIfNotAlreadyThere (slot);
+    return order;
+}
+
+juce::Array<int> RyxFxProcessor::readInsertOrder (const juce::String& storedOrder)
+{
+    juce::Array<int> entries;
+    for (auto token : juce::StringArray::fromTokens (storedOrder, ";", {}))
+    {
+        token = token.trim();
+        const bool isNumber = token.isNotEmpty() && token.length() <= 9 && token.containsOnly ("0123456789");
+        entries.add (isNumber ? token.getIntValue() : -1);
+    }
+    return toInsertPermutation (entries);
+}
+
+void RyxFxProcessor::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int n = buffer.getNumSamples();
+
+    auto* hostPlayHead = owner.getPlayHead();
+    for (auto* slot : inserts)
+        slot->updatePlayHead (hostPlayHead);
+    for (auto* slot : sends)
+        slot->updatePlayHead (hostPlayHead);
+
+    gainCurve.setSize (1, n, false, false, true);
+    for (auto& bus : sendBuffers)
+        bus.setSize (2, n, false, false, true);
+    float* curve = gainCurve.getWritePointer (0);
+
+    const juce::ScopedLock sl (chainLock);
+
+    feedSendsFromDry (buffer, curve);
+
+    // A slot runs at most once per block, whatever the order holds.
+    std::bitset<numInserts> ran;
+    for (int position = 0; position < numInserts; ++position)
+    {
+        const int slot = position < insertOrder.size() ? insertOrder.getUnchecked (position) : 0;
+        if ((unsigned) slot >= (unsigned) numInserts || ran[(size_t) slot] || postSendInserts.contains (slot))
+            continue;
+        ran.set ((size_t) slot);
+        inserts.getUnchecked (slot)->process (buffer, midi);
+        tapIntoSends (slot, buffer, curve);
+    }
+
+    sends.getUnchecked (0)->process (sendBuffers[0], midi);
+    feedSend1FromSend0 (curve);
+    sends.getUnchecked (1)->process (sendBuffers[1], midi);
+    addSendReturns (buffer);
+
+    for (auto slot : postSendInserts)
+    {
+        if ((unsigned) slot >= (unsigned) numInserts || ran[(size_t) slot])
+            continue;
+        ran.set ((size_t) slot);
+        inserts.getUnchecked (slot)->process (buffer, midi);
+    }
+
+    if (eqActive)
+        masterEq.process (buffer);
+}
+
+void RyxFxProcessor::feedSendsFromDry (const juce::AudioBuffer<float>& buffer, float* curve)
+{
+    const int n = buffer.getNumSamples();
+    for (size_t s = 0; s < (size_t) numSends; ++s)
+    {
+        auto& dry = sendDrySmoother[s];
+        dry.setTarget (sendDryGain[s]->getValue());
+        for (size_t slot = 0; slot < (size_t) numInserts; ++slot)
+            sendFxSmoother[s][slot].setTarget (sendFxGain[s][slot]->getValue());
+        if (s == 0)
+            send0ToSend1Smoother.setTarget (send0ToSend1Gain->getValue());
+
+        const bool ramping = dry.isRamping();
+        if (ramping)
+            dry.render (curve, n);
+
+        auto& bus = sendBuffers[s];
+        if (!sends.getUnchecked ((int) s)->isActive())
+        {
+            bus.clear();
+            continue;
+        }
+
+        for (int c = 0; c < stereoChannels (buffer); ++c)
+        {
+            if (ramping)
+                VectorOps::multiply (bus.getWritePointer (c), buffer.getReadPointer (c), curve, n);
+            else
+                VectorOps::scale (bus.getWritePointer (c), buffer.getReadPointer (c), dry.target, n);
+        }
+    }
+}
+
+void RyxFxProcessor::tapIntoSends (int slot, const juce::AudioBuffer<float>& buffer, float* curve)
+{
+    const int n = buffer.getNumSamples();
+    for (size_t s = 0; s < (size_t) numSends; ++s)
+    {
+        auto& level = sendFxSmoother[s][(size_t) slot];
+        const bool ramping = level.isRamping();
+        const float* modulation = FxUnitHelpers::modulationBlock (*sendFxGain[s][(size_t) slot], n);
+        if (ramping || modulation != nullptr)
+            level.render (curve, n); // the ramp advances whether or not the send runs
+
+        if (!sends.getUnchecked ((int) s)->isActive())
+            continue;
+        if (!ramping && modulation == nullptr && level.target == 0.0f)
+            continue;
+
+        // The modulation is added once, for both channels.
+        if (modulation != nullptr)
+            VectorOps::add (curve, modulation, n);
+
+        auto& bus = sendBuffers[s];
+        for (int c = 0; c < stereoChannels (buffer); ++c)
+        {
+            if (ramping || modulation != nullptr)
+                VectorOps::multiplyAdd (bus.getWritePointer (c), buffer.getReadPointer (c), curve, n);
+            else
+                VectorOps::multiplyAdd (bus.getWritePointer (c), buffer.getReadPointer (c), level.target, n);
+        }
+    }
+}
+
+void RyxFxProcessor::feedSend1FromSend0 (float* curve)
+{
+    auto& level = send0ToSend1Smoother;
+    const auto& from = sendBuffers[0];
+    auto& to = sendBuffers[1];
+    const int n = from.getNumSamples();
+
+    const bool ramping = level.isRamping();
+    if (ramping)
+        level.render (curve, n);
+
+    // An inactive send 1 stays silent and marked clear, so its return is skipped.
+    if (!sends.getUnchecked (1)->isActive())
+        return;
+
+    for (int c = 0; c < to.getNumChannels(); ++c)
+    {
+        if (ramping)
+            VectorOps::multiplyAdd (to.getWritePointer (c), from.getReadPointer (c), curve, n);
+        else
+            VectorOps::multiplyAdd (to.getWritePointer (c), from.getReadPointer (c), level.target, n);
+    }
+}
+
+void RyxFxProcessor::addSendReturns (juce::AudioBuffer<float>& buffer)
+{
+    const int n = buffer.getNumSamples();
+    if (n < 1)
+        return;
+
+    for (const auto& bus : sendBuffers)
+    {
+        if (bus.hasBeenCleared())
+            continue;
+
+        const bool mainIsClear = buffer.hasBeenCleared();
+        for (int c = 0; c < stereoChannels (buffer); ++c)
+        {
+            if (mainIsClear)
+                VectorOps::copy (buffer.getWritePointer (c), bus.getReadPointer (c), n);
+            else
+                VectorOps::add (buffer.getWritePointer (c), bus.getReadPointer (c), n);
+        }
+    }
 }
 
 void RyxFxProcessor::setInsert (int index, int slotAtPosition, int fxType)

@@ -13,7 +13,7 @@
 /** The effect chain: five insert slots run in a user-set order, two send slots, the send levels
     and the four-band master equaliser. Its constructor adds the chain's parameters to the owner
     in host order. Order and post-send changes take the chain lock on the message thread (or the
-    thread that set the parameter); the per-block run holds it on the audio thread. */
+    thread that set the parameter); the per-block run, process(), holds it on the audio thread. */
 class RyxFxProcessor : public juce::ChangeListener,
                        public juce::ChangeBroadcaster,
                        public PluginParameter::Listener
@@ -50,6 +50,19 @@ public:
 
     /** Prepares every slot, resets the equaliser's filter states and sizes the work buffers. */
     void prepareToPlay (double sampleRate, int blockSize);
+
+    /** One block, in place on buffer (channel 0 left, 1 right), after the synthesiser render:
+        sends fed from the dry signal, the inserts in their order each tapped into the sends, send
+        0 into send 1, the send returns, the post-send inserts, the master equaliser when eqActive.
+        Audio thread; allocates nothing while blocks stay within the prepared size. */
+    void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** An insert order as a permutation of 0 .. 4: valid entries kept at their first occurrence,
+        entries out of range and repeats dropped, missing slots appended in ascending order. */
+    static juce::Array<int> toInsertPermutation (const juce::Array<int>& entries);
+    /** A stored order ("2;0;1;3;4") read as a permutation of 0 .. 4; a missing (empty) text gives
+        0 .. 4, and a token that is not a number counts as out of range. */
+    static juce::Array<int> readInsertOrder (const juce::String& storedOrder);
     /** Makes slotAtPosition run at position index (appended when the order is not that long yet)
         and sets insert slot index's effect type; ignored when either is 5 or more, or negative. */
     void setInsert (int index, int slotAtPosition, int fxType);
@@ -86,6 +99,12 @@ private:
     /** Brings insert slot's entry of the post-send set in line with its switch (chain lock). */
     void updatePostSendSet (int slot);
     void sortPostSendInserts();
+
+    // Steps of process(), all under the chain lock.
+    void feedSendsFromDry (const juce::AudioBuffer<float>& buffer, float* curve);
+    void tapIntoSends (int slot, const juce::AudioBuffer<float>& buffer, float* curve);
+    void feedSend1FromSend0 (float* curve);
+    void addSendReturns (juce::AudioBuffer<float>& buffer);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxFxProcessor)
 };
