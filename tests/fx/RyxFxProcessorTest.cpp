@@ -1,23 +1,8 @@
-#include "fx/RyxFxProcessor.h"
-#include "support/TempDataRoots.h"
-#include "support/TestProcessor.h"
-
-#include <gtest/gtest.h>
+#include "fx/ChainTestSupport.h"
 
 namespace
 {
-class ChainTest : public ::testing::Test
-{
-protected:
-    TempDataRoots roots;
-    TestProcessor owner;
-    RyxFxProcessor chain{owner};
-
-    void setPostSend (int slot, bool on)
-    {
-        chain.inserts[slot]->parameters.postSendStatus->setValueNotifyingHost (on ? 1.0f : 0.0f);
-    }
-};
+using ChainTest = ChainFixture;
 
 struct TypeLog : FxModule::Listener
 {
@@ -176,4 +161,26 @@ TEST_F (ChainTest, AnEmptyOrSwitchedOffSlotPassesAudioThrough)
         EXPECT_EQ (buffer.getSample (1, 63), -0.5f);
     }
     EXPECT_LT (slot.meterLeft.level.load(), 0.8f); // the meters fall
+}
+
+TEST (InsertOrder, ReadFromAStateIsAPermutation)
+{
+    struct Case
+    {
+        const char* stored;
+        juce::Array<int> expected;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2, 3, 4}},
+        {"4;3;2;1;0", {4, 3, 2, 1, 0}},
+        {"2;2;9;-1;x;0", {2, 0, 1, 3, 4}},
+        {"1;3", {1, 3, 0, 2, 4}},
+        {"0;1;2;3;4;4;0", {0, 1, 2, 3, 4}},
+        {" 3 ; 1 ;", {3, 1, 0, 2, 4}},
+        {"4294967297;1", {1, 0, 2, 3, 4}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (RyxFxProcessor::readInsertOrder (c.stored), c.expected) << c.stored;
+
+    EXPECT_EQ (RyxFxProcessor::toInsertPermutation ({3, 3, 5, -2}), juce::Array<int> ({3, 0, 1, 2, 4}));
 }
