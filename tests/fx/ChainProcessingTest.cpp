@@ -105,10 +105,7 @@ TEST_F (ChainProcessing, APostSendInsertRunsAfterTheReturnsAndFeedsNoSend)
 TEST_F (ChainProcessing, BothChannelsOfAModulatedSendGetTheSameGain)
 {
     auto& send = install (*chain.sends[0], 1.0f, 0.0f);
-    auto& level = *chain.sendFxGain[0][3];
-    level.numConnections = 1;
-    level.ensureModulationBufferSize (blockSize);
-    juce::FloatVectorOperations::fill (level.modulationBuffer.getWritePointer (0), 0.25f, blockSize);
+    modulate (*chain.sendFxGain[0][3], 0.25f);
 
     // The level itself is 0: the modulation alone feeds the send.
     run (constant (1.0f, 2.0f, 64), 64);

@@ -56,10 +56,20 @@ public:
 /** A prepared chain on a small owner, with helpers to fill slots and run blocks. */
 class ChainFixture : public ::testing::Test
 {
-protected:
+public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 512;
 
+    /** Gives the destination one connection and a block of the constant modulation value. */
+    static void modulate (RyxModulationDestination& destination, float value)
+    {
+        destination.numConnections = 1;
+        destination.ensureModulationBufferSize (blockSize);
+        juce::FloatVectorOperations::fill (destination.modulationBuffer.getWritePointer (0), value,
+                                           blockSize);
+    }
+
+protected:
     ChainFixture() { chain.prepareToPlay (sampleRate, blockSize); }
 
     /** Puts a switched-on TagUnit into slot (prepared with the slot's settings). */
