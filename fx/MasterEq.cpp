@@ -152,8 +152,7 @@ void MasterEq::process (juce::AudioBuffer<float>& buffer)
             const juce::SpinLock::ScopedLockType sl (filter.lock);
             if (!filter.hasCoefficients)
                 continue;
-            for (int k = 0; k < n; ++k)
-                samples[c][k] = filter.processSample (samples[c][k]);
+            filter.processBlock (samples[c], n);
         }
     }
 }

@@ -26,6 +26,19 @@ struct EqBiquad
         z2 = b2 * x - a2 * y;
         return y;
     }
+
+    /** A whole channel in place, with the state in locals (the samples could otherwise alias it)
+        and written back at the end. */
+    void processBlock (float* samples, int numSamples) noexcept
+    {
+        EqBiquad local;
+        local.b0 = b0, local.b1 = b1, local.b2 = b2, local.a1 = a1, local.a2 = a2;
+        local.z1 = z1, local.z2 = z2;
+        for (int k = 0; k < numSamples; ++k)
+            samples[k] = local.processSample (samples[k]);
+        z1 = local.z1;
+        z2 = local.z2;
+    }
 };
 
 /** The equaliser editor's handle on the band parameters. */
