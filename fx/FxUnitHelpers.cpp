@@ -21,12 +21,6 @@ void resetFxControlNames (FxModuleParameters& record)
         setFxControlName (record.ctrl[n], "CTRL " + juce::String ((int) n + 1));
 }
 
-void copyDefaultAndValue (PluginParameter& control, const PluginParameter& own)
-{
-    control.setDefaultValue (own.getValue());
-    control.setValue (own.getValue());
-}
-
 void setDryWet (FxModuleParameters& record, float normalisedMix)
 {
     if (record.dryWet == nullptr)

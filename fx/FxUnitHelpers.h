@@ -6,10 +6,10 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-/** Pieces every effect unit shares: the labels of a slot's controls, the wiring of a new unit's
-    own parameters onto the slot, the gain law and the per-block reading of a smoothed, modulated
-    control. The labelling and wiring run where units are built (message thread); the rest on the
-    audio thread inside a unit's processBlock and allocates nothing. */
+/** Pieces every effect unit shares: the labels of a slot's controls, the mix a new unit starts
+    with, the gain law and the per-block reading of a smoothed, modulated control. Labels and mix
+    are set where units are built (message thread); the rest runs on the audio thread inside a
+    unit's processBlock and allocates nothing. */
 namespace FxUnitHelpers
 {
 /** The slot's gain law: 10^(dB / 20), and silence at -100 dB or below. */
@@ -34,10 +34,6 @@ void setFxControlName (FloatParameterMod* control, const juce::String& text);
 
 /** Gives all eight controls of a slot their neutral labels, Insert Fx 1 - CTRL 1 and so on. */
 void resetFxControlNames (FxModuleParameters& record);
-
-/** Wiring of a new unit: the control takes the unit's own parameter's normalised value as its
-    default and as its value (its listeners hear of each change, the host does not). */
-void copyDefaultAndValue (PluginParameter& control, const PluginParameter& own);
 
 /** Sets the slot's DryWet value (telling the host) and makes it the default. */
 void setDryWet (FxModuleParameters& record, float normalisedMix);

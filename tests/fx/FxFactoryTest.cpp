@@ -126,7 +126,13 @@ TEST_F (FxFactory, ANewUnitIsPreparedWithTheSlotsSettingsAndPlayHead)
     ASSERT_NE (unit, nullptr);
     EXPECT_EQ (unit->getFilter (1).getSampleRate(), 96000.0f);
     EXPECT_EQ (unit->getPlayHead(), &playHead);
-    EXPECT_TRUE (slot.isActive() == slot.parameters.active->isOn());
+
+    // A send runs only when it is on and holds a unit.
+    EXPECT_FALSE (slot.isActive());
+    slot.parameters.active->setValue (1.0f);
+    EXPECT_TRUE (slot.isActive());
+    slot.setFxType (FxTypes::none);
+    EXPECT_FALSE (slot.isActive());
 }
 
 TEST_F (FxFactory, UnitsAreBuiltAndDestroyedOutsideTheSlotLock)
