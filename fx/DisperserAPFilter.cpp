@@ -14,8 +14,7 @@ DisperserAPFilter::DisperserAPFilter()
 
 void DisperserAPFilter::reset()
 {
-    inputs.fill (0.0f);
-    outputs.fill (0.0f);
+    chain.reset();
     refreshCountdown = 0;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "synth/filters/AllPassChain.h"
 #include "synth/filters/SynthFilterModel.h"
-
-#include <array>
 
 /** One channel of the disperser: up to 80 identical first-order all-pass stages sharing one
     coefficient set by the break frequency, with feedback from the last stage's output to the
@@ -25,24 +24,10 @@ public:
     float getCoefficient() const noexcept { return coefficient; }
     float getFeedback() const noexcept { return feedback; }
 
-    inline float processSample (float x) noexcept
-    {
-        float in = x + feedback * outputs[(size_t) numStages - 1];
-
-        // Each stage: y[n] = a·x[n] + a·y[n−1] − x[n−1], H(z) = (a − z^−1) / (1 − a·z^−1).
-        for (size_t k = 0; k < (size_t) numStages; ++k)
-        {
-            const float out = coefficient * (in + outputs[k]) - inputs[k];
-            inputs[k] = in;
-            outputs[k] = out;
-            in = out;
-        }
-        return in;
-    }
+    inline float processSample (float x) noexcept { return chain.processSample (x, coefficient, feedback, numStages); }
 
 private:
-    std::array<float, maxStages> inputs{};
-    std::array<float, maxStages> outputs{};
+    AllPassChain<(std::size_t) maxStages> chain;
     float feedback = 0.0f;
     float coefficient = 0.0f;
     int numStages = defaultStages;

@@ -1,55 +1,6 @@
-// Counts heap allocations made on this thread while armed. The C allocator's entry points are
-// replaced for the whole test runner (glibc lets a program define them and reach its own through
-// the __libc_ names): operator new and JUCE's heap blocks both end there. They count only around
-// the chain's process calls.
 #include "fx/ChainTestSupport.h"
 #include "fx/FxTypes.h"
-
-#include <atomic>
-#include <cstdlib>
-
-namespace
-{
-thread_local bool countingArmed = false;
-std::atomic<int> allocationCount{0};
-
-struct ArmedScope
-{
-    ArmedScope() { countingArmed = true; }
-    ~ArmedScope() { countingArmed = false; }
-};
-
-void countAllocation() noexcept
-{
-    if (countingArmed)
-        ++allocationCount;
-}
-} // namespace
-
-extern "C"
-{
-    void* __libc_malloc (std::size_t);
-    void* __libc_calloc (std::size_t, std::size_t);
-    void* __libc_realloc (void*, std::size_t);
-
-    void* malloc (std::size_t size) noexcept
-    {
-        countAllocation();
-        return __libc_malloc (size);
-    }
-
-    void* calloc (std::size_t count, std::size_t size) noexcept
-    {
-        countAllocation();
-        return __libc_calloc (count, size);
-    }
-
-    void* realloc (void* p, std::size_t size) noexcept
-    {
-        countAllocation();
-        return __libc_realloc (p, size);
-    }
-}
+#include "support/AllocationCounter.h"
 
 namespace
 {
@@ -80,13 +31,13 @@ TEST_F (ChainAllocation, ProcessingAllocatesNothing)
             buffer.setSize (2, n, false, false, true);
             for (int c = 0; c < 2; ++c)
                 juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.25f, n);
-            const ArmedScope armed;
+            const AllocationCounter::Scope counting;
             chain.process (buffer, midi);
         }
     };
 
     runBlocks ({blockSize, 64}); // settles anything a first block touches outside the audio path
-    allocationCount = 0;
+    AllocationCounter::reset();
 
     chain.sendDryGain[0]->setValue (0.7f);
     chain.sendFxGain[0][2]->setValue (0.4f);
@@ -95,6 +46,6 @@ TEST_F (ChainAllocation, ProcessingAllocatesNothing)
     chain.inserts[3]->parameters.dryWet->setValue (0.8f);
     runBlocks ({blockSize, 64, 64, 100, 0, 37, blockSize});
 
-    EXPECT_EQ (allocationCount.load(), 0);
+    EXPECT_EQ (AllocationCounter::count(), 0);
     EXPECT_GT (chain.inserts[0]->meterLeft.level.load(), 0.0f); // the blocks really ran
 }
