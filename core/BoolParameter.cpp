@@ -1,8 +1,8 @@
 #include "core/BoolParameter.h"
 
-BoolParameter::BoolParameter (const juce::String& parameterID, const juce::String& name,
-                              const juce::String& label, bool defaultState)
-    : PluginParameter (parameterID, name, label, 0.0f, 1.0f), value (defaultState)
+BoolParameter::BoolParameter (const juce::String& parameterID, const juce::String& parameterName,
+                              const juce::String& unitLabel, bool defaultState)
+    : PluginParameter (parameterID, parameterName, unitLabel, 0.0f, 1.0f), value (defaultState)
 {
     defaultValue = defaultState ? 1.0f : 0.0f;
 }

@@ -9,9 +9,9 @@ namespace
 constexpr float changeThreshold = 1.0e-8f;
 }
 
-FloatParameter::FloatParameter (const juce::String& parameterID, const juce::String& name,
-                                const juce::String& label, float minimum, float maximum, float defaultPlain)
-    : PluginParameter (parameterID, name, label, minimum, maximum),
+FloatParameter::FloatParameter (const juce::String& parameterID, const juce::String& parameterName,
+                                const juce::String& unitLabel, float minimum, float maximum, float defaultPlain)
+    : PluginParameter (parameterID, parameterName, unitLabel, minimum, maximum),
       value ((defaultPlain - minimum) / (maximum - minimum))
 {
     defaultValue = value.load();
@@ -54,15 +54,7 @@ void FloatParameter::setSkewForCentre (float centre)
 
     const float plainDefault = convertFrom0to1 (defaultValue);
     skew = newSkew;
-    const float newDefault = convertTo0to1 (plainDefault);
-
-    if (newDefault != defaultValue)
-    {
-        defaultValue = newDefault;
-        const double plain = convertFrom0to1 (newDefault);
-        callListeners ([&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newDefault); });
-    }
-
+    setDefaultValue (convertTo0to1 (plainDefault));
     value.store (defaultValue);
 }
 

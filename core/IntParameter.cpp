@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-IntParameter::IntParameter (const juce::String& parameterID, const juce::String& name, const juce::String& label,
+IntParameter::IntParameter (const juce::String& parameterID, const juce::String& parameterName, const juce::String& unitLabel,
                             int minimum, int maximum, int defaultPlain)
-    : PluginParameter (parameterID, name, label, (float) minimum, (float) maximum),
+    : PluginParameter (parameterID, parameterName, unitLabel, (float) minimum, (float) maximum),
       value ((float) (defaultPlain - minimum) / (float) (maximum - minimum))
 {
     defaultValue = value.load();

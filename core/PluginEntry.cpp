@@ -2,16 +2,61 @@
 #include "core/PluginPresetManager.h"
 #include "core/RyxAudioProcessor.h"
 
+#include <cmath>
+
+namespace
+{
+/** Makes the values that a preset document stores the parameters' defaults (a parameter it does
+    not list keeps its own). The current values are not touched. */
+void adoptDefaultsFrom (juce::AudioProcessor& processor, const juce::File& presetFile)
+{
+    const auto document = juce::parseXML (presetFile);
+    if (document == nullptr)
+        return;
+
+    const auto* values = document->getChildByName ("pluginParameters");
+    if (values == nullptr)
+        values = document.get();
+
+    for (auto* p : processor.getParameters())
+    {
+        auto* param = dynamic_cast<PluginParameter*> (p);
+        if (param == nullptr)
+            continue;
+
+        float plain = param->convertFrom0to1 (param->getDefaultValue());
+        if (values->hasAttribute (param->paramID))
+        {
+            // A stored value outside the range would give the host a default outside 0..1 (and
+            // none at all on a skewed scale); one that is not a number leaves the default alone.
+            const auto stored = values->getDoubleAttribute (param->paramID);
+            if (!std::isnan (stored))
+                plain = juce::jlimit (param->minValue, param->maxValue, (float) stored);
+        }
+        param->setDefaultValue (param->convertTo0to1 (plain));
+    }
+}
+} // namespace
+
 // The creation hook the plug-in wrapper calls: a new instance starts with the first factory
-// sound current (or the template when that sound is not installed) and not marked modified.
+// sound current (or the template when that sound is not installed) and not marked modified. In
+// the hosts that show parameter defaults (VST3, AAX), that sound's values become the defaults.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto* processor = new RyxAudioProcessor();
     const bool wasLoading = processor->loadingState.exchange (true);
 
     auto& loader = processor->getPresetManager();
-    const auto first = getPresetsFolder().getChildFile ("Sound Presets").getChildFile (RyxAudioProcessor::firstFactoryPreset);
-    loader.loadPresetFile (first.existsAsFile() ? first : loader.defaultPresetFile);
+    const auto first = getPresetsFolder()
+                           .getChildFile (RyxAudioProcessor::soundPresetsFolder)
+                           .getChildFile (RyxAudioProcessor::firstFactoryPreset);
+    const bool firstExists = first.existsAsFile();
+    loader.loadPresetFile (firstExists ? first : loader.defaultPresetFile);
+
+    const auto wrapper = processor->wrapperType;
+    if (firstExists && (wrapper == juce::AudioProcessor::wrapperType_VST3 ||
+                        wrapper == juce::AudioProcessor::wrapperType_AAX))
+        adoptDefaultsFrom (*processor, first);
 
     processor->loadingState.store (wasLoading);
     return processor;

@@ -13,10 +13,10 @@ ThreadWalks& currentThreadWalks() noexcept
 }
 } // namespace PluginParameterWalk
 
-PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& name,
-                                  const juce::String& label, float minimum, float maximum)
-    : juce::AudioProcessorParameterWithID (parameterID, name,
-                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (label)),
+PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& parameterName,
+                                  const juce::String& unitLabel, float minimum, float maximum)
+    : juce::AudioProcessorParameterWithID (parameterID, parameterName,
+                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (unitLabel)),
       minValue (minimum), maxValue (maximum)
 {
 }
@@ -56,6 +56,23 @@ void PluginParameter::setValue (float newNormalisedValue)
     callListeners ([&] (Listener& l) { l.parameterChanged (this, plain, (double) newNormalisedValue); });
 }
 
+void PluginParameter::setValueTexts (const juce::StringArray& texts)
+{
+    const int first = juce::roundToInt (minValue);
+    for (int k = 0; k < texts.size(); ++k)
+        setValueText (first + k, texts[k]);
+}
+
+void PluginParameter::setDefaultValue (float newNormalisedDefault)
+{
+    if (newNormalisedDefault == defaultValue)
+        return;
+
+    defaultValue = newNormalisedDefault;
+    const double plain = convertFrom0to1 (newNormalisedDefault);
+    callListeners ([&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newNormalisedDefault); });
+}
+
 juce::String PluginParameter::getName (int maximumStringLength) const
 {
     if (maximumStringLength <= 0)
@@ -76,7 +93,12 @@ float PluginParameter::convertTo0to1 (float v) const
 juce::String PluginParameter::formatNumber (float plainValue) const
 {
     if (numDecimals >= 1)
-        return juce::String (plainValue, numDecimals);
+    {
+        // A value that rounds to zero reads "0.00", never "-0.00".
+        const float scale = std::pow (10.0f, (float) numDecimals);
+        const bool roundsToZero = std::abs (plainValue) * scale < 0.5f;
+        return juce::String (roundsToZero ? 0.0f : plainValue, numDecimals);
+    }
 
     // General form with at most six significant digits, as printf's %g gives.
     char text[32];

@@ -49,6 +49,12 @@ public:
     void setValueText (int plainKey, const juce::String& text) { valueTexts.set (plainKey, text); }
     juce::String getValueText (int plainKey) const { return valueTexts[plainKey]; }
     bool hasValueText (int plainKey) const { return valueTexts.contains (plainKey); }
+    /** Gives the plain values min, min + 1, ... the texts in order. */
+    void setValueTexts (const juce::StringArray& texts);
+
+    /** Makes a new normalised default; when it differs, every listener hears
+        parameterDefaultChanged. The current value is not touched. */
+    void setDefaultValue (float newNormalisedDefault);
 
     float minValue = 0.0f, maxValue = 1.0f;
     int numDecimals = 2;

@@ -43,7 +43,9 @@ public:
 
     static constexpr int stopTimeoutMs = 2000;
 
-    const juce::File presetsFolder;
+    /** Where stored preset paths are relative to; a processor may point it elsewhere while it is
+        being built (message thread). */
+    juce::File presetsFolder;
     juce::String presetExtension { ".preset" };
     juce::File defaultPresetFile;
 

@@ -5,6 +5,8 @@
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessorGlobalSettings.h"
 
+#include <cmath>
+
 namespace
 {
 // Restores the loading flag however the document reader leaves.
@@ -138,9 +140,12 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
         if (param == nullptr || param->skipOnLoad.load())
             continue;
 
-        const double value = values->hasAttribute (param->paramID)
-                                 ? values->getDoubleAttribute (param->paramID)
-                                 : (double) param->convertFrom0to1 (param->getDefaultValue());
+        const double defaultPlain = param->convertFrom0to1 (param->getDefaultValue());
+        double value = values->hasAttribute (param->paramID) ? values->getDoubleAttribute (param->paramID)
+                                                               : defaultPlain;
+        // A stored "nan" passes any clamp; it counts as missing.
+        if (std::isnan (value))
+            value = defaultPlain;
 
         param->beginChangeGesture();
         const float clamped = juce::jlimit (param->minValue, param->maxValue, (float) value);

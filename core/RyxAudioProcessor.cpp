@@ -1,39 +1,115 @@
 #include "core/RyxAudioProcessor.h"
 
+#include "arp/ArpSequencer.h"
+#include "chords/CMDProcessor.h"
 #include "core/DataFolders.h"
-#include "core/ModulationMacroParam.h"
-#include "core/OscMixerChannel.h"
-#include "core/PluginPresetManager.h"
+#include "synth/filters/SynthFilterBank.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "fx/RyxFxProcessor.h"
+#include "synth/RyxVoice.h"
 
-RyxAudioProcessor::RyxAudioProcessor()
+namespace
 {
-    for (int n = 0; n < 3; ++n)
-    {
-        const juce::String prefix = "Osc " + juce::String (n + 1) + " ";
-        OscMixerChannel::create (*this, oscParameters[(size_t) n], prefix, "Osc" + juce::String (n), prefix, prefix);
-    }
-    for (int n = 0; n < 3; ++n)
-    {
-        const juce::String prefix = "Sampler " + juce::String (n + 4) + " ";
-        OscMixerChannel::create (*this, oscParameters[(size_t) n + 3], prefix, "SamplerOsc" + juce::String (n),
-                                 "Sampler " + juce::String (n + 1) + " ", prefix);
-    }
-    for (int k = 1; k <= 4; ++k)
-        addParameter (ModulationMacroParam::createMacro (k).release());
+// The effect types the first four inserts start with: "Chorus", "Phaser", "Hall", "Delay".
+constexpr int firstDefaultEffectType = 1;
+constexpr int numDefaultInserts = 4;
+} // namespace
 
-    midiLearn = std::make_unique<RyxMidiLearn> (*this);
-    if (auto stored = getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey))
-        midiLearn->readFromXml (*stored);
-
-    const auto soundPresets = getPresetsFolder().getChildFile ("Sound Presets");
+RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
+{
+    // The template preset, the loader's folder and extension.
+    const auto soundPresets = getPresetsFolder().getChildFile (soundPresetsFolder);
     auto& loader = getPresetManager();
     loader.defaultPresetFile = soundPresets.getChildFile (initPreset).existsAsFile()
                                    ? soundPresets.getChildFile (initPreset)
                                    : soundPresets.getChildFile (defaultPreset);
+    if (soundPresets.isDirectory())
+        loader.presetsFolder = soundPresets;
+    loader.presetExtension = ".SndPr";
+    loader.addListener (this);
+
+    // Host order is creation order from here on.
+    for (int n = 0; n < (int) oscParameters.size(); ++n)
+        createOscParameters (oscParameters[(size_t) n], n);
+    for (int n = 0; n < (int) samplerParameters.size(); ++n)
+        createSamplerParameters (samplerParameters[(size_t) n], n);
+
+    // The type texts come from the filter bank itself: a temporary bank, "none" in front.
+    filterTypeNames.add ("none");
+    filterTypeNames.addArray (SynthFilterBank().getFilterNames());
+    for (int n = 0; n < (int) filterParameters.size(); ++n)
+        createFilterParameters (filterParameters[(size_t) n], n);
+
+    for (int n = 0; n < (int) lfoParameters.size(); ++n)
+        createLfoParameters (lfoParameters[(size_t) n], n);
+
+    createEnvelopeParameters (envelopeParameters[ampEnvelope], "Amp Env", false);
+    createEnvelopeParameters (envelopeParameters[filterEnvelope], "Filter Env", false);
+    for (int k = 0; k < 4; ++k)
+        createEnvelopeParameters (envelopeParameters[(size_t) firstModEnvelope + (size_t) k],
+                                  "Mod Env " + juce::String (k + 1), true);
+
+    for (int n = 0; n < (int) gEnvParameters.size(); ++n)
+        createGEnvParameters (gEnvParameters[(size_t) n], n);
+
+    createLeadingProcessorParameters();
+
+    arp = std::make_unique<ArpSequencer> (*this);
+    noteEntries = arp->noteEntries;
+    modulationData = arp->modulationDataTree;
+    cmd = std::make_unique<CMDProcessor> (keyboardState);
+    cmd->createParameters (*this);
+
+    fx = std::make_unique<RyxFxProcessor> (*this);
+
+    createTrailingProcessorParameters();
+
+    // MIDI learn takes the IDs in host order, so it comes after the last parameter.
+    midiLearn = std::make_unique<RyxMidiLearn> (*this);
+
+    for (int v = 0; v < numVoices; ++v)
+        synth.addVoice (new RyxVoice (*this, synth, &getSettingsFile()));
+
+    {
+        auto& settings = getSettingsFile();
+        const juce::ScopedLock sl (settings.getLock());
+        if (!settings.containsKey ("hdOn"))
+            settings.setValue ("hdOn", true);
+    }
+
+    if (auto stored = getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey))
+        midiLearn->readFromXml (*stored);
+
+    for (int slot = 0; slot < numDefaultInserts; ++slot)
+        fx->setInsert (slot, slot, firstDefaultEffectType + slot);
+
+    presetsList =
+        std::make_unique<PresetsList> (soundPresets, loader.presetExtension, loader.defaultPresetFile);
+    presetsList->addListener (this);
+    loader.addListener (presetsList.get());
+
+    const auto modified = makePresetModifiedCallback();
+    synth.onOscFileChanged = modified;
+    cmd->onChordsChanged = modified;
+    fx->onInsertMoved = modified;
 }
 
-RyxAudioProcessor::~RyxAudioProcessor() = default;
+RyxAudioProcessor::~RyxAudioProcessor()
+{
+    // Detach from everything that could call back before any member goes.
+    auto& loader = getPresetManager();
+    loader.removeListener (this);
+    if (presetsList != nullptr)
+    {
+        loader.removeListener (presetsList.get());
+        presetsList->removeListener (this);
+    }
+    if (cmd != nullptr)
+        cmd->onChordsChanged = nullptr;
+    synth.onOscFileChanged = nullptr;
+    if (fx != nullptr)
+        fx->onInsertMoved = nullptr;
+}
 
 bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
@@ -54,4 +130,58 @@ void RyxAudioProcessor::parameterChanged (PluginParameter*, double, double) {}
 std::function<void()> RyxAudioProcessor::makePresetModifiedCallback()
 {
     return [this] { getPresetManager().setHasBeenModified (true); };
+}
+
+int RyxAudioProcessor::getCurrentProgram()
+{
+    const juce::ScopedLock sl (presetsList->listLock);
+    const auto scan = presetsList->finishedList;
+    if (scan == nullptr)
+        return 0;
+    return juce::jmax (0, scan->visiblePresets.indexOf (presetsList->getCurrentPreset()));
+}
+
+const juce::String RyxAudioProcessor::getProgramName (int index)
+{
+    const juce::ScopedLock sl (presetsList->listLock);
+    const auto scan = presetsList->finishedList;
+    if (scan != nullptr && juce::isPositiveAndBelow (index, scan->visiblePresets.size()))
+        return scan->visiblePresets.getUnchecked (index)->name;
+    return "- INIT -";
+}
+
+void RyxAudioProcessor::setCurrentProgram (int index)
+{
+    // A repeated request is ignored even when another preset was loaded in between.
+    if (index == lastRequestedProgram)
+        return;
+    lastRequestedProgram = index;
+
+    juce::File toLoad;
+    {
+        const juce::ScopedLock sl (presetsList->listLock);
+        const auto scan = presetsList->finishedList;
+        if (scan == nullptr)
+            return;
+
+        const auto& visible = scan->visiblePresets;
+        if (juce::isPositiveAndBelow (index, visible.size()))
+        {
+            auto* preset = visible.getUnchecked (index);
+            if (preset == presetsList->getCurrentPreset())
+                return;
+            toLoad = preset->file;
+        }
+        else if (visible.isEmpty())
+        {
+            return;
+        }
+        else
+        {
+            toLoad = getPresetManager().defaultPresetFile;
+        }
+    }
+
+    // The database's lock is not held while the loader works.
+    getPresetManager().loadPresetFile (toLoad);
 }

@@ -1,11 +1,31 @@
 #pragma once
 
-#include "core/PluginParameter.h"
+#include "core/HostPosition.h"
+#include "core/MacroManager.h"
+#include "core/ModulationMacroParam.h"
+#include "core/PeakMeterDSP.h"
+#include "core/PluginPresetManager.h"
 #include "core/PluginProcessor.h"
 #include "core/RyxMidiLearn.h"
+#include "core/SectionParameters.h"
+#include "presets/PresetsList.h"
+#include "synth/RyxSynth.h"
 
-/** The synthesiser processor the host talks to. */
-class RyxAudioProcessor : public PluginProcessor, public PluginParameter::Listener
+#include <array>
+#include <memory>
+
+class ArpSequencer;
+class CMDProcessor;
+class RyxFxProcessor;
+
+/** The synthesiser processor the host talks to. Its constructor adds every parameter in host
+    order (the sections, the instrument-wide parameters, the arpeggiator's and chord-memory
+    device's, the effect chain's, the macros) and builds everything it owns; construction,
+    destruction, state and program calls run on the message thread. */
+class RyxAudioProcessor : public PluginProcessor,
+                          public PluginParameter::Listener,
+                          public PluginPresetManager::Listener,
+                          public PresetsList::Listener
 {
 public:
     RyxAudioProcessor();
@@ -14,10 +34,17 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 100.0; }
+    double getTailLengthSeconds() const override { return tailSeconds; }
+    // No editor yet: the host is told so rather than given an empty window.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    /** The host's program list: a fixed count over the preset database's visible list. */
+    int getNumPrograms() override { return numPrograms; }
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
 
     bool isBetaVersion() const override { return false; }
     int getBetaVersionNumber() const override { return 0; }
@@ -25,8 +52,14 @@ public:
     void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
+    void presetFileChanged (PluginPresetManager*, const juce::File&) override {}
+    void hasBeenModifiedChanged (PluginPresetManager*, bool) override {}
+    void presetsListChanged (PresetsList*) override {}
+    void presetsListSorted (PresetsList*) override {}
+    void currentPresetChanged (PresetsList*, OnePreset*) override {}
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
+    PresetsList& getPresetsList() { return *presetsList; }
 
     /** The callback that objects changing the sound outside any parameter (oscillator files,
         insert order, chords, G-Env nodes) call after such an edit: it marks the current preset
@@ -34,13 +67,111 @@ public:
     std::function<void()> makePresetModifiedCallback();
 
     /** The sound a new instance starts with, below the presets root's "Sound Presets". */
-    static constexpr const char* firstFactoryPreset = "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr";
+    static constexpr const char* firstFactoryPreset =
+        "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr";
     static constexpr const char* initPreset = "Factory/RYX 2 Factory/Templates/- INIT -.SndPr";
     static constexpr const char* defaultPreset = "Factory/RYX 2 Factory/Templates/Default.SndPr";
+    static constexpr const char* soundPresetsFolder = "Sound Presets";
+
+    static constexpr double tailSeconds = 100.0;
+    static constexpr int numPrograms = 4096;
+    static constexpr int numVoices = 32;
+    static constexpr int numMacros = 4;
+    /** The cutoff's centre (and default) when the setting "filterKnobCenter" is missing or unusable. */
+    static constexpr float defaultFilterKnobCentre = 500.0f;
+
+    /** Places of the envelope records. */
+    enum EnvelopeRecord
+    {
+        filterEnvelope,
+        ampEnvelope,
+        firstModEnvelope,
+        numEnvelopes = firstModEnvelope + 4
+    };
+
+    juce::MidiKeyboardState keyboardState;
+    std::array<OscParameters, 3> oscParameters;
+    std::array<SamplerParameters, 3> samplerParameters;
+    std::array<FilterParameters, 2> filterParameters;
+    std::array<LfoParameters, 3> lfoParameters;
+    std::array<EnvelopeParameters, numEnvelopes> envelopeParameters;
+    std::array<GEnvParameters, 3> gEnvParameters;
+
+    IntParameter* filtersParallel = nullptr;
+    FloatParameterMod* filterMasterFreq = nullptr;
+    FloatParameterMod* filterMasterRes = nullptr;
+    BoolParameter* arpOnOff = nullptr;
+    FloatParameter* envDrift = nullptr;
+    FloatParameter* pitchDrift = nullptr;
+    BoolParameter* eqActive = nullptr;
+    BoolParameter* cmdActive = nullptr;
+    std::array<ModulationMacroParam*, numMacros> macros{};
+    BoolParameter* legato = nullptr;
+    BoolParameter* slide = nullptr;
+    FloatParameter* portamento = nullptr;
+    FloatParameter* pitchWheel = nullptr;
+    FloatParameter* modWheel = nullptr;
+    IntParameter* bendRange = nullptr;
+    IntParameter* poly = nullptr;
+    BoolParameter* mono = nullptr;
+    IntParameter* keytrackCenter = nullptr;
+    BoolParameter* bypass = nullptr;
+    FloatParameter* outGain = nullptr;
+
+    PeakMeterDSP outputMeterLeft, outputMeterRight;
+    FloatParameter* internalParam = nullptr;
+    MacroManager macroManager;
+    /** Left and right per oscillator slot: three wavetable, then three sampler oscillators. */
+    std::array<PeakMeterDSP, 12> oscillatorMeters;
+
+    std::unique_ptr<PresetsList> presetsList;
+    RyxSynth synth;
+    std::unique_ptr<RyxMidiLearn> midiLearn;
+    std::unique_ptr<ArpSequencer> arp;
+    juce::ValueTree noteEntries, modulationData;
+    std::unique_ptr<CMDProcessor> cmd;
+    std::unique_ptr<RyxFxProcessor> fx;
+    /** "none", then the filter models' names: the texts of every filter's type. */
+    juce::StringArray filterTypeNames;
+    std::array<float, 3> samplerLoopStarts{};
+    HostPosition hostPosition;
+    int lastRequestedProgram = -1;
 
 private:
-    std::array<juce::Array<PluginParameter*>, 6> oscParameters;
-    std::unique_ptr<RyxMidiLearn> midiLearn;
+    // Section creators: each builds one section's parameters in host order, adds each to the
+    // processor the moment it is built and fills the section's record.
+    void createOscMixerParameters (OscMixerParameters& block, const juce::String& namePrefix,
+                                   const juce::String& idSuffix, const juce::String& descriptionPrefix,
+                                   const juce::String& modulationNamePrefix);
+    void createOscParameters (OscParameters& block, int index);
+    void createSamplerParameters (SamplerParameters& block, int index);
+    void createFilterParameters (FilterParameters& block, int index);
+    void createLfoParameters (LfoParameters& block, int index);
+    void createEnvelopeParameters (EnvelopeParameters& block, const juce::String& section, bool withAmount);
+    void createGEnvParameters (GEnvParameters& block, int index);
+    void createLeadingProcessorParameters();
+    void createTrailingProcessorParameters();
+
+    /** The settings' "filterKnobCenter", limited to the cutoff's range; the default centre when
+        it is missing, not a number or at either end (where no skew exists). */
+    float readFilterKnobCentre() const;
+
+    template <typename ParameterType>
+    ParameterType* add (ParameterType* parameter)
+    {
+        addParameter (parameter);
+        return parameter;
+    }
+    /** A per-voice modulation destination named (and described) by its display name. */
+    FloatParameterMod* addVoiceDestination (const juce::String& id, const juce::String& name,
+                                            const juce::String& label, float minimum, float maximum,
+                                            float defaultPlain);
+    IntParameter* addInt (const juce::String& id, const juce::String& name, int minimum, int maximum,
+                          int defaultPlain, const juce::StringArray& texts = {});
+    BoolParameter* addBool (const juce::String& id, const juce::String& name, bool defaultState,
+                            const juce::StringArray& texts = {});
+    FloatParameter* addFloat (const juce::String& id, const juce::String& name, const juce::String& label,
+                              float minimum, float maximum, float defaultPlain);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxAudioProcessor)
 };

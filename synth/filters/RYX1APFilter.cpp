@@ -10,8 +10,7 @@ RYX1APFilter::RYX1APFilter (int poles)
 
 void RYX1APFilter::reset()
 {
-    std::fill_n (inputs.begin(), numSections, 0.0f);
-    std::fill_n (outputs.begin(), numSections, 0.0f);
+    chain.reset();
     refreshCountdown = 0;
 }
 

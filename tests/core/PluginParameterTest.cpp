@@ -8,7 +8,7 @@ namespace
 {
 struct RecordingListener : PluginParameter::Listener
 {
-    explicit RecordingListener (std::vector<int>& log, int id) : log (log), id (id) {}
+    explicit RecordingListener (std::vector<int>& logToUse, int idToLog) : log (logToUse), id (idToLog) {}
     void parameterChanged (PluginParameter*, double plain, double) override
     {
         log.push_back (id);
@@ -65,7 +65,7 @@ TEST (PluginParameter, ListenersCalledLastRegisteredFirstAndMayRemoveThemselves)
 
     struct SelfRemover : PluginParameter::Listener
     {
-        SelfRemover (std::vector<int>& log, PluginParameter& p) : log (log), param (p) {}
+        SelfRemover (std::vector<int>& logToUse, PluginParameter& p) : log (logToUse), param (p) {}
         void parameterChanged (PluginParameter*, double, double) override
         {
             log.push_back (3);
@@ -106,6 +106,35 @@ TEST (PluginParameter, SkewForCentre)
     FloatParameter empty ("e", "E", "", 1.0f, 1.0f, 1.0f);
     empty.setSkewForCentre (1.0f); // no range: ignored
     EXPECT_EQ (empty.getSkew(), 1.0f);
+}
+
+TEST (PluginParameter, NewDefaultTellsTheListenersOnlyWhenItChanges)
+{
+    struct DefaultLog : PluginParameter::Listener
+    {
+        void parameterChanged (PluginParameter*, double, double) override {}
+        void parameterDefaultChanged (PluginParameter*, double plain, double normalised) override
+        {
+            calls.push_back ({ plain, normalised });
+        }
+        std::vector<std::pair<double, double>> calls;
+    } log;
+
+    FloatParameter p ("f", "F", "Hz", 20.0f, 20000.0f, 500.0f);
+    p.addListener (&log);
+    p.setSkewForCentre (500.0f); // the normalised default moves to the centre
+    ASSERT_EQ (log.calls.size(), 1u);
+    EXPECT_NEAR (log.calls[0].first, 500.0, 1e-2);
+    EXPECT_NEAR (log.calls[0].second, 0.5, 1e-6);
+
+    const float value = p.getValue();
+    p.setDefaultValue (p.getDefaultValue());
+    EXPECT_EQ (log.calls.size(), 1u);
+    p.setDefaultValue (0.25f);
+    ASSERT_EQ (log.calls.size(), 2u);
+    EXPECT_EQ (p.getDefaultValue(), 0.25f);
+    EXPECT_EQ (p.getValue(), value); // the current value is not touched
+    p.removeListener (&log);
 }
 
 TEST (PluginParameter, TextFormats)

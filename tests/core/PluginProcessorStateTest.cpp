@@ -219,3 +219,12 @@ TEST (PluginProcessorState, ProcessorWithoutParametersWritesEmptyElement)
     ASSERT_NE (xml->getChildByName ("pluginParameters"), nullptr);
     EXPECT_EQ (xml->getChildByName ("pluginParameters")->getNumAttributes(), 0);
 }
+
+TEST_F (StateTest, NotANumberCountsAsMissing)
+{
+    processor.gain->setValue (0.9f);
+    processor.cutoff->setValue (0.9f);
+    load (blobFor ("<RYX2><pluginParameters gain=\"nan\" cutoff=\"NaN\"/></RYX2>"));
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), processor.gain->getDefaultValue());
+    EXPECT_FLOAT_EQ (processor.cutoff->getValue(), processor.cutoff->getDefaultValue());
+}

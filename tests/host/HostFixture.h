@@ -36,15 +36,20 @@ protected:
         return HostedPlugin::load (juce::File (RYX_VST3_BUNDLE), sampleRate, blockSize, error);
     }
 
-    /** The parameters the processor declares, without the ones the VST3 wrapper adds (MIDI CC
-        emulation and bypass). */
+    /** The parameters the processor declares, without the ones the VST3 wrapper adds: its
+        bypass (the processor has a "Bypass" of its own), the program changer over the program
+        list and the MIDI CC emulation. */
     static juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& p)
     {
+        // The VST3 wrapper's fixed ID of its program parameter ('prst').
+        const juce::String programParameterId (0x70727374u);
+
         juce::Array<juce::AudioProcessorParameter*> own;
         for (auto* param : p.getParameters())
         {
-            const auto name = param->getName (100);
-            if (name.startsWith ("MIDI CC ") || name == "Bypass" || param == p.getBypassParameter())
+            auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (param);
+            const bool isProgram = withId != nullptr && withId->getParameterID() == programParameterId;
+            if (param == p.getBypassParameter() || isProgram || param->getName (100).startsWith ("MIDI CC "))
                 continue;
             own.add (param);
         }

@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "support/ParameterTable.h"
 
 TEST_F (HostFixture, Identity)
 {
@@ -14,17 +15,59 @@ TEST_F (HostFixture, Identity)
     EXPECT_EQ (plugin->getMainBusNumOutputChannels(), 2);
 }
 
-TEST_F (HostFixture, ProcessorParametersAreVisible)
+TEST_F (HostFixture, TheHostSeesTheWholeParameterListInOrder)
 {
+    const auto expected = readGoldenParameterTable();
     const auto own = ownParameters (*plugin);
-    ASSERT_GT (own.size(), 0);
-    EXPECT_EQ (own[0]->getName (100), "Osc 1 Solo");
+    ASSERT_EQ (own.size(), (int) expected.size());
 
-    juce::StringArray names;
-    for (auto* p : own)
-        names.add (p->getName (100));
-    for (const char* expected : { "Osc 1 Volume", "Sampler 6 Retrig", "Macro 4" })
-        EXPECT_TRUE (names.contains (expected)) << expected;
+    for (const auto& e : expected)
+    {
+        SCOPED_TRACE (e.id.toStdString());
+        auto* p = own[e.index];
+        EXPECT_EQ (p->getName (128), e.name);
+        EXPECT_NEAR (p->getDefaultValue(), e.defaultNormalised, 1e-5);
+        EXPECT_EQ (p->isAutomatable(), e.automatable);
+        for (const auto& [x, text] : e.texts)
+            EXPECT_EQ (p->getText (x, 128), text) << "at " << x;
+    }
+
+    EXPECT_EQ (plugin->getNumPrograms(), 4096);
+    EXPECT_EQ (plugin->getTailLengthSeconds(), 100.0);
+}
+
+TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
+{
+    const auto sound = home.getChildFile (".local/share/Virelo Works/RYX 2/Presets/Sound Presets/Factory/"
+                                          "RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
+    sound.getParentDirectory().createDirectory();
+    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (sound));
+
+    auto withSound = loadPlugin();
+    ASSERT_NE (withSound, nullptr) << error;
+    const auto own = ownParameters (*withSound);
+    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter& {
+        for (auto* p : own)
+            if (p->getName (128) == name)
+                return *p;
+        throw std::runtime_error ("no parameter " + name.toStdString());
+    };
+
+    // The stored values, as the host shows the defaults (an out-of-range one is limited).
+    struct Case
+    {
+        const char* name;
+        const char* defaultText;
+    };
+    for (const auto& c : { Case { "Filter 1 Freq", "1000.00 Hz" }, Case { "Osc 1 Morph", "25.00 %" },
+                           Case { "Filter 1 Type", "Mogy - HP" }, Case { "Output Gain", "-6.00 dB" },
+                           Case { "Arp BPM", "240.00 " }, Case { "Macro 1", "40.00 " }, Case { "LFO 1 Loop", "0" },
+                           Case { "Osc 2 Morph", "0.00 %" } })
+    {
+        auto& p = byName (c.name);
+        EXPECT_EQ (p.getText (p.getDefaultValue(), 128), c.defaultText) << c.name;
+        EXPECT_NEAR (p.getValue(), p.getDefaultValue(), 1e-6) << c.name;
+    }
 }
 
 TEST_F (HostFixture, RendersSilenceWithNotes)

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/FloatParameterMod.h"
+#include "fx/FxModule.h"
+#include "fx/ParameterSmoother.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+/** Pieces every effect unit shares: the labels of a slot's controls, the mix a new unit starts
+    with, the gain law and the per-block reading of a smoothed, modulated control. Labels and mix
+    are set where units are built (message thread); the rest runs on the audio thread inside a
+    unit's processBlock and allocates nothing. */
+namespace FxUnitHelpers
+{
+/** The slot's gain law: 10^(dB / 20), and silence at -100 dB or below. */
+inline float decibelsToGain (float decibels) noexcept
+{
+    return juce::Decibels::decibelsToGain (decibels, -100.0f);
+}
+
+/** The destination's modulation for this block, or null when it is not modulated or its buffer
+    does not cover numSamples. */
+inline const float* modulationBlock (const RyxModulationDestination& destination, int numSamples) noexcept
+{
+    const auto& buffer = destination.modulationBuffer;
+    if (!destination.isModulated() || buffer.getNumChannels() < 1 || buffer.getNumSamples() < numSamples)
+        return nullptr;
+    return buffer.getReadPointer (0);
+}
+
+/** Relabels the control as the prefix of its label (up to the third character after the first
+    "FX", any case), " - " and text: Insert Fx 1 - Num Poles. An unchanged label posts nothing. */
+void setFxControlName (FloatParameterMod* control, const juce::String& text);
+
+/** Gives all eight controls of a slot their neutral labels, Insert Fx 1 - CTRL 1 and so on. */
+void resetFxControlNames (FxModuleParameters& record);
+
+/** Sets the slot's DryWet value (telling the host) and makes it the default. */
+void setDryWet (FxModuleParameters& record, float normalisedMix);
+
+/** Applies a gain control to channels 0 and 1 of buffer over numSamples: one factor while steady
+    and unmodulated, otherwise the smoothed factor plus the modulation, per sample, through
+    gainCurve (at least numSamples long). */
+void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
+                float* gainCurve, int numSamples) noexcept;
+
+/** Writes numSamples plain values of a control: its normalised value smoothed, plus its
+    modulation, limited to 0 .. 1 and mapped through range. */
+void renderSmoothedParameter (FloatParameterMod& control, ParameterSmoother& smoother, float* out,
+                              int numSamples, const juce::NormalisableRange<float>& range) noexcept;
+} // namespace FxUnitHelpers

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/VectorOps.h"
+
+#include <algorithm>
+
+/** A straight-line ramp of a fixed number of samples towards a target: the record that the
+    effect chain, the master equaliser and the effect units smooth their values with. Owned and
+    advanced by one audio-thread object. */
+struct ParameterSmoother
+{
+    static constexpr int defaultRampLength = 256;
+
+    /** Rests on v: no ramp running. */
+    void reset (float v) noexcept
+    {
+        current = target = v;
+        step = 0.0f;
+        countdown = 0;
+    }
+
+    /** A changed target starts a ramp of rampLength steps from the current value (a jump when
+        the length is below 1); an unchanged one changes nothing. */
+    void setTarget (float v) noexcept
+    {
+        if (v == target)
+            return;
+
+        target = v;
+        if (rampLength >= 1)
+        {
+            countdown = rampLength;
+            step = (v - current) / (float) rampLength;
+        }
+        else
+        {
+            current = v;
+            countdown = 0;
+        }
+    }
+
+    bool isRamping() const noexcept { return countdown > 0; }
+
+    /** One step: the advanced value while a ramp runs, else the target. */
+    float next() noexcept
+    {
+        if (countdown <= 0)
+            return target;
+
+        --countdown;
+        current += step;
+        return current;
+    }
+
+    /** Writes the next n values: the ramp (each value before its step), then the target. */
+    void render (float* out, int n) noexcept
+    {
+        const int rampSamples = std::max (0, std::min (countdown, n));
+        for (int i = 0; i < rampSamples; ++i)
+        {
+            out[i] = current;
+            current += step;
+        }
+        countdown -= rampSamples;
+        if (rampSamples < n)
+            VectorOps::fill (out + rampSamples, target, n - rampSamples);
+    }
+
+    float current = 0.0f;
+    float target = 0.0f;
+    float step = 0.0f;
+    int countdown = 0;
+    int rampLength = defaultRampLength;
+};

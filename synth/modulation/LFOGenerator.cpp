@@ -1,0 +1,233 @@
+#include "synth/modulation/LFOGenerator.h"
+
+#include "platform/VectorOps.h"
+#include "synth/modulation/TempoSync.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double cycle = LFOTables::size;
+
+double wrapBelowCycle (double p) noexcept
+{
+    while (p >= cycle)
+        p -= cycle;
+    return p;
+}
+} // namespace
+
+const juce::StringArray& LFOGenerator::getShapeTexts()
+{
+    static const juce::StringArray texts{"SINE",          "SQUARE",      "TRIANGLE",      "SAW-UP",
+                                         "SAW-DOWN",      "S/H",         "SINE MONO",     "SQUARE MONO",
+                                         "TRIANGLE MONO", "SAW-UP MONO", "SAW-DOWN MONO", "S/H MONO"};
+    return texts;
+}
+
+LFOGenerator::LFOGenerator (const juce::String& sourceName)
+    : RyxModulationSource (sourceName, sourceName, false), tables (LFOTables::get())
+{
+}
+
+void LFOGenerator::prepare (double newSampleRate, int blockSize)
+{
+    RyxModulationSource::prepare (newSampleRate, blockSize);
+    sampleRate = (float) newSampleRate;
+    pointsPerSecondPerHz = (float) cycle / sampleRate;
+    increment = rate * pointsPerSecondPerHz;
+    delaySamples = juce::roundToInt (delayTime * sampleRate);
+    updateFadeStep();
+
+    // Below 16 kHz the smoothing corner would reach Nyquist and the coefficients blow up.
+    const double cornerHz = juce::jmin (randomSmoothingHz, 0.45 * newSampleRate);
+    const auto g = (float) std::tan (juce::MathConstants<double>::pi * cornerHz / newSampleRate);
+    b0 = b1 = g / (1.0f + g);
+    a1 = (1.0f - g) / (1.0f + g);
+    x1 = y1 = 0.0f;
+}
+
+void LFOGenerator::updateFadeStep() noexcept
+{
+    const int fadeSamples = juce::roundToInt (fadeTime * 0.001f * sampleRate);
+    fadeStep = fadeSamples < 1 ? 1.0f : 1.0f / (float) fadeSamples;
+}
+
+void LFOGenerator::setType (int newShape)
+{
+    newShape = juce::jlimit (0, silentShape, newShape);
+    if (newShape == shape)
+        return;
+    shape = newShape;
+    const bool hasTable = shape < numShapes;
+    currentTable = hasTable ? tables.values (shape).data() : nullptr;
+    currentSlopes = hasTable ? tables.slopes (shape).data() : nullptr;
+    x1 = y1 = 0.0f;
+}
+
+void LFOGenerator::setLoop (bool shouldLoop)
+{
+    if (shouldLoop != loop && shouldLoop)
+        while (phase > cycle)
+            phase -= cycle;
+    loop = shouldLoop;
+}
+
+void LFOGenerator::setRate (float hz)
+{
+    if (hz == rate)
+        return;
+    rate = hz;
+    if (sampleRate > 0.0f)
+        increment = hz * (float) cycle / sampleRate;
+}
+
+void LFOGenerator::setDelay (float seconds)
+{
+    if (seconds == delayTime)
+        return;
+    delayTime = seconds;
+    delaySamples = juce::roundToInt (seconds * sampleRate);
+    updateFadeStep();
+}
+
+void LFOGenerator::restart (float startPhase, bool shouldRetrigger)
+{
+    elapsedSamples = 0;
+    cycleDone = false;
+    phase = startPhase;
+    fadeGain = delaySamples > 0 ? 0.0f : 1.0f;
+    retrigger = shouldRetrigger;
+}
+
+void LFOGenerator::updateForBlock (const BlockSettings& s, const HostPosition& host)
+{
+    setType (s.type);
+    setLoop (s.loop);
+    if (!s.rateModulated)
+    {
+        if (!s.sync)
+        {
+            setRate (s.rateHz);
+        }
+        else
+        {
+            setRate ((float) TempoSync::getRateHz (s.syncIndex, host.bpm));
+            if (host.isPlaying && !s.retrig && !s.controlsConnected)
+                phase = TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition) * cycle;
+        }
+    }
+    if (!s.depthModulated)
+        depth = s.depth;
+    if (!s.phaseModulated)
+        setPhaseOffset (s.phase);
+    if (!s.delayModulated)
+        setDelay (s.delaySeconds);
+}
+
+void LFOGenerator::advancePhaseWrapped (int numSamples) noexcept
+{
+    phase = wrapBelowCycle (phase + (double) increment * numSamples);
+}
+
+void LFOGenerator::drawRandomValue() noexcept
+{
+    const float r = randomGenerator.nextFloat();
+    randomValue = shape == sampleAndHold ? 2.0f * r - 1.0f : r;
+}
+
+float LFOGenerator::nextValue() noexcept
+{
+    const double previous = phase;
+    const double p = phase + increment;
+    phase = p;
+    if (p > cycle - 1.0f)
+        cycleDone = true;
+    if (p >= cycle)
+        phase = wrapBelowCycle (p);
+
+    if (!loop && cycleDone)
+        return heldValue;
+
+    const double x = p + phaseOffset;
+    float v;
+    if (isRandomShape (shape))
+    {
+        // A new value once each time the offset position passes the end of a cycle.
+        if (std::floor (x / cycle) > std::floor ((previous + phaseOffset) / cycle))
+            drawRandomValue();
+        v = randomValue;
+    }
+    else
+    {
+        const double wrapped = x - cycle * std::floor (x / cycle);
+        const int i = juce::jlimit (0, LFOTables::size - 1, (int) wrapped);
+        v = currentTable[i] + (float) (wrapped - i) * currentSlopes[i];
+    }
+
+    if (delaySamples >= 1 && fadeGain <= 1.0f)
+    {
+        v *= fadeGain;
+        fadeGain += fadeStep;
+    }
+    if (!cycleDone)
+        heldValue = v;
+    return v;
+}
+
+void LFOGenerator::renderBlock (float* output, int startSample, int numSamples)
+{
+    float* out = output + startSample;
+    const int n = numSamples;
+    if (n <= 0)
+        return;
+
+    if (depth == 0.0f || shape < 0 || shape >= numShapes)
+    {
+        VectorOps::clear (out, n);
+        advancePhaseWrapped (n);
+        elapsedSamples += n;
+        heldValue = 0.0f;
+    }
+    else if (!loop && cycleDone)
+    {
+        // A finished one-shot holds where it ended, at the current depth.
+        VectorOps::fill (out, depth * heldValue, n);
+    }
+    else
+    {
+        const auto remaining = (int) juce::jlimit ((juce::int64) 0, (juce::int64) n + 1,
+                                                   (juce::int64) delaySamples - elapsedSamples);
+        if (remaining > n)
+        {
+            VectorOps::clear (out, n);
+            advancePhaseWrapped (n);
+            elapsedSamples += n;
+        }
+        else
+        {
+            phase += (double) increment * remaining;
+            VectorOps::clear (out, remaining);
+            for (int i = remaining; i < n; ++i)
+                out[i] = nextValue();
+            elapsedSamples += n;
+            if (depth != 1.0f)
+                VectorOps::scale (out, depth, n);
+        }
+    }
+
+    if (isRandomShape (shape))
+        smoothRandomShape (out, n);
+}
+
+void LFOGenerator::smoothRandomShape (float* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = out[i];
+        const float y = b0 * x + b1 * x1 + a1 * y1;
+        x1 = x;
+        y1 = y;
+        out[i] = y;
+    }
+}

@@ -1,0 +1,376 @@
+#include "synth/modulation/RyxGEnv.h"
+
+#include "platform/VectorOps.h"
+#include "synth/modulation/TempoSync.h"
+
+#include <vector>
+
+namespace
+{
+RyxGEnv::Node readNode (const juce::XmlElement& e)
+{
+    return {(float) e.getDoubleAttribute ("x"), (float) e.getDoubleAttribute ("y"),
+            (float) e.getDoubleAttribute ("c"), e.getIntAttribute ("s")};
+}
+} // namespace
+
+RyxGEnv::RyxGEnv (const juce::String& sourceName) : RyxModulationSource (sourceName, sourceName, false)
+{
+    addNode (0, true, 0.0f, 0.5f, 0.0f);
+    addNode (0, true, 1.0f, 0.5f, 0.0f);
+}
+
+RyxGEnv& RyxGEnv::operator= (const RyxGEnv& other)
+{
+    if (this == &other)
+        return *this;
+
+    {
+        const juce::ScopedLock own (nodeLock);
+        const juce::ScopedLock theirs (other.nodeLock);
+        curve.copyFrom (other.curve);
+        notifyNodesChanged();
+    }
+    random.setSeed (other.random.getSeed());
+    gain = other.gain;
+    gainTarget = other.gainTarget;
+    gainStep = other.gainStep;
+    gainSamplesLeft = other.gainSamplesLeft;
+    gainGlideLength = other.gainGlideLength;
+    sampleRate = other.sampleRate;
+    amount = other.amount;
+    rate = other.rate;
+    phase = other.phase;
+    startPhase = other.startPhase;
+    increment = other.increment;
+    loop = other.loop;
+    retrigger = other.retrigger;
+    sync = other.sync;
+    running = other.running;
+    gridX = other.gridX;
+    gridY = other.gridY;
+    return *this;
+}
+
+void RyxGEnv::prepare (double newSampleRate, int blockSize)
+{
+    RyxModulationSource::prepare (newSampleRate, blockSize);
+    if (scratch.getNumSamples() < blockSize)
+        scratch.setSize (1, 2 * blockSize, false, false, true);
+    {
+        const juce::ScopedLock sl (nodeLock);
+        curve.reserve (reservedNodes);
+    }
+    setSampleRate (newSampleRate);
+}
+
+void RyxGEnv::setSampleRate (double newSampleRate) noexcept
+{
+    const auto newRate = (float) newSampleRate;
+    if (newRate == sampleRate)
+        return;
+    sampleRate = newRate;
+    if (rate > 0.0f)
+        increment = rate / sampleRate;
+    if (retrigger)
+        phase = startPhase;
+    else if (!loop)
+        phase = random.nextFloat();
+}
+
+//==================================================================================================
+float RyxGEnv::getValueAt (float x) const
+{
+    const juce::ScopedLock sl (nodeLock);
+    return curve.levelAt (x);
+}
+
+void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
+{
+    const juce::ScopedLock sl (nodeLock);
+    float* out = output + startSample;
+    const int n = numSamples;
+    if (n <= 0)
+        return;
+    if (!running)
+    {
+        VectorOps::clear (out, n);
+        return;
+    }
+    if (scratch.getNumSamples() < n)
+        scratch.setSize (1, 2 * n, false, false, true);
+
+    if (phase >= 1.0 && !loop)
+    {
+        VectorOps::fill (out, curve.levelAt (1.0f), n);
+    }
+    else
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            phase += increment;
+            if (phase >= 1.0f)
+            {
+                if (!loop)
+                {
+                    // A one-shot that has ended holds its end level.
+                    VectorOps::fill (out + i, curve.levelAt (1.0f), n - i);
+                    break;
+                }
+                phase -= 1.0f;
+            }
+            out[i] = curve.levelAt ((float) juce::jmax (0.0, phase));
+        }
+    }
+
+    // Level 0..1 around the centre 0.5 becomes −amount..+amount.
+    VectorOps::scale (out, 2.0f, n);
+    VectorOps::addScalar (out, -1.0f, n);
+    applyGain (out, n);
+
+    if (loop && phase >= 1.0f)
+        phase -= 1.0f;
+}
+
+void RyxGEnv::applyGain (float* out, int n) noexcept
+{
+    if (gainSamplesLeft <= 0)
+    {
+        VectorOps::scale (out, gainTarget, n);
+        return;
+    }
+    const int k = juce::jmin (gainSamplesLeft, n);
+    float* g = scratch.getWritePointer (0);
+    for (int i = 0; i < k; ++i)
+    {
+        g[i] = gain;
+        gain += gainStep;
+    }
+    gainSamplesLeft -= k;
+    if (gainSamplesLeft == 0)
+        gain = gainTarget;
+    VectorOps::multiply (out, g, k);
+    VectorOps::scale (out + k, gainTarget, n - k);
+}
+
+//==================================================================================================
+void RyxGEnv::notifyNodesChanged()
+{
+    // Voice copies have no change listeners, so this posts nothing from the audio thread.
+    sendChangeMessage();
+    if (nodesChanged)
+        nodesChanged();
+}
+
+RyxGEnv::Node* RyxGEnv::addNode (int tag, bool anchored, float x, float y, float c)
+{
+    const juce::ScopedLock sl (nodeLock);
+    auto* node = curve.insert (tag, anchored, x, y, c);
+    notifyNodesChanged();
+    return node;
+}
+
+void RyxGEnv::removeNode (Node* node)
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (curve.remove (node))
+        notifyNodesChanged();
+}
+
+void RyxGEnv::resetNodes()
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (curve.reset())
+        notifyNodesChanged();
+}
+
+void RyxGEnv::setNodeX (Node* node, bool keepTag, float x)
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (curve.moveX (node, keepTag, x))
+        notifyNodesChanged();
+}
+
+void RyxGEnv::copyNodesFrom (const RyxGEnv& other)
+{
+    if (&other == this)
+        return;
+    const juce::ScopedLock own (nodeLock);
+    const juce::ScopedLock theirs (other.nodeLock);
+    if (curve.hasSameShape (other.curve))
+        return;
+    curve.copyFrom (other.curve);
+    notifyNodesChanged();
+}
+
+bool RyxGEnv::tryCopyNodesFrom (const RyxGEnv& master)
+{
+    const juce::ScopedTryLock theirs (master.nodeLock);
+    if (!theirs.isLocked())
+        return false;
+    copyNodesFrom (master);
+    return true;
+}
+
+int RyxGEnv::getNumNodes() const
+{
+    const juce::ScopedLock sl (nodeLock);
+    return curve.getNodes().size();
+}
+
+RyxGEnv::Node RyxGEnv::getNode (int index) const
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (auto* n = curve.getNodes()[index])
+        return *n;
+    return {};
+}
+
+//==================================================================================================
+std::unique_ptr<juce::XmlElement> RyxGEnv::createXml (const juce::String& tag) const
+{
+    auto element = std::make_unique<juce::XmlElement> (tag);
+    const juce::ScopedLock sl (nodeLock);
+    for (auto* n : curve.getNodes())
+    {
+        auto* child = element->createNewChildElement (nodeTag);
+        child->setAttribute ("x", n->x);
+        child->setAttribute ("y", n->y);
+        child->setAttribute ("c", n->c);
+        child->setAttribute ("s", n->s);
+    }
+    return element;
+}
+
+bool RyxGEnv::restoreFromXml (const juce::XmlElement& element)
+{
+    const int numChildren = element.getNumChildElements();
+    if (numChildren == 0)
+        return false;
+
+    const juce::ScopedLock sl (nodeLock);
+    if (numChildren == 1)
+    {
+        const auto& child = *element.getFirstChildElement();
+        if (!child.hasTagName (nodeTag))
+            return false;
+        const auto n = readNode (child);
+        addNode (n.s, true, n.x, n.y, n.c);
+        return true;
+    }
+
+    std::vector<Node> loaded;
+    for (auto* child : element.getChildWithTagNameIterator (nodeTag))
+        loaded.push_back (readNode (*child));
+    if (!curve.replaceWith (std::move (loaded)))
+        return false;
+    notifyNodesChanged();
+    return true;
+}
+
+bool RyxGEnv::loadPresetFile (const juce::File& file)
+{
+    if (const auto xml = juce::parseXML (file))
+        return restoreFromXml (*xml);
+    return false;
+}
+
+//==================================================================================================
+void RyxGEnv::setAmount (float normalisedAmount) noexcept
+{
+    amount = normalisedAmount;
+    if (normalisedAmount == gainTarget)
+        return;
+    gainTarget = normalisedAmount;
+    gainSamplesLeft = gainGlideLength;
+    gainStep = (gainTarget - gain) / (float) gainGlideLength;
+}
+
+void RyxGEnv::setRate (float hz) noexcept
+{
+    if (hz == rate)
+        return;
+    rate = hz;
+    if (sampleRate > 0.0f)
+        increment = rate / sampleRate;
+}
+
+void RyxGEnv::startNote (const RyxGEnv& master, double newSampleRate, const Settings& s,
+                         bool retriggerPending)
+{
+    // Buffers were sized by the voice's prepare; only a new rate matters here.
+    setSampleRate (newSampleRate);
+    tryCopyNodesFrom (master);
+    setAmount (s.amount);
+    rate = s.rateHz;
+    increment = sampleRate > 0.0f ? rate / sampleRate : 0.0f;
+    startPhase = juce::jlimit (0.0f, 1.0f, s.phase);
+    loop = s.loop;
+    if (loop && phase >= 1.0f)
+        phase = 0.0f;
+    retrigger = s.retrig;
+    sync = s.sync;
+
+    // A note that waits to retrigger keeps its position until the retrigger itself.
+    if (retriggerPending)
+        return;
+    if (retrigger)
+        phase = startPhase;
+    else if (!loop)
+        phase = random.nextFloat();
+    running = true;
+}
+
+void RyxGEnv::updateForBlock (const RyxGEnv& master, const Settings& s, const HostPosition& host)
+{
+    if (!running)
+        return;
+    tryCopyNodesFrom (master);
+
+    if (!s.rateModulated)
+    {
+        setRate (s.sync ? (float) TempoSync::getRateHz (s.syncIndex, host.bpm) : s.rateHz);
+        if (s.sync && host.isPlaying && !s.retrig && !s.controlsConnected)
+            phase = TempoSync::getCyclePosition (s.syncIndex, host.ppqPosition);
+    }
+    if (!s.phaseModulated)
+        startPhase = s.phase;
+    if (!s.amountModulated)
+        setAmount (s.amount);
+
+    loop = s.loop;
+    if (loop && phase >= 1.0f)
+        phase = 0.0f;
+    retrigger = s.retrig;
+    sync = s.sync;
+}
+
+//==================================================================================================
+template <typename T>
+void RyxGEnv::setEditorSetting (T& field, T newValue)
+{
+    if (field == newValue)
+        return;
+    field = newValue;
+    sendChangeMessage();
+}
+
+void RyxGEnv::setGridX (int divisions)
+{
+    setEditorSetting (gridX, divisions);
+}
+
+void RyxGEnv::setGridY (int divisions)
+{
+    setEditorSetting (gridY, divisions);
+}
+
+void RyxGEnv::setSnapToGrid (bool shouldSnap)
+{
+    setEditorSetting (snapToGrid, shouldSnap);
+}
+
+void RyxGEnv::setStepMode (bool shouldDrawSteps)
+{
+    setEditorSetting (stepMode, shouldDrawSteps);
+}
