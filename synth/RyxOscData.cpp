@@ -1,6 +1,7 @@
 #include "synth/RyxOscData.h"
 
 #include "core/FloatParameterMod.h"
+#include "core/SectionParameters.h"
 #include "platform/VectorOps.h"
 
 RyxOscData::RyxOscData() = default;
@@ -22,6 +23,17 @@ void RyxOscData::ensureBufferSize (int numSamples, bool clear)
 void RyxOscData::bindParameter (Input input, const FloatParameterMod* parameter) noexcept
 {
     parameters[(size_t) input] = parameter;
+}
+
+void RyxOscData::bindMixerParameters (const OscMixerParameters& p) noexcept
+{
+    bindParameter (Input::pan, p.pan);
+    bindParameter (Input::velocity, p.velocity);
+    bindParameter (Input::keyTrack, p.keyTrack);
+    bindParameter (Input::pitchCoarse, p.pitchCoarse);
+    bindParameter (Input::pitchFine, p.pitchFine);
+    bindParameter (Input::oscGain, p.oscGain);
+    bindParameter (Input::oscGainEnv, p.oscGainEnv);
 }
 
 const FloatParameterMod* RyxOscData::getParameter (Input input) const noexcept

@@ -5,6 +5,7 @@
 #include <array>
 
 class FloatParameterMod;
+struct OscMixerParameters;
 
 /** The block data of one oscillator, shared by every voice: the processor fills the control
     buffers and flags once per block on the audio thread (before the voices render), and the
@@ -54,6 +55,8 @@ public:
 
     /** Message thread, once, while no block renders. */
     void bindParameter (Input input, const FloatParameterMod* parameter) noexcept;
+    /** Binds the modulatable mixer-channel parameters of the oscillator's record. */
+    void bindMixerParameters (const OscMixerParameters& parameters) noexcept;
     const FloatParameterMod* getParameter (Input input) const noexcept;
 
     /** The voice's modulation of an input over the current block (indexed like the host block),

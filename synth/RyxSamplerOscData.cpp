@@ -1,5 +1,7 @@
 #include "synth/RyxSamplerOscData.h"
 
+#include "core/SectionParameters.h"
+
 RyxSamplerOscData::RyxSamplerOscData() = default;
 RyxSamplerOscData::~RyxSamplerOscData() = default;
 
@@ -16,6 +18,16 @@ void RyxSamplerOscData::ensureBufferSize (int numSamples, bool clear)
     // The processor writes every one of them each block before a voice reads them.
     if (clear)
         hiPassBuffer.clear();
+}
+
+void RyxSamplerOscData::bindParameters (const SamplerParameters& p) noexcept
+{
+    bindMixerParameters (p);
+    bindParameter (Input::hiPass, p.hiPass);
+    bindParameter (Input::start, p.start);
+    bindParameter (Input::end, p.end);
+    bindParameter (Input::loopStart, p.loopStart);
+    bindParameter (Input::xFade, p.xFade);
 }
 
 void RyxSamplerOscData::addListener (Listener* listener)

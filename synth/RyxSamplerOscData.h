@@ -4,6 +4,8 @@
 #include "synth/RyxSamplerTable.h"
 #include "synth/SharedTableSlot.h"
 
+struct SamplerParameters;
+
 /** The block data of one sampler oscillator, slots 3-5: the hi-pass cut-off and the play
     points per sample, the loop flag, and the sample in use. The sample arrives by delivery as
     for RyxWavetableOscData: setSample() on the delivering thread stores it and tells the
@@ -24,6 +26,10 @@ public:
 
     /** Grows the buffers; of this class's own buffers only the hi-pass buffer is cleared. */
     void ensureBufferSize (int numSamples, bool clear) override;
+
+    /** Binds every modulatable parameter of the oscillator's record whose per-voice modulation
+        the engine adds. Message thread, once, while no block renders. */
+    void bindParameters (const SamplerParameters& parameters) noexcept;
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);

@@ -1,5 +1,7 @@
 #include "synth/RyxWavetableOscData.h"
 
+#include "core/SectionParameters.h"
+
 RyxWavetableOscData::RyxWavetableOscData() = default;
 RyxWavetableOscData::~RyxWavetableOscData() = default;
 
@@ -18,6 +20,21 @@ void RyxWavetableOscData::ensureBufferSize (int numSamples, bool clear)
         if (clear)
             buffer->clear();
     }
+}
+
+void RyxWavetableOscData::bindParameters (const OscParameters& p) noexcept
+{
+    bindMixerParameters (p);
+    bindParameter (Input::morph, p.morph);
+    bindParameter (Input::phase, p.phase);
+    bindParameter (Input::sync, p.sync);
+    bindParameter (Input::pulseWidth, p.pulseWidth);
+    bindParameter (Input::fmAmount, p.FMamount);
+    bindParameter (Input::detune, p.detune);
+    bindParameter (Input::shape, p.shape);
+    bindParameter (Input::sub, p.sub);
+    bindParameter (Input::width, p.width);
+    bindParameter (Input::morphVelocity, p.morphVelocity);
 }
 
 void RyxWavetableOscData::addListener (Listener* listener)

@@ -4,6 +4,8 @@
 #include "synth/RyxWavetable.h"
 #include "synth/SharedTableSlot.h"
 
+struct OscParameters;
+
 /** The block data of one main (wavetable) oscillator, slots 0-2: the wavetable controls per
     sample, the unison count, the FM scratch input, and the main table and sub wave in use.
 
@@ -28,6 +30,10 @@ public:
     ~RyxWavetableOscData() override;
 
     void ensureBufferSize (int numSamples, bool clear) override;
+
+    /** Binds every modulatable parameter of the oscillator's record whose per-voice modulation
+        the engine adds. Message thread, once, while no block renders. */
+    void bindParameters (const OscParameters& parameters) noexcept;
 
     /** Added only when absent; removal takes the first match. Listeners are told from the last
         added to the first. Not from the audio thread. */

@@ -171,6 +171,18 @@ inline bool beginBlock (SamplerOscVoice& engine, const RyxSamplerOscData&)
     return engine.beginBlock();
 }
 
+/** One stretch as the voice renders it, under the engine lock, into oscBuffer from s0. False
+    when the engine had nothing to play. */
+template <typename Engine, typename Data>
+bool renderStretch (Engine& engine, const Data& data, juce::AudioBuffer<float>& oscBuffer, int s0, int count)
+{
+    const juce::ScopedLock sl (engine.getLock());
+    if (!beginBlock (engine, data))
+        return false;
+    engine.render (data, OscBlockContext{oscBuffer, nullptr, nullptr, s0, count});
+    return true;
+}
+
 /** Renders numSamples as a voice would, in host blocks of blockSize; each host block is rendered
     in two stretches split at splitAt (as the voice does at a fade end) when that lies inside it.
     beforeBlock (sample index) runs before each host block. */
@@ -196,12 +208,9 @@ juce::AudioBuffer<float> render (Engine& engine, const Data& data, int numSample
             if (count < 1)
                 continue;
 
-            const juce::ScopedLock sl (engine.getLock());
-            if (!beginBlock (engine, data))
-                continue;
-            engine.render (data, OscBlockContext{oscBuffer, nullptr, nullptr, s0, count});
-            for (int ch = 0; ch < 2; ++ch)
-                result.copyFrom (ch, pos + s0, oscBuffer, ch, s0, count);
+            if (renderStretch (engine, data, oscBuffer, s0, count))
+                for (int ch = 0; ch < 2; ++ch)
+                    result.copyFrom (ch, pos + s0, oscBuffer, ch, s0, count);
         }
     }
     return result;

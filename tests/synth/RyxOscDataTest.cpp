@@ -1,4 +1,5 @@
 #include "core/FloatParameterMod.h"
+#include "core/SectionParameters.h"
 #include "tests/synth/OscTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -191,4 +192,69 @@ TEST (RyxOscDataTest, ModulationIsReadOnlyWhereBoundAndModulated)
     EXPECT_FLOAT_EQ (values[15], 0.25f + 0.23f);
     EXPECT_FLOAT_EQ (data.valueAt (data.morphBuffer, RyxOscData::Input::morph, 10), 0.35f);
     EXPECT_EQ (data.getParameter (RyxOscData::Input::morph), &morph);
+}
+
+TEST (RyxOscDataTest, AnOscillatorsRecordBindsEveryModulatedInput)
+{
+    using Input = RyxOscData::Input;
+    std::vector<std::unique_ptr<FloatParameterMod>> owned;
+    auto make = [&owned]
+    {
+        owned.push_back (
+            std::make_unique<FloatParameterMod> ("id", "name", "mod", "mod", "", true, 0.0f, 1.0f, 0.0f));
+        return owned.back().get();
+    };
+    auto makePan = [&owned]
+    {
+        auto pan = std::make_unique<PanParameterMod> ("pan", "pan", "pan", "pan", "", true, 0.0f, 1.0f, 0.5f);
+        auto* raw = pan.get();
+        owned.push_back (std::move (pan));
+        return raw;
+    };
+
+    OscParameters osc;
+    osc.pan = makePan();
+    for (auto** field : {&osc.oscGain, &osc.oscGainEnv, &osc.velocity, &osc.keyTrack, &osc.pitchCoarse,
+                         &osc.pitchFine, &osc.morph, &osc.phase, &osc.sync, &osc.pulseWidth, &osc.FMamount,
+                         &osc.detune, &osc.shape, &osc.sub, &osc.width, &osc.morphVelocity})
+        *field = make();
+    RyxWavetableOscData wavetable;
+    wavetable.bindParameters (osc);
+
+    const std::pair<Input, const FloatParameterMod*> oscInputs[] = {
+        {Input::pan, osc.pan},
+        {Input::velocity, osc.velocity},
+        {Input::keyTrack, osc.keyTrack},
+        {Input::pitchCoarse, osc.pitchCoarse},
+        {Input::pitchFine, osc.pitchFine},
+        {Input::oscGain, osc.oscGain},
+        {Input::oscGainEnv, osc.oscGainEnv},
+        {Input::morph, osc.morph},
+        {Input::phase, osc.phase},
+        {Input::sync, osc.sync},
+        {Input::pulseWidth, osc.pulseWidth},
+        {Input::fmAmount, osc.FMamount},
+        {Input::detune, osc.detune},
+        {Input::shape, osc.shape},
+        {Input::sub, osc.sub},
+        {Input::width, osc.width},
+        {Input::morphVelocity, osc.morphVelocity}};
+    for (const auto& [input, parameter] : oscInputs)
+        EXPECT_EQ (wavetable.getParameter (input), parameter) << (int) input;
+    EXPECT_EQ (wavetable.getParameter (Input::hiPass), nullptr);
+
+    SamplerParameters sampler;
+    sampler.pan = makePan();
+    for (auto** field : {&sampler.oscGain, &sampler.hiPass, &sampler.start, &sampler.end, &sampler.loopStart,
+                         &sampler.xFade})
+        *field = make();
+    RyxSamplerOscData samplerData;
+    samplerData.bindParameters (sampler);
+    const std::pair<Input, const FloatParameterMod*> samplerInputs[] = {
+        {Input::pan, sampler.pan},       {Input::oscGain, sampler.oscGain},
+        {Input::hiPass, sampler.hiPass}, {Input::start, sampler.start},
+        {Input::end, sampler.end},       {Input::loopStart, sampler.loopStart},
+        {Input::xFade, sampler.xFade},   {Input::velocity, nullptr}};
+    for (const auto& [input, parameter] : samplerInputs)
+        EXPECT_EQ (samplerData.getParameter (input), parameter) << (int) input;
 }

@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "tests/synth/OscTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -365,4 +366,44 @@ TEST_F (SamplerOscVoiceTest, ASampleArrivingDuringANoteStartsItAtItsStartPoint)
     render (engine, data, 400, 400);
     EXPECT_FALSE (engine.hasEnded());
     EXPECT_NEAR (engine.getPlayPosition(), 0.25 + 400.0 / 4000.0, 1.0e-6); // root note: own speed
+}
+
+TEST_F (SamplerOscVoiceTest, TheAudioThreadsWorkAllocatesNothing)
+{
+    const auto tone = makeSample ("Tone", 3000, [] (int i) { return (float) std::sin (twoPi * i / 30.0); });
+    const auto other = makeSample ("Other", 2000, [] (int i) { return (float) std::sin (twoPi * i / 20.0); });
+    SamplerValues values;
+    values.loop = true;
+    values.reverse = true;
+    values.crossfade = 0.4f;
+    values.loopStart = 0.3f;
+    values.hiPass = 100.0f;
+    SamplerOscVoice engine;
+    start (engine, tone.get(), values, 60, 48000.0f);
+    render (engine, data, 1024, 512);
+    engine.deliverSample (other.get());
+
+    // A cutoff that moves within the block takes the per-sample filter path.
+    for (int i = 0; i < 512; ++i)
+        data.hiPassBuffer.setSample (0, i, 100.0f + (float) i);
+
+    juce::AudioBuffer<float> oscBuffer (2, 512);
+    AllocationCounter::reset();
+    {
+        const AllocationCounter::Scope counting;
+        for (int block = 0; block < 4; ++block) // takes the delivery, then stretches of 100 and 412
+        {
+            renderStretch (engine, data, oscBuffer, 0, 100);
+            renderStretch (engine, data, oscBuffer, 100, 412);
+        }
+        engine.setSample (tone);
+        engine.setSampleRate (512, 44100.0f);
+        engine.startNote (67, data, true, 60, 1000, 0.7f, 0.5f);
+        engine.retriggerVelocity (0.2f);
+        engine.setNoteFrequency (data, 72, 500, true);
+        for (int block = 0; block < 20; ++block)
+            renderStretch (engine, data, oscBuffer, 0, 64);
+        engine.setSample (nullptr);
+    }
+    EXPECT_EQ (AllocationCounter::count(), 0);
 }

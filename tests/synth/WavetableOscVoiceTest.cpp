@@ -1,3 +1,4 @@
+#include "support/AllocationCounter.h"
 #include "tests/synth/OscTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -565,4 +566,40 @@ TEST_F (WavetableOscVoiceTest, ATableArrivingDuringANoteStartsItAtItsOwnPitch)
     engine.deliverWavetable (sine.get());
     const auto out = render (engine, data, 24000, 512);
     EXPECT_NEAR (zeroCrossingFrequency (mono (out), rate48k), 440.0, 0.01);
+}
+
+TEST_F (WavetableOscVoiceTest, TheAudioThreadsWorkAllocatesNothing)
+{
+    WavetableOscVoice engine (settings);
+    WavetableValues values;
+    values.unison = 9;
+    values.detune = 0.5f;
+    values.sub = 0.5f;
+    values.sync = 0.3f;
+    values.pulseWidth = 0.2f;
+    values.fmAmount = 0.2f;
+    values.fmSource = 2;
+    start (engine, values, 60, rate48k, saw.get(), sine.get());
+    render (engine, data, 1024, 512);
+    engine.deliverWavetable (twoFrames.get()); // posted from "another thread"
+
+    juce::AudioBuffer<float> oscBuffer (2, 512);
+    AllocationCounter::reset();
+    {
+        const AllocationCounter::Scope counting;
+        for (int block = 0; block < 4; ++block) // takes the delivery, then stretches of 100 and 412
+        {
+            renderStretch (engine, data, oscBuffer, 0, 100);
+            renderStretch (engine, data, oscBuffer, 100, 412);
+        }
+        engine.setWavetable (sine);
+        engine.startNote (67, data, true, 60, 1000, 0.7f, 0.5f);
+        engine.retriggerVelocity (0.2f);
+        engine.setNoteFrequency (data, 72, 500, true);
+        for (int block = 0; block < 20; ++block)
+            renderStretch (engine, data, oscBuffer, 0, 64);
+        engine.setWavetable (nullptr);
+        engine.setSubWave (nullptr);
+    }
+    EXPECT_EQ (AllocationCounter::count(), 0);
 }
