@@ -53,6 +53,7 @@ public:
 
     /** 0 is the sample's first frame, 1 its end. */
     double getPlayPosition() const noexcept { return displayPosition.load (std::memory_order_relaxed); }
+    /** These three: audio thread, or while no block renders. */
     bool hasEnded() const noexcept { return ended; }
     RyxSamplerTable::Ptr getSample() const noexcept { return sample; }
     /** Sample frames advanced per output sample at pitch ratio 1. */

@@ -90,6 +90,7 @@ public:
     };
     DisplayValues getDisplayValues() const noexcept;
 
+    /** Audio thread, or while no block renders. */
     RyxWavetable::Ptr getWavetable() const noexcept { return mainTable; }
     RyxWavetable::Ptr getSubWave() const noexcept { return subTable; }
     int getUnisonCount() const noexcept { return unisonCount; }
