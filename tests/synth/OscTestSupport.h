@@ -183,6 +183,26 @@ bool renderStretch (Engine& engine, const Data& data, juce::AudioBuffer<float>& 
     return true;
 }
 
+/** Everything a voice does to an engine on the audio thread: blocks rendered in two stretches
+    (the first takes any waiting delivery), a new note on nextTable with glide, a re-trigger and a
+    re-targeted legato note, then short blocks. */
+template <typename Engine, typename Data, typename Table>
+void audioThreadWork (Engine& engine, const Data& data, Table* nextTable, float sampleRate,
+                      juce::AudioBuffer<float>& oscBuffer)
+{
+    for (int block = 0; block < 4; ++block)
+    {
+        renderStretch (engine, data, oscBuffer, 0, 100);
+        renderStretch (engine, data, oscBuffer, 100, 412);
+    }
+    startNote (engine, data, nextTable, sampleRate, NoteStart (67, 0.7f).glidingFrom (60, 1000));
+    engine.retriggerVelocity (0.2f);
+    engine.setNoteFrequency (data, 72, 500, true);
+    for (int block = 0; block < 20; ++block)
+        renderStretch (engine, data, oscBuffer, 0, 64);
+    setTable (engine, nullptr); // the voice stops
+}
+
 /** Renders numSamples as a voice would, in host blocks of blockSize; each host block is rendered
     in two stretches split at splitAt (as the voice does at a fade end) when that lies inside it.
     beforeBlock (sample index) runs before each host block. */

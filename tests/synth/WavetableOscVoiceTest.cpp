@@ -587,18 +587,7 @@ TEST_F (WavetableOscVoiceTest, TheAudioThreadsWorkAllocatesNothing)
     AllocationCounter::reset();
     {
         const AllocationCounter::Scope counting;
-        for (int block = 0; block < 4; ++block) // takes the delivery, then stretches of 100 and 412
-        {
-            renderStretch (engine, data, oscBuffer, 0, 100);
-            renderStretch (engine, data, oscBuffer, 100, 412);
-        }
-        engine.setWavetable (sine);
-        engine.startNote (67, data, true, 60, 1000, 0.7f, 0.5f);
-        engine.retriggerVelocity (0.2f);
-        engine.setNoteFrequency (data, 72, 500, true);
-        for (int block = 0; block < 20; ++block)
-            renderStretch (engine, data, oscBuffer, 0, 64);
-        engine.setWavetable (nullptr);
+        audioThreadWork (engine, data, sine.get(), rate48k, oscBuffer);
         engine.setSubWave (nullptr);
     }
     EXPECT_EQ (AllocationCounter::count(), 0);
