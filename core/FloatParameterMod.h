@@ -21,4 +21,20 @@ public:
     {
         return isModulated() ? getValue() + modulationBuffer.getSample (0, sample) : getValue();
     }
+
+    /** This block's modulation at sample i; 0 when the parameter is not modulated. */
+    float modulationAt (int sample) const noexcept
+    {
+        return isModulated() && sample < modulationBuffer.getNumSamples() ? modulationBuffer.getSample (0, sample)
+                                                                           : 0.0f;
+    }
+
+    /** The normalised value plus the modulation at sample i, limited to 0 .. 1. */
+    float modulatedValueAt (int sample) const noexcept
+    {
+        return juce::jlimit (0.0f, 1.0f, getValue() + modulationAt (sample));
+    }
+
+    /** The same in plain units. */
+    float modulatedPlainAt (int sample) const noexcept { return convertFrom0to1 (modulatedValueAt (sample)); }
 };

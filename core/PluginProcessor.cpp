@@ -120,19 +120,21 @@ void PluginProcessor::saveParametersToXml (juce::XmlElement& root)
     saveCustomStateToXml (root);
 }
 
+const juce::XmlElement& PluginProcessor::getParameterValues (const juce::XmlElement& root)
+{
+    for (auto* child : root.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase ("pluginParameters"))
+            return *child;
+    return root;
+}
+
 void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
 {
     const LoadingScope loading (loadingState);
 
     loadCustomStateFromXml (root);
 
-    const juce::XmlElement* values = &root;
-    for (auto* child : root.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase ("pluginParameters"))
-        {
-            values = child;
-            break;
-        }
+    const auto* values = &getParameterValues (root);
 
     for (auto* p : getParameters())
     {

@@ -48,6 +48,9 @@ public:
         to its default), all while loadingState is set. */
     virtual void loadParametersFromXml (const juce::XmlElement& root);
     virtual void loadCustomStateFromXml (const juce::XmlElement& root) = 0;
+    /** Where a document keeps its parameter values: its "pluginParameters" child (any case), or
+        the root itself in older documents. */
+    static const juce::XmlElement& getParameterValues (const juce::XmlElement& root);
     /** A new preset root element carrying the "company" attribute; owned by the caller. */
     virtual juce::XmlElement* createPresetXml();
 

@@ -7,6 +7,7 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
 #include "synth/RyxVoice.h"
+#include "synth/modulation/RyxModulationMatrix.h"
 
 namespace
 {
@@ -30,9 +31,15 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
 
     // Host order is creation order from here on.
     for (int n = 0; n < (int) oscParameters.size(); ++n)
+    {
         createOscParameters (oscParameters[(size_t) n], n);
+        synth.wavetableOscData[(size_t) n].bindParameters (oscParameters[(size_t) n]);
+    }
     for (int n = 0; n < (int) samplerParameters.size(); ++n)
+    {
         createSamplerParameters (samplerParameters[(size_t) n], n);
+        synth.samplerOscData[(size_t) n].bindParameters (samplerParameters[(size_t) n]);
+    }
 
     // The type texts come from the filter bank itself: a temporary bank, "none" in front.
     filterTypeNames.add ("none");
@@ -50,7 +57,10 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
                                   "Mod Env " + juce::String (k + 1), true);
 
     for (int n = 0; n < (int) gEnvParameters.size(); ++n)
+    {
+        gEnvs.add (new RyxGEnv ("G-Env " + juce::String (n + 1)));
         createGEnvParameters (gEnvParameters[(size_t) n], n);
+    }
 
     createLeadingProcessorParameters();
 
@@ -68,7 +78,11 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     midiLearn = std::make_unique<RyxMidiLearn> (*this);
 
     for (int v = 0; v < numVoices; ++v)
-        synth.addVoice (new RyxVoice (*this, synth, &getSettingsFile()));
+    {
+        auto* voice = new RyxVoice (*this, synth, getSettingsFile());
+        const juce::ScopedLock sl (synth.getLock());
+        synth.addVoice (voice); // takes the synthesiser's playback rate
+    }
 
     {
         auto& settings = getSettingsFile();
@@ -88,14 +102,59 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     presetsList->addListener (this);
     loader.addListener (presetsList.get());
 
+    createGlobalMatrices();
+
     const auto modified = makePresetModifiedCallback();
     synth.onOscFileChanged = modified;
     cmd->onChordsChanged = modified;
     fx->onInsertMoved = modified;
+    for (auto* g : gEnvs)
+        g->nodesChanged = modified;
+}
+
+void RyxAudioProcessor::createGlobalMatrices()
+{
+    synth.macroMatrix = std::make_unique<RyxModulationMatrix> (synth.macroMatrixTree.get(), true);
+    synth.modMatrix = std::make_unique<RyxModulationMatrix> (synth.modMatrixTree.get(), true);
+    auto& macroMatrix = *synth.macroMatrix;
+    auto& modMatrix = *synth.modMatrix;
+
+    // Only what exists once per instrument: the effect chain's destinations and the macros.
+    for (auto* p : getParameters())
+    {
+        auto* destination = dynamic_cast<RyxModulationDestination*> (p);
+        if (destination == nullptr || !destination->isGlobal)
+            continue;
+        if (auto* macro = dynamic_cast<RyxModulationSource*> (p))
+        {
+            macroMatrix.addSource (macro);
+            macroMatrix.addDestination (destination);
+        }
+        else
+        {
+            modMatrix.addDestination (destination);
+            macroMatrix.addDestination (destination);
+        }
+    }
+
+    for (auto* matrix : {&modMatrix, &macroMatrix})
+    {
+        matrix->addSource (&synth.modWheelSource);
+        matrix->addSource (&synth.pitchBendSource);
+        for (auto& s : arp->modulationSources)
+            matrix->addSource (s.get());
+    }
+
+    macroMatrix.rebuildConnections();
+    modMatrix.rebuildConnections();
 }
 
 RyxAudioProcessor::~RyxAudioProcessor()
 {
+    // The voices and the global matrices hold the arpeggiator's sources and every modulatable
+    // parameter: they go first, while all of those exist.
+    synth.releaseVoicesAndMatrices();
+
     // Detach from everything that could call back before any member goes.
     auto& loader = getPresetManager();
     loader.removeListener (this);
@@ -109,6 +168,8 @@ RyxAudioProcessor::~RyxAudioProcessor()
     synth.onOscFileChanged = nullptr;
     if (fx != nullptr)
         fx->onInsertMoved = nullptr;
+    for (auto* g : gEnvs)
+        g->nodesChanged = nullptr;
 }
 
 bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
@@ -116,13 +177,116 @@ bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     return layout.getMainOutputChannelSet().size() == 2 && layout.getMainInputChannelSet().size() <= 2;
 }
 
-void RyxAudioProcessor::prepareToPlay (double, int) {}
+void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    // A smaller block at the same rate is no reason to prepare again.
+    if (sampleRate == lastPreparedSampleRate && maximumBlockSize <= lastPreparedBlockSize)
+        return;
+    lastPreparedSampleRate = sampleRate;
+    lastPreparedBlockSize = maximumBlockSize;
+
+    prepareBlockBuffers (maximumBlockSize);
+    updateBlockControls (maximumBlockSize);
+    // Seam: the keyboard state and the output level followers are reset here.
+
+    // The voices gather into the oscillator meters; sized here, they never grow in a block.
+    for (auto& meter : oscillatorMeters)
+    {
+        meter.sampleRate = (float) sampleRate;
+        meter.prepare (maximumBlockSize);
+    }
+
+    if (synth.pitchBendBuffer.getNumSamples() < maximumBlockSize)
+        synth.pitchBendBuffer.setSize (1, 2 * maximumBlockSize, false, false, true);
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    for (int v = 0;; ++v)
+    {
+        RyxVoice* voice = nullptr;
+        {
+            const juce::ScopedLock sl (synth.getLock());
+            if (v >= synth.getNumVoices())
+                break;
+            voice = synth.getRyxVoice (v);
+        }
+        voice->prepare (sampleRate, maximumBlockSize);
+    }
+
+    for (auto* matrix : {synth.modMatrix.get(), synth.macroMatrix.get()})
+    {
+        matrix->prepare (sampleRate, maximumBlockSize);
+        matrix->clearDestinations (0, maximumBlockSize);
+    }
+    // Seam: the arpeggiator, the effect chain and the chord-memory device are prepared here.
+
+    readHostPosition();
+    for (auto* g : gEnvs)
+        g->prepare (sampleRate, maximumBlockSize);
+    prepared = true;
+}
 
 void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
-    buffer.clear();
+    const auto numSamples = buffer.getNumSamples();
+
+    clearOutput (buffer);
+    readHostPosition();
+    prepareBlockBuffers (numSamples);
+    updateBlockControls (numSamples);
+    // Seam: the on-screen keyboard's MIDI merges into the block here.
     midiLearn->processControllers (midi);
+    // Seam: the chord-memory device and the arpeggiator rewrite the block's MIDI here.
+
+    // Nothing renders before a sample rate is known (no prepareToPlay yet).
+    if (bypass->getValue() < 0.5f && synth.getSampleRate() > 0.0)
+    {
+        synth.renderPitchBend (numSamples);
+        synth.requestLfoPhaseCapture();
+        applyGlobalMatrices (numSamples);
+        renderSynth (buffer, midi, numSamples);
+    }
+    // Seam: once prepared, the effect chain, the oscillator level followers, the output gain
+    // (blockControls.outputGain over blockControls.work) and the output level followers.
+}
+
+void RyxAudioProcessor::clearOutput (juce::AudioBuffer<float>& buffer)
+{
+    buffer.clear(); // the host's input is discarded; marks the buffer clear
+}
+
+void RyxAudioProcessor::readHostPosition()
+{
+    hostPosition.updateFrom (getPlayHead());
+}
+
+void RyxAudioProcessor::applyGlobalMatrices (int numSamples)
+{
+    auto& modMatrix = *synth.modMatrix;
+    auto& macroMatrix = *synth.macroMatrix;
+    modMatrix.clearDestinations (0, numSamples);
+    macroMatrix.clearDestinations (0, numSamples);
+    modMatrix.applyConnections (0, numSamples, true);
+    macroMatrix.applyConnections (0, numSamples, true);
+}
+
+void RyxAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
+{
+    // The framework's render holds the synthesiser lock while it dispatches the block's events
+    // and renders the voices between them.
+    synth.renderNextBlock (buffer, midi, 0, numSamples);
+}
+
+void RyxAudioProcessor::saveCustomStateToXml (juce::XmlElement& root)
+{
+    if (auto* values = root.getChildByName ("pluginParameters"))
+        synth.writeOscFileLists (*values);
+}
+
+void RyxAudioProcessor::loadCustomStateFromXml (const juce::XmlElement& root)
+{
+    synth.allNotesOff (0, false);
+
+    synth.readOscFileLists (getParameterValues (root));
 }
 
 void RyxAudioProcessor::parameterChanged (PluginParameter*, double, double) {}

@@ -8,8 +8,10 @@
 #include "core/PluginProcessor.h"
 #include "core/RyxMidiLearn.h"
 #include "core/SectionParameters.h"
+#include "core/SynthBlockControls.h"
 #include "presets/PresetsList.h"
 #include "synth/RyxSynth.h"
+#include "synth/modulation/RyxGEnv.h"
 
 #include <array>
 #include <memory>
@@ -20,8 +22,10 @@ class RyxFxProcessor;
 
 /** The synthesiser processor the host talks to. Its constructor adds every parameter in host
     order (the sections, the instrument-wide parameters, the arpeggiator's and chord-memory
-    device's, the effect chain's, the macros) and builds everything it owns; construction,
-    destruction, state and program calls run on the message thread. */
+    device's, the effect chain's, the macros) and builds everything it owns: the synthesiser with
+    its 32 voices, the three master graphical envelopes and the two global modulation matrices.
+    Construction, destruction, state and program calls run on the message thread; prepareToPlay
+    on the host's preparing thread; processBlock on the audio thread. */
 class RyxAudioProcessor : public PluginProcessor,
                           public PluginParameter::Listener,
                           public PluginPresetManager::Listener,
@@ -34,6 +38,11 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** The block's control signals (also run by prepareToPlay with the largest block): the
+        buffers first, then the controls. */
+    void prepareBlockBuffers (int numSamples) { blockControls.prepareBuffers (numSamples); }
+    void updateBlockControls (int numSamples) { blockControls.update (numSamples); }
     double getTailLengthSeconds() const override { return tailSeconds; }
     // No editor yet: the host is told so rather than given an empty window.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
@@ -48,8 +57,9 @@ public:
 
     bool isBetaVersion() const override { return false; }
     int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
+    /** So far the synthesiser's oscillator files; the rest of the custom state joins here. */
+    void saveCustomStateToXml (juce::XmlElement& root) override;
+    void loadCustomStateFromXml (const juce::XmlElement& root) override;
 
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
     void presetFileChanged (PluginPresetManager*, const juce::File&) override {}
@@ -59,6 +69,13 @@ public:
     void currentPresetChanged (PresetsList*, OnePreset*) override {}
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
+    /** The mixer channel of oscillator slot 0-5 (three wavetable, then three sampler oscillators). */
+    const OscMixerParameters& getOscMixerParameters (int slot) const
+    {
+        if (slot < RyxSynth::numOscillators)
+            return oscParameters[(size_t) slot];
+        return samplerParameters[(size_t) (slot - RyxSynth::numOscillators)];
+    }
     PresetsList& getPresetsList() { return *presetsList; }
 
     /** The callback that objects changing the sound outside any parameter (oscillator files,
@@ -96,6 +113,8 @@ public:
     std::array<LfoParameters, 3> lfoParameters;
     std::array<EnvelopeParameters, numEnvelopes> envelopeParameters;
     std::array<GEnvParameters, 3> gEnvParameters;
+    /** The master graphical envelopes "G-Env 1" .. "G-Env 3", edited on the message thread. */
+    juce::OwnedArray<RyxGEnv> gEnvs;
 
     IntParameter* filtersParallel = nullptr;
     FloatParameterMod* filterMasterFreq = nullptr;
@@ -135,9 +154,22 @@ public:
     juce::StringArray filterTypeNames;
     std::array<float, 3> samplerLoopStarts{};
     HostPosition hostPosition;
+    SynthBlockControls blockControls{*this};
+    double lastPreparedSampleRate = 0.0;
+    int lastPreparedBlockSize = 0;
     int lastRequestedProgram = -1;
+    /** Set by the first prepareToPlay; the output stages of the block wait for it. */
+    bool prepared = false;
 
 private:
+    void createGlobalMatrices();
+
+    // The stages of the audio block, in their order.
+    void clearOutput (juce::AudioBuffer<float>& buffer);
+    void readHostPosition();
+    void applyGlobalMatrices (int numSamples);
+    void renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
+
     // Section creators: each builds one section's parameters in host order, adds each to the
     // processor the moment it is built and fills the section's record.
     void createOscMixerParameters (OscMixerParameters& block, const juce::String& namePrefix,

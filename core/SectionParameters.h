@@ -7,6 +7,8 @@
 #include "core/IntParameter.h"
 #include "core/PanParameterMod.h"
 
+#include <array>
+
 // Non-owning records of one section instance's parameters, filled once by that section's creator
 // while the processor is built. Voices, panels and the block reach the parameters through them
 // and never look a parameter up by its ID. The processor's parameter list owns the parameters.
@@ -29,6 +31,13 @@ struct OscMixerParameters
     FloatParameterMod* pitchCoarse = nullptr;
     FloatParameterMod* pitchFine = nullptr;
     BoolParameter* retrig = nullptr;
+
+    /** The fifteen in their order. */
+    std::array<PluginParameter*, 15> channel() const
+    {
+        return {solo, mute, pan, oscGain, oscGainEnv, filter, filterBypass, octave, semi, fine,
+                velocity, keyTrack, pitchCoarse, pitchFine, retrig};
+    }
 };
 
 /** A wavetable oscillator: its mixer channel, then its own fourteen (sync is stored before
@@ -49,6 +58,13 @@ struct OscParameters : OscMixerParameters
     FloatParameterMod* sub = nullptr;
     FloatParameterMod* width = nullptr;
     FloatParameterMod* morphVelocity = nullptr;
+
+    /** The oscillator's own fourteen, after its channel, in their order. */
+    std::array<PluginParameter*, 14> own() const
+    {
+        return {morph, phase, sync, pulseWidth, FMamount, FMsource, fmFilter,
+                numVoices, detune, shape, subType, sub, width, morphVelocity};
+    }
 };
 
 /** A sampler oscillator: its mixer channel, then its own seven. */
@@ -61,6 +77,9 @@ struct SamplerParameters : OscMixerParameters
     FloatParameterMod* xFade = nullptr;
     BoolParameter* reverse = nullptr;
     BoolParameter* loop = nullptr;
+
+    /** The sampler's own seven, after its channel, in their order. */
+    std::array<PluginParameter*, 7> own() const { return {hiPass, start, end, loopStart, xFade, reverse, loop}; }
 };
 
 /** One voice filter. */

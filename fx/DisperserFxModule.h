@@ -4,7 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "fx/DisperserAPFilter.h"
 #include "fx/FxModule.h"
-#include "fx/ParameterSmoother.h"
+#include "core/ParameterSmoother.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "core/FloatParameterMod.h"
 #include "fx/FxModule.h"
-#include "fx/ParameterSmoother.h"
+#include "core/ParameterSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

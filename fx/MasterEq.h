@@ -2,7 +2,7 @@
 
 #include "core/BoolParameter.h"
 #include "core/FloatParameterMod.h"
-#include "fx/ParameterSmoother.h"
+#include "core/ParameterSmoother.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_data_structures/juce_data_structures.h>

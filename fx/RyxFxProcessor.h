@@ -5,7 +5,7 @@
 #include "core/RyxModulationDestination.h"
 #include "fx/FxModule.h"
 #include "fx/MasterEq.h"
-#include "fx/ParameterSmoother.h"
+#include "core/ParameterSmoother.h"
 
 #include <array>
 #include <functional>

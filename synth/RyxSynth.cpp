@@ -1,20 +1,208 @@
 #include "synth/RyxSynth.h"
 
-#include "core/DataFolders.h"
+#include "core/RyxAudioProcessor.h"
+#include "synth/RyxOscFiles.h"
+#include "synth/RyxSound.h"
+#include "synth/RyxVoice.h"
 
-RyxSynth::RyxSynth (RyxAudioProcessor& owner) : processor (owner) {}
-
-void RyxSynth::loadSubOscWave (int oscillator, const juce::String& path)
+namespace
 {
-    if (!juce::isPositiveAndBelow (oscillator, numOscillators))
+constexpr const char* noteOptimKey = "noteOptim";
+} // namespace
+
+RyxSynth::RyxSynth (RyxAudioProcessor& owner)
+    : processor (owner),
+      settings (owner.getSettingsFile()),
+      macroMatrixTree (new MatrixTree (MatrixTree::macroMatrixType)),
+      modMatrixTree (new MatrixTree (MatrixTree::modMatrixType))
+{
+    setNoteStealingEnabled (true);
+    setMinimumRenderingSubdivisionSize (minimumSubBlock, false);
+
+    pitchBendRatio.rampLength = pitchBendRampLength;
+    pitchBendRatio.reset (1.0f);
+    pitchBendBuffer.clear();
+
+    formatManager.registerBasicFormats();
+    subWaveFiles = RyxOscFiles::findSubWaveFiles (formatManager);
+    mainOscFolders = RyxOscFiles::buildMainOscFolders();
+    samplerOscFolders = RyxOscFiles::buildSamplerOscFolders();
+
+    sound = new RyxSound();
+    {
+        const juce::ScopedLock sl (lock);
+        addSound (sound);
+    }
+
+    settings.addChangeListener (this);
+    changeListenerCallback (&settings);
+}
+
+RyxSynth::~RyxSynth()
+{
+    releaseVoicesAndMatrices();
+    settings.removeChangeListener (this);
+
+    // A table still loading must not deliver into a synthesiser that is gone.
+    std::array<RyxWavetable::Ptr, 2 * numOscillators> wavetables;
+    std::array<RyxSamplerTable::Ptr, numOscillators> samples;
+    {
+        const juce::ScopedLock sl (requestLock);
+        for (int n = 0; n < numOscillators; ++n)
+        {
+            wavetables[(size_t) n] = mainTables[(size_t) n];
+            wavetables[(size_t) (n + numOscillators)] = subTables[(size_t) n];
+            samples[(size_t) n] = samplerTables[(size_t) n];
+        }
+    }
+    for (auto& t : wavetables)
+        if (t != nullptr)
+            t->removeListener (this);
+    for (auto& s : samples)
+        if (s != nullptr)
+            s->removeListener (this);
+}
+
+void RyxSynth::releaseVoicesAndMatrices()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        clearVoices();
+    }
+    modMatrix.reset();
+    macroMatrix.reset();
+}
+
+void RyxSynth::addListener (Listener* listener)
+{
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void RyxSynth::removeListener (Listener* listener)
+{
+    listeners.removeFirstMatchingValue (listener);
+}
+
+RyxVoice* RyxSynth::getRyxVoice (int index) const
+{
+    return static_cast<RyxVoice*> (getVoice (index));
+}
+
+void RyxSynth::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &settings)
+        noteOptim = settings.getBoolValue (noteOptimKey, false);
+}
+
+//==================================================================================================
+void RyxSynth::renderPitchBend (int numSamples)
+{
+    // Only a host that breaks its block-size promise gets here with a longer block.
+    if (pitchBendBuffer.getNumSamples() < numSamples)
+        pitchBendBuffer.setSize (1, 2 * numSamples, false, false, true);
+
+    pitchBendConstant = !pitchBendRatio.isRamping();
+    pitchBendRatio.render (pitchBendBuffer.getWritePointer (0), numSamples);
+}
+
+void RyxSynth::requestLfoPhaseCapture() noexcept
+{
+    lfoPhaseCaptureRequested.fill (true);
+}
+
+void RyxSynth::setVoiceLimit (int newLimit)
+{
+    newLimit = juce::jlimit (1, maxVoices, newLimit);
+    if (newLimit == voiceLimit)
+        return;
+    if (newLimit < voiceLimit)
+        allNotesOff (0, true);
+    voiceLimit = newLimit;
+}
+
+void RyxSynth::setMonoMode (bool shouldBeMono)
+{
+    if (shouldBeMono == monoMode)
+        return;
+    if (shouldBeMono)
+        allNotesOff (0, true);
+    monoMode = shouldBeMono;
+}
+
+//==================================================================================================
+template <typename Fn>
+void RyxSynth::forEachActiveVoice (Fn&& fn)
+{
+    // The lock is held only to fetch each voice, so a delivery never waits for a whole block.
+    for (int i = 0;; ++i)
+    {
+        RyxVoice* voice = nullptr;
+        {
+            const juce::ScopedLock sl (lock);
+            if (i >= voices.size())
+                return;
+            voice = static_cast<RyxVoice*> (voices.getUnchecked (i));
+        }
+        if (voice->isVoiceActive())
+            fn (*voice);
+    }
+}
+
+void RyxSynth::deliverMainTable (int n, RyxWavetable* table)
+{
+    wavetableOscData[(size_t) n].setMainTable (table);
+    forEachActiveVoice ([&] (RyxVoice& v) { v.getWavetableEngine (n).deliverWavetable (table); });
+}
+
+void RyxSynth::deliverSubTable (int n, RyxWavetable* table)
+{
+    wavetableOscData[(size_t) n].setSubTable (table);
+    forEachActiveVoice ([&] (RyxVoice& v) { v.getWavetableEngine (n).deliverSubWave (table); });
+}
+
+void RyxSynth::deliverSample (int n, RyxSamplerTable* sample)
+{
+    samplerOscData[(size_t) n].setSample (sample);
+    forEachActiveVoice ([&] (RyxVoice& v) { v.getSamplerEngine (n).deliverSample (sample); });
+}
+
+void RyxSynth::wavetableLoaded (RyxWavetable* table)
+{
+    if (table == nullptr)
         return;
 
-    juce::File file;
-    if (path.startsWithChar ('/') || path.startsWithChar ('~'))
-        file = juce::File (path);
-    else if (path.isNotEmpty())
-        file = getSystemAppSupportFolder (DataFolderNames::company, DataFolderNames::product)
-                   .getChildFile (path.replaceCharacter ('\\', '/'));
+    for (int n = 0; n < numOscillators; ++n)
+    {
+        bool isMain = false, isSub = false;
+        {
+            const juce::ScopedLock sl (requestLock);
+            isMain = mainTables[(size_t) n].get() == table;
+            isSub = !isMain && subTables[(size_t) n].get() == table;
+        }
+        if (isMain)
+            deliverMainTable (n, table);
+        else if (isSub)
+            deliverSubTable (n, table);
+    }
 
-    subOscsFiles[(size_t) oscillator] = file;
+    // Delivered once (this runs inside the table's own delivery, which allows it).
+    table->removeListener (this);
+}
+
+void RyxSynth::sampleLoaded (RyxSamplerTable* sample)
+{
+    if (sample == nullptr)
+        return;
+
+    for (int n = 0; n < numOscillators; ++n)
+    {
+        bool requested = false;
+        {
+            const juce::ScopedLock sl (requestLock);
+            requested = samplerTables[(size_t) n].get() == sample;
+        }
+        if (requested)
+            deliverSample (n, sample);
+    }
+    sample->removeListener (this);
 }

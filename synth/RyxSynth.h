@@ -1,44 +1,228 @@
 #pragma once
 
+#include "core/ParameterSmoother.h"
 #include "core/RyxModulationSourceValue.h"
-
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "synth/FilterBlockData.h"
+#include "synth/HeldNoteStack.h"
+#include "synth/RyxSamplerOscData.h"
+#include "synth/RyxWavetableOscData.h"
+#include "synth/SharedWavetables.h"
+#include "synth/modulation/MatrixTree.h"
+#include "synth/modulation/RyxModulationMatrix.h"
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class RyxAudioProcessor;
+struct OscMixerParameters;
+class RyxSound;
+class RyxVoice;
 
-/** The synthesiser: note handling and voice allocation over the 32 voices that the processor adds
-    to it, the oscillator files and the global held-value sources "Mod Wheel" and "Pitch Bend".
-    So far it holds what the processor's construction uses; its voices play nothing yet.
-    Built and destroyed on the message thread by the processor. */
-class RyxSynth : public juce::Synthesiser
+/** The synthesiser: everything its 32 voices share. It allocates voices to notes (poly within
+    the voice limit, or one voice moved from note to note in mono play with glide and legato),
+    keeps the held keys, the pitch-bend and mod-wheel values, the per-block data of the six
+    oscillators and two filter slots that the processor fills, the oscillator files and the
+    tables requested for them, the two matrix documents and the two global matrices.
+
+    Threads: note handling and rendering run on the audio thread under the synthesiser lock (the
+    framework's). The file operations run on the message thread, or on the thread that restores
+    a plug-in state. A loaded table is delivered on its loading thread (or at once on the
+    requesting thread): it is published in the oscillator data for voices that start later and
+    posted to the engines of the sounding voices, whom the delivery fetches one at a time under
+    the synthesiser lock; the engines swap it in at their next block. Table listener operations
+    are never called with the synthesiser lock held (a delivery takes that lock while its table
+    holds its own listener lock). */
+class RyxSynth : public juce::Synthesiser,
+                 public RyxWavetable::Listener,
+                 public RyxSamplerTable::Listener,
+                 public juce::ChangeListener
 {
 public:
-    static constexpr int numOscillators = 3;
+    static constexpr int numOscillators = 3; // of each kind: main, then sampler
+    static constexpr int numSlots = 2 * numOscillators;
+    static constexpr int numFilters = 2;
+    static constexpr int numLfos = 3;
+    static constexpr int maxVoices = 32;
+    static constexpr int pitchBendRampLength = 1024;
+    static constexpr int wheelSourceRampLength = 2048;
+    static constexpr int initialPitchBendSize = 512;
+    static constexpr int minimumSubBlock = 32;
+
+    /** Told after an oscillator's file was set, with its slot (0-2 main, 3-5 sampler). */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void oscFileChanged (int slot, const juce::String& path) = 0;
+    };
 
     explicit RyxSynth (RyxAudioProcessor& owner);
+    ~RyxSynth() override;
 
-    /** Makes path the sub-oscillator file of oscillator 0 to 2: a path that begins with "/" or
-        "~" is used as it is, any other below the plug-in's system data folder; an empty path
-        clears it. Loading the wave itself arrives with the table code. */
+    /** Deletes the voices and the global matrices while everything they point at (the
+        processor's parameters, the arpeggiator's sources) still exists; the processor calls
+        this first in its destructor. Message thread. */
+    void releaseVoicesAndMatrices();
+
+    /** Added once; told last added first. Message thread. */
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    //==============================================================================================
+    // Note handling (audio thread, under the synthesiser lock; allNotesOff also from the state
+    // reader on the message thread)
+    void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
+    void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    void allNotesOff (int midiChannel, bool allowTailOff) override;
+    void handlePitchWheel (int midiChannel, int wheelValue) override;
+    void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+
+    /** A voice that started a note records its key (and the velocity it was struck with). */
+    void noteStarted (int note, float velocity) noexcept;
+
+    /** The voice whose note started last, for the editor's displays; may be null. Any thread. */
+    RyxVoice* getNewestStartedVoice() const noexcept { return newestStartedVoice.load(); }
+    RyxVoice* getRyxVoice (int index) const;
+    /** The block data of oscillator slot 0-5. */
+    RyxOscData& getOscData (int slot)
+    {
+        if (slot < numOscillators)
+            return wavetableOscData[(size_t) slot];
+        return samplerOscData[(size_t) (slot - numOscillators)];
+    }
+    /** The synthesiser lock (the framework's). */
+    const juce::CriticalSection& getLock() const noexcept { return lock; }
+
+    //==============================================================================================
+    // Per block, on the audio thread before the voices render (processBlock)
+
+    /** Fills the per-sample pitch-bend ratio of the block. */
+    void renderPitchBend (int numSamples);
+    /** Asks the first voice that updates each LFO in this block to publish its phase. */
+    void requestLfoPhaseCapture() noexcept;
+    /** Releases every note (with tail-off) when the count goes down. */
+    void setVoiceLimit (int newLimit);
+    /** Releases every note (with tail-off) when mono play is switched on. */
+    void setMonoMode (bool shouldBeMono);
+
+    //==============================================================================================
+    // Table delivery (a table's loading thread, or the thread that requested it)
+    void wavetableLoaded (RyxWavetable* table) override;
+    void sampleLoaded (RyxSamplerTable* sample) override;
+    /** The settings' "noteOptim" (message thread). */
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    //==============================================================================================
+    // Oscillator files (message thread, or the thread that restores a state)
+    void loadWavetable (int oscillator, const juce::String& path);
     void loadSubOscWave (int oscillator, const juce::String& path);
+    void loadSamplerSample (int oscillator, const juce::String& path);
+    /** Loads every main oscillator's table again, from outside any "HD" folder, after the HD
+        mode changed. */
+    void reloadWavetablesForHdMode();
+    /** "Reset": the default table and every parameter of the oscillator but "filterBypass" at
+        its default, told to the host. */
+    void initMainOscillator (int oscillator);
+    /** "Copy to": the channel (but "filterBypass"), the oscillator's own parameters and files. */
+    void copyOscillator (int from, int to, bool sampler);
+    /** Copies the file of a slot into the user's "Imported" folder and loads the copy. */
+    bool copyOscFileToUserFolder (int slot);
 
+    /** The synthesiser's part of the plug-in state: the three file lists as attributes of the
+        state's "pluginParameters" element, relative to the shared data folder. */
+    void writeOscFileLists (juce::XmlElement& pluginParameters) const;
+    void readOscFileLists (const juce::XmlElement& pluginParameters);
+
+    //==============================================================================================
     RyxAudioProcessor& processor;
-
-    /** Called after the file of a wavetable, sampler or sub oscillator was set (the processor's
-        preset-modified callback). */
+    /** The processor's preset-modified callback, called after any oscillator file was set. */
     std::function<void()> onOscFileChanged;
+    juce::AudioFormatManager formatManager;
+    RyxSound* sound = nullptr;
+    juce::PropertiesFile& settings;
 
-    /** The usable factory sub waves, in the order "Square", "Triangle", "Sine"; the "subType"
-        value indexes it. Empty until the factory folder is read. */
+    std::array<bool, numLfos> lfoPhaseCaptureRequested{};
+    /** Phase (0 .. 1) of each LFO, taken from the first voice rendered in the last block. */
+    std::array<float, numLfos> sharedLfoPhases{};
+
+    bool monoMode = false;
+    int voiceLimit = maxVoices;
+    bool legatoMode = false;
+    std::atomic<bool> noteOptim{false};
+    bool alwaysGlide = false;
+    float glideTimeMs = 0.0f;
+    HeldNoteStack heldNotes;
+    int lastNote = -1;
+    bool hdMode = false;
+
+    std::array<juce::String, numOscillators> mainOscsFiles, samplerOscsFiles, subOscsFiles;
+    /** The usable factory sub waves in sub-type order; "subType" picks one by index. */
     juce::StringArray subWaveFiles;
-    std::array<juce::File, numOscillators> mainOscsFiles, samplerOscsFiles, subOscsFiles;
+    juce::StringArray mainOscFolders, samplerOscFolders;
 
+    std::array<RyxWavetableOscData, numOscillators> wavetableOscData;
+    std::array<RyxSamplerOscData, numOscillators> samplerOscData;
+    std::array<FilterBlockData, numFilters> filterBlocks;
+
+    MatrixTree::Ptr macroMatrixTree, modMatrixTree;
+    /** The global pair, made and filled by the processor. */
+    std::unique_ptr<RyxModulationMatrix> macroMatrix, modMatrix;
+
+    ParameterSmoother pitchBendRatio;
+    /** The bend ratio did not move in this block. */
+    bool pitchBendConstant = false;
+    juce::AudioBuffer<float> pitchBendBuffer{1, initialPitchBendSize};
+    /** Wheel positions 0 .. 1 for the keyboard panel: written by the audio thread, read by the
+        editor (a panel copies them into its own values on its timer). */
+    std::atomic<float> pitchWheelPosition{0.5f}, modWheelPosition{0.0f};
     RyxModulationSourceValue modWheelSource{"Mod Wheel", "Mod Wheel", true};
     RyxModulationSourceValue pitchBendSource{"Pitch Bend", "Pitch Bend", true};
 
+protected:
+    juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* soundToPlay, int midiChannel, int midiNoteNumber,
+                                           bool stealIfNoneAvailable) const override;
+    juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,
+                                              int midiNoteNumber) const override;
+
 private:
+    void monoNoteOn (RyxVoice& voice, int note, float velocity);
+    void monoNoteOff (bool releasedTheNewest, float velocity, bool allowTailOff);
+    void legatoHandover (RyxVoice& started);
+    RyxVoice* firstActiveVoice() const;
+    void addStartedVoice (RyxVoice* voice);
+    void removeStartedVoice (RyxVoice* voice);
+
+    // One oscillator slot's delivery: the oscillator data, then every sounding voice's engine.
+    void deliverMainTable (int oscillator, RyxWavetable* table);
+    void deliverSubTable (int oscillator, RyxWavetable* table);
+    void deliverSample (int oscillator, RyxSamplerTable* sample);
+    template <typename Fn>
+    void forEachActiveVoice (Fn&& fn);
+
+    void tellFileChanged (int slot, const juce::String& path, bool tellListeners);
+    /** Replaces a requested table; the old one stops being listened to. */
+    template <typename TableType>
+    juce::ReferenceCountedObjectPtr<TableType> exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request,
+                                                                TableType* table);
+
+    juce::Array<Listener*> listeners;
+    /** The tables last requested per slot; guarded by requestLock, which no audio-thread code and
+        no table listener operation is ever called under. */
+    juce::CriticalSection requestLock;
+    std::array<RyxWavetable::Ptr, numOscillators> mainTables, subTables;
+    std::array<RyxSamplerTable::Ptr, numOscillators> samplerTables;
+
+    /** Voices in note-on order, newest last (audio thread); the newest is published for displays. */
+    juce::Array<RyxVoice*> startedVoices;
+    std::atomic<RyxVoice*> newestStartedVoice{nullptr};
+
+    SharedWavetables::User sharedWavetables;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxSynth)
 };
+
+/** Gives destination the values of source's channel parameters but "filterBypass" (the host is
+    not told). */
+void copyOscMixerParameters (const OscMixerParameters& destination, const OscMixerParameters& source);

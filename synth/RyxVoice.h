@@ -1,29 +1,129 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-#include <juce_data_structures/juce_data_structures.h>
+#include "core/PluginParameter.h"
+#include "core/RyxModulationDestination.h"
+#include "core/RyxModulationSourceValue.h"
+#include "synth/VoiceBuffers.h"
+#include "synth/VoiceFilters.h"
+#include "synth/VoiceModulators.h"
+#include "synth/VoiceOscillators.h"
+#include "synth/modulation/RyxModulationMatrix.h"
+
+#include <atomic>
 
 class RyxAudioProcessor;
 class RyxSynth;
 
-/** One of the synthesiser's 32 voices. So far it only exists: it accepts no sound, so it never
-    starts a note and renders nothing. Called on the audio thread by the synthesiser. */
-class RyxVoice : public juce::SynthesiserVoice
+/** One of the synthesiser's 32 voices: it plays one note at a time through three wavetable and
+    three sampler oscillators, two stereo filter slots and its own envelopes, LFOs and graphical
+    envelopes, applying the two matrix documents through its own pair of matrices.
+
+    A stolen voice, a mono note re-triggered while it sounds, or a note struck again on another
+    voice fades out over 5 ms; the new note then starts at the exact sample where the fade ends.
+
+    Built and destroyed on the message thread with the processor. Note handling and rendering
+    run on the audio thread under the synthesiser lock; envelope settings also follow parameter
+    changes on whichever thread makes them. */
+class RyxVoice : public juce::SynthesiserVoice, public PluginParameter::Listener
 {
 public:
-    RyxVoice (RyxAudioProcessor& owner, RyxSynth& synth, juce::PropertiesFile* settings);
+    static constexpr float fadeMs = 5.0f;
+    static constexpr int initialFadeLength = 256;
+    static constexpr int defaultBlockSize = 512;
+    static constexpr int pressureRampLength = 512;
+    /** "Keytrack" is (note - "keytrackCenter") / this. */
+    static constexpr float keytrackSpan = 64.0f;
+    static constexpr float fineToCoarse = 0.2f;
+    static constexpr float maxVolume = 10.0f;
 
-    bool canPlaySound (juce::SynthesiserSound*) override { return false; }
-    void startNote (int, float, juce::SynthesiserSound*, int) override {}
-    void stopNote (float, bool) override { clearCurrentNote(); }
+    RyxVoice (RyxAudioProcessor& processor, RyxSynth& synth, const juce::PropertySet& settings);
+    ~RyxVoice() override;
+
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int note, float velocity, juce::SynthesiserSound* sound, int pitchWheel) override;
+    void stopNote (float velocity, bool allowTailOff) override;
+    // Pitch bend reaches the engines through the synthesiser's per-sample bend buffer.
     void pitchWheelMoved (int) override {}
     void controllerMoved (int, int) override {}
-    void renderNextBlock (juce::AudioBuffer<float>&, int, int) override {}
+    void aftertouchChanged (int value) override;
+    void channelPressureChanged (int value) override;
+    void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    using juce::SynthesiserVoice::renderNextBlock;
+
+    /** An envelope section's Attack, Decay, Release, Sustain or Curve changed. */
+    void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
+
+    /** Mono and legato play: moves the sounding voice to another note. */
+    void playNote (int note, bool retrigger, float glideMs, float velocity);
+    /** Restarts the envelopes, graphical envelopes and LFOs and takes the note's velocity. */
+    void retriggerModulators (int sampleIndex, float velocity);
+    /** The same note was struck again on another voice: this one fades out and stops. */
+    void beginSameNoteFade();
+    /** A legato handover in poly play: the other voice's envelope and graphical-envelope state. */
+    void takeOverModulatorsFrom (const RyxVoice& other);
+
+    /** Grows the scratch buffers; allocates only for a longer block than any before. */
+    void ensureBufferSize (int numSamples);
+    /** prepareToPlay: the block size, and every buffer a note start or render would otherwise
+        grow on the audio thread. */
+    void prepare (double sampleRate, int maximumBlockSize);
+
+    WavetableOscVoice& getWavetableEngine (int i) const { return oscillators.getWavetableEngine (i); }
+    SamplerOscVoice& getSamplerEngine (int i) const { return oscillators.getSamplerEngine (i); }
+    const VoiceModulators& getModulators() const { return modulators; }
+    const VoiceFilters& getFilters() const { return filters; }
+    RyxModulationMatrix& getModMatrix() { return modMatrix; }
+    RyxModulationMatrix& getMacroMatrix() { return macroMatrix; }
 
     RyxAudioProcessor& processor;
     RyxSynth& synth;
-    juce::PropertiesFile* settings;
+    int blockSize = defaultBlockSize;
+
+    bool released = false;
+    bool stealFadePending = false;
+    bool monoFadePending = false;
+    bool sameNoteFadePending = false;
+    int fadeLength = initialFadeLength;
+    int fadeInCounter = 0;
+    int fadeOutRemaining = 0;
+    bool handoverFadeIn = false;
+    /** The first block after a (re)start repeats the re-trigger with the matrices applied. */
+    std::atomic<bool> retriggerPending{false};
+    float retriggerVelocity = 0.0f;
 
 private:
+    bool fadeOutPending() const noexcept { return sameNoteFadePending || stealFadePending || monoFadePending; }
+    /** What a note start and a re-triggering mono note share: filter banks, FM filters, the
+        per-note sources and both matrices made ready. */
+    void restartNoteState (int note, float velocity, float sampleRate);
+    void runModulators (int s0, int n, bool isNewestVoice);
+    const float* writeVoicePitch (int s0, int n);
+    void applyVolume (int s0, int n);
+    void applyHandoverFadeIn (int n);
+    void writeOutput (juce::AudioBuffer<float>& output, int s0, int n);
+    void endFadeOut();
+
+    VoiceOscillators oscillators;
+    VoiceFilters filters;
+    VoiceModulators modulators;
+    RyxModulationDestination volumeAll{"Volume All", "Volume All", false};
+    RyxModulationDestination pitchCoarseAll{"Pitch Coarse All", "Pitch Coarse All", false};
+    RyxModulationDestination pitchFineAll{"Pitch Fine All", "Pitch Fine All", false};
+    VoiceBuffers buffers;
+    bool insideSplitRender = false;
+
+    int deferredNote = 0;
+    float deferredVelocity = 0.0f;
+    float deferredGlideMs = 0.0f;
+    bool deferredRetrigger = false;
+    juce::SynthesiserSound* deferredSound = nullptr;
+
+    RyxModulationSourceValue keytrackSource{"Keytrack", "Keytrack", false};
+    RyxModulationSourceValue velocitySource{"Velocity", "Velocity", false};
+    RyxModulationSourceValue afterTouchSource{"After Touch", "After Touch", false};
+    RyxModulationSourceValue channelPressureSource{"Channel Pressure", "Channel Pressure", false};
+    RyxModulationMatrix modMatrix;
+    RyxModulationMatrix macroMatrix;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxVoice)
 };

@@ -17,6 +17,21 @@ SpinLockedBiquad::Coefficients SpinLockedBiquad::highPass (double cutoff, double
     return result;
 }
 
+SpinLockedBiquad::Coefficients SpinLockedBiquad::lowPass (double cutoff, double sampleRate) noexcept
+{
+    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+    const auto c2 = c * c;
+    const auto norm = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * c + c2);
+
+    Coefficients result;
+    result.b0 = (float) norm;
+    result.b1 = (float) (2.0 * norm);
+    result.b2 = (float) norm;
+    result.a1 = (float) (2.0 * (1.0 - c2) * norm);
+    result.a2 = (float) ((1.0 - juce::MathConstants<double>::sqrt2 * c + c2) * norm);
+    return result;
+}
+
 void SpinLockedBiquad::setCoefficients (const Coefficients& newCoefficients) noexcept
 {
     const juce::SpinLock::ScopedLockType sl (lock);

@@ -4,7 +4,8 @@
 
 /** A second-order filter section in transposed direct form II whose coefficients and state are
     guarded by a spin lock: the engine makes coefficients, clears the state and filters under
-    it. One per channel of the sampler engine's hi-pass. Audio thread. */
+    it. One per channel of the sampler engine's hi-pass, and one per FM input of a voice. Audio
+    thread. */
 class SpinLockedBiquad
 {
 public:
@@ -15,6 +16,8 @@ public:
 
     /** Second-order Butterworth high-pass by the bilinear transform, computed in double. */
     static Coefficients highPass (double cutoff, double sampleRate) noexcept;
+    /** Second-order Butterworth low-pass by the bilinear transform, computed in double. */
+    static Coefficients lowPass (double cutoff, double sampleRate) noexcept;
 
     void setCoefficients (const Coefficients& newCoefficients) noexcept;
     bool hasCoefficients() const noexcept { return made; }

@@ -60,6 +60,9 @@ public:
         phaseOffset = normalisedPhase * (float) tableSize;
     }
 
+    /** Moves the position in the cycle (table points), as a song-position lock does. */
+    void setPhasePoints (double points) noexcept { phase = points; }
+
     /** Starts a cycle at startPhase (table points): clears the delay count and the cycle flag and
         starts the fade-in at 0 when there is a delay. */
     void restart (float startPhase, bool retrigger);

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 /** A straight-line ramp of a fixed number of samples towards a target: the record that the
-    effect chain, the master equaliser and the effect units smooth their values with. Owned and
-    advanced by one audio-thread object. */
+    effect chain, the master equaliser, the effect units, the synthesiser's pitch bend and the
+    processor's block controls smooth their values with. Owned and advanced by one audio-thread
+    object. */
 struct ParameterSmoother
 {
     static constexpr int defaultRampLength = 256;
@@ -23,20 +24,19 @@ struct ParameterSmoother
         the length is below 1); an unchanged one changes nothing. */
     void setTarget (float v) noexcept
     {
-        if (v == target)
+        if (v != target)
+            restart (v);
+    }
+
+    /** The same with the ramp length given each time: a changed value or a changed length
+        restarts a ramp of exactly length steps from where the value stands. */
+    void setTarget (float v, int length) noexcept
+    {
+        if (v == target && length == rampLength)
             return;
 
-        target = v;
-        if (rampLength >= 1)
-        {
-            countdown = rampLength;
-            step = (v - current) / (float) rampLength;
-        }
-        else
-        {
-            current = v;
-            countdown = 0;
-        }
+        rampLength = length;
+        restart (v);
     }
 
     bool isRamping() const noexcept { return countdown > 0; }
@@ -64,6 +64,21 @@ struct ParameterSmoother
         countdown -= rampSamples;
         if (rampSamples < n)
             VectorOps::fill (out + rampSamples, target, n - rampSamples);
+    }
+
+    void restart (float v) noexcept
+    {
+        target = v;
+        if (rampLength >= 1)
+        {
+            countdown = rampLength;
+            step = (v - current) / (float) rampLength;
+        }
+        else
+        {
+            current = v;
+            countdown = 0;
+        }
     }
 
     float current = 0.0f;

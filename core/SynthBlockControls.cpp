@@ -1,0 +1,150 @@
+#include "core/SynthBlockControls.h"
+
+#include "core/RyxAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+/** A ramp of `length` samples to value, written into the first channel of destination. */
+void write (ParameterSmoother& ramp, float value, int length, juce::AudioBuffer<float>& destination, int n)
+{
+    ramp.setTarget (value, length);
+    ramp.render (destination.getWritePointer (0), n); // also marks the buffer as holding data
+}
+
+float linearGain (float db)
+{
+    return db > SynthBlockControls::silentDb ? juce::Decibels::decibelsToGain (db, SynthBlockControls::silentDb) : 0.0f;
+}
+} // namespace
+
+SynthBlockControls::SynthBlockControls (RyxAudioProcessor& owner) : processor (owner) {}
+
+void SynthBlockControls::prepareBuffers (int numSamples)
+{
+    if (work.getNumSamples() >= numSamples)
+        return;
+
+    work.setSize (numWorkChannels, numSamples, false, false, false);
+    auto& synth = processor.synth;
+    for (int i = RyxSynth::numOscillators; --i >= 0;)
+        synth.wavetableOscData[(size_t) i].ensureBufferSize (numSamples, true);
+    for (int j = RyxSynth::numOscillators; --j >= 0;)
+        synth.samplerOscData[(size_t) j].ensureBufferSize (numSamples, true);
+    for (int k = RyxSynth::numFilters; --k >= 0;)
+        synth.filterBlocks[(size_t) k].ensureBufferSize (numSamples);
+}
+
+void SynthBlockControls::update (int n)
+{
+    auto& synth = processor.synth;
+
+    bool anySolo = false;
+    for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
+        anySolo = anySolo || processor.getOscMixerParameters (slot).solo->isOn();
+    for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
+    {
+        const auto& p = processor.getOscMixerParameters (slot);
+        audible[(size_t) slot] = p.solo->isOn() || (!anySolo && !p.mute->isOn());
+    }
+
+    for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
+        updateChannel (slot, processor.getOscMixerParameters (slot), synth.getOscData (slot), n);
+    for (int i = 0; i < RyxSynth::numOscillators; ++i)
+        updateWavetable (i, n);
+    for (int j = 0; j < RyxSynth::numOscillators; ++j)
+        updateSampler (j, n);
+    for (int k = 0; k < RyxSynth::numFilters; ++k)
+        updateFilter (k, n);
+    updateVoiceMode();
+
+    outputGain.setTarget (linearGain (processor.outGain->getPlainValue()));
+}
+
+void SynthBlockControls::updateChannel (int slot, const OscMixerParameters& p, RyxOscData& data, int n)
+{
+    auto& r = channels[(size_t) slot];
+    const auto isAudible = audible[(size_t) slot];
+    data.audible = isAudible;
+
+    // A muted oscillator fades out over the gain ramp.
+    write (r.gain, isAudible ? linearGain (p.oscGain->getPlainValue()) : 0.0f, longRamp, data.gainBuffer, n);
+    write (r.pan, p.pan->getValue(), panRamp, data.panBuffer, n);
+    write (r.routing, p.filter->getValue(), shortRamp, data.filterRoutingBuffer, n);
+    const auto cents = 1200 * p.octave->getIntValue() + 100 * p.semi->getIntValue() + p.fine->getIntValue();
+    write (r.tune, std::exp2 ((float) cents / 1200.0f), shortRamp, data.tuneBuffer, n);
+
+    data.velocitySensitivity = p.velocity->getPlainValue() / 100.0f;
+    data.keyTrack = p.keyTrack->getValue();
+    data.retrigger = p.retrig->isOn();
+}
+
+void SynthBlockControls::updateWavetable (int i, int n)
+{
+    const auto& p = processor.oscParameters[(size_t) i];
+    auto& data = processor.synth.wavetableOscData[(size_t) i];
+    auto& r = wavetables[(size_t) i];
+
+    data.numUnisonVoices = p.numVoices->getIntValue();
+    write (r.morph, p.morph->getValue(), longRamp, data.morphBuffer, n);
+
+    // A phase offset means nothing without a table or in a 3D table: zeros, the ramp waits.
+    const auto table = data.getMainTable();
+    if (table == nullptr || table->is3D())
+        VectorOps::clear (data.phaseBuffer.getWritePointer (0), n);
+    else
+        write (r.phase, p.phase->getValue(), longRamp, data.phaseBuffer, n);
+
+    write (r.pulseWidth, p.pulseWidth->getValue(), longRamp, data.pulseWidthBuffer, n);
+    write (r.sync, p.sync->getValue(), longRamp, data.syncBuffer, n);
+    write (r.detune, p.detune->getValue(), shortRamp, data.detuneBuffer, n);
+    write (r.shape, p.shape->getValue(), shortRamp, data.spreadBuffer, n);
+    write (r.sub, p.sub->getValue(), shortRamp, data.subLevelBuffer, n);
+    write (r.width, p.width->getValue(), shortRamp, data.widthBuffer, n);
+    write (r.fmAmount, p.FMamount->getValue(), longRamp, data.fmAmountBuffer, n);
+
+    data.morphVelocity = p.morphVelocity->getPlainValue() / 100.0f;
+    data.fmSource = p.FMsource->getIntValue();
+}
+
+void SynthBlockControls::updateSampler (int j, int n)
+{
+    const auto& p = processor.samplerParameters[(size_t) j];
+    auto& data = processor.synth.samplerOscData[(size_t) j];
+    auto& r = samplers[(size_t) j];
+
+    write (r.hiPass, p.hiPass->getPlainValue(), shortRamp, data.hiPassBuffer, n);
+    write (r.start, p.start->getValue(), shortRamp, data.startBuffer, n);
+    write (r.end, p.end->getValue(), shortRamp, data.endBuffer, n);
+    write (r.loopStart, p.loopStart->getValue(), shortRamp, data.loopStartBuffer, n);
+    write (r.crossfade, p.xFade->getValue(), shortRamp, data.crossfadeBuffer, n);
+    data.reverse = p.reverse->isOn();
+    data.loop = p.loop->isOn();
+}
+
+void SynthBlockControls::updateFilter (int k, int n)
+{
+    const auto& p = processor.filterParameters[(size_t) k];
+    auto& block = processor.synth.filterBlocks[(size_t) k];
+
+    block.type = juce::jlimit (0, processor.filterTypeNames.size() - 1, p.type->getIntValue());
+    if (block.type == 0)
+        return; // no filter: its ramps wait and its buffers keep their content
+
+    auto& r = filters[(size_t) k];
+    // Master and slot add in the normalised domain, so the sum may pass 1.
+    write (r.cutoff, processor.filterMasterFreq->getValue() + p.freq->getValue(), longRamp, block.frequency, n);
+    write (r.resonance, processor.filterMasterRes->getValue() + p.res->getValue(), longRamp, block.resonance, n);
+    write (r.envelopeAmount, 2.0f * p.env->getValue() - 1.0f, longRamp, block.envelopeAmount, n);
+}
+
+void SynthBlockControls::updateVoiceMode()
+{
+    auto& synth = processor.synth;
+    synth.legatoMode = processor.legato->isOn();
+    synth.alwaysGlide = processor.slide->isOn();
+    synth.glideTimeMs = processor.portamento->getPlainValue();
+    synth.setVoiceLimit (processor.poly->getIntValue());
+    synth.setMonoMode (processor.mono->isOn());
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/ParameterSmoother.h"
+#include "synth/RyxSynth.h"
+
+#include <array>
+
+class RyxAudioProcessor;
+struct OscMixerParameters;
+
+/** The control signals every voice shares during one block: at the start of each block it
+    decides which oscillators are audible (solo and mute), writes straight ramps of fixed sample
+    lengths of the oscillators' gain, pan, routing, pitch and shape controls and of the filter
+    slots' cutoff, resonance and envelope amount into the synthesiser's block data, copies the
+    remaining oscillator and voice-mode settings, and sets the output gain's target. A ramp takes
+    exactly its length in samples whatever the block size, and a change restarts it from where it
+    stands. The processor's prepareBlockBuffers() and updateBlockControls() run it, on the audio
+    thread (and from prepareToPlay). */
+class SynthBlockControls
+{
+public:
+    static constexpr int shortRamp = 256;
+    static constexpr int longRamp = 2048;
+    static constexpr int panRamp = 4096;
+    static constexpr int numWorkChannels = 3;
+    /** At or below this an oscillator or the output is silent. */
+    static constexpr float silentDb = -61.0f;
+
+    explicit SynthBlockControls (RyxAudioProcessor& processor);
+
+    /** Grows the work buffer and the synthesiser's block data to numSamples; only a block longer
+        than any before allocates. */
+    void prepareBuffers (int numSamples);
+    /** Writes this block's controls. */
+    void update (int numSamples);
+
+    /** Per oscillator slot (Osc 1-3, Sampler 4-6), rebuilt every block. */
+    std::array<bool, RyxSynth::numSlots> audible{};
+    /** Its first channel carries the output-gain ramp of the block's output stage. */
+    juce::AudioBuffer<float> work{numWorkChannels, 0};
+    /** The output gain as a linear factor; the target is set here, the output stage applies it. */
+    ParameterSmoother outputGain;
+
+private:
+    struct ChannelRamps
+    {
+        ParameterSmoother gain, pan, routing, tune;
+    };
+    struct WavetableRamps
+    {
+        ParameterSmoother morph, phase, pulseWidth, sync, detune, shape, sub, width, fmAmount;
+    };
+    struct SamplerRamps
+    {
+        ParameterSmoother hiPass, start, end, loopStart, crossfade;
+    };
+    struct FilterRamps
+    {
+        ParameterSmoother cutoff, resonance, envelopeAmount;
+    };
+
+    void updateChannel (int slot, const OscMixerParameters& parameters, RyxOscData& data, int n);
+    void updateWavetable (int i, int n);
+    void updateSampler (int j, int n);
+    void updateFilter (int k, int n);
+    void updateVoiceMode();
+
+    RyxAudioProcessor& processor;
+    std::array<ChannelRamps, RyxSynth::numSlots> channels;
+    std::array<WavetableRamps, RyxSynth::numOscillators> wavetables;
+    std::array<SamplerRamps, RyxSynth::numOscillators> samplers;
+    std::array<FilterRamps, RyxSynth::numFilters> filters;
+
+    JUCE_DECLARE_NON_COPYABLE (SynthBlockControls)
+};

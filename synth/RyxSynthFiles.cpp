@@ -1,0 +1,234 @@
+// RyxSynth's oscillator file operations and its part of the plug-in state. Message thread, or
+// the thread that restores a state; never with the synthesiser lock held.
+#include "core/RyxAudioProcessor.h"
+#include "synth/RyxOscFiles.h"
+#include "synth/RyxSynth.h"
+
+namespace
+{
+constexpr const char* mainFilesAttribute = "mainOscsFiles";
+constexpr const char* samplerFilesAttribute = "samplerOscsFiles";
+constexpr const char* subFilesAttribute = "subOscsFiles";
+constexpr const char* listSeparator = ";";
+
+template <typename Array>
+juce::String joinStoredPaths (const Array& paths)
+{
+    juce::StringArray stored;
+    for (const auto& p : paths)
+        stored.add (RyxOscFiles::toStoredPath (p));
+    return stored.joinIntoString (listSeparator);
+}
+} // namespace
+
+void copyOscMixerParameters (const OscMixerParameters& destination, const OscMixerParameters& source)
+{
+    const auto to = destination.channel();
+    const auto from = source.channel();
+    for (size_t i = 0; i < to.size(); ++i)
+        if (to[i] != destination.filterBypass)
+            to[i]->setValue (from[i]->getValue());
+}
+
+void RyxSynth::tellFileChanged (int slot, const juce::String& path, bool tellListeners)
+{
+    if (tellListeners)
+        for (int i = listeners.size(); --i >= 0;)
+            if (auto* l = listeners[i])
+                l->oscFileChanged (slot, path);
+    if (onOscFileChanged)
+        onOscFileChanged();
+}
+
+template <typename TableType>
+juce::ReferenceCountedObjectPtr<TableType>
+RyxSynth::exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table)
+{
+    juce::ReferenceCountedObjectPtr<TableType> previous;
+    bool stillRequested = false;
+    {
+        const juce::ScopedLock sl (requestLock);
+        previous = request;
+        request = table;
+        // Another slot that asked for the same file still waits for it.
+        for (auto* requests : {&mainTables, &subTables})
+            for (auto& r : *requests)
+                stillRequested = stillRequested || (r.get() == (void*) previous.get());
+        for (auto& r : samplerTables)
+            stillRequested = stillRequested || (r.get() == (void*) previous.get());
+    }
+    if (previous != nullptr && !stillRequested)
+        previous->removeListener (this);
+    return previous;
+}
+
+//==================================================================================================
+void RyxSynth::loadWavetable (int n, const juce::String& path)
+{
+    if (!juce::isPositiveAndBelow (n, numOscillators))
+        return;
+
+    const auto resolved = RyxOscFiles::withHdVariant (RyxOscFiles::resolveStoredPath (path), hdMode);
+    if (resolved == mainOscsFiles[(size_t) n])
+        return;
+
+    RyxWavetable::Ptr table;
+    if (RyxOscFiles::isLoadableFile (resolved))
+        table = sharedWavetables->getWavetable (resolved, RyxOscFiles::isWavetable3D (resolved));
+
+    mainOscsFiles[(size_t) n] = resolved;
+    tellFileChanged (n, resolved, true);
+    exchangeRequest (mainTables[(size_t) n], table.get());
+
+    // Without a table the oscillator stops playing its old one at once.
+    if (table == nullptr)
+        deliverMainTable (n, nullptr);
+    else
+        table->addListenerWhenLoaded (this);
+}
+
+void RyxSynth::loadSubOscWave (int n, const juce::String& path)
+{
+    if (!juce::isPositiveAndBelow (n, numOscillators))
+        return;
+
+    const auto resolved = RyxOscFiles::resolveStoredPath (path);
+    if (resolved == subOscsFiles[(size_t) n])
+        return;
+
+    RyxWavetable::Ptr table;
+    if (RyxOscFiles::isLoadableFile (resolved))
+        table = sharedWavetables->getWavetable (resolved, false);
+
+    subOscsFiles[(size_t) n] = resolved;
+    tellFileChanged (n, resolved, false);
+    exchangeRequest (subTables[(size_t) n], table.get());
+
+    if (table == nullptr)
+        deliverSubTable (n, nullptr);
+    else
+        table->addListenerWhenLoaded (this);
+}
+
+void RyxSynth::loadSamplerSample (int n, const juce::String& path)
+{
+    if (!juce::isPositiveAndBelow (n, numOscillators))
+        return;
+
+    const auto resolved = RyxOscFiles::resolveStoredPath (path);
+    if (resolved == samplerOscsFiles[(size_t) n])
+        return;
+
+    RyxSamplerTable::Ptr sample;
+    if (RyxOscFiles::isLoadableFile (resolved))
+        sample = sharedWavetables->getSamplerTable (resolved);
+
+    samplerOscsFiles[(size_t) n] = resolved;
+    tellFileChanged (n + numOscillators, resolved, true);
+    exchangeRequest (samplerTables[(size_t) n], sample.get());
+
+    if (sample == nullptr)
+    {
+        deliverSample (n, nullptr);
+        return;
+    }
+
+    // A sample that finished loading before the registration is delivered here; one that is
+    // still loading is delivered by its thread (a sample may arrive twice, which changes nothing).
+    sample->addListener (this);
+    if (!sample->isLoading())
+        sampleLoaded (sample.get());
+}
+
+void RyxSynth::reloadWavetablesForHdMode()
+{
+    for (int n = 0; n < numOscillators; ++n)
+        loadWavetable (n, RyxOscFiles::withoutHdVariant (mainOscsFiles[(size_t) n]));
+}
+
+void RyxSynth::initMainOscillator (int n)
+{
+    if (!juce::isPositiveAndBelow (n, numOscillators))
+        return;
+
+    loadWavetable (n, RyxOscFiles::getDefaultWavetable().getFullPathName());
+
+    const auto& record = processor.oscParameters[(size_t) n];
+    auto reset = [&] (PluginParameter* p)
+    {
+        if (p == record.filterBypass)
+            return;
+        p->setValue (p->getDefaultValue());
+        p->setValueNotifyingHost (p->getDefaultValue());
+    };
+    for (auto* p : record.channel())
+        reset (p);
+    for (auto* p : record.own())
+        reset (p);
+}
+
+void RyxSynth::copyOscillator (int from, int to, bool sampler)
+{
+    if (!juce::isPositiveAndBelow (from, numOscillators) || !juce::isPositiveAndBelow (to, numOscillators))
+        return;
+
+    auto copyOwn = [] (const auto& destination, const auto& source)
+    {
+        copyOscMixerParameters (destination, source);
+        const auto targets = destination.own();
+        const auto values = source.own();
+        for (size_t i = 0; i < targets.size(); ++i)
+            targets[i]->setValue (values[i]->getValue());
+    };
+
+    if (sampler)
+    {
+        copyOwn (processor.samplerParameters[(size_t) to], processor.samplerParameters[(size_t) from]);
+        loadSamplerSample (to, samplerOscsFiles[(size_t) from]);
+        return;
+    }
+
+    copyOwn (processor.oscParameters[(size_t) to], processor.oscParameters[(size_t) from]);
+    loadWavetable (to, mainOscsFiles[(size_t) from]);
+    loadSubOscWave (to, subOscsFiles[(size_t) from]);
+}
+
+bool RyxSynth::copyOscFileToUserFolder (int slot)
+{
+    if (!juce::isPositiveAndBelow (slot, numSlots))
+        return false;
+
+    const bool sampler = slot >= numOscillators;
+    const auto& source = sampler ? samplerOscsFiles[(size_t) (slot - numOscillators)] : mainOscsFiles[(size_t) slot];
+    const auto copy = RyxOscFiles::copyToUserFolder (source, sampler);
+    if (copy == juce::File())
+        return false;
+
+    if (sampler)
+        loadSamplerSample (slot - numOscillators, copy.getFullPathName());
+    else
+        loadWavetable (slot, copy.getFullPathName());
+    return true;
+}
+
+//==================================================================================================
+void RyxSynth::writeOscFileLists (juce::XmlElement& values) const
+{
+    values.setAttribute (mainFilesAttribute, joinStoredPaths (mainOscsFiles));
+    values.setAttribute (samplerFilesAttribute, joinStoredPaths (samplerOscsFiles));
+    values.setAttribute (subFilesAttribute, joinStoredPaths (subOscsFiles));
+}
+
+void RyxSynth::readOscFileLists (const juce::XmlElement& values)
+{
+    // Oscillators beyond the stored entries keep their files; an absent list stores none.
+    auto read = [&] (const char* attribute, void (RyxSynth::*load) (int, const juce::String&))
+    {
+        const auto entries = juce::StringArray::fromTokens (values.getStringAttribute (attribute), listSeparator, "");
+        for (int i = 0; i < juce::jmin (entries.size(), numOscillators); ++i)
+            (this->*load) (i, entries[i]);
+    };
+    read (mainFilesAttribute, &RyxSynth::loadWavetable);
+    read (samplerFilesAttribute, &RyxSynth::loadSamplerSample);
+    read (subFilesAttribute, &RyxSynth::loadSubOscWave);
+}

@@ -1,0 +1,262 @@
+// RyxSynth's note handling and voice allocation. Audio thread, under the synthesiser lock.
+#include "core/RyxAudioProcessor.h"
+#include "synth/RyxSynth.h"
+#include "synth/RyxVoice.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr float maxWheelValue = 16383.0f;
+constexpr int modWheelController = 1;
+
+bool playsNote (const juce::SynthesiserVoice& voice, int note, int channel)
+{
+    return voice.getCurrentlyPlayingNote() == note && voice.isPlayingChannel (channel);
+}
+} // namespace
+
+void RyxSynth::noteStarted (int note, float velocity) noexcept
+{
+    heldNotes.push (note, velocity);
+    lastNote = note;
+}
+
+RyxVoice* RyxSynth::firstActiveVoice() const
+{
+    for (auto* v : voices)
+        if (v->isVoiceActive())
+            return static_cast<RyxVoice*> (v);
+    return nullptr;
+}
+
+void RyxSynth::addStartedVoice (RyxVoice* voice)
+{
+    // Kept to one entry per voice, so the list never outgrows the voices.
+    startedVoices.removeFirstMatchingValue (voice);
+    startedVoices.add (voice);
+    newestStartedVoice = voice;
+}
+
+void RyxSynth::removeStartedVoice (RyxVoice* voice)
+{
+    startedVoices.removeFirstMatchingValue (voice);
+    newestStartedVoice = startedVoices.isEmpty() ? nullptr : startedVoices.getLast();
+}
+
+//==================================================================================================
+void RyxSynth::noteOn (int channel, int note, float velocity)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (monoMode)
+        if (auto* voice = firstActiveVoice())
+        {
+            monoNoteOn (*voice, note, velocity);
+            return;
+        }
+
+    if (noteOptim && !monoMode && voiceLimit >= 2)
+        for (auto* v : voices)
+            if (playsNote (*v, note, channel))
+                static_cast<RyxVoice*> (v)->beginSameNoteFade();
+
+    RyxVoice* started = nullptr;
+    for (auto* s : sounds)
+    {
+        if (!s->appliesToNote (note) || !s->appliesToChannel (channel))
+            continue;
+
+        for (auto* v : voices)
+            if (playsNote (*v, note, channel))
+                stopVoice (v, 1.0f, true);
+
+        auto* voice = static_cast<RyxVoice*> (findFreeVoice (s, channel, note, isNoteStealingEnabled()));
+        if (voice == nullptr)
+            continue;
+
+        startVoice (voice, s, channel, note, velocity);
+        for (auto* v : voices)
+            if (v != voice && static_cast<RyxVoice*> (v)->sameNoteFadePending)
+                removeStartedVoice (static_cast<RyxVoice*> (v));
+        addStartedVoice (voice);
+        started = voice;
+    }
+
+    if (!monoMode && started != nullptr && legatoMode && heldNotes.size() >= 2)
+        legatoHandover (*started);
+}
+
+void RyxSynth::monoNoteOn (RyxVoice& voice, int note, float velocity)
+{
+    const bool retrigger = !legatoMode || voice.released;
+    const auto glideMs = glideTimeMs != 0.0f && (alwaysGlide || !heldNotes.isEmpty()) ? glideTimeMs : 0.0f;
+    voice.playNote (note, retrigger, glideMs, velocity);
+    noteStarted (note, velocity);
+
+    startedVoices.clearQuick();
+    addStartedVoice (&voice);
+}
+
+void RyxSynth::legatoHandover (RyxVoice& started)
+{
+    // With several voices sounding the last in the list is copied last and wins.
+    for (auto* v : voices)
+        if (v != &started && v->isVoiceActive())
+            started.takeOverModulatorsFrom (*static_cast<RyxVoice*> (v));
+    started.handoverFadeIn = true;
+}
+
+void RyxSynth::noteOff (int channel, int note, float velocity, bool allowTailOff)
+{
+    const juce::ScopedLock sl (lock);
+
+    const auto top = heldNotes.isEmpty() ? 0 : heldNotes.newest().note;
+    heldNotes.removeNewest (note);
+
+    if (monoMode)
+    {
+        monoNoteOff (top == note, velocity, allowTailOff);
+        return;
+    }
+
+    for (int i = voices.size(); --i >= 0;)
+        if (playsNote (*voices.getUnchecked (i), note, channel))
+            removeStartedVoice (static_cast<RyxVoice*> (voices.getUnchecked (i)));
+    Synthesiser::noteOff (channel, note, velocity, allowTailOff);
+}
+
+void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
+{
+    if (!heldNotes.isEmpty())
+    {
+        // Back to the newest key still held, played with the velocity it was struck with.
+        if (wasNewest)
+            if (auto* voice = firstActiveVoice())
+            {
+                const auto& back = heldNotes.newest();
+                voice->playNote (back.note, !legatoMode, glideTimeMs, back.velocity);
+            }
+        return;
+    }
+
+    // The framework's note-off for each sounding voice's own note: key up, and stopped unless
+    // a pedal holds it.
+    for (auto* v : voices)
+        if (v->isVoiceActive())
+        {
+            v->setKeyDown (false);
+            if (!(v->isSustainPedalDown() || v->isSostenutoPedalDown()))
+                stopVoice (v, velocity, allowTailOff);
+        }
+}
+
+void RyxSynth::allNotesOff (int channel, bool allowTailOff)
+{
+    // Held under the lock as a whole: the state reader calls this from another thread.
+    const juce::ScopedLock sl (lock);
+    heldNotes.clear();
+    Synthesiser::allNotesOff (channel, allowTailOff);
+}
+
+//==================================================================================================
+juce::SynthesiserVoice* RyxSynth::findFreeVoice (juce::SynthesiserSound* s, int channel, int note,
+                                                 bool stealIfNoneAvailable) const
+{
+    const juce::ScopedLock sl (lock);
+    const int searched = juce::jmin (monoMode ? 1 : voiceLimit, voices.size());
+    for (int i = 0; i < searched; ++i)
+    {
+        auto* v = voices.getUnchecked (i);
+        if (!v->isVoiceActive() && v->canPlaySound (s))
+            return v;
+    }
+    return stealIfNoneAvailable ? findVoiceToSteal (s, channel, note) : nullptr;
+}
+
+juce::SynthesiserVoice* RyxSynth::findVoiceToSteal (juce::SynthesiserSound* s, int, int note) const
+{
+    const juce::ScopedLock sl (lock);
+    const int searched = juce::jmin (monoMode ? 2 : voiceLimit, voices.size());
+
+    // Candidates oldest first (a fixed array: no allocation on the audio thread).
+    std::array<juce::SynthesiserVoice*, maxVoices> candidates{};
+    int count = 0;
+    juce::SynthesiserVoice *low = nullptr, *top = nullptr;
+
+    for (int i = 0; i < searched; ++i)
+    {
+        auto* v = voices.getUnchecked (i);
+        if (!v->canPlaySound (s))
+            continue;
+
+        int at = count;
+        for (int j = 0; j < count; ++j)
+            if (v->wasStartedBefore (*candidates[(size_t) j]))
+            {
+                at = j;
+                break;
+            }
+        for (int j = count; j > at; --j)
+            candidates[(size_t) j] = candidates[(size_t) (j - 1)];
+        candidates[(size_t) at] = v;
+        ++count;
+
+        if (v->isPlayingButReleased())
+            continue;
+        const auto playing = v->getCurrentlyPlayingNote();
+        if (low == nullptr || playing < low->getCurrentlyPlayingNote())
+            low = v;
+        if (top == nullptr || playing > top->getCurrentlyPlayingNote())
+            top = v;
+    }
+
+    if (count == 0)
+        return nullptr;
+    if (top == low)
+        top = nullptr;
+
+    auto matches = [&] (int rule, const juce::SynthesiserVoice* v)
+    {
+        if (rule == 0)
+            return v->getCurrentlyPlayingNote() == note;
+        if (v == low || v == top)
+            return false;
+        if (rule == 1)
+            return v->isPlayingButReleased();
+        return rule == 3 || !v->isKeyDown();
+    };
+
+    // The first rule any candidate meets picks the oldest candidate meeting it: the same note;
+    // else an unprotected voice that is released; one whose key is up; any unprotected one.
+    for (int rule = 0; rule < 4; ++rule)
+        for (int j = 0; j < count; ++j)
+            if (matches (rule, candidates[(size_t) j]))
+                return candidates[(size_t) j];
+
+    return candidates[0];
+}
+
+//==================================================================================================
+void RyxSynth::handlePitchWheel (int channel, int wheelValue)
+{
+    Synthesiser::handlePitchWheel (channel, wheelValue);
+
+    const auto position = (float) wheelValue / maxWheelValue;
+    pitchWheelPosition = position;
+    const auto bend = (2.0f * position - 1.0f) * 100.0f; // percent
+    const auto semitones = (float) processor.bendRange->getPlainValue();
+    pitchBendRatio.setTarget (std::exp2 (bend * 0.01f * semitones / 12.0f));
+    pitchBendSource.rampTo (bend * 0.01f, wheelSourceRampLength);
+}
+
+void RyxSynth::handleController (int channel, int controllerNumber, int controllerValue)
+{
+    Synthesiser::handleController (channel, controllerNumber, controllerValue);
+    if (controllerNumber != modWheelController)
+        return;
+
+    const auto value = (float) controllerValue / 127.0f;
+    modWheelPosition = value;
+    modWheelSource.rampTo (value, wheelSourceRampLength);
+}

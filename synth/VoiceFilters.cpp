@@ -1,0 +1,105 @@
+#include "synth/VoiceFilters.h"
+
+#include "core/RyxAudioProcessor.h"
+#include "synth/VoiceBuffers.h"
+
+namespace
+{
+constexpr int keyTrackCentreNote = 60;
+constexpr float keyTrackSpan = 60.0f;
+} // namespace
+
+VoiceFilters::VoiceFilters (RyxAudioProcessor& owner, RyxSynth& synthesiser) : processor (owner), synth (synthesiser) {}
+
+void VoiceFilters::startNote (int note, float sampleRate)
+{
+    for (int k = 0; k < numSlots; ++k)
+    {
+        const auto& p = processor.filterParameters[(size_t) k];
+        keyTrackOffsets[(size_t) k] =
+            p.keyTrack->getPlainValue() / 100.0f * (float) (note - keyTrackCentreNote) / keyTrackSpan;
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            auto& bank = getBank (k, ch);
+            bank.prepare (sampleRate);
+            bank.selectType (synth.filterBlocks[(size_t) k].type);
+        }
+    }
+}
+
+void VoiceFilters::setVelocity (float velocity)
+{
+    // Both directions open the filter: a negative setting opens it for soft notes.
+    for (int k = 0; k < numSlots; ++k)
+    {
+        const auto v = processor.filterParameters[(size_t) k].velocity->getPlainValue() / 100.0f;
+        velocityOffsets[(size_t) k] = v >= 0.0f ? v * velocity : (1.0f - velocity) * -v;
+    }
+}
+
+void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
+{
+    const auto& block = synth.filterBlocks[(size_t) k];
+    const auto& p = processor.filterParameters[(size_t) k];
+    auto modulation = [s0] (const FloatParameterMod* d) { return d->modulationBuffer.getReadPointer (0, s0); };
+
+    auto* cutoff = buffers.filterControl.getWritePointer (0);
+    const auto* envelope = buffers.filterEnv.getReadPointer (0);
+    VectorOps::multiply (cutoff, envelope, block.envelopeAmount.getReadPointer (0, s0), n);
+    if (p.env->isModulated())
+        VectorOps::multiplyAdd (cutoff, envelope, modulation (p.env), n);
+    VectorOps::add (cutoff, block.frequency.getReadPointer (0, s0), n);
+    if (velocityOffsets[(size_t) k] > 0.0f)
+        VectorOps::addScalar (cutoff, velocityOffsets[(size_t) k], n);
+    if (keyTrackOffsets[(size_t) k] != 0.0f)
+        VectorOps::scale (cutoff, 1.0f + keyTrackOffsets[(size_t) k], n);
+    for (const auto* d : {p.freq, processor.filterMasterFreq})
+        if (d->isModulated())
+            VectorOps::add (cutoff, modulation (d), n);
+    VectorOps::clip (cutoff, cutoff, 0.0f, 1.0f, n);
+    p.freq->convertBlockFrom0to1 (cutoff, n);
+
+    auto* resonance = buffers.filterControl.getWritePointer (1);
+    VectorOps::copy (resonance, block.resonance.getReadPointer (0, s0), n);
+    for (const auto* d : {p.res, processor.filterMasterRes})
+        if (d->isModulated())
+            VectorOps::add (resonance, modulation (d), n);
+    VectorOps::clip (resonance, resonance, 0.0f, 1.0f, n);
+    p.res->convertBlockFrom0to1 (resonance, n);
+}
+
+void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
+{
+    const bool parallel = processor.filtersParallel->getValue() > 0.5f;
+
+    for (int k = 0; k < numSlots; ++k)
+    {
+        auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
+        if (!parallel && k == 1 && n >= 1 && !buffers.filter1Input.hasBeenCleared())
+            for (int ch = 2; --ch >= 0;)
+                input.addFrom (ch, 0, buffers.filter1Input, ch, 0, n);
+
+        const auto type = synth.filterBlocks[(size_t) k].type;
+        getBank (k, 1).selectType (type);
+        getBank (k, 0).selectType (type);
+
+        // A slot without a model passes its input on unfiltered.
+        if (getBank (k, 0).getSelected() != nullptr)
+        {
+            writeControls (k, buffers, s0, n);
+            const auto drive = SynthFilterBank::maxDriveDb * processor.filterParameters[(size_t) k].drive->modulatedValueAt (s0);
+            const auto* cutoff = buffers.filterControl.getReadPointer (0);
+            const auto* resonance = buffers.filterControl.getReadPointer (1);
+            for (int ch = 2; --ch >= 0;)
+            {
+                auto& bank = getBank (k, ch);
+                bank.setDriveTarget (drive);
+                bank.process (input.getWritePointer (ch), cutoff, resonance, n);
+            }
+        }
+
+        if ((parallel || k == 1) && n >= 1 && !input.hasBeenCleared())
+            for (int ch = 2; --ch >= 0;)
+                buffers.mix.addFrom (ch, 0, input, ch, 0, n);
+    }
+}

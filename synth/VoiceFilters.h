@@ -1,0 +1,46 @@
+#pragma once
+
+#include "synth/filters/SynthFilterBank.h"
+
+#include <array>
+
+class RyxAudioProcessor;
+class RyxSynth;
+struct VoiceBuffers;
+
+/** The two stereo filter slots of one voice: a filter bank per slot and channel, the cutoff and
+    resonance controls of each block (the slot's block data plus the filter envelope, velocity,
+    key tracking and this voice's modulation), drive, and the serial or parallel routing into the
+    voice's mix. Audio thread, inside the voice's note handling and render. */
+class VoiceFilters
+{
+public:
+    static constexpr int numSlots = 2;
+
+    VoiceFilters (RyxAudioProcessor& processor, RyxSynth& synth);
+
+    /** Note start (or a re-triggering mono note): key tracking, then every bank reset to the rate
+        with the slot's type selected. */
+    void startNote (int note, float sampleRate);
+    /** The cutoff offsets a note's velocity gives each slot. */
+    void setVelocity (float velocity);
+
+    /** Filters the two filter inputs and adds what is heard into the mix: in serial routing slot
+        1 feeds slot 2 and only slot 2 is heard; in parallel both are. */
+    void render (VoiceBuffers& buffers, int startSample, int numSamples);
+
+    /** channel 0 left, 1 right. */
+    SynthFilterBank& getBank (int slot, int channel) { return banks[(size_t) (2 * slot + channel)]; }
+    float getVelocityOffset (int slot) const { return velocityOffsets[(size_t) slot]; }
+    float getKeyTrackOffset (int slot) const { return keyTrackOffsets[(size_t) slot]; }
+
+private:
+    void writeControls (int slot, VoiceBuffers& buffers, int s0, int n);
+
+    RyxAudioProcessor& processor;
+    RyxSynth& synth;
+    std::array<SynthFilterBank, 2 * numSlots> banks;
+    std::array<float, numSlots> velocityOffsets{}, keyTrackOffsets{};
+
+    JUCE_DECLARE_NON_COPYABLE (VoiceFilters)
+};
