@@ -252,6 +252,8 @@ void RyxVoice::beginSameNoteFade()
 void RyxVoice::takeOverModulatorsFrom (const RyxVoice& other)
 {
     modulators.copyStateFrom (other.modulators);
+    // The first block's repeated re-trigger would start the taken-over envelopes again.
+    retriggerPending = false;
 }
 
 void RyxVoice::aftertouchChanged (int value)
