@@ -48,7 +48,7 @@ struct ParameterSmoother
             return target;
 
         --countdown;
-        current += step;
+        current = countdown > 0 ? current + step : target; // lands on the target exactly
         return current;
     }
 
@@ -62,6 +62,8 @@ struct ParameterSmoother
             current += step;
         }
         countdown -= rampSamples;
+        if (rampSamples > 0 && countdown == 0)
+            current = target; // a finished ramp rests exactly on its target
         if (rampSamples < n)
             VectorOps::fill (out + rampSamples, target, n - rampSamples);
     }
