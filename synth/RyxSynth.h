@@ -215,7 +215,8 @@ private:
     std::array<RyxSamplerTable::Ptr, numOscillators> samplerTables;
 
     /** Voices in note-on order, newest last (audio thread); the newest is published for displays. */
-    juce::Array<RyxVoice*> startedVoices;
+    std::array<RyxVoice*, maxVoices> startedVoices{};
+    int numStartedVoices = 0;
     std::atomic<RyxVoice*> newestStartedVoice{nullptr};
 
     SharedWavetables::User sharedWavetables;

@@ -3,6 +3,7 @@
 #include "synth/RyxSynth.h"
 #include "synth/RyxVoice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -32,16 +33,18 @@ RyxVoice* RyxSynth::firstActiveVoice() const
 
 void RyxSynth::addStartedVoice (RyxVoice* voice)
 {
-    // Kept to one entry per voice, so the list never outgrows the voices.
-    startedVoices.removeFirstMatchingValue (voice);
-    startedVoices.add (voice);
+    // One entry per voice, so a fixed list of 32 always has room.
+    removeStartedVoice (voice);
+    startedVoices[(size_t) numStartedVoices++] = voice;
     newestStartedVoice = voice;
 }
 
 void RyxSynth::removeStartedVoice (RyxVoice* voice)
 {
-    startedVoices.removeFirstMatchingValue (voice);
-    newestStartedVoice = startedVoices.isEmpty() ? nullptr : startedVoices.getLast();
+    const auto end = startedVoices.begin() + numStartedVoices;
+    const auto kept = std::remove (startedVoices.begin(), end, voice);
+    numStartedVoices = (int) (kept - startedVoices.begin());
+    newestStartedVoice = numStartedVoices > 0 ? startedVoices[(size_t) numStartedVoices - 1] : nullptr;
 }
 
 //==================================================================================================
@@ -94,7 +97,7 @@ void RyxSynth::monoNoteOn (RyxVoice& voice, int note, float velocity)
     voice.playNote (note, retrigger, glideMs, velocity);
     noteStarted (note, velocity);
 
-    startedVoices.clearQuick();
+    numStartedVoices = 0;
     addStartedVoice (&voice);
 }
 
