@@ -70,13 +70,47 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
     }
 }
 
-TEST_F (HostFixture, RendersSilenceWithNotes)
+TEST_F (HostFixture, WithoutContentTheDefaultSoundIsSilent)
 {
+    // No wavetable, no sample and no first sound to name one: no oscillator has anything to play.
     int length = 0;
     const auto events = HostedPlugin::makeDemoPhrase (sampleRate, 120.0, length);
     const auto audio = HostedPlugin::render (*plugin, events, (int) sampleRate, blockSize);
     EXPECT_EQ (audio.getNumChannels(), 2);
     EXPECT_EQ (audio.getMagnitude (0, audio.getNumSamples()), 0.0f);
+}
+
+TEST_F (HostFixture, ANoteSoundsWithTheFactoryContent)
+{
+    // The factory content, and a first sound naming its default wavetable, below the temporary
+    // home before the plug-in is created.
+    juce::ChildProcess content;
+    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
+    ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    ASSERT_EQ (content.getExitCode(), 0u);
+
+    const auto root = home.getChildFile (".local/share/Virelo Works/RYX 2");
+    ASSERT_TRUE (root.getChildFile ("Waves/Factory/Main Osc/Analog/- Saw -.wav").existsAsFile());
+    const auto sound = root.getChildFile ("Presets/Sound Presets/Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
+    ASSERT_TRUE (sound.getParentDirectory().createDirectory());
+    ASSERT_TRUE (sound.replaceWithText ("<RYX2><pluginParameters mainOscsFiles=\"Waves/Factory/Main Osc/Analog/- Saw -.wav;;\" "
+                                        "oscGainOsc0=\"-6.0\"/></RYX2>"));
+
+    auto withSound = loadPlugin();
+    ASSERT_NE (withSound, nullptr) << error;
+    juce::MidiBuffer note;
+    note.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
+    note.addEvent (juce::MidiMessage::noteOff (1, 57), 24000);
+    const auto audio = HostedPlugin::render (*withSound, note, (int) sampleRate, blockSize);
+
+    const auto heard = audio.getMagnitude (0, 24000);
+    EXPECT_GT (heard, 0.1f);
+    EXPECT_LT (heard, 2.0f);
+    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (audio.getSample (ch, i)));
+    // The release (20 ms) and the effect chain's tails aside, the note has ended a second later.
+    EXPECT_LT (audio.getRMSLevel (0, 44000, 4000), 0.5f * audio.getRMSLevel (0, 12000, 4000));
 }
 
 TEST_F (HostFixture, StateRoundTrip)
