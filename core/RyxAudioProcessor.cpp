@@ -120,22 +120,7 @@ void RyxAudioProcessor::createGlobalMatrices()
     auto& modMatrix = *synth.modMatrix;
 
     // Only what exists once per instrument: the effect chain's destinations and the macros.
-    for (auto* p : getParameters())
-    {
-        auto* destination = dynamic_cast<RyxModulationDestination*> (p);
-        if (destination == nullptr || !destination->isGlobal)
-            continue;
-        if (auto* macro = dynamic_cast<RyxModulationSource*> (p))
-        {
-            macroMatrix.addSource (macro);
-            macroMatrix.addDestination (destination);
-        }
-        else
-        {
-            modMatrix.addDestination (destination);
-            macroMatrix.addDestination (destination);
-        }
-    }
+    RyxModulationMatrix::addParameters (getParameters(), modMatrix, macroMatrix, true);
 
     for (auto* matrix : {&modMatrix, &macroMatrix})
     {

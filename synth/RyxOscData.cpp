@@ -3,6 +3,7 @@
 #include "core/FloatParameterMod.h"
 #include "core/SectionParameters.h"
 #include "platform/VectorOps.h"
+#include "synth/OscBlockContext.h"
 
 RyxOscData::RyxOscData() = default;
 RyxOscData::~RyxOscData() = default;
@@ -73,4 +74,17 @@ const float* RyxOscData::values (const juce::AudioBuffer<float>& blockValues, In
 
     VectorOps::add (scratch, block, modulation + startSample, numSamples);
     return scratch;
+}
+
+bool RyxOscData::writeGain (float* dest, int startSample, int numSamples) const noexcept
+{
+    VectorOps::copy (dest, gainBuffer.getReadPointer (0, startSample), numSamples);
+    if (audible)
+    {
+        if (const auto* level = getModulation (Input::oscGain))
+            VectorOps::add (dest, level + startSample, numSamples);
+        if (const auto* envelope = getModulation (Input::oscGainEnv))
+            VectorOps::multiply (dest, envelope + startSample, numSamples);
+    }
+    return dest[0] == 0.0f && OscBlock::isConstant (dest, numSamples);
 }

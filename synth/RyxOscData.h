@@ -74,6 +74,11 @@ public:
     const float* values (const juce::AudioBuffer<float>& blockValues, Input input, float* scratch,
                          int startSample, int numSamples) const noexcept;
 
+    /** The oscillator's gain from startSample into dest (numSamples, from 0): the block gain, and
+        while audible plus the modulation of "oscGain" and times a modulated "oscGainEnv" (so an
+        envelope routed there shapes the level). Returns whether it is 0 over the whole block. */
+    bool writeGain (float* dest, int startSample, int numSamples) const noexcept;
+
     /** Linear gain of "oscGain"; 0 at -61 dB or lower or when the oscillator is not audible. */
     juce::AudioBuffer<float> gainBuffer{1, 0};
     /** Normalised "pan", 0 left to 1 right. */

@@ -202,6 +202,13 @@ private:
     void forEachActiveVoice (Fn&& fn);
 
     void tellFileChanged (int slot, const juce::String& path, bool tellListeners);
+    /** The steps every loader shares: record the path, tell, request the table, listen for it. */
+    template <typename TableType, typename MakeTable, typename DeliverNone>
+    void setOscFile (juce::String& entry, juce::ReferenceCountedObjectPtr<TableType>& request,
+                     const juce::String& path, int slot, bool tellListeners, MakeTable&& makeTable,
+                     DeliverNone&& deliverNone);
+    void listenUntilLoaded (RyxWavetable* table);
+    void listenUntilLoaded (RyxSamplerTable* sample);
     /** Replaces a requested table; the old one stops being listened to. */
     template <typename TableType>
     juce::ReferenceCountedObjectPtr<TableType> exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request,

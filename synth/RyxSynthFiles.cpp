@@ -63,28 +63,51 @@ RyxSynth::exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request, 
 }
 
 //==================================================================================================
+template <typename TableType, typename MakeTable, typename DeliverNone>
+void RyxSynth::setOscFile (juce::String& entry, juce::ReferenceCountedObjectPtr<TableType>& request,
+                           const juce::String& path, int slot, bool tellListeners, MakeTable&& makeTable,
+                           DeliverNone&& deliverNone)
+{
+    if (path == entry)
+        return;
+
+    juce::ReferenceCountedObjectPtr<TableType> table;
+    if (RyxOscFiles::isLoadableFile (path))
+        table = makeTable();
+
+    entry = path;
+    tellFileChanged (slot, path, tellListeners);
+    exchangeRequest (request, table.get());
+    // Without a table the oscillator stops playing its old one at once.
+    if (table == nullptr)
+        deliverNone();
+    else
+        listenUntilLoaded (table.get());
+}
+
+void RyxSynth::listenUntilLoaded (RyxWavetable* table)
+{
+    table->addListenerWhenLoaded (this); // delivered at once when it is ready within 1 s
+}
+
+void RyxSynth::listenUntilLoaded (RyxSamplerTable* sample)
+{
+    // A sample that finished loading before the registration is delivered here; one that is
+    // still loading is delivered by its thread (a sample may arrive twice, which changes nothing).
+    sample->addListener (this);
+    if (!sample->isLoading())
+        sampleLoaded (sample);
+}
+
 void RyxSynth::loadWavetable (int n, const juce::String& path)
 {
     if (!juce::isPositiveAndBelow (n, numOscillators))
         return;
 
     const auto resolved = RyxOscFiles::withHdVariant (RyxOscFiles::resolveStoredPath (path), hdMode);
-    if (resolved == mainOscsFiles[(size_t) n])
-        return;
-
-    RyxWavetable::Ptr table;
-    if (RyxOscFiles::isLoadableFile (resolved))
-        table = sharedWavetables->getWavetable (resolved, RyxOscFiles::isWavetable3D (resolved));
-
-    mainOscsFiles[(size_t) n] = resolved;
-    tellFileChanged (n, resolved, true);
-    exchangeRequest (mainTables[(size_t) n], table.get());
-
-    // Without a table the oscillator stops playing its old one at once.
-    if (table == nullptr)
-        deliverMainTable (n, nullptr);
-    else
-        table->addListenerWhenLoaded (this);
+    setOscFile (mainOscsFiles[(size_t) n], mainTables[(size_t) n], resolved, n, true,
+                [&] { return sharedWavetables->getWavetable (resolved, RyxOscFiles::isWavetable3D (resolved)); },
+                [&] { deliverMainTable (n, nullptr); });
 }
 
 void RyxSynth::loadSubOscWave (int n, const juce::String& path)
@@ -93,21 +116,9 @@ void RyxSynth::loadSubOscWave (int n, const juce::String& path)
         return;
 
     const auto resolved = RyxOscFiles::resolveStoredPath (path);
-    if (resolved == subOscsFiles[(size_t) n])
-        return;
-
-    RyxWavetable::Ptr table;
-    if (RyxOscFiles::isLoadableFile (resolved))
-        table = sharedWavetables->getWavetable (resolved, false);
-
-    subOscsFiles[(size_t) n] = resolved;
-    tellFileChanged (n, resolved, false);
-    exchangeRequest (subTables[(size_t) n], table.get());
-
-    if (table == nullptr)
-        deliverSubTable (n, nullptr);
-    else
-        table->addListenerWhenLoaded (this);
+    setOscFile (subOscsFiles[(size_t) n], subTables[(size_t) n], resolved, n, false,
+                [&] { return sharedWavetables->getWavetable (resolved, false); },
+                [&] { deliverSubTable (n, nullptr); });
 }
 
 void RyxSynth::loadSamplerSample (int n, const juce::String& path)
@@ -116,28 +127,9 @@ void RyxSynth::loadSamplerSample (int n, const juce::String& path)
         return;
 
     const auto resolved = RyxOscFiles::resolveStoredPath (path);
-    if (resolved == samplerOscsFiles[(size_t) n])
-        return;
-
-    RyxSamplerTable::Ptr sample;
-    if (RyxOscFiles::isLoadableFile (resolved))
-        sample = sharedWavetables->getSamplerTable (resolved);
-
-    samplerOscsFiles[(size_t) n] = resolved;
-    tellFileChanged (n + numOscillators, resolved, true);
-    exchangeRequest (samplerTables[(size_t) n], sample.get());
-
-    if (sample == nullptr)
-    {
-        deliverSample (n, nullptr);
-        return;
-    }
-
-    // A sample that finished loading before the registration is delivered here; one that is
-    // still loading is delivered by its thread (a sample may arrive twice, which changes nothing).
-    sample->addListener (this);
-    if (!sample->isLoading())
-        sampleLoaded (sample.get());
+    setOscFile (samplerOscsFiles[(size_t) n], samplerTables[(size_t) n], resolved, n + numOscillators, true,
+                [&] { return sharedWavetables->getSamplerTable (resolved); },
+                [&] { deliverSample (n, nullptr); });
 }
 
 void RyxSynth::reloadWavetablesForHdMode()

@@ -39,22 +39,7 @@ RyxVoice::RyxVoice (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce:
         macroMatrix.addDestination (d);
     }
 
-    for (auto* p : processor.getParameters())
-        if (auto* destination = dynamic_cast<RyxModulationDestination*> (p))
-        {
-            // A macro is a source as well, and belongs to the macro document only.
-            if (auto* source = dynamic_cast<RyxModulationSource*> (p))
-            {
-                macroMatrix.addDestination (destination);
-                macroMatrix.addSource (source);
-            }
-            else
-            {
-                modMatrix.addDestination (destination);
-                macroMatrix.addDestination (destination);
-            }
-        }
-
+    RyxModulationMatrix::addParameters (processor.getParameters(), modMatrix, macroMatrix, false);
     modulators.registerSources (modMatrix);
 
     for (auto* s : {&synth.modWheelSource, &synth.pitchBendSource})

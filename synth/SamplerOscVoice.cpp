@@ -195,20 +195,6 @@ void SamplerOscVoice::fillPlayPoints (const RyxSamplerOscData& data, int s0, int
     }
 }
 
-bool SamplerOscVoice::fillGain (const RyxSamplerOscData& data, int s0, int n) noexcept
-{
-    auto* gain = work.getWritePointer (gainWork);
-    VectorOps::copy (gain, data.gainBuffer.getReadPointer (0, s0), n);
-    if (data.audible)
-    {
-        if (const auto* level = data.getModulation (Input::oscGain))
-            VectorOps::add (gain, level + s0, n);
-        if (const auto* envelope = data.getModulation (Input::oscGainEnv))
-            VectorOps::multiply (gain, envelope + s0, n);
-    }
-    return gain[0] == 0.0f && OscBlock::isConstant (gain, n);
-}
-
 bool SamplerOscVoice::fillCutoff (const RyxSamplerOscData& data, int s0, int n) noexcept
 {
     auto* cutoff = work.getWritePointer (cutoffWork);
@@ -246,7 +232,7 @@ void SamplerOscVoice::render (const RyxSamplerOscData& data, const OscBlockConte
     ensureBufferSize (n);
 
     fillPlayPoints (data, s0, n);
-    const auto silent = fillGain (data, s0, n);
+    const auto silent = data.writeGain (work.getWritePointer (gainWork), s0, n);
 
     const auto length = sample->getLength();
     auto* increment = work.getWritePointer (incrementWork);

@@ -79,7 +79,6 @@ private:
     void setUpNote (const RyxSamplerOscData& data, int startSample) noexcept;
     void makeCoefficients (float cutoff) noexcept;
     void fillPlayPoints (const RyxSamplerOscData& data, int s0, int n) noexcept;
-    bool fillGain (const RyxSamplerOscData& data, int s0, int n) noexcept;
     bool fillCutoff (const RyxSamplerOscData& data, int s0, int n) noexcept;
 
     juce::CriticalSection lock;

@@ -130,16 +130,8 @@ void VoiceOscillators::renderWavetable (int i, VoiceBuffers& buffers, const floa
         VectorOps::add (buffers.fmSource.getWritePointer (i - 1, s0), buffers.osc.getReadPointer (0, s0),
                         buffers.osc.getReadPointer (1, s0), n);
 
-    // Gain: the level, plus its modulation, times a modulated "Gain (Env)".
     auto* gain = buffers.scratch.getWritePointer (0);
-    VectorOps::copy (gain, data.gainBuffer.getReadPointer (0, s0), n);
-    if (data.audible)
-    {
-        if (const auto* level = data.getModulation (Input::oscGain))
-            VectorOps::add (gain, level + s0, n);
-        if (const auto* envelope = data.getModulation (Input::oscGainEnv))
-            VectorOps::multiply (gain, envelope + s0, n);
-    }
+    data.writeGain (gain, s0, n);
     for (int ch = 0; ch < 2; ++ch)
         VectorOps::multiply (buffers.osc.getWritePointer (ch, s0), gain, n);
 

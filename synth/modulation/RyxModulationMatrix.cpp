@@ -63,6 +63,28 @@ void RyxModulationMatrix::addDestination (RyxModulationDestination* destination)
     tree->addDestination (destination);
 }
 
+void RyxModulationMatrix::addParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                                         RyxModulationMatrix& modMatrix, RyxModulationMatrix& macroMatrix,
+                                         bool globalOnly)
+{
+    for (auto* p : parameters)
+    {
+        auto* destination = dynamic_cast<RyxModulationDestination*> (p);
+        if (destination == nullptr || (globalOnly && !destination->isGlobal))
+            continue;
+        if (auto* macro = dynamic_cast<RyxModulationSource*> (p))
+        {
+            macroMatrix.addDestination (destination);
+            macroMatrix.addSource (macro);
+        }
+        else
+        {
+            modMatrix.addDestination (destination);
+            macroMatrix.addDestination (destination);
+        }
+    }
+}
+
 void RyxModulationMatrix::prepare (double sampleRate, int maximumBlockSize)
 {
     for (int i = 0; i < sources.size(); ++i)

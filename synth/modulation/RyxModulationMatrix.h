@@ -3,6 +3,8 @@
 #include "synth/modulation/MatrixTree.h"
 #include "synth/modulation/PublishedList.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 /** One live connection of a matrix row: a source, a destination and how much of the one goes into
     the other. Created, changed and deleted by the matrix on the message thread; while it exists it
     counts once at its source and once at its destination. */
@@ -35,6 +37,13 @@ public:
     void addSource (RyxModulationSource* source);
     /** Registers a destination (once per object) and lists it in the document. */
     void addDestination (RyxModulationDestination* destination);
+
+    /** Registers every parameter that is a modulation destination with a matrix pair, in their
+        order: a macro (also a source) as source and destination of the macro matrix only, any
+        other as destination of both. With globalOnly, parameters that exist per voice are left
+        out. */
+    static void addParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters,
+                               RyxModulationMatrix& modMatrix, RyxModulationMatrix& macroMatrix, bool globalOnly);
 
     /** Drops every connection and builds them again from the document's rows. */
     void rebuildConnections();
