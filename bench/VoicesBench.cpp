@@ -25,7 +25,9 @@ struct BenchRoots
         folder.createDirectory();
         AppSupportRoots::setRoots (folder.getChildFile ("user"), folder.getChildFile ("system"));
         const std::pair<const char*, AdditiveCycle::Spectrum> shapes[] = {
-            {"Saw.wav", AdditiveCycle::saw()}, {"Square.wav", AdditiveCycle::square()}, {"Triangle.wav", AdditiveCycle::triangle()}};
+            {"Saw.wav", AdditiveCycle::saw()},
+            {"Square.wav", AdditiveCycle::square()},
+            {"Triangle.wav", AdditiveCycle::triangle()}};
         juce::AudioBuffer<float> audio (1, frameLength);
         for (const auto& [name, spectrum] : shapes)
         {

@@ -25,8 +25,9 @@ public:
     /** This block's modulation at sample i; 0 when the parameter is not modulated. */
     float modulationAt (int sample) const noexcept
     {
-        return isModulated() && sample < modulationBuffer.getNumSamples() ? modulationBuffer.getSample (0, sample)
-                                                                           : 0.0f;
+        return isModulated() && sample < modulationBuffer.getNumSamples()
+                   ? modulationBuffer.getSample (0, sample)
+                   : 0.0f;
     }
 
     /** The normalised value plus the modulation at sample i, limited to 0 .. 1. */

@@ -3,11 +3,11 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/DataFolders.h"
-#include "synth/filters/SynthFilterBank.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
-#include "synth/RyxVoice.h"
+#include "synth/filters/SynthFilterBank.h"
 #include "synth/modulation/RyxModulationMatrix.h"
+#include "synth/RyxVoice.h"
 
 namespace
 {
@@ -254,7 +254,8 @@ void RyxAudioProcessor::applyGlobalMatrices (int numSamples)
     macroMatrix.applyConnections (0, numSamples, true);
 }
 
-void RyxAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
+void RyxAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
+                                     int numSamples)
 {
     // The framework's render holds the synthesiser lock while it dispatches the block's events
     // and renders the voices between them.

@@ -10,8 +10,8 @@
 #include "core/SectionParameters.h"
 #include "core/SynthBlockControls.h"
 #include "presets/PresetsList.h"
-#include "synth/RyxSynth.h"
 #include "synth/modulation/RyxGEnv.h"
+#include "synth/RyxSynth.h"
 
 #include <array>
 #include <memory>

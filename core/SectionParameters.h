@@ -35,8 +35,8 @@ struct OscMixerParameters
     /** The fifteen in their order. */
     std::array<PluginParameter*, 15> channel() const
     {
-        return {solo, mute, pan, oscGain, oscGainEnv, filter, filterBypass, octave, semi, fine,
-                velocity, keyTrack, pitchCoarse, pitchFine, retrig};
+        return {solo, mute, pan,      oscGain,  oscGainEnv,  filter,    filterBypass, octave,
+                semi, fine, velocity, keyTrack, pitchCoarse, pitchFine, retrig};
     }
 };
 
@@ -62,8 +62,8 @@ struct OscParameters : OscMixerParameters
     /** The oscillator's own fourteen, after its channel, in their order. */
     std::array<PluginParameter*, 14> own() const
     {
-        return {morph, phase, sync, pulseWidth, FMamount, FMsource, fmFilter,
-                numVoices, detune, shape, subType, sub, width, morphVelocity};
+        return {morph,     phase,  sync,  pulseWidth, FMamount, FMsource, fmFilter,
+                numVoices, detune, shape, subType,    sub,      width,    morphVelocity};
     }
 };
 
@@ -79,7 +79,10 @@ struct SamplerParameters : OscMixerParameters
     BoolParameter* loop = nullptr;
 
     /** The sampler's own seven, after its channel, in their order. */
-    std::array<PluginParameter*, 7> own() const { return {hiPass, start, end, loopStart, xFade, reverse, loop}; }
+    std::array<PluginParameter*, 7> own() const
+    {
+        return {hiPass, start, end, loopStart, xFade, reverse, loop};
+    }
 };
 
 /** One voice filter. */

@@ -15,7 +15,9 @@ void write (ParameterSmoother& ramp, float value, int length, juce::AudioBuffer<
 
 float linearGain (float db)
 {
-    return db > SynthBlockControls::silentDb ? juce::Decibels::decibelsToGain (db, SynthBlockControls::silentDb) : 0.0f;
+    return db > SynthBlockControls::silentDb
+               ? juce::Decibels::decibelsToGain (db, SynthBlockControls::silentDb)
+               : 0.0f;
 }
 } // namespace
 
@@ -134,8 +136,10 @@ void SynthBlockControls::updateFilter (int k, int n)
 
     auto& r = filters[(size_t) k];
     // Master and slot add in the normalised domain, so the sum may pass 1.
-    write (r.cutoff, processor.filterMasterFreq->getValue() + p.freq->getValue(), longRamp, block.frequency, n);
-    write (r.resonance, processor.filterMasterRes->getValue() + p.res->getValue(), longRamp, block.resonance, n);
+    write (r.cutoff, processor.filterMasterFreq->getValue() + p.freq->getValue(), longRamp, block.frequency,
+           n);
+    write (r.resonance, processor.filterMasterRes->getValue() + p.res->getValue(), longRamp, block.resonance,
+           n);
     write (r.envelopeAmount, 2.0f * p.env->getValue() - 1.0f, longRamp, block.envelopeAmount, n);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/FloatParameter.h"
+#include "core/ParameterSmoother.h"
 #include "core/PluginProcessor.h"
 #include "fx/DisperserAPFilter.h"
 #include "fx/FxModule.h"
-#include "core/ParameterSmoother.h"
 
 #include <array>
 

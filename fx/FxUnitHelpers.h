@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/FloatParameterMod.h"
-#include "fx/FxModule.h"
 #include "core/ParameterSmoother.h"
+#include "fx/FxModule.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

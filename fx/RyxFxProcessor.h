@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/FloatParameter.h"
+#include "core/ParameterSmoother.h"
 #include "core/PluginProcessor.h"
 #include "core/RyxModulationDestination.h"
 #include "fx/FxModule.h"
 #include "fx/MasterEq.h"
-#include "core/ParameterSmoother.h"
 
 #include <array>
 #include <functional>

@@ -11,8 +11,7 @@ constexpr const char* noteOptimKey = "noteOptim";
 } // namespace
 
 RyxSynth::RyxSynth (RyxAudioProcessor& owner)
-    : processor (owner),
-      settings (owner.getSettingsFile()),
+    : processor (owner), settings (owner.getSettingsFile()),
       macroMatrixTree (new MatrixTree (MatrixTree::macroMatrixType)),
       modMatrixTree (new MatrixTree (MatrixTree::modMatrixType))
 {

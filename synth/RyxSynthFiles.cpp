@@ -105,9 +105,10 @@ void RyxSynth::loadWavetable (int n, const juce::String& path)
         return;
 
     const auto resolved = RyxOscFiles::withHdVariant (RyxOscFiles::resolveStoredPath (path), hdMode);
-    setOscFile (mainOscsFiles[(size_t) n], mainTables[(size_t) n], resolved, n, true,
-                [&] { return sharedWavetables->getWavetable (resolved, RyxOscFiles::isWavetable3D (resolved)); },
-                [&] { deliverMainTable (n, nullptr); });
+    setOscFile (
+        mainOscsFiles[(size_t) n], mainTables[(size_t) n], resolved, n, true,
+        [&] { return sharedWavetables->getWavetable (resolved, RyxOscFiles::isWavetable3D (resolved)); },
+        [&] { deliverMainTable (n, nullptr); });
 }
 
 void RyxSynth::loadSubOscWave (int n, const juce::String& path)
@@ -116,9 +117,10 @@ void RyxSynth::loadSubOscWave (int n, const juce::String& path)
         return;
 
     const auto resolved = RyxOscFiles::resolveStoredPath (path);
-    setOscFile (subOscsFiles[(size_t) n], subTables[(size_t) n], resolved, n, false,
-                [&] { return sharedWavetables->getWavetable (resolved, false); },
-                [&] { deliverSubTable (n, nullptr); });
+    setOscFile (
+        subOscsFiles[(size_t) n], subTables[(size_t) n], resolved, n, false,
+        [&] { return sharedWavetables->getWavetable (resolved, false); },
+        [&] { deliverSubTable (n, nullptr); });
 }
 
 void RyxSynth::loadSamplerSample (int n, const juce::String& path)
@@ -127,9 +129,9 @@ void RyxSynth::loadSamplerSample (int n, const juce::String& path)
         return;
 
     const auto resolved = RyxOscFiles::resolveStoredPath (path);
-    setOscFile (samplerOscsFiles[(size_t) n], samplerTables[(size_t) n], resolved, n + numOscillators, true,
-                [&] { return sharedWavetables->getSamplerTable (resolved); },
-                [&] { deliverSample (n, nullptr); });
+    setOscFile (
+        samplerOscsFiles[(size_t) n], samplerTables[(size_t) n], resolved, n + numOscillators, true,
+        [&] { return sharedWavetables->getSamplerTable (resolved); }, [&] { deliverSample (n, nullptr); });
 }
 
 void RyxSynth::reloadWavetablesForHdMode()
@@ -191,7 +193,8 @@ bool RyxSynth::copyOscFileToUserFolder (int slot)
         return false;
 
     const bool sampler = slot >= numOscillators;
-    const auto& source = sampler ? samplerOscsFiles[(size_t) (slot - numOscillators)] : mainOscsFiles[(size_t) slot];
+    const auto& source =
+        sampler ? samplerOscsFiles[(size_t) (slot - numOscillators)] : mainOscsFiles[(size_t) slot];
     const auto copy = RyxOscFiles::copyToUserFolder (source, sampler);
     if (copy == juce::File())
         return false;
@@ -216,7 +219,8 @@ void RyxSynth::readOscFileLists (const juce::XmlElement& values)
     // Oscillators beyond the stored entries keep their files; an absent list stores none.
     auto read = [&] (const char* attribute, void (RyxSynth::*load) (int, const juce::String&))
     {
-        const auto entries = juce::StringArray::fromTokens (values.getStringAttribute (attribute), listSeparator, "");
+        const auto entries =
+            juce::StringArray::fromTokens (values.getStringAttribute (attribute), listSeparator, "");
         for (int i = 0; i < juce::jmin (entries.size(), numOscillators); ++i)
             (this->*load) (i, entries[i]);
     };

@@ -23,9 +23,7 @@ void forEachFollowedParameter (const VoiceModulators& modulators, Fn&& fn)
 } // namespace
 
 RyxVoice::RyxVoice (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce::PropertySet& settings)
-    : processor (owner),
-      synth (synthesiser),
-      oscillators (owner, synthesiser, settings),
+    : processor (owner), synth (synthesiser), oscillators (owner, synthesiser, settings),
       filters (owner, synthesiser),
       modulators (owner, synthesiser, (float) settings.getIntValue (holdSettingKey, 0) * 0.001f),
       modMatrix (synthesiser.modMatrixTree.get(), false),
@@ -218,7 +216,8 @@ void RyxVoice::retriggerModulators (int sampleIndex, float velocity)
         }
         else
         {
-            modulators.restartLfo (i, synth.sharedLfoPhases[(size_t) i] * (float) LFOGenerator::tableSize, false);
+            modulators.restartLfo (i, synth.sharedLfoPhases[(size_t) i] * (float) LFOGenerator::tableSize,
+                                   false);
         }
     }
 
@@ -335,7 +334,8 @@ const float* RyxVoice::writeVoicePitch (int s0, int n)
     // its place.
     auto* pitch = pitchCoarseAll.modulationBuffer.getWritePointer (0);
     if (pitchFineAll.isModulated())
-        VectorOps::multiplyAdd (pitch + s0, pitchFineAll.modulationBuffer.getReadPointer (0, s0), fineToCoarse, n);
+        VectorOps::multiplyAdd (pitch + s0, pitchFineAll.modulationBuffer.getReadPointer (0, s0),
+                                fineToCoarse, n);
     return pitch;
 }
 

@@ -3,11 +3,11 @@
 #include "core/PluginParameter.h"
 #include "core/RyxModulationDestination.h"
 #include "core/RyxModulationSourceValue.h"
+#include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/VoiceBuffers.h"
 #include "synth/VoiceFilters.h"
 #include "synth/VoiceModulators.h"
 #include "synth/VoiceOscillators.h"
-#include "synth/modulation/RyxModulationMatrix.h"
 
 #include <atomic>
 
@@ -92,7 +92,10 @@ public:
     float retriggerVelocity = 0.0f;
 
 private:
-    bool fadeOutPending() const noexcept { return sameNoteFadePending || stealFadePending || monoFadePending; }
+    bool fadeOutPending() const noexcept
+    {
+        return sameNoteFadePending || stealFadePending || monoFadePending;
+    }
     /** What a note start and a re-triggering mono note share: filter banks, FM filters, the
         per-note sources and both matrices made ready. */
     void restartNoteState (int note, float velocity, float sampleRate);

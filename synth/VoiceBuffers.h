@@ -13,7 +13,8 @@ struct VoiceBuffers
     {
         if (mix.getNumSamples() >= numSamples)
             return;
-        for (auto* b : {&mix, &osc, &scratch, &filter1Input, &filter2Input, &bypass, &fmSource, &filterControl})
+        for (auto* b :
+             {&mix, &osc, &scratch, &filter1Input, &filter2Input, &bypass, &fmSource, &filterControl})
             b->setSize (2, numSamples, false, false, true);
         filterEnv.setSize (1, numSamples, false, false, true);
     }

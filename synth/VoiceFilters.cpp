@@ -9,7 +9,10 @@ constexpr int keyTrackCentreNote = 60;
 constexpr float keyTrackSpan = 60.0f;
 } // namespace
 
-VoiceFilters::VoiceFilters (RyxAudioProcessor& owner, RyxSynth& synthesiser) : processor (owner), synth (synthesiser) {}
+VoiceFilters::VoiceFilters (RyxAudioProcessor& owner, RyxSynth& synthesiser)
+    : processor (owner), synth (synthesiser)
+{
+}
 
 void VoiceFilters::startNote (int note, float sampleRate)
 {
@@ -41,7 +44,8 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 {
     const auto& block = synth.filterBlocks[(size_t) k];
     const auto& p = processor.filterParameters[(size_t) k];
-    auto modulation = [s0] (const FloatParameterMod* d) { return d->modulationBuffer.getReadPointer (0, s0); };
+    auto modulation = [s0] (const FloatParameterMod* d)
+    { return d->modulationBuffer.getReadPointer (0, s0); };
 
     auto* cutoff = buffers.filterControl.getWritePointer (0);
     const auto* envelope = buffers.filterEnv.getReadPointer (0);
@@ -87,7 +91,8 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
         if (getBank (k, 0).getSelected() != nullptr)
         {
             writeControls (k, buffers, s0, n);
-            const auto drive = SynthFilterBank::maxDriveDb * processor.filterParameters[(size_t) k].drive->modulatedValueAt (s0);
+            const auto drive = SynthFilterBank::maxDriveDb *
+                               processor.filterParameters[(size_t) k].drive->modulatedValueAt (s0);
             const auto* cutoff = buffers.filterControl.getReadPointer (0);
             const auto* resonance = buffers.filterControl.getReadPointer (1);
             for (int ch = 2; --ch >= 0;)

@@ -18,7 +18,8 @@ bool hasConnections (const RyxModulationSource& s) noexcept
 
 bool controlsConnected (const LfoParameters& p) noexcept
 {
-    return hasConnections (p.depth) || hasConnections (p.rate) || hasConnections (p.delay) || hasConnections (p.phase);
+    return hasConnections (p.depth) || hasConnections (p.rate) || hasConnections (p.delay) ||
+           hasConnections (p.phase);
 }
 
 bool controlsConnected (const GEnvParameters& p) noexcept
@@ -106,12 +107,13 @@ void VoiceModulators::retrigger (int sampleIndex, float velocity, double sampleR
 
         const auto& section = sectionOf (k);
         // A Mod Env's amount is bipolar and may be pushed beyond -1 .. 1 by its modulation.
-        const auto amount = k < firstModEnv
-                                ? 1.0f
-                                : 2.0f * section.amount->getValue() - 1.0f + section.amount->modulationAt (sampleIndex);
+        const auto amount = k < firstModEnv ? 1.0f
+                                            : 2.0f * section.amount->getValue() - 1.0f +
+                                                  section.amount->modulationAt (sampleIndex);
         auto sensitivity = section.velocity->getPlainValue() * 0.01f;
         if (section.velocity->isModulated())
-            sensitivity = juce::jlimit (-1.0f, 1.0f, sensitivity + section.velocity->modulationAt (sampleIndex));
+            sensitivity =
+                juce::jlimit (-1.0f, 1.0f, sensitivity + section.velocity->modulationAt (sampleIndex));
 
         envelope.start (section.style->getIntValue(), sensitivity, velocity, amount);
         updateEnvelopeSettings (k, true, sampleIndex, retriggerPending);
@@ -137,7 +139,8 @@ void VoiceModulators::restartLfo (int index, float phasePoints, bool retrigger)
     lfos[(size_t) index]->restart (phasePoints, retrigger);
 }
 
-void VoiceModulators::updateEnvelopeSettings (int k, bool withModulation, int sampleIndex, bool retriggerPending)
+void VoiceModulators::updateEnvelopeSettings (int k, bool withModulation, int sampleIndex,
+                                              bool retriggerPending)
 {
     auto& envelope = *envelopes[(size_t) k];
     if (!envelope.isRunning())
@@ -167,7 +170,8 @@ void VoiceModulators::releaseEnvelopes()
         e->release(); // once per start: a released envelope ignores it
 }
 
-void VoiceModulators::computeEnvelopes (int startSample, int numSamples, juce::AudioBuffer<float>& filterEnvCopy)
+void VoiceModulators::computeEnvelopes (int startSample, int numSamples,
+                                        juce::AudioBuffer<float>& filterEnvCopy)
 {
     auto& filter = *envelopes[filterEnv];
     filter.computeBlock (startSample, numSamples);
@@ -264,7 +268,8 @@ void VoiceModulators::refreshAtSample (int t, bool firstOfBlock)
             {
                 const auto index = syncIndexAt (*p.syncRate, *p.rate, t);
                 if (firstOfBlock && host.isPlaying && !p.retrig->isOn())
-                    lfo.setPhasePoints (TempoSync::getCyclePosition (index, host.ppqPosition) * LFOGenerator::tableSize);
+                    lfo.setPhasePoints (TempoSync::getCyclePosition (index, host.ppqPosition) *
+                                        LFOGenerator::tableSize);
                 lfo.setRate ((float) TempoSync::getRateHz (index, host.bpm));
             }
             else
@@ -288,8 +293,9 @@ void VoiceModulators::refreshAtSample (int t, bool firstOfBlock)
             continue;
 
         if (p.rate->isModulated())
-            copy.setRate (p.sync->isOn() ? (float) TempoSync::getRateHz (syncIndexAt (*p.syncRate, *p.rate, t), host.bpm)
-                                         : p.rate->modulatedPlainAt (t));
+            copy.setRate (p.sync->isOn()
+                              ? (float) TempoSync::getRateHz (syncIndexAt (*p.syncRate, *p.rate, t), host.bpm)
+                              : p.rate->modulatedPlainAt (t));
         if (p.amount->isModulated())
             copy.setAmount (p.amount->modulatedValueAt (t)); // glides only to a new target
         if (p.phase->isModulated())

@@ -13,7 +13,8 @@ constexpr float fmFilterCutoffs[] = {1000.0f, 2500.0f, 5000.0f};
 constexpr double openFmFilterShare = 0.499;
 } // namespace
 
-VoiceOscillators::VoiceOscillators (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce::PropertySet& settings)
+VoiceOscillators::VoiceOscillators (RyxAudioProcessor& owner, RyxSynth& synthesiser,
+                                    const juce::PropertySet& settings)
     : processor (owner), synth (synthesiser)
 {
     for (auto& e : wavetableEngines)
@@ -57,12 +58,14 @@ void VoiceOscillators::moveToNote (int note, int glideSamples, bool allowRestart
     for (int i = 0; i < numWavetables; ++i)
     {
         const auto& data = synth.wavetableOscData[(size_t) i];
-        wavetableEngines[(size_t) i]->setNoteFrequency (data, note, glideSamples, allowRestart && data.retrigger);
+        wavetableEngines[(size_t) i]->setNoteFrequency (data, note, glideSamples,
+                                                        allowRestart && data.retrigger);
     }
     for (int j = 0; j < numSamplers; ++j)
     {
         const auto& data = synth.samplerOscData[(size_t) j];
-        samplerEngines[(size_t) j]->setNoteFrequency (data, note, glideSamples, allowRestart && data.retrigger);
+        samplerEngines[(size_t) j]->setNoteFrequency (data, note, glideSamples,
+                                                      allowRestart && data.retrigger);
     }
 }
 
@@ -122,7 +125,8 @@ void VoiceOscillators::renderWavetable (int i, VoiceBuffers& buffers, const floa
 
     {
         const juce::ScopedLock sl (engine.getLock());
-        engine.render (data, OscBlockContext{buffers.osc, voicePitch, synth.pitchBendBuffer.getReadPointer (0), s0, n});
+        engine.render (
+            data, OscBlockContext{buffers.osc, voicePitch, synth.pitchBendBuffer.getReadPointer (0), s0, n});
     }
 
     // Oscillators 2 and 3 are the FM sources, summed to mono.
@@ -144,7 +148,8 @@ void VoiceOscillators::writeFmInput (int i, VoiceBuffers& buffers, int s0, int n
     auto& data = synth.wavetableOscData[(size_t) i];
     auto& input = data.fmInputBuffer;
 
-    const auto* amount = data.values (data.fmAmountBuffer, Input::fmAmount, buffers.scratch.getWritePointer (0), s0, n);
+    const auto* amount =
+        data.values (data.fmAmountBuffer, Input::fmAmount, buffers.scratch.getWritePointer (0), s0, n);
     if (amount[0] == 0.0f && OscBlock::isConstant (amount, n))
     {
         input.clear(); // no FM this block; skipped by the buffer when already marked clear
@@ -180,7 +185,8 @@ void VoiceOscillators::renderSampler (int j, VoiceBuffers& buffers, const float*
         const juce::ScopedLock sl (engine.getLock());
         if (!engine.beginBlock())
             return;
-        engine.render (data, OscBlockContext{buffers.osc, voicePitch, synth.pitchBendBuffer.getReadPointer (0), s0, n});
+        engine.render (
+            data, OscBlockContext{buffers.osc, voicePitch, synth.pitchBendBuffer.getReadPointer (0), s0, n});
     }
     meterAndRoute (numWavetables + j, data, buffers, s0, n);
 }

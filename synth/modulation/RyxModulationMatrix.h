@@ -43,7 +43,8 @@ public:
         other as destination of both. With globalOnly, parameters that exist per voice are left
         out. */
     static void addParameters (const juce::Array<juce::AudioProcessorParameter*>& parameters,
-                               RyxModulationMatrix& modMatrix, RyxModulationMatrix& macroMatrix, bool globalOnly);
+                               RyxModulationMatrix& modMatrix, RyxModulationMatrix& macroMatrix,
+                               bool globalOnly);
 
     /** Drops every connection and builds them again from the document's rows. */
     void rebuildConnections();

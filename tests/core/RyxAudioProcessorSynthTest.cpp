@@ -65,7 +65,9 @@ TEST (RyxAudioProcessorSynthTest, VoicesRegisterTheirOwnEndpointsFirst)
     EXPECT_EQ (namesOf (macro.getSources()).joinIntoString (","),
                "Macro 1,Macro 2,Macro 3,Macro 4,Mod Wheel,Pitch Bend,Arp 1,Arp 2");
     for (auto* matrix : {&mod, &macro})
-        EXPECT_EQ (namesOf (matrix->getDestinations()).joinIntoString (",").upToFirstOccurrenceOf (",Osc", false, false),
+        EXPECT_EQ (namesOf (matrix->getDestinations())
+                       .joinIntoString (",")
+                       .upToFirstOccurrenceOf (",Osc", false, false),
                    "Volume All,Pitch Coarse All,Pitch Fine All");
     EXPECT_TRUE (contains (mod.getDestinations(), p.oscParameters[0].morph));
     EXPECT_TRUE (contains (macro.getDestinations(), p.macros[0]));
@@ -81,9 +83,13 @@ TEST (RyxAudioProcessorSynthTest, VoicesRegisterTheirOwnEndpointsFirst)
     // Changes of an envelope's times, sustain and curve reach that envelope only.
     const auto& modulators = voice.getModulators();
     EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].attack), 0);
-    EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::filterEnvelope].curve), 1);
-    EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::firstModEnvelope + 1].decay), 3);
-    EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::firstModEnvelope].style), -1);
+    EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::filterEnvelope].curve),
+               1);
+    EXPECT_EQ (
+        modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::firstModEnvelope + 1].decay),
+        3);
+    EXPECT_EQ (modulators.envelopeFollowing (p.envelopeParameters[RyxAudioProcessor::firstModEnvelope].style),
+               -1);
     EXPECT_EQ (modulators.envelopeFollowing (p.oscParameters[0].morph), -1);
 }
 
@@ -138,11 +144,18 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
     tree.setConnection (0, "LFO 1", p.filterParameters[0].freq->ModulationDescription::name, 0.5f);
     tree.setConnection (1, "Mod Env 1", p.lfoParameters[0].depth->ModulationDescription::name, 1.0f);
     tree.setConnection (2, "G-Env 1", "Volume All", 0.2f);
-    h.synth().macroMatrixTree->setConnection (0, "Macro 1", p.oscParameters[1].morph->ModulationDescription::name, 1.0f);
+    h.synth().macroMatrixTree->setConnection (0, "Macro 1",
+                                              p.oscParameters[1].morph->ModulationDescription::name, 1.0f);
     setPlain (p.lfoParameters[0].depth, 50.0f);
 
-    const std::vector<Event> phrase{noteOn (0, 60), noteOn (10, 64), noteOn (100, 67), noteOn (200, 71),
-                                    noteOn (300, 74), noteOn (400, 60), noteOff (450, 64), noteOff (500, 60),
+    const std::vector<Event> phrase{noteOn (0, 60),
+                                    noteOn (10, 64),
+                                    noteOn (100, 67),
+                                    noteOn (200, 71),
+                                    noteOn (300, 74),
+                                    noteOn (400, 60),
+                                    noteOff (450, 64),
+                                    noteOff (500, 60),
                                     {30, juce::MidiMessage::pitchWheel (1, 12000)},
                                     {60, juce::MidiMessage::controllerEvent (1, 1, 90)},
                                     {90, juce::MidiMessage::channelPressureChange (1, 64)}};

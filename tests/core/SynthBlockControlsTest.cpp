@@ -22,7 +22,8 @@ std::vector<float> trace (RyxAudioProcessor& p, const std::function<juce::AudioB
 
 void settle (RyxAudioProcessor& p)
 {
-    trace (p, [&p]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; }, 8192, 512);
+    trace (
+        p, [&p]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; }, 8192, 512);
 }
 } // namespace
 
@@ -36,51 +37,87 @@ TEST (SynthBlockControlsTest, RampsTakeTheirLengthInSamplesWhateverTheBlockSize)
         float from, to;
         int length;
     };
-    const Case cases[] = {
-        {"gain", [] (auto& p) { setPlain (p.oscParameters[0].oscGain, 0.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[0].gainBuffer; }, std::pow (10.0f, -0.5f), 1.0f, 2048},
-        {"pan", [] (auto& p) { setPlain (p.oscParameters[1].pan, 100.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[1].panBuffer; }, 0.5f, 1.0f, 4096},
-        {"octave", [] (auto& p) { setPlain (p.oscParameters[0].octave, 1.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[0].tuneBuffer; }, 1.0f, 2.0f, 256},
-        {"fine", [] (auto& p) { setPlain (p.samplerParameters[2].fine, -50.0f); },
-         [] (auto& p) -> auto& { return p.synth.samplerOscData[2].tuneBuffer; }, 1.0f, std::exp2 (-50.0f / 1200.0f), 256},
-        {"routing", [] (auto& p) { setPlain (p.oscParameters[0].filter, 0.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[0].filterRoutingBuffer; }, 0.5f, 0.0f, 256},
-        {"morph", [] (auto& p) { setPlain (p.oscParameters[2].morph, 100.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[2].morphBuffer; }, 0.0f, 1.0f, 2048},
-        {"detune", [] (auto& p) { setPlain (p.oscParameters[0].detune, 100.0f); },
-         [] (auto& p) -> auto& { return p.synth.wavetableOscData[0].detuneBuffer; }, 0.5f, 1.0f, 256},
-        {"sampler start", [] (auto& p) { setPlain (p.samplerParameters[0].start, 50.0f); },
-         [] (auto& p) -> auto& { return p.synth.samplerOscData[0].startBuffer; }, 0.0f, 0.5f, 256},
-        {"hi-pass in Hz", [] (auto& p) { setPlain (p.samplerParameters[1].hiPass, 1000.0f); },
-         [] (auto& p) -> auto& { return p.synth.samplerOscData[1].hiPassBuffer; }, 0.0f, 1000.0f, 256},
-        {"cutoff: master plus slot", [] (auto& p) { setPlain (p.filterParameters[0].freq, 20000.0f); },
-         [] (auto& p) -> auto& { return p.synth.filterBlocks[0].frequency; }, 1.0f, 1.5f, 2048},
-        {"envelope amount", [] (auto& p) { setPlain (p.filterParameters[1].env, 100.0f); },
-         [] (auto& p) -> auto& { return p.synth.filterBlocks[1].envelopeAmount; }, 0.0f, 1.0f, 2048},
-    };
+    const Case cases[] = {{"gain", [] (auto& p) { setPlain (p.oscParameters[0].oscGain, 0.0f); },
+                           [](auto& p) -> auto& {return p.synth.wavetableOscData[0].gainBuffer;
+}
+, std::pow (10.0f, -0.5f), 1.0f, 2048
+}
+, {"pan", [] (auto& p) { setPlain (p.oscParameters[1].pan, 100.0f); },
+   [](auto& p) -> auto& {return p.synth.wavetableOscData[1].panBuffer;
+}
+, 0.5f, 1.0f, 4096
+}
+, {"octave", [] (auto& p) { setPlain (p.oscParameters[0].octave, 1.0f); },
+   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].tuneBuffer;
+}
+, 1.0f, 2.0f, 256
+}
+, {"fine", [] (auto& p) { setPlain (p.samplerParameters[2].fine, -50.0f); },
+   [](auto& p) -> auto& {return p.synth.samplerOscData[2].tuneBuffer;
+}
+, 1.0f, std::exp2 (-50.0f / 1200.0f), 256
+}
+, {"routing", [] (auto& p) { setPlain (p.oscParameters[0].filter, 0.0f); },
+   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].filterRoutingBuffer;
+}
+, 0.5f, 0.0f, 256
+}
+, {"morph", [] (auto& p) { setPlain (p.oscParameters[2].morph, 100.0f); },
+   [](auto& p) -> auto& {return p.synth.wavetableOscData[2].morphBuffer;
+}
+, 0.0f, 1.0f, 2048
+}
+, {"detune", [] (auto& p) { setPlain (p.oscParameters[0].detune, 100.0f); },
+   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].detuneBuffer;
+}
+, 0.5f, 1.0f, 256
+}
+, {"sampler start", [] (auto& p) { setPlain (p.samplerParameters[0].start, 50.0f); },
+   [](auto& p) -> auto& {return p.synth.samplerOscData[0].startBuffer;
+}
+, 0.0f, 0.5f, 256
+}
+, {"hi-pass in Hz", [] (auto& p) { setPlain (p.samplerParameters[1].hiPass, 1000.0f); },
+   [](auto& p) -> auto& {return p.synth.samplerOscData[1].hiPassBuffer;
+}
+, 0.0f, 1000.0f, 256
+}
+, {"cutoff: master plus slot", [] (auto& p) { setPlain (p.filterParameters[0].freq, 20000.0f); },
+   [](auto& p) -> auto& {return p.synth.filterBlocks[0].frequency;
+}
+, 1.0f, 1.5f, 2048
+}
+, {"envelope amount", [] (auto& p) { setPlain (p.filterParameters[1].env, 100.0f); },
+   [](auto& p) -> auto& {return p.synth.filterBlocks[1].envelopeAmount;
+}
+, 0.0f, 1.0f, 2048
+}
+,
+}
+;
 
-    for (const auto blockSize : {100, 512})
-        for (const auto& c : cases)
-        {
-            TempDataRoots roots;
-            RyxAudioProcessor p;
-            for (auto& f : p.filterParameters)
-                setPlain (f.type, 1.0f);
-            settle (p);
-            c.change (p);
-            const auto values = trace (p, [&]() -> juce::AudioBuffer<float>& { return c.buffer (p); }, 5000, blockSize);
+for (const auto blockSize : {100, 512})
+    for (const auto& c : cases)
+    {
+        TempDataRoots roots;
+        RyxAudioProcessor p;
+        for (auto& f : p.filterParameters)
+            setPlain (f.type, 1.0f);
+        settle (p);
+        c.change (p);
+        const auto values = trace (
+            p, [&]() -> juce::AudioBuffer<float>& { return c.buffer (p); }, 5000, blockSize);
 
-            const auto trace_ = juce::String (c.what) + ", blocks of " + juce::String (blockSize);
-            const auto step = (c.to - c.from) / (float) c.length;
-            EXPECT_EQ (values[0], c.from) << trace_;
-            EXPECT_NEAR (values[(size_t) c.length / 2], c.from + step * (float) (c.length / 2), 1.0e-4f * std::abs (c.to) + 1.0e-5f)
-                << trace_;
-            EXPECT_NE (values[(size_t) c.length - 1], values[(size_t) c.length]) << trace_;
-            EXPECT_NEAR (values[(size_t) c.length], c.to, 1.0e-6f * (1.0f + std::abs (c.to))) << trace_;
-            EXPECT_EQ (values.back(), values[(size_t) c.length]) << trace_;
-        }
+        const auto trace_ = juce::String (c.what) + ", blocks of " + juce::String (blockSize);
+        const auto step = (c.to - c.from) / (float) c.length;
+        EXPECT_EQ (values[0], c.from) << trace_;
+        EXPECT_NEAR (values[(size_t) c.length / 2], c.from + step * (float) (c.length / 2),
+                     1.0e-4f * std::abs (c.to) + 1.0e-5f)
+            << trace_;
+        EXPECT_NE (values[(size_t) c.length - 1], values[(size_t) c.length]) << trace_;
+        EXPECT_NEAR (values[(size_t) c.length], c.to, 1.0e-6f * (1.0f + std::abs (c.to))) << trace_;
+        EXPECT_EQ (values.back(), values[(size_t) c.length]) << trace_;
+    }
 }
 
 TEST (SynthBlockControlsTest, TheFirstBlockStartsGainsAndPansFromZero)
@@ -88,10 +125,12 @@ TEST (SynthBlockControlsTest, TheFirstBlockStartsGainsAndPansFromZero)
     TempDataRoots roots;
     RyxAudioProcessor p;
     auto& data = p.synth.wavetableOscData[0];
-    const auto pans = trace (p, [&]() -> juce::AudioBuffer<float>& { return data.panBuffer; }, 512, 512);
+    const auto pans = trace (
+        p, [&]() -> juce::AudioBuffer<float>& { return data.panBuffer; }, 512, 512);
     EXPECT_EQ (pans[0], 0.0f);
     EXPECT_FLOAT_EQ (pans[511], 0.5f * 511.0f / 4096.0f);
-    const auto gains = trace (p, [&]() -> juce::AudioBuffer<float>& { return data.gainBuffer; }, 4096, 512);
+    const auto gains = trace (
+        p, [&]() -> juce::AudioBuffer<float>& { return data.gainBuffer; }, 4096, 512);
     const auto level = std::pow (10.0f, -0.5f);
     EXPECT_FLOAT_EQ (gains[0], level * 512.0f / 2048.0f);
     EXPECT_LT (gains[2047 - 512], level);
@@ -123,12 +162,15 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
         for (const auto slot : c.muted)
             setSwitch (p.getOscMixerParameters (slot).mute, true);
 
-        const auto gains = trace (p, [&]() -> juce::AudioBuffer<float>& { return p.synth.samplerOscData[1].gainBuffer; },
-                                  2560, 256);
+        const auto gains = trace (
+            p, [&]() -> juce::AudioBuffer<float>& { return p.synth.samplerOscData[1].gainBuffer; }, 2560,
+            256);
         for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
         {
-            EXPECT_EQ (p.blockControls.audible[(size_t) slot], c.audible[(size_t) slot]) << c.what << ", slot " << slot;
-            EXPECT_EQ (p.synth.getOscData (slot).audible, c.audible[(size_t) slot]) << c.what << ", slot " << slot;
+            EXPECT_EQ (p.blockControls.audible[(size_t) slot], c.audible[(size_t) slot])
+                << c.what << ", slot " << slot;
+            EXPECT_EQ (p.synth.getOscData (slot).audible, c.audible[(size_t) slot])
+                << c.what << ", slot " << slot;
         }
         // Sampler 5's gain: unchanged when audible, down to 0 over 2048 samples when not.
         const auto level = std::pow (10.0f, -0.5f);
@@ -140,8 +182,8 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
     TempDataRoots roots;
     RyxAudioProcessor p;
     setPlain (p.oscParameters[0].oscGain, -61.0f);
-    const auto gains = trace (p, [&]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; },
-                              4096, 512);
+    const auto gains = trace (
+        p, [&]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; }, 4096, 512);
     EXPECT_EQ (gains.back(), 0.0f);
 }
 
@@ -185,10 +227,13 @@ TEST (SynthBlockControlsTest, LoweringThePolyphonyOrSwitchingMonoOnReleasesEvery
         bool releases;
     };
     const Case cases[] = {
-        {"poly 8 to 4", [] (auto& p) { setPlain (p.poly, 8.0f); }, [] (auto& p) { setPlain (p.poly, 4.0f); }, true},
-        {"poly 4 to 8", [] (auto& p) { setPlain (p.poly, 4.0f); }, [] (auto& p) { setPlain (p.poly, 8.0f); }, false},
+        {"poly 8 to 4", [] (auto& p) { setPlain (p.poly, 8.0f); }, [] (auto& p) { setPlain (p.poly, 4.0f); },
+         true},
+        {"poly 4 to 8", [] (auto& p) { setPlain (p.poly, 4.0f); }, [] (auto& p) { setPlain (p.poly, 8.0f); },
+         false},
         {"mono on", [] (auto&) {}, [] (auto& p) { setSwitch (p.mono, true); }, true},
-        {"mono off", [] (auto& p) { setSwitch (p.mono, true); }, [] (auto& p) { setSwitch (p.mono, false); }, false},
+        {"mono off", [] (auto& p) { setSwitch (p.mono, true); }, [] (auto& p) { setSwitch (p.mono, false); },
+         false},
     };
     for (const auto& c : cases)
     {

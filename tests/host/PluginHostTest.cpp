@@ -91,10 +91,12 @@ TEST_F (HostFixture, ANoteSoundsWithTheFactoryContent)
 
     const auto root = home.getChildFile (".local/share/Virelo Works/RYX 2");
     ASSERT_TRUE (root.getChildFile ("Waves/Factory/Main Osc/Analog/- Saw -.wav").existsAsFile());
-    const auto sound = root.getChildFile ("Presets/Sound Presets/Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
+    const auto sound =
+        root.getChildFile ("Presets/Sound Presets/Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
     ASSERT_TRUE (sound.getParentDirectory().createDirectory());
-    ASSERT_TRUE (sound.replaceWithText ("<RYX2><pluginParameters mainOscsFiles=\"Waves/Factory/Main Osc/Analog/- Saw -.wav;;\" "
-                                        "oscGainOsc0=\"-6.0\"/></RYX2>"));
+    ASSERT_TRUE (sound.replaceWithText (
+        "<RYX2><pluginParameters mainOscsFiles=\"Waves/Factory/Main Osc/Analog/- Saw -.wav;;\" "
+        "oscGainOsc0=\"-6.0\"/></RYX2>"));
 
     auto withSound = loadPlugin();
     ASSERT_NE (withSound, nullptr) << error;

@@ -10,7 +10,10 @@ namespace
 {
 struct FileLog : RyxSynth::Listener
 {
-    void oscFileChanged (int slot, const juce::String& path) override { changes.add (juce::String (slot) + ":" + path); }
+    void oscFileChanged (int slot, const juce::String& path) override
+    {
+        changes.add (juce::String (slot) + ":" + path);
+    }
     juce::StringArray changes;
 };
 
@@ -53,7 +56,8 @@ TEST (RyxSynthFilesTest, StoredPathsResolveBelowTheDataFolderAndRoundTrip)
 {
     Harness h;
     const auto dataFolder = RyxOscFiles::getSystemDataFolder();
-    const auto table = writeTable (dataFolder.getChildFile ("Waves/User/Main Osc/Mine/Saw.wav"), AdditiveCycle::saw());
+    const auto table =
+        writeTable (dataFolder.getChildFile ("Waves/User/Main Osc/Mine/Saw.wav"), AdditiveCycle::saw());
     const auto sample = writeTable (h.file ("Outside/Tone_C3.wav"), AdditiveCycle::sine());
 
     // A relative path written with backslashes on another system names the same file.
@@ -187,9 +191,10 @@ TEST (RyxSynthFilesTest, TablesDeliveredFromAnotherThreadReachTheVoicesWhole)
     auto& synth = h.synth();
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     const auto tables = std::array<juce::String, 2>{synth.mainOscsFiles[0],
-                                                     writeTable (h.file ("Saw.wav"), AdditiveCycle::saw())};
-    const auto samples = std::array<juce::String, 2>{writeTable (h.file ("A_C3.wav"), AdditiveCycle::saw()),
-                                                      writeTable (h.file ("B_C3.wav"), AdditiveCycle::square())};
+                                                    writeTable (h.file ("Saw.wav"), AdditiveCycle::saw())};
+    const auto samples =
+        std::array<juce::String, 2>{writeTable (h.file ("A_C3.wav"), AdditiveCycle::saw()),
+                                    writeTable (h.file ("B_C3.wav"), AdditiveCycle::square())};
     setPlain (h.sampler (0).oscGain, 0.0f);
     setPlain (h.processor->poly, 6.0f);
 

@@ -139,8 +139,8 @@ TEST (RyxSynthTest, MonoWithoutLegatoRetriggersAndGlidesBackWithTheHeldNotesOwnV
     setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].velocity, 100.0f);
 
     constexpr int second = settled, back = settled + 12000, fade = 240, glide = 4800;
-    const auto out = h.render (back + 12000,
-                               {noteOn (0, 57, 1.0f), noteOn (second, 69, 0.25f), noteOff (back, 69, 0.0f)});
+    const auto out =
+        h.render (back + 12000, {noteOn (0, 57, 1.0f), noteOn (second, 69, 0.25f), noteOff (back, 69, 0.0f)});
 
     EXPECT_EQ (h.numActiveVoices(), 1);
     EXPECT_NEAR (frequencyOver (out, 2400, 4800), 220.0, 0.1); // the first key does not glide

@@ -54,7 +54,8 @@ TEST (RyxVoiceSamplerTest, PlaybackRateFollowsTheRootNoteTheNoteAndTheHostRate)
         h.loadSample (0, c.name, (int) fileRate, sineAt (c.toneHz));
         useSampler (h);
         const auto out = h.render ((int) (0.4 * c.hostRate), {noteOn (0, c.note)});
-        EXPECT_NEAR (frequencyOf (out, 0, out.getNumSamples(), c.hostRate), c.expectedHz, c.expectedHz * 1.0e-4)
+        EXPECT_NEAR (frequencyOf (out, 0, out.getNumSamples(), c.hostRate), c.expectedHz,
+                     c.expectedHz * 1.0e-4)
             << c.name << ", note " << c.note << ", rate " << c.hostRate;
     }
 }
@@ -69,8 +70,8 @@ TEST (RyxVoiceSamplerTest, StartEndReverseAndLoop)
     {
         float start, end;
         bool reverse, loop;
-        double expectedHz;      // over the first 0.3 s
-        bool silentAfterHalf;   // silent from 0.55 s on
+        double expectedHz;    // over the first 0.3 s
+        bool silentAfterHalf; // silent from 0.55 s on
     };
     const Case cases[] = {
         {0.0f, 100.0f, false, true, 440.0, false},
@@ -94,8 +95,8 @@ TEST (RyxVoiceSamplerTest, StartEndReverseAndLoop)
         h.render (h.blockSize); // the play points ramp in
 
         const auto out = h.render (48000, {noteOn (0, 60)});
-        const auto trace = juce::String (c.start) + " .. " + juce::String (c.end) + (c.reverse ? " reverse" : "")
-                           + (c.loop ? " loop" : "");
+        const auto trace = juce::String (c.start) + " .. " + juce::String (c.end) +
+                           (c.reverse ? " reverse" : "") + (c.loop ? " loop" : "");
         EXPECT_NEAR (frequencyOf (out, 480, 14400, 48000.0), c.expectedHz, 1.0) << trace;
         const auto lateLevel = out.getMagnitude (26400, 48000 - 26400);
         if (c.silentAfterHalf)

@@ -23,12 +23,10 @@ TEST (RyxVoiceTest, KeyTrackingGivesEqualTemperamentOrOneFixedPitch)
         double expectedHz;
     };
     const Case cases[] = {
-        {100.0f, 69, 48000.0, 440.0},
-        {100.0f, 60, 48000.0, 261.6256},
-        {100.0f, 81, 44100.0, 880.0},
+        {100.0f, 69, 48000.0, 440.0},   {100.0f, 60, 48000.0, 261.6256},       {100.0f, 81, 44100.0, 880.0},
         {0.0f, 69, 48000.0, 261.62558}, // key tracking off: every note plays middle C
-        {0.0f, 40, 96000.0, 261.62558},
-        {50.0f, 84, 48000.0, 2.0 * 261.62558}, // half tracking: two octaves up sound one up
+        {0.0f, 40, 96000.0, 261.62558}, {50.0f, 84, 48000.0, 2.0 * 261.62558}, // half tracking: two octaves
+                                                                               // up sound one up
     };
 
     for (const auto& c : cases)
@@ -68,11 +66,13 @@ TEST (RyxVoiceTest, UnisonCopiesKeepTheirDetuneAndPanThroughTheVoice)
             const auto pan = centred ? 0.5f : WavetableOscVoice::defaultUnisonPans[(size_t) u];
             const auto level = 0.9 / std::sqrt ((double) count);
             const auto angle = juce::MathConstants<double>::halfPi * pan;
-            EXPECT_NEAR (OscTest::amplitudeAt (out.getReadPointer (0, settled), length, frequency, h.sampleRate),
-                         level * std::cos (angle), 0.01)
+            EXPECT_NEAR (
+                OscTest::amplitudeAt (out.getReadPointer (0, settled), length, frequency, h.sampleRate),
+                level * std::cos (angle), 0.01)
                 << count << " copies, copy " << u + 1 << " left";
-            EXPECT_NEAR (OscTest::amplitudeAt (out.getReadPointer (1, settled), length, frequency, h.sampleRate),
-                         level * std::sin (angle), 0.01)
+            EXPECT_NEAR (
+                OscTest::amplitudeAt (out.getReadPointer (1, settled), length, frequency, h.sampleRate),
+                level * std::sin (angle), 0.01)
                 << count << " copies, copy " << u + 1 << " right";
         }
     }
@@ -132,8 +132,9 @@ TEST (RyxVoiceTest, AHeldChordStaysFiniteAndDoesNotDependOnTheBlockSize)
 
         const int length = 10 * 48000;
         return h.render (length,
-                         {noteOn (0, 48), noteOn (0, 55), noteOn (0, 60), noteOn (0, 64), noteOff (length - 48000, 48),
-                          noteOff (length - 48000, 55), noteOff (length - 48000, 60), noteOff (length - 48000, 64)},
+                         {noteOn (0, 48), noteOn (0, 55), noteOn (0, 60), noteOn (0, 64),
+                          noteOff (length - 48000, 48), noteOff (length - 48000, 55),
+                          noteOff (length - 48000, 60), noteOff (length - 48000, 64)},
                          block);
     };
 
@@ -194,8 +195,8 @@ TEST (RyxVoiceTest, AStolenNoteFadesOutAndTheNewOneStartsWhereTheFadeEnds)
         for (int i = 0; i < steal; ++i)
             ASSERT_EQ (stolen.getSample (ch, i), alone.getSample (ch, i)) << "before the steal, sample " << i;
         for (int k = 0; k < fade; ++k)
-            EXPECT_NEAR (stolen.getSample (ch, steal + k), alone.getSample (ch, steal + k) * (1.0f - (float) k / fade),
-                         1.0e-5f)
+            EXPECT_NEAR (stolen.getSample (ch, steal + k),
+                         alone.getSample (ch, steal + k) * (1.0f - (float) k / fade), 1.0e-5f)
                 << "fade sample " << k;
     }
     // The new note's attack begins from silence where the fade ends.

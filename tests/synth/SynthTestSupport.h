@@ -52,7 +52,8 @@ inline bool waitFor (const std::function<bool()>& ready)
 class Harness
 {
 public:
-    explicit Harness (double rate = 48000.0, int maximumBlock = 512) : sampleRate (rate), blockSize (maximumBlock)
+    explicit Harness (double rate = 48000.0, int maximumBlock = 512)
+        : sampleRate (rate), blockSize (maximumBlock)
     {
         processor = std::make_unique<RyxAudioProcessor>();
         // Oscillator 1 alone, at 0 dB, every note starting its cycle at phase 0. The other two
@@ -81,12 +82,14 @@ public:
     void loadWavetable (int n, const juce::String& name, const AdditiveCycle::Spectrum& spectrum)
     {
         juce::AudioBuffer<float> audio (1, OscTest::frameLength);
-        AdditiveCycle::render (audio.getWritePointer (0), OscTest::frameLength, OscTest::frameLength, spectrum);
+        AdditiveCycle::render (audio.getWritePointer (0), OscTest::frameLength, OscTest::frameLength,
+                               spectrum);
         const auto path = file (name).getFullPathName();
         ContentAudioFile::write (juce::File (path), audio, 44100.0);
         synth().loadWavetable (n, path);
         auto& data = synth().wavetableOscData[(size_t) n];
-        ASSERT_TRUE (waitFor ([&] { return data.getMainTable() != nullptr && data.getMainTable()->getPath() == path; }));
+        ASSERT_TRUE (waitFor (
+            [&] { return data.getMainTable() != nullptr && data.getMainTable()->getPath() == path; }));
     }
 
     /** A sample of length frames at rate, frame i = value (i), on sampler n. */
@@ -100,7 +103,8 @@ public:
         ContentAudioFile::write (juce::File (path), audio, rate);
         synth().loadSamplerSample (n, path);
         auto& data = synth().samplerOscData[(size_t) n];
-        ASSERT_TRUE (waitFor ([&] { return data.getSample() != nullptr && data.getSample()->getPath() == path; }));
+        ASSERT_TRUE (
+            waitFor ([&] { return data.getSample() != nullptr && data.getSample()->getPath() == path; }));
     }
 
     /** numSamples through processBlock in blocks of `block` (the prepared size by default), each
@@ -143,7 +147,7 @@ inline std::vector<float> monoFrom (const juce::AudioBuffer<float>& stereo, int 
 /** RMS of both channels over [from, from + length). */
 inline float rms (const juce::AudioBuffer<float>& b, int from, int length)
 {
-    return std::sqrt (0.5f * (b.getRMSLevel (0, from, length) * b.getRMSLevel (0, from, length)
-                              + b.getRMSLevel (1, from, length) * b.getRMSLevel (1, from, length)));
+    return std::sqrt (0.5f * (b.getRMSLevel (0, from, length) * b.getRMSLevel (0, from, length) +
+                              b.getRMSLevel (1, from, length) * b.getRMSLevel (1, from, length)));
 }
 } // namespace SynthTest
