@@ -1,5 +1,6 @@
 // The processor's synthesiser side: construction of voices, G-Envs and matrices, preparation and
 // the audio block.
+#include "arp/ArpSequencer.h"
 #include "support/AllocationCounter.h"
 #include "tests/synth/SynthTestSupport.h"
 
@@ -184,4 +185,19 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
         renderPhrase();
         EXPECT_EQ (AllocationCounter::count(), 0) << "pass " << pass;
     }
+}
+
+TEST (RyxAudioProcessorSynthTest, GoesWithConnectionsFromTheArpeggiatorsSources)
+{
+    // The voices' and the global matrices' connections count at their sources when they go;
+    // the arpeggiator (and its sources) is destroyed before the synthesiser, so the voices and
+    // matrices go first. (A sanitiser run shows the use after free this prevents.)
+    TempDataRoots roots;
+    auto p = std::make_unique<RyxAudioProcessor>();
+    p->synth.modMatrixTree->setConnection (0, "Arp 1", p->oscParameters[0].morph->ModulationDescription::name,
+                                           1.0f);
+    p->synth.macroMatrixTree->setConnection (0, "Arp 2", "Macro 1", 1.0f);
+    auto* arpSource = p->arp->modulationSources[0].get();
+    EXPECT_EQ (arpSource->numConnections.load(), RyxAudioProcessor::numVoices); // one per voice matrix
+    p.reset();
 }
