@@ -132,7 +132,8 @@ void RyxSynth::setMonoMode (bool shouldBeMono)
 template <typename Fn>
 void RyxSynth::forEachActiveVoice (Fn&& fn)
 {
-    // The lock is held only to fetch each voice, so a delivery never waits for a whole block.
+    // The lock is held only to fetch each voice (and see whether it sounds), so a delivery
+    // never waits for a whole block; the delivery itself needs no lock.
     for (int i = 0;; ++i)
     {
         RyxVoice* voice = nullptr;
@@ -140,9 +141,10 @@ void RyxSynth::forEachActiveVoice (Fn&& fn)
             const juce::ScopedLock sl (lock);
             if (i >= voices.size())
                 return;
-            voice = static_cast<RyxVoice*> (voices.getUnchecked (i));
+            if (voices.getUnchecked (i)->isVoiceActive())
+                voice = static_cast<RyxVoice*> (voices.getUnchecked (i));
         }
-        if (voice->isVoiceActive())
+        if (voice != nullptr)
             fn (*voice);
     }
 }
