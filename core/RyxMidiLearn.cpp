@@ -93,6 +93,8 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
         publish (std::move (map));
         sendChangeMessage();
     }
+    // A map read from a file becomes the stored one as well.
+    triggerAsyncUpdate();
 }
 
 void RyxMidiLearn::writeToXml (juce::XmlElement& element) const

@@ -94,6 +94,15 @@ TEST_F (MidiLearnTest, RemovingUnboundAndSavingToSettings)
     EXPECT_EQ (processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey)->getTagName(), "RyxMidiMap");
 }
 
+TEST_F (MidiLearnTest, AMapReadFromAFileIsStoredInTheSettings)
+{
+    learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc74=\"unit;gain\"/>"));
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+        return saved != nullptr && saved->getStringAttribute ("cc74") == "unit;gain";
+    }));
+}
+
 TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
 {
     learn.addMapping ("gain", 1);
