@@ -56,6 +56,16 @@ protected:
         return own;
     }
 
+    static std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& p)
+    {
+        return HostedPlugin::getProcessorState (p);
+    }
+
+    static void setState (juce::AudioPluginInstance& p, const juce::XmlElement& document)
+    {
+        ASSERT_TRUE (HostedPlugin::setProcessorState (p, document));
+    }
+
     juce::File home;
     juce::String previousHome, error;
     std::unique_ptr<juce::AudioPluginInstance> plugin;

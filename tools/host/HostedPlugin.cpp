@@ -30,6 +30,63 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File&
     return instance;
 }
 
+namespace
+{
+constexpr const char* componentTag = "IComponent";
+// Time for the tables that the first sound names to arrive after the sound itself.
+constexpr int tableLoadingMs = 250;
+
+std::unique_ptr<juce::XmlElement> hostedState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation (blob);
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+} // namespace
+
+bool HostedPlugin::waitUntilReady (juce::AudioPluginInstance& plugin, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        // The sound is applied when the state names it.
+        const auto state = getProcessorState (plugin);
+        if (state != nullptr && state->getStringAttribute ("PresetFile").isNotEmpty())
+            break;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    juce::Thread::sleep (tableLoadingMs);
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> HostedPlugin::getProcessorState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock component;
+    const auto wrapper = hostedState (plugin);
+    if (wrapper == nullptr || ! component.fromBase64Encoding (wrapper->getChildElementAllSubText (componentTag, {})))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+bool HostedPlugin::setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document)
+{
+    auto wrapper = hostedState (plugin);
+    auto* component = wrapper != nullptr ? wrapper->getChildByName (componentTag) : nullptr;
+    if (component == nullptr)
+        return false;
+
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    component->deleteAllTextElements();
+    component->addTextElement (blob.toBase64Encoding());
+
+    juce::AudioProcessor::copyXmlToBinary (*wrapper, blob);
+    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
+    return true;
+}
+
 juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,
                                                int numSamples, int blockSize)
 {

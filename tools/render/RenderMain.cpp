@@ -49,6 +49,9 @@ int main (int argc, char** argv)
     if (plugin == nullptr)
         return fail (error);
 
+    // A new instance loads its first sound in the background; a project would not start at once.
+    HostedPlugin::waitUntilReady (*plugin);
+
     if (statePath.isNotEmpty())
     {
         juce::MemoryBlock state;
