@@ -137,8 +137,9 @@ void ArpSequencer::writeState (juce::XmlElement& parent) const
         values.setProperty (p->paramID, (double) p->getPlainValue(), nullptr);
 
     auto* preset = parent.createNewChildElement ("ArpPreset");
-    preset->setAttribute ("PresetFile", presetFile == juce::File() ? juce::String()
-                                                                  : presetFile.getRelativePathFrom (presetsFolder));
+    preset->setAttribute ("PresetFile", presetFile == juce::File()
+                                            ? juce::String()
+                                            : presetFile.getRelativePathFrom (presetsFolder));
     if (noteEntries.isValid())
         parent.addChildElement (noteEntries.createXml().release());
     parent.addChildElement (values.createXml().release());
@@ -167,11 +168,13 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
         for (int i = 0; i < values->getNumAttributes(); ++i)
             for (auto* p : arpParameters)
                 if (p->paramID == values->getAttributeName (i))
-                    p->setValueNotifyingHost (p->convertTo0to1 ((float) values->getAttributeValue (i).getDoubleValue()));
+                    p->setValueNotifyingHost (
+                        p->convertTo0to1 ((float) values->getAttributeValue (i).getDoubleValue()));
 
     resetModulationData();
     if (const auto* lanes = element.getChildByName (modulationDataTree.getType().toString()))
-        for (int r = 0; r < juce::jmin (lanes->getNumChildElements(), modulationDataTree.getNumChildren()); ++r)
+        for (int r = 0; r < juce::jmin (lanes->getNumChildElements(), modulationDataTree.getNumChildren());
+             ++r)
         {
             const auto* stored = lanes->getChildElement (r);
             auto row = modulationDataTree.getChild (r);
@@ -179,7 +182,8 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
                 if (!stored->hasAttribute (row.getPropertyName (k).toString()))
                     row.removeProperty (row.getPropertyName (k), nullptr);
             for (int a = 0; a < stored->getNumAttributes(); ++a)
-                row.setProperty (stored->getAttributeName (a), stored->getAttributeValue (a).getDoubleValue(), nullptr);
+                row.setProperty (stored->getAttributeName (a), stored->getAttributeValue (a).getDoubleValue(),
+                                 nullptr);
         }
 }
 

@@ -92,13 +92,19 @@ public:
     void presetsListSorted (PresetsList*) override {}
     void currentPresetChanged (PresetsList*, OnePreset*) override { updateProgramDisplay(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { markPresetModified(); }
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    {
+        markPresetModified();
+    }
     void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { markPresetModified(); }
     void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { markPresetModified(); }
     void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { markPresetModified(); }
     void valueTreeParentChanged (juce::ValueTree&) override { markPresetModified(); }
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { markPresetModified(); }
-    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*,
+                                const juce::AudioProcessorListener::ChangeDetails&) override
+    {
+    }
     void macroNameChanged (MacroManager*, int, const juce::String&) override { markPresetModified(); }
 
     /** Marks the current preset as modified, unless a state or preset is being applied or it is

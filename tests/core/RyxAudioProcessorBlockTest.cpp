@@ -50,8 +50,10 @@ TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)
     const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
     const Case cases[] = {
         {"key released while bypassed", {on (60)}, {off (60)}, false},
-        {"pedal lifted after the key, both while bypassed", {on (60), controller (1, 64, 127)},
-         {off (60), controller (1, 64, 0)}, false},
+        {"pedal lifted after the key, both while bypassed",
+         {on (60), controller (1, 64, 127)},
+         {off (60), controller (1, 64, 0)},
+         false},
         {"all notes off while bypassed", {on (60), on (64)}, {controller (1, 123, 0)}, false},
         {"key held through the bypass", {on (60)}, {}, true},
         {"pedal still down after the bypass", {on (60), controller (1, 64, 127)}, {off (60)}, true},

@@ -81,8 +81,8 @@ TEST (RyxAudioProcessorCustomState, EveryWrittenDocumentHasEveryPart)
     EXPECT_EQ (values->getStringAttribute ("inserts"), "1;2;3;4;0");
     EXPECT_EQ (values->getStringAttribute ("insertsOrder"), "0;1;2;3;4");
     EXPECT_EQ (values->getStringAttribute ("sends"), "0;0");
-    for (const auto* child : {"GEnv0", "GEnv1", "GEnv2", "MacroMatrix", "ModMatrix", "ArpPreset", "NoteEntries",
-                              "Parameters", "modulationDataTree", "cmd"})
+    for (const auto* child : {"GEnv0", "GEnv1", "GEnv2", "MacroMatrix", "ModMatrix", "ArpPreset",
+                              "NoteEntries", "Parameters", "modulationDataTree", "cmd"})
         EXPECT_NE (doc->getChildByName (child), nullptr) << child;
     EXPECT_EQ (doc->getChildByName ("ModMatrix")->getNumChildElements(), 16);
     EXPECT_EQ (doc->getChildByName ("cmd")->getStringAttribute ("MultiOn"), "1");
@@ -102,7 +102,8 @@ TEST (RyxAudioProcessorCustomState, AWrittenDocumentReadsBackWhole)
     // Without a current preset the loader takes the presets folder itself: "" comes back as ".".
     again->setAttribute ("PresetFile", written->getStringAttribute ("PresetFile"));
     EXPECT_TRUE (again->isEquivalentTo (written.get(), false))
-        << written->toString().toStdString() << "\n---\n" << again->toString().toStdString();
+        << written->toString().toStdString() << "\n---\n"
+        << again->toString().toStdString();
 
     EXPECT_EQ (second.gEnvs[1]->getNumNodes(), first.gEnvs[1]->getNumNodes());
     EXPECT_EQ (second.macroManager.getMacroName (2), "Grit");
@@ -155,10 +156,16 @@ TEST (RyxAudioProcessorCustomState, EffectListsAndOrders)
     // Before each read: inserts 1, 2, 3, 4, 0 at 0 .. 4, send 0 a disperser, send 1 empty.
     const Case cases[] = {
         {"two types, no order", R"(inserts="3;4")", {3, 4, 3, 4, 0}, {0, 1, 2, 3, 4}, {25, 0}},
-        {"repeats and strangers in the order", R"(insertsOrder="2;2;0;9;x")", {1, 2, 11, 6, 2},
-         {2, 0, 1, 3, 4}, {25, 0}},
-        {"a stored permutation", R"(inserts="0;0;0;0;25" insertsOrder="4;3;2;1;0")", {0, 0, 0, 0, 25},
-         {4, 3, 2, 1, 0}, {25, 0}},
+        {"repeats and strangers in the order",
+         R"(insertsOrder="2;2;0;9;x")",
+         {1, 2, 11, 6, 2},
+         {2, 0, 1, 3, 4},
+         {25, 0}},
+        {"a stored permutation",
+         R"(inserts="0;0;0;0;25" insertsOrder="4;3;2;1;0")",
+         {0, 0, 0, 0, 25},
+         {4, 3, 2, 1, 0},
+         {25, 0}},
         {"one send emptied", R"(sends="0")", {1, 2, 11, 6, 2}, {0, 1, 2, 3, 4}, {0, 0}},
         {"a send type that is not a number", R"(sends="25;abc")", {1, 2, 11, 6, 2}, {0, 1, 2, 3, 4}, {25, 0}},
     };
@@ -184,8 +191,12 @@ TEST (RyxAudioProcessorCustomState, NamesFromADocumentStayInsideTheirFolders)
         const char* stored;
         bool inside;
     };
-    const Case cases[] = {{"Bass/Walk.xml", true}, {"Walk.xml", true},      {"../Escape.xml", false},
-                          {"/etc/passwd", false},   {"~/Private.xml", false}, {"Bass/../../../x.xml", false},
+    const Case cases[] = {{"Bass/Walk.xml", true},
+                          {"Walk.xml", true},
+                          {"../Escape.xml", false},
+                          {"/etc/passwd", false},
+                          {"~/Private.xml", false},
+                          {"Bass/../../../x.xml", false},
                           {"", false}};
     for (const auto& c : cases)
     {
@@ -263,9 +274,9 @@ TEST (RyxAudioProcessorCustomState, LockedDevicesKeepTheirStateAndSwitch)
     p.cmd->presetLocked = true;
     p.getPresetManager().loadPresetFile (preset);
 
-    EXPECT_EQ (p.noteEntries.getNumChildren(), 0);                      // the grid stays
-    EXPECT_EQ (p.arp->presetFile.getFileName(), "Other.xml");          // the preset name follows
-    EXPECT_TRUE (p.arpOnOff->isOn());                                    // switches as before the load
+    EXPECT_EQ (p.noteEntries.getNumChildren(), 0);            // the grid stays
+    EXPECT_EQ (p.arp->presetFile.getFileName(), "Other.xml"); // the preset name follows
+    EXPECT_TRUE (p.arpOnOff->isOn());                         // switches as before the load
     EXPECT_TRUE (p.cmdActive->isOn());
 
     p.arp->presetLocked = false;
@@ -287,7 +298,8 @@ TEST (RyxAudioProcessorCustomState, CpuEstimate)
     };
     const Case cases[] = {
         {"a new instance: one voice of Osc 1", [] (auto&) {}, 5},
-        {"a filter that is none costs nothing", [] (auto& p) { setPlain (p.filterParameters[0].drive, 50.0f); }, 5},
+        {"a filter that is none costs nothing",
+         [] (auto& p) { setPlain (p.filterParameters[0].drive, 50.0f); }, 5},
         {"a filter", [] (auto& p) { setPlain (p.filterParameters[1].type, 3.0f); }, 15},
         {"a driven filter",
          [] (auto& p)
@@ -311,7 +323,8 @@ TEST (RyxAudioProcessorCustomState, CpuEstimate)
         RyxAudioProcessor p;
         c.change (p);
         EXPECT_EQ (p.estimateCpuLoad(), c.cpu) << c.what;
-        EXPECT_EQ (documentOf (p)->getChildByName ("pluginParameters")->getIntAttribute ("cpu"), c.cpu) << c.what;
+        EXPECT_EQ (documentOf (p)->getChildByName ("pluginParameters")->getIntAttribute ("cpu"), c.cpu)
+            << c.what;
     }
 
     // The weights come from the settings.

@@ -31,7 +31,10 @@ struct SkinLog : RyxAudioProcessor::SkinListener
     }
     void layoutChanged (const juce::String& layout) override { calls.add ("layout " + layout); }
     void themeChanged (const juce::String& theme) override { calls.add ("theme " + theme); }
-    void loadPresetsSkinsChanged (bool load) override { calls.add (load ? "presets skins on" : "presets skins off"); }
+    void loadPresetsSkinsChanged (bool load) override
+    {
+        calls.add (load ? "presets skins on" : "presets skins off");
+    }
     juce::StringArray calls;
 };
 
@@ -86,9 +89,12 @@ TEST (RyxAudioProcessorReactions, DeviceSwitchesRequestAllNotesOff)
         bool arp, from, to, requests;
     };
     const Case cases[] = {
-        {"chord memory off", false, true, false, true}, {"chord memory on", false, false, true, false},
-        {"chord memory unchanged", false, true, true, false}, {"arpeggiator on", true, false, true, true},
-        {"arpeggiator off", true, true, false, true},         {"arpeggiator unchanged", true, false, false, false},
+        {"chord memory off", false, true, false, true},
+        {"chord memory on", false, false, true, false},
+        {"chord memory unchanged", false, true, true, false},
+        {"arpeggiator on", true, false, true, true},
+        {"arpeggiator off", true, true, false, true},
+        {"arpeggiator unchanged", true, false, false, false},
     };
     for (const auto& c : cases)
     {
@@ -150,7 +156,8 @@ TEST (RyxAudioProcessorReactions, SubWavesLoadOnTheMessageThreadOnly)
     Harness h;
     auto& p = *h.processor;
     // Two sub waves only: the third index names none.
-    h.synth().subWaveFiles = {h.file ("Square.wav").getFullPathName(), h.file ("Triangle.wav").getFullPathName()};
+    h.synth().subWaveFiles = {h.file ("Square.wav").getFullPathName(),
+                              h.file ("Triangle.wav").getFullPathName()};
 
     setPlain (p.oscParameters[1].subType, 1.0f);
     EXPECT_EQ (h.synth().subOscsFiles[1], h.file ("Triangle.wav").getFullPathName());

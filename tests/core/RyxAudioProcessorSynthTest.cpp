@@ -216,3 +216,27 @@ TEST (RyxAudioProcessorSynthTest, GoesWithConnectionsFromTheArpeggiatorsSources)
     EXPECT_EQ (arpSource->numConnections.load(), RyxAudioProcessor::numVoices); // one per voice matrix
     p.reset();
 }
+
+TEST (RyxAudioProcessorSynthTest, AMacroGlidesToItsNewValueOverATenthOfASecond)
+{
+    Harness h (48000.0, 512);
+    auto& p = *h.processor;
+    RyxModulationDestination& send = *p.fx->sendFxGain[0][0];
+    h.synth().macroMatrixTree->setConnection (0, "Macro 1", send.name, 1.0f);
+    h.render (1024);
+    setPlain (p.macros[0], 100.0f);
+
+    std::vector<float> output;
+    for (int b = 0; b < 10; ++b)
+    {
+        h.render (512);
+        const auto* m = send.modulationBuffer.getReadPointer (0);
+        output.insert (output.end(), m, m + 512);
+    }
+    const auto step = 1.0f / 4800.0f;
+    EXPECT_NEAR (output[0], step, 1e-6f);
+    EXPECT_NEAR (output[2399], 0.5f, 1e-4f);
+    EXPECT_LT (output[4798], 1.0f);
+    EXPECT_NEAR (output[4799], 1.0f, 1e-6f);
+    EXPECT_EQ (output.back(), 1.0f);
+}

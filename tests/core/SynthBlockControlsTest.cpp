@@ -329,8 +329,9 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         bool byParameter;
         float range;
     };
-    for (const auto& c : {Case{"MIDI wheel inside the block", false, 1.0f}, Case{"pitchWheel parameter", true, 1.0f},
-                          Case{"MIDI wheel, range 12", false, 12.0f}})
+    for (const auto& c :
+         {Case{"MIDI wheel inside the block", false, 1.0f}, Case{"pitchWheel parameter", true, 1.0f},
+          Case{"MIDI wheel, range 12", false, 12.0f}})
     {
         Harness h (48000.0, 256);
         auto& synth = h.synth();

@@ -16,7 +16,8 @@ protected:
 
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ryx-host-" + juce::Uuid().toString());
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("ryx-host-" + juce::Uuid().toString());
         home.createDirectory();
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);

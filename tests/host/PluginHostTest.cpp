@@ -41,13 +41,15 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
     const auto sound = home.getChildFile (".local/share/Virelo Works/RYX 2/Presets/Sound Presets/Factory/"
                                           "RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
     sound.getParentDirectory().createDirectory();
-    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (sound));
+    ASSERT_TRUE (
+        juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (sound));
 
     auto withSound = loadPlugin();
     ASSERT_NE (withSound, nullptr) << error;
     ASSERT_TRUE (HostedPlugin::waitUntilReady (*withSound));
     const auto own = ownParameters (*withSound);
-    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter& {
+    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter&
+    {
         for (auto* p : own)
             if (p->getName (128) == name)
                 return *p;
@@ -60,10 +62,10 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
         const char* name;
         const char* defaultText;
     };
-    for (const auto& c : { Case { "Filter 1 Freq", "1000.00 Hz" }, Case { "Osc 1 Morph", "25.00 %" },
-                           Case { "Filter 1 Type", "Mogy - HP" }, Case { "Output Gain", "-6.00 dB" },
-                           Case { "Arp BPM", "240.00 " }, Case { "Macro 1", "40.00 " }, Case { "LFO 1 Loop", "0" },
-                           Case { "Osc 2 Morph", "0.00 %" } })
+    for (const auto& c :
+         {Case{"Filter 1 Freq", "1000.00 Hz"}, Case{"Osc 1 Morph", "25.00 %"},
+          Case{"Filter 1 Type", "Mogy - HP"}, Case{"Output Gain", "-6.00 dB"}, Case{"Arp BPM", "240.00 "},
+          Case{"Macro 1", "40.00 "}, Case{"LFO 1 Loop", "0"}, Case{"Osc 2 Morph", "0.00 %"}})
     {
         auto& p = byName (c.name);
         EXPECT_EQ (p.getText (p.getDefaultValue(), 128), c.defaultText) << c.name;
@@ -128,7 +130,8 @@ TEST_F (HostFixture, TheWholeStateSurvivesTheHost)
     ASSERT_NE (document, nullptr);
     auto* values = document->getChildByName ("pluginParameters");
     ASSERT_NE (values, nullptr);
-    values->setAttribute ("mainOscsFiles", "Waves/Factory/Main Osc/Analog/- Saw -.wav;;Waves/User/Main Osc/Mine.wav");
+    values->setAttribute ("mainOscsFiles",
+                          "Waves/Factory/Main Osc/Analog/- Saw -.wav;;Waves/User/Main Osc/Mine.wav");
     values->setAttribute ("samplerOscsFiles", ";Waves/Factory/Sampler Osc/Pluck_C3.wav;");
     values->setAttribute ("customMacroName2", "Grit");
     values->setAttribute ("inserts", "25;0;3;4;1");
@@ -153,13 +156,15 @@ TEST_F (HostFixture, TheWholeStateSurvivesTheHost)
     setState (*second, *document);
     const auto written = stateOf (*second);
     auto* writtenValues = written->getChildByName ("pluginParameters");
-    for (const auto* key : {"mainOscsFiles", "samplerOscsFiles", "customMacroName2", "inserts", "insertsOrder",
-                            "sends"})
+    for (const auto* key :
+         {"mainOscsFiles", "samplerOscsFiles", "customMacroName2", "inserts", "insertsOrder", "sends"})
         EXPECT_EQ (writtenValues->getStringAttribute (key), values->getStringAttribute (key)) << key;
     EXPECT_EQ (written->getStringAttribute ("layout"), "Night");
-    EXPECT_TRUE (written->getChildByName ("GEnv1")->isEquivalentTo (document->getChildByName ("GEnv1"), false));
+    EXPECT_TRUE (
+        written->getChildByName ("GEnv1")->isEquivalentTo (document->getChildByName ("GEnv1"), false));
     for (const auto* matrix : {"ModMatrix", "MacroMatrix"})
-        EXPECT_TRUE (written->getChildByName (matrix)->isEquivalentTo (document->getChildByName (matrix), false))
+        EXPECT_TRUE (
+            written->getChildByName (matrix)->isEquivalentTo (document->getChildByName (matrix), false))
             << matrix;
 
     const auto restored = ownParameters (*second);
@@ -178,7 +183,8 @@ TEST_F (HostFixture, TheWholeStateSurvivesTheHost)
 
 TEST_F (HostFixture, AnOlderStateLoadsWithTheDefaults)
 {
-    const auto fixture = juce::parseXML (juce::File (RYX_TEST_DATA_DIR).getChildFile ("states/old-layout-state.xml"));
+    const auto fixture =
+        juce::parseXML (juce::File (RYX_TEST_DATA_DIR).getChildFile ("states/old-layout-state.xml"));
     ASSERT_NE (fixture, nullptr);
     auto own = ownParameters (*plugin);
     for (auto* p : own)

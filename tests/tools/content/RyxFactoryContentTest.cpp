@@ -122,7 +122,8 @@ TEST_F (RyxFactoryContentTest, PresetsAreSoundDocumentsThatPlay)
         const char* path;
         float minimumPeak; // of one held note
     };
-    for (const auto& c : {Case{RyxAudioProcessor::initPreset, 0.05f}, Case{RyxAudioProcessor::firstFactoryPreset, 0.1f}})
+    for (const auto& c :
+         {Case{RyxAudioProcessor::initPreset, 0.05f}, Case{RyxAudioProcessor::firstFactoryPreset, 0.1f}})
     {
         SCOPED_TRACE (c.path);
         const auto file = sounds.getChildFile (c.path);
