@@ -122,3 +122,78 @@ void ArpSequencer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::
     auto& target = row < 2 ? modulationSources[(size_t) row]->stepValues : stepVelocities;
     target.set (step, value);
 }
+
+void ArpSequencer::prepareToPlay (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    for (auto& source : modulationSources)
+        source->smoothedValue.reset (newSampleRate, 0.0);
+}
+
+void ArpSequencer::writeState (juce::XmlElement& parent) const
+{
+    juce::ValueTree values ("Parameters");
+    for (auto* p : arpParameters)
+        values.setProperty (p->paramID, (double) p->getPlainValue(), nullptr);
+
+    auto* preset = parent.createNewChildElement ("ArpPreset");
+    preset->setAttribute ("PresetFile", presetFile == juce::File()
+                                            ? juce::String()
+                                            : presetFile.getRelativePathFrom (presetsFolder));
+    if (noteEntries.isValid())
+        parent.addChildElement (noteEntries.createXml().release());
+    parent.addChildElement (values.createXml().release());
+    parent.addChildElement (modulationDataTree.createXml().release());
+}
+
+void ArpSequencer::readState (const juce::XmlElement& element, bool force)
+{
+    if (presetLocked && !force)
+        return;
+
+    resetPending.store (1);
+
+    noteEntries.removeAllChildren (nullptr);
+    if (const auto* entries = element.getChildByName ("NoteEntries"))
+        for (int i = entries->getNumChildElements(); --i >= 0;)
+        {
+            const auto* stored = entries->getChildElement (i);
+            juce::ValueTree entry ("note");
+            for (const auto* key : {"step", "pitch", "octave", "length"})
+                entry.setProperty (key, stored->getIntAttribute (key), nullptr);
+            noteEntries.appendChild (entry, nullptr);
+        }
+
+    if (const auto* values = element.getChildByName ("Parameters"))
+        for (int i = 0; i < values->getNumAttributes(); ++i)
+            for (auto* p : arpParameters)
+                if (p->paramID == values->getAttributeName (i))
+                    p->setValueNotifyingHost (
+                        p->convertTo0to1 ((float) values->getAttributeValue (i).getDoubleValue()));
+
+    resetModulationData();
+    if (const auto* lanes = element.getChildByName (modulationDataTree.getType().toString()))
+        for (int r = 0; r < juce::jmin (lanes->getNumChildElements(), modulationDataTree.getNumChildren());
+             ++r)
+        {
+            const auto* stored = lanes->getChildElement (r);
+            auto row = modulationDataTree.getChild (r);
+            for (int k = row.getNumProperties(); --k >= 0;)
+                if (!stored->hasAttribute (row.getPropertyName (k).toString()))
+                    row.removeProperty (row.getPropertyName (k), nullptr);
+            for (int a = 0; a < stored->getNumAttributes(); ++a)
+                row.setProperty (stored->getAttributeName (a), stored->getAttributeValue (a).getDoubleValue(),
+                                 nullptr);
+        }
+}
+
+void ArpSequencer::resetModulationData()
+{
+    for (int r = 0; r < modulationDataTree.getNumChildren(); ++r)
+    {
+        auto row = modulationDataTree.getChild (r);
+        const double start = r < 2 ? 0.0 : (double) defaultStepVelocity;
+        for (int s = 0; s < numSteps; ++s)
+            row.setProperty (stepProperty (s), start, nullptr);
+    }
+}

@@ -35,6 +35,16 @@ public:
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
+    /** The host's rate; the lanes' ramps end (a new step value takes effect at once). */
+    void prepareToPlay (double newSampleRate);
+
+    /** Appends the sequencer's state to parent: "ArpPreset" (the preset file relative to the
+        presets folder), "NoteEntries", "Parameters" (plain values by ID), "modulationDataTree". */
+    void writeState (juce::XmlElement& parent) const;
+    /** Takes the state back from element's children; ignored while the preset is locked unless
+        forced. Message thread. */
+    void readState (const juce::XmlElement& element, bool force);
+
     juce::ChangeBroadcaster stateBroadcaster;
 
     BoolParameter* hostSyncParameter = nullptr;
@@ -56,6 +66,7 @@ public:
     bool enabled = false;
     std::atomic<int> resetPending{0};
     bool running = true;
+    double sampleRate = 0.0;
 
     juce::Array<float> stepVelocities;
     juce::ValueTree modulationDataTree{"modulationDataTree"};
@@ -70,6 +81,8 @@ public:
 
 private:
     void createParameters();
+    /** The three lanes back to their start values (0, 0 and the default step velocity). */
+    void resetModulationData();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSequencer)
 };

@@ -36,3 +36,39 @@ void CMDProcessor::createParameters (juce::AudioProcessor& processor)
                                 new BoolParameter ("cmd_multimode_on", "CMD Multimode On", {}, true));
     multiModeOn->addListener (this);
 }
+
+void CMDProcessor::processNextMidiBuffer (juce::MidiBuffer&, int)
+{
+    const juce::ScopedLock sl (lock);
+    allNotesOffRequest.exchange (0);
+}
+
+void CMDProcessor::writeState (juce::XmlElement& element) const
+{
+    const juce::ScopedLock sl (lock);
+    if (presetFile.existsAsFile())
+        element.createNewChildElement ("CMDPreset")
+            ->setAttribute ("PresetFile", presetFile.getRelativePathFrom (presetsFolder));
+    element.createNewChildElement ("SingleMode")->setAttribute ("Value", singleRoot);
+    element.setAttribute ("MultiOn", multiModeOn->isOn() ? 1 : 0);
+}
+
+void CMDProcessor::readState (const juce::XmlElement& element, bool force)
+{
+    const juce::ScopedLock sl (lock);
+    if (presetLocked && !force)
+        return;
+
+    allNotesOffRequest.store (1);
+    multiModeOn->setValueNotifyingHost (element.getIntAttribute ("MultiOn", 1) != 0 ? 1.0f : 0.0f);
+    sendChangeMessage();
+}
+
+void CMDProcessor::sendPresetChanged()
+{
+    const auto path = presetFile.getFullPathName();
+    const auto walk = listeners;
+    for (int i = walk.size(); --i >= 0;)
+        if (listeners.contains (walk.getUnchecked (i)))
+            walk.getUnchecked (i)->cmdPresetChanged (path);
+}

@@ -21,12 +21,35 @@ class CMDProcessor : public juce::MidiKeyboardState::Listener,
 public:
     static constexpr int defaultNote = 60;
 
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The device's chord preset was replaced by a load (its full path, empty for none). */
+        virtual void cmdPresetChanged (const juce::String& presetPath) = 0;
+    };
+
     explicit CMDProcessor (juce::MidiKeyboardState& keyboardToFollow);
     ~CMDProcessor() override;
 
     /** Creates the device's five parameters, adding each to processor (next in host order), and
         starts listening to the multi-mode switch. Called once, right after construction. */
     void createParameters (juce::AudioProcessor& processor);
+
+    /** Audio thread, under the device lock: takes a pending all-notes-off request. The block's
+        MIDI passes unchanged: no chord is stored yet to play. */
+    void processNextMidiBuffer (juce::MidiBuffer& midi, int numSamples);
+
+    /** Writes the device's state into element: "CMDPreset" when a preset file is in use, the
+        single-mode chord, "MultiOn". */
+    void writeState (juce::XmlElement& element) const;
+    /** Takes the state back; ignored while the preset is locked unless forced. */
+    void readState (const juce::XmlElement& element, bool force);
+
+    void addListener (Listener* l) { listeners.addIfNotAlreadyThere (l); }
+    void removeListener (Listener* l) { listeners.removeFirstMatchingValue (l); }
+    /** Tells every listener, the last registered first, the current preset's path. */
+    void sendPresetChanged();
 
     void handleNoteOn (juce::MidiKeyboardState*, int, int, float) override {}
     void handleNoteOff (juce::MidiKeyboardState*, int, int, float) override {}
@@ -51,10 +74,13 @@ public:
     bool presetLocked = false;
     juce::File presetsFolder;
     juce::File presetFile;
+    double sampleRate = 0.0;
 
     /** The processor's preset-modified callback, called when a stored chord changes. */
     std::function<void()> onChordsChanged;
 
 private:
+    juce::Array<Listener*> listeners;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CMDProcessor)
 };

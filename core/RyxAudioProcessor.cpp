@@ -18,6 +18,14 @@ constexpr int numDefaultInserts = 4;
 
 RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
 {
+    {
+        auto& settings = getSettingsFile();
+        oscVoiceCost = settings.getIntValue ("oscVoiceCPU", oscVoiceCost);
+        filterCost = settings.getIntValue ("filterCPU", filterCost);
+        filterDriveCost = settings.getIntValue ("filterDriveCPU", filterDriveCost);
+        eqCost = settings.getIntValue ("eqCPU", eqCost);
+    }
+
     // The template preset, the loader's folder and extension.
     const auto soundPresets = getPresetsFolder().getChildFile (soundPresetsFolder);
     auto& loader = getPresetManager();
@@ -84,12 +92,15 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
         synth.addVoice (voice); // takes the synthesiser's playback rate
     }
 
+    getSettingsFile().addChangeListener (this);
     {
         auto& settings = getSettingsFile();
         const juce::ScopedLock sl (settings.getLock());
         if (!settings.containsKey ("hdOn"))
             settings.setValue ("hdOn", true);
     }
+    applySettings();
+    activeSkin = theme;
 
     if (auto stored = getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey))
         midiLearn->readFromXml (*stored);
@@ -103,13 +114,19 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     loader.addListener (presetsList.get());
 
     createGlobalMatrices();
+    noteEntries.addListener (this);
+    modulationData.addListener (this);
 
     const auto modified = makePresetModifiedCallback();
     synth.onOscFileChanged = modified;
     cmd->onChordsChanged = modified;
     fx->onInsertMoved = modified;
+    addListener (this); // the host's changes of our parameters mark the preset
     for (auto* g : gEnvs)
         g->nodesChanged = modified;
+    synth.modMatrixTree->tree.addListener (this);
+    synth.macroMatrixTree->tree.addListener (this);
+    macroManager.addListener (this);
 }
 
 void RyxAudioProcessor::createGlobalMatrices()
@@ -136,11 +153,14 @@ void RyxAudioProcessor::createGlobalMatrices()
 
 RyxAudioProcessor::~RyxAudioProcessor()
 {
+    relay.stop();
+
     // The voices and the global matrices hold the arpeggiator's sources and every modulatable
     // parameter: they go first, while all of those exist.
     synth.releaseVoicesAndMatrices();
 
     // Detach from everything that could call back before any member goes.
+    getSettingsFile().removeChangeListener (this);
     auto& loader = getPresetManager();
     loader.removeListener (this);
     if (presetsList != nullptr)
@@ -153,133 +173,19 @@ RyxAudioProcessor::~RyxAudioProcessor()
     synth.onOscFileChanged = nullptr;
     if (fx != nullptr)
         fx->onInsertMoved = nullptr;
+    removeListener (this);
     for (auto* g : gEnvs)
         g->nodesChanged = nullptr;
+    synth.modMatrixTree->tree.removeListener (this);
+    synth.macroMatrixTree->tree.removeListener (this);
+    macroManager.removeListener (this);
+    noteEntries.removeListener (this);
+    modulationData.removeListener (this);
 }
 
-bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& buses) const
 {
-    return layout.getMainOutputChannelSet().size() == 2 && layout.getMainInputChannelSet().size() <= 2;
-}
-
-void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
-{
-    // A smaller block at the same rate is no reason to prepare again.
-    if (sampleRate == lastPreparedSampleRate && maximumBlockSize <= lastPreparedBlockSize)
-        return;
-    lastPreparedSampleRate = sampleRate;
-    lastPreparedBlockSize = maximumBlockSize;
-
-    prepareBlockBuffers (maximumBlockSize);
-    updateBlockControls (maximumBlockSize);
-    // Seam: the keyboard state and the output level followers are reset here.
-
-    // The voices gather into the oscillator meters; sized here, they never grow in a block.
-    for (auto& meter : oscillatorMeters)
-    {
-        meter.sampleRate = (float) sampleRate;
-        meter.prepare (maximumBlockSize);
-    }
-
-    if (synth.pitchBendBuffer.getNumSamples() < maximumBlockSize)
-        synth.pitchBendBuffer.setSize (1, 2 * maximumBlockSize, false, false, true);
-    synth.setCurrentPlaybackSampleRate (sampleRate);
-    for (int v = 0;; ++v)
-    {
-        RyxVoice* voice = nullptr;
-        {
-            const juce::ScopedLock sl (synth.getLock());
-            if (v >= synth.getNumVoices())
-                break;
-            voice = synth.getRyxVoice (v);
-        }
-        voice->prepare (sampleRate, maximumBlockSize);
-    }
-
-    for (auto* matrix : {synth.modMatrix.get(), synth.macroMatrix.get()})
-    {
-        matrix->prepare (sampleRate, maximumBlockSize);
-        matrix->clearDestinations (0, maximumBlockSize);
-    }
-    // Seam: the arpeggiator, the effect chain and the chord-memory device are prepared here.
-
-    readHostPosition();
-    for (auto* g : gEnvs)
-        g->prepare (sampleRate, maximumBlockSize);
-    prepared = true;
-}
-
-void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
-{
-    juce::ScopedNoDenormals noDenormals;
-    const auto numSamples = buffer.getNumSamples();
-
-    clearOutput (buffer);
-    readHostPosition();
-    prepareBlockBuffers (numSamples);
-    updateBlockControls (numSamples);
-    // Seam: the on-screen keyboard's MIDI merges into the block here.
-    midiLearn->processControllers (midi);
-    // Seam: the chord-memory device and the arpeggiator rewrite the block's MIDI here.
-
-    // Nothing renders before a sample rate is known (no prepareToPlay yet).
-    if (bypass->getValue() < 0.5f && synth.getSampleRate() > 0.0)
-    {
-        synth.renderPitchBend (numSamples);
-        synth.requestLfoPhaseCapture();
-        applyGlobalMatrices (numSamples);
-        renderSynth (buffer, midi, numSamples);
-    }
-    // Seam: once prepared, the effect chain, the oscillator level followers, the output gain
-    // (blockControls.outputGain over blockControls.work) and the output level followers.
-}
-
-void RyxAudioProcessor::clearOutput (juce::AudioBuffer<float>& buffer)
-{
-    buffer.clear(); // the host's input is discarded; marks the buffer clear
-}
-
-void RyxAudioProcessor::readHostPosition()
-{
-    hostPosition.updateFrom (getPlayHead());
-}
-
-void RyxAudioProcessor::applyGlobalMatrices (int numSamples)
-{
-    auto& modMatrix = *synth.modMatrix;
-    auto& macroMatrix = *synth.macroMatrix;
-    modMatrix.clearDestinations (0, numSamples);
-    macroMatrix.clearDestinations (0, numSamples);
-    modMatrix.applyConnections (0, numSamples, true);
-    macroMatrix.applyConnections (0, numSamples, true);
-}
-
-void RyxAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                                     int numSamples)
-{
-    // The framework's render holds the synthesiser lock while it dispatches the block's events
-    // and renders the voices between them.
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
-}
-
-void RyxAudioProcessor::saveCustomStateToXml (juce::XmlElement& root)
-{
-    if (auto* values = root.getChildByName ("pluginParameters"))
-        synth.writeOscFileLists (*values);
-}
-
-void RyxAudioProcessor::loadCustomStateFromXml (const juce::XmlElement& root)
-{
-    synth.allNotesOff (0, false);
-
-    synth.readOscFileLists (getParameterValues (root));
-}
-
-void RyxAudioProcessor::parameterChanged (PluginParameter*, double, double) {}
-
-std::function<void()> RyxAudioProcessor::makePresetModifiedCallback()
-{
-    return [this] { getPresetManager().setHasBeenModified (true); };
+    return buses.getMainOutputChannelSet().size() == 2 && buses.getMainInputChannelSet().size() <= 2;
 }
 
 int RyxAudioProcessor::getCurrentProgram()

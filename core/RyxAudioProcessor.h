@@ -2,6 +2,7 @@
 
 #include "core/HostPosition.h"
 #include "core/MacroManager.h"
+#include "core/MessageThreadRelay.h"
 #include "core/ModulationMacroParam.h"
 #include "core/PeakMeterDSP.h"
 #include "core/PluginPresetManager.h"
@@ -25,18 +26,35 @@ class RyxFxProcessor;
     device's, the effect chain's, the macros) and builds everything it owns: the synthesiser with
     its 32 voices, the three master graphical envelopes and the two global modulation matrices.
     Construction, destruction, state and program calls run on the message thread; prepareToPlay
-    on the host's preparing thread; processBlock on the audio thread. */
+    on the host's preparing thread; processBlock on the audio thread. Parameter reactions run on
+    whichever thread changed the value; whatever must happen on the message thread (marking the
+    preset as modified, loading a sub wave) is relayed there. */
 class RyxAudioProcessor : public PluginProcessor,
                           public PluginParameter::Listener,
                           public PluginPresetManager::Listener,
-                          public PresetsList::Listener
+                          public PresetsList::Listener,
+                          public juce::ChangeListener,
+                          public juce::ValueTree::Listener,
+                          public juce::AudioProcessorListener,
+                          public MacroManager::Listener
 {
 public:
+    /** Follows the skin choice: the editor and its settings panel. Message thread. */
+    class SkinListener
+    {
+    public:
+        virtual ~SkinListener() = default;
+        virtual void skinChanged (const juce::String& skinName, bool fromLayout) = 0;
+        virtual void layoutChanged (const juce::String& layoutName) = 0;
+        virtual void themeChanged (const juce::String& themeName) = 0;
+        virtual void loadPresetsSkinsChanged (bool loadPresetsSkins) = 0;
+    };
+
     RyxAudioProcessor();
     ~RyxAudioProcessor() override;
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void releaseResources() override {}
+    void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The block's control signals (also run by prepareToPlay with the largest block): the
@@ -47,7 +65,7 @@ public:
     // No editor yet: the host is told so rather than given an empty window.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
-    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+    bool isBusesLayoutSupported (const BusesLayout& buses) const override;
 
     /** The host's program list: a fixed count over the preset database's visible list. */
     int getNumPrograms() override { return numPrograms; }
@@ -57,16 +75,55 @@ public:
 
     bool isBetaVersion() const override { return false; }
     int getBetaVersionNumber() const override { return 0; }
-    /** So far the synthesiser's oscillator files; the rest of the custom state joins here. */
+    /** What the parameters cannot carry: the layout, oscillator files, G-Envs, macro names, both
+        matrices, the arpeggiator, the effect slots with their units, the chord memory and a CPU
+        estimate. The same document is the host state and a sound preset. */
     void saveCustomStateToXml (juce::XmlElement& root) override;
+    /** Reads it back with processing suspended and every voice stopped; what a document lacks
+        keeps its current state or takes its default. */
     void loadCustomStateFromXml (const juce::XmlElement& root) override;
+    /** The load estimate written as "cpu", 0 to 100, from the quality weights of the settings. */
+    int estimateCpuLoad() const;
 
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
-    void presetFileChanged (PluginPresetManager*, const juce::File&) override {}
+    void presetFileChanged (PluginPresetManager*, const juce::File&) override;
     void hasBeenModifiedChanged (PluginPresetManager*, bool) override {}
-    void presetsListChanged (PresetsList*) override {}
+    void presetsListChanged (PresetsList*) override { updateProgramDisplay(); }
     void presetsListSorted (PresetsList*) override {}
-    void currentPresetChanged (PresetsList*, OnePreset*) override {}
+    void currentPresetChanged (PresetsList*, OnePreset*) override { updateProgramDisplay(); }
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    {
+        markPresetModified();
+    }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { markPresetModified(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { markPresetModified(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { markPresetModified(); }
+    void valueTreeParentChanged (juce::ValueTree&) override { markPresetModified(); }
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { markPresetModified(); }
+    void audioProcessorChanged (juce::AudioProcessor*,
+                                const juce::AudioProcessorListener::ChangeDetails&) override
+    {
+    }
+    void macroNameChanged (MacroManager*, int, const juce::String&) override { markPresetModified(); }
+
+    /** Marks the current preset as modified, unless a state or preset is being applied or it is
+        marked already. The loader's listeners hear it on the message thread: from any other
+        thread the mark is relayed there. */
+    void markPresetModified();
+    /** Hands what other threads relayed to the message thread over now (normally a timer does). */
+    void deliverRelayedRequests() { relay.deliverPending(); }
+
+    // The skin choice (message thread).
+    void setTheme (const juce::String& newTheme);
+    /** The skin chosen for this instance; an empty name returns to the theme. */
+    void setLayout (const juce::String& newLayout);
+    void addSkinListener (SkinListener* l) { skinListeners.addIfNotAlreadyThere (l); }
+    void removeSkinListener (SkinListener* l) { skinListeners.removeFirstMatchingValue (l); }
+    const juce::String& getTheme() const { return theme; }
+    const juce::String& getLayout() const { return layout; }
+    const juce::String& getActiveSkin() const { return activeSkin; }
+    bool isActiveSkinFromLayout() const { return activeSkinFromLayout; }
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
     /** The mixer channel of oscillator slot 0-5 (three wavetable, then three sampler oscillators). */
@@ -79,8 +136,7 @@ public:
     PresetsList& getPresetsList() { return *presetsList; }
 
     /** The callback that objects changing the sound outside any parameter (oscillator files,
-        insert order, chords, G-Env nodes) call after such an edit: it marks the current preset
-        as modified, except while a state or preset is being applied. */
+        insert order, chords, G-Env nodes) call after such an edit: markPresetModified(). */
     std::function<void()> makePresetModifiedCallback();
 
     /** The sound a new instance starts with, below the presets root's "Sound Presets". */
@@ -96,6 +152,7 @@ public:
     static constexpr int numMacros = 4;
     /** The cutoff's centre (and default) when the setting "filterKnobCenter" is missing or unusable. */
     static constexpr float defaultFilterKnobCentre = 500.0f;
+    static constexpr const char* defaultTheme = "Default";
 
     /** Places of the envelope records. */
     enum EnvelopeRecord
@@ -148,13 +205,20 @@ public:
     std::unique_ptr<RyxMidiLearn> midiLearn;
     std::unique_ptr<ArpSequencer> arp;
     juce::ValueTree noteEntries, modulationData;
+    /** What the last state or preset read found of the devices' preset locks and switches, put
+        back after a preset load (a locked device keeps its switch). */
+    bool arpLockedAtLoad = false, arpOnAtLoad = false, cmdLockedAtLoad = false, cmdOnAtLoad = false;
     std::unique_ptr<CMDProcessor> cmd;
     std::unique_ptr<RyxFxProcessor> fx;
     /** "none", then the filter models' names: the texts of every filter's type. */
     juce::StringArray filterTypeNames;
+    /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its
+        start and end move. */
     std::array<float, 3> samplerLoopStarts{};
     HostPosition hostPosition;
     SynthBlockControls blockControls{*this};
+    /** The weights of the "cpu" estimate, read from the settings at construction. */
+    int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;
     double lastPreparedSampleRate = 0.0;
     int lastPreparedBlockSize = 0;
     int lastRequestedProgram = -1;
@@ -162,13 +226,40 @@ public:
     bool prepared = false;
 
 private:
+    /** What other threads relay to the message thread. */
+    enum RelayedRequest
+    {
+        presetModifiedRequest,
+        firstSubWaveRequest // one per wavetable oscillator
+    };
+
     void createGlobalMatrices();
+    void applySettings();
+    void handleRelayedRequest (int request);
+    void updateProgramDisplay();
+    void tellSkinListeners (const std::function<void (SkinListener&)>& call);
+    void setNotifyingHost (PluginParameter* parameter, float normalisedValue);
+    void samplerPositionChanged (int sampler, PluginParameter* changed);
+    void loadSubWave (int oscillator);
 
     // The stages of the audio block, in their order.
     void clearOutput (juce::AudioBuffer<float>& buffer);
     void readHostPosition();
+    void mergeKeyboard (juce::MidiBuffer& midi, int numSamples);
+    void runChordMemory (juce::MidiBuffer& midi, int numSamples);
+    void runArpeggiator (juce::MidiBuffer& midi, int numSamples);
     void applyGlobalMatrices (int numSamples);
     void renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
+    void runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void measureOscillators();
+    void applyOutputGain (juce::AudioBuffer<float>& buffer);
+    void measureOutput (const juce::AudioBuffer<float>& buffer);
+
+    // Pieces of the custom state.
+    void writeEffectSlots (juce::XmlElement& values) const;
+    void readEffectSlots (const juce::XmlElement& values);
+    void readArpeggiatorState (const juce::XmlElement& root);
+    void readChordMemoryState (const juce::XmlElement& root);
 
     // Section creators: each builds one section's parameters in host order, adds each to the
     // processor the moment it is built and fills the section's record.
@@ -187,6 +278,11 @@ private:
     /** The settings' "filterKnobCenter", limited to the cutoff's range; the default centre when
         it is missing, not a number or at either end (where no skew exists). */
     float readFilterKnobCentre() const;
+
+    juce::String theme{defaultTheme}, layout, activeSkin{defaultTheme};
+    bool ignorePresetSkins = false, activeSkinFromLayout = false;
+    juce::Array<SkinListener*> skinListeners;
+    MessageThreadRelay relay{[this] (int request) { handleRelayedRequest (request); }};
 
     template <typename ParameterType>
     ParameterType* add (ParameterType* parameter)

@@ -32,7 +32,7 @@ void RyxMidiLearn::publish (std::unique_ptr<Map> newMap)
 
 void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
 {
-    if (! juce::isPositiveAndBelow (cc, numControllers))
+    if (!juce::isPositiveAndBelow (cc, numControllers))
         return;
 
     if (mappedParameterIDs.contains (parameterID))
@@ -59,7 +59,7 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
         auto map = copyOfCurrent();
         for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
         {
-            if (! map->lists[cc].contains (index))
+            if (!map->lists[cc].contains (index))
                 continue;
 
             map->lists[cc].removeFirstMatchingValue (index);
@@ -83,7 +83,7 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
             if (item.isNotEmpty())
                 list.add (parameterIDs.indexOf (item));
 
-        if (! juce::isPositiveAndBelow (cc, numControllers))
+        if (!juce::isPositiveAndBelow (cc, numControllers))
             continue;
 
         const juce::ScopedLock sl (mapLock);
@@ -93,6 +93,8 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
         publish (std::move (map));
         sendChangeMessage();
     }
+    // A map read from a file becomes the stored one as well.
+    triggerAsyncUpdate();
 }
 
 void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
@@ -101,7 +103,7 @@ void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
     const auto* map = current.load();
     for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
     {
-        if (! map->hasEntry[cc])
+        if (!map->hasEntry[cc])
             continue;
 
         const auto name = "cc" + juce::String ((int) cc);
@@ -114,7 +116,8 @@ void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
 
         juce::StringArray ids;
         for (int index : list)
-            ids.add (juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index] : juce::String());
+            ids.add (juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index]
+                                                                           : juce::String());
         element.setAttribute (name, ids.joinIntoString (";"));
     }
 }
@@ -136,7 +139,7 @@ void RyxMidiLearn::processControllers (const juce::MidiBuffer& midi)
     for (const auto metadata : midi)
     {
         const auto message = metadata.getMessage();
-        if (! message.isController())
+        if (!message.isController())
             continue;
 
         const int cc = message.getControllerNumber();
@@ -160,7 +163,8 @@ void RyxMidiLearn::processControllers (const juce::MidiBuffer& midi)
 juce::Array<int> RyxMidiLearn::getMapping (int cc) const
 {
     const juce::ScopedLock sl (mapLock);
-    return juce::isPositiveAndBelow (cc, numControllers) ? current.load()->lists[(size_t) cc] : juce::Array<int>();
+    return juce::isPositiveAndBelow (cc, numControllers) ? current.load()->lists[(size_t) cc]
+                                                         : juce::Array<int>();
 }
 
 int RyxMidiLearn::getControllerFor (const juce::String& parameterID) const

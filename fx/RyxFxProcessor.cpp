@@ -333,6 +333,13 @@ void RyxFxProcessor::setInsert (int index, int slotAtPosition, int fxType)
     inserts[index]->setFxType (fxType);
 }
 
+void RyxFxProcessor::setInsertOrder (const juce::Array<int>& order)
+{
+    const juce::ScopedLock sl (chainLock);
+    insertOrder = toInsertPermutation (order);
+    sortPostSendInserts();
+}
+
 void RyxFxProcessor::moveInsert (int fromPosition, int toPosition)
 {
     if ((unsigned) fromPosition >= (unsigned) numInserts || (unsigned) toPosition >= (unsigned) numInserts)

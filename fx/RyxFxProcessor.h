@@ -66,6 +66,9 @@ public:
     /** Makes slotAtPosition run at position index (appended when the order is not that long yet)
         and sets insert slot index's effect type; ignored when either is 5 or more, or negative. */
     void setInsert (int index, int slotAtPosition, int fxType);
+    /** Replaces the whole insert order (a permutation, see toInsertPermutation) under the chain
+        lock and keeps the post-send inserts in the order of their new positions. */
+    void setInsertOrder (const juce::Array<int>& order);
     /** Moves the insert at fromPosition to toPosition (both at most 4) under the chain lock. */
     void moveInsert (int fromPosition, int toPosition);
 

@@ -79,6 +79,18 @@ public:
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
 
+    /** The pitch wheel at w (-1 .. 1): the bend ratio's target over "bendRange" semitones and the
+        "Pitch Bend" source, each ramped. The MIDI wheel and the "pitchWheel" parameter both land
+        here (any thread: the values are plain floats the next block reads). */
+    void applyPitchWheel (float w);
+    /** The mod wheel at v (0 .. 1): the "Mod Wheel" source, ramped. */
+    void applyModWheel (float v);
+
+    /** A block that renders nothing (the processor is bypassed) still lets keys go up: its
+        note-offs, pedal changes and all-notes-off are applied, and every voice whose key is up
+        and that no pedal holds stops at once, since its tail could only sound after the bypass. */
+    void endNotesWithoutRendering (const juce::MidiBuffer& midi);
+
     /** A voice that started a note records its key (and the velocity it was struck with). */
     void noteStarted (int note, float velocity) noexcept;
 

@@ -247,10 +247,14 @@ void RyxSynth::handlePitchWheel (int channel, int wheelValue)
 
     const auto position = (float) wheelValue / maxWheelValue;
     pitchWheelPosition = position;
-    const auto bend = (2.0f * position - 1.0f) * 100.0f; // percent
+    applyPitchWheel (2.0f * position - 1.0f);
+}
+
+void RyxSynth::applyPitchWheel (float w)
+{
     const auto semitones = (float) processor.bendRange->getPlainValue();
-    pitchBendRatio.setTarget (std::exp2 (bend * 0.01f * semitones / 12.0f));
-    pitchBendSource.rampTo (bend * 0.01f, wheelSourceRampLength);
+    pitchBendRatio.setTarget (std::exp2 (w * semitones / 12.0f));
+    pitchBendSource.rampTo (w, wheelSourceRampLength);
 }
 
 void RyxSynth::handleController (int channel, int controllerNumber, int controllerValue)
@@ -261,5 +265,33 @@ void RyxSynth::handleController (int channel, int controllerNumber, int controll
 
     const auto value = (float) controllerValue / 127.0f;
     modWheelPosition = value;
-    modWheelSource.rampTo (value, wheelSourceRampLength);
+    applyModWheel (value);
+}
+
+void RyxSynth::applyModWheel (float v)
+{
+    modWheelSource.rampTo (v, wheelSourceRampLength);
+}
+
+void RyxSynth::endNotesWithoutRendering (const juce::MidiBuffer& midi)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (const auto metadata : midi)
+    {
+        const auto m = metadata.getMessage();
+        const auto channel = m.getChannel();
+        if (m.isNoteOff())
+            noteOff (channel, m.getNoteNumber(), m.getFloatVelocity(), true);
+        else if (m.isAllNotesOff() || m.isAllSoundOff())
+            allNotesOff (channel, false);
+        else if (m.isSustainPedalOn() || m.isSustainPedalOff())
+            handleSustainPedal (channel, m.isSustainPedalOn());
+        else if (m.isSostenutoPedalOn() || m.isSostenutoPedalOff())
+            handleSostenutoPedal (channel, m.isSostenutoPedalOn());
+    }
+
+    for (auto* v : voices)
+        if (v->isVoiceActive() && !v->isKeyDown() && !v->isSustainPedalDown() && !v->isSostenutoPedalDown())
+            stopVoice (v, 1.0f, false);
 }

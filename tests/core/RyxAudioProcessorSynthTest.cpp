@@ -1,6 +1,8 @@
 // The processor's synthesiser side: construction of voices, G-Envs and matrices, preparation and
 // the audio block.
 #include "arp/ArpSequencer.h"
+#include "fx/FxTypes.h"
+#include "fx/RyxFxProcessor.h"
 #include "support/AllocationCounter.h"
 #include "tests/synth/SynthTestSupport.h"
 
@@ -122,7 +124,8 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
 {
     // Every path at once: six oscillators (FM, unison, sub, samplers), both filters, modulation
     // through both matrices with an LFO whose depth is itself modulated (per-sample mode), a
-    // macro, notes started, stolen, re-struck and released, mono with glide.
+    // macro, notes started, stolen, re-struck and released, mono with glide, a learned
+    // controller and host automation, an effect unit in an insert and a send, the equaliser.
     Harness h;
     auto& p = *h.processor;
     h.loadWavetable (0, "Saw.wav", AdditiveCycle::saw());
@@ -148,6 +151,14 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
     h.synth().macroMatrixTree->setConnection (0, "Macro 1",
                                               p.oscParameters[1].morph->ModulationDescription::name, 1.0f);
     setPlain (p.lfoParameters[0].depth, 50.0f);
+    for (auto* slot : {p.fx->inserts[2], p.fx->sends[0]})
+    {
+        slot->setFxType (FxTypes::disperser);
+        setSwitch (slot->parameters.active, true);
+    }
+    setPlain (p.fx->sendDryGain[0], 0.5f);
+    setSwitch (p.eqActive, true);
+    p.getMidiLearn().addMapping ("detuneOsc1", 74);
 
     const std::vector<Event> phrase{noteOn (0, 60),
                                     noteOn (10, 64),
@@ -159,6 +170,7 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
                                     noteOff (500, 60),
                                     {30, juce::MidiMessage::pitchWheel (1, 12000)},
                                     {60, juce::MidiMessage::controllerEvent (1, 1, 90)},
+                                    {70, juce::MidiMessage::controllerEvent (1, 74, 20)},
                                     {90, juce::MidiMessage::channelPressureChange (1, 64)}};
     auto renderPhrase = [&]
     {
@@ -173,7 +185,10 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
             const AllocationCounter::Scope counting;
             p.processBlock (buffer, midi);
             for (int b = 0; b < 12; ++b)
+            {
+                p.outGain->setValueNotifyingHost ((float) b / 12.0f); // automation
                 p.processBlock (buffer, empty);
+            }
         }
     };
 
@@ -200,4 +215,28 @@ TEST (RyxAudioProcessorSynthTest, GoesWithConnectionsFromTheArpeggiatorsSources)
     auto* arpSource = p->arp->modulationSources[0].get();
     EXPECT_EQ (arpSource->numConnections.load(), RyxAudioProcessor::numVoices); // one per voice matrix
     p.reset();
+}
+
+TEST (RyxAudioProcessorSynthTest, AMacroGlidesToItsNewValueOverATenthOfASecond)
+{
+    Harness h (48000.0, 512);
+    auto& p = *h.processor;
+    RyxModulationDestination& send = *p.fx->sendFxGain[0][0];
+    h.synth().macroMatrixTree->setConnection (0, "Macro 1", send.name, 1.0f);
+    h.render (1024);
+    setPlain (p.macros[0], 100.0f);
+
+    std::vector<float> output;
+    for (int b = 0; b < 10; ++b)
+    {
+        h.render (512);
+        const auto* m = send.modulationBuffer.getReadPointer (0);
+        output.insert (output.end(), m, m + 512);
+    }
+    const auto step = 1.0f / 4800.0f;
+    EXPECT_NEAR (output[0], step, 1e-6f);
+    EXPECT_NEAR (output[2399], 0.5f, 1e-4f);
+    EXPECT_LT (output[4798], 1.0f);
+    EXPECT_NEAR (output[4799], 1.0f, 1e-6f);
+    EXPECT_EQ (output.back(), 1.0f);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace
 {
@@ -308,4 +309,39 @@ TEST (RyxAudioProcessor, ProgramsFollowTheVisiblePresetList)
     processor.setCurrentProgram (7);
     EXPECT_EQ (log.files.size(), before);
     loader.removeListener (&log);
+}
+
+TEST (RyxAudioProcessor, ProgramNamesAreCopiedUnderTheDatabaseLock)
+{
+    TempDataRoots roots;
+    RyxAudioProcessor processor;
+    auto& presets = processor.getPresetsList();
+    auto makeScan = [&] (const juce::String& name)
+    {
+        juce::ReferenceCountedObjectPtr<PresetsListInternal> scan (new PresetsListInternal());
+        const auto file = roots.folder().getChildFile (name + ".SndPr");
+        scan->visiblePresets.add (scan->presets.add (new OnePreset (file, roots.folder())));
+        return scan;
+    };
+    presets.finishedList = makeScan ("Old");
+
+    // The database replaces its scan under its lock while the host asks for a name and the
+    // file to load: the host waits for the lock and copies the new scan's, never a record that
+    // is being destroyed.
+    std::atomic<bool> answered{false};
+    juce::String name;
+    presets.listLock.enter();
+    std::thread host (
+        [&]
+        {
+            name = processor.getProgramName (0);
+            processor.setCurrentProgram (0);
+            answered = true;
+        });
+    juce::Thread::sleep (50);
+    EXPECT_FALSE (answered.load());
+    presets.finishedList = makeScan ("New");
+    presets.listLock.exit();
+    host.join();
+    EXPECT_EQ (name, "New");
 }

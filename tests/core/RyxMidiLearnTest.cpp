@@ -12,7 +12,7 @@ class MidiLearnTest : public ::testing::Test
 protected:
     TempDataRoots roots;
     TestProcessor processor;
-    RyxMidiLearn learn { processor };
+    RyxMidiLearn learn{processor};
 
     juce::String stored()
     {
@@ -57,11 +57,12 @@ TEST_F (MidiLearnTest, LearnTargetTakesTheNextController)
 
 TEST_F (MidiLearnTest, XmlRoundTripAndReaderRules)
 {
-    auto map = juce::parseXML ("<RyxMidiMap cc1=\";gain;;\" cc2=\"unknown;cutoff;cutoff\" bogus=\"toggle\"/>");
+    auto map =
+        juce::parseXML ("<RyxMidiMap cc1=\";gain;;\" cc2=\"unknown;cutoff;cutoff\" bogus=\"toggle\"/>");
     learn.readFromXml (*map);
-    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({ 0 }));
-    EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({ -1, 1, 1 })); // duplicates kept, unknown as -1
-    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({ 2 }));        // a malformed name reads as 0
+    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
+    EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({-1, 1, 1})); // duplicates kept, unknown as -1
+    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({2}));        // a malformed name reads as 0
 
     // The unknown ID is written as an empty item and skipped on reading it back.
     TestProcessor otherProcessor;
@@ -70,9 +71,9 @@ TEST_F (MidiLearnTest, XmlRoundTripAndReaderRules)
     learn.writeToXml (e);
     EXPECT_EQ (e.getStringAttribute ("cc2"), ";cutoff;cutoff");
     other.readFromXml (e);
-    for (int cc : { 0, 1 })
+    for (int cc : {0, 1})
         EXPECT_EQ (other.getMapping (cc), learn.getMapping (cc));
-    EXPECT_EQ (other.getMapping (2), juce::Array<int> ({ 1, 1 }));
+    EXPECT_EQ (other.getMapping (2), juce::Array<int> ({1, 1}));
 
     // The unknown index never reaches a parameter.
     sendCC (2, 127);
@@ -87,23 +88,39 @@ TEST_F (MidiLearnTest, RemovingUnboundAndSavingToSettings)
     learn.removeMapping ("cutoff"); // bound to nothing: changes nothing
 
     learn.addMapping ("unit", 20);
-    EXPECT_TRUE (runMessageLoopUntil ([&] {
-        auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
-        return saved != nullptr && saved->getStringAttribute ("cc20") == "unit";
-    }));
-    EXPECT_EQ (processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey)->getTagName(), "RyxMidiMap");
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+            return saved != nullptr && saved->getStringAttribute ("cc20") == "unit";
+        }));
+    EXPECT_EQ (processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey)->getTagName(),
+               "RyxMidiMap");
+}
+
+TEST_F (MidiLearnTest, AMapReadFromAFileIsStoredInTheSettings)
+{
+    learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc74=\"unit;gain\"/>"));
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&]
+        {
+            auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+            return saved != nullptr && saved->getStringAttribute ("cc74") == "unit;gain";
+        }));
 }
 
 TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
 {
     learn.addMapping ("gain", 1);
-    std::atomic<bool> stop { false };
-    std::thread audio ([&] {
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
-        while (! stop)
-            learn.processControllers (midi);
-    });
+    std::atomic<bool> stop{false};
+    std::thread audio (
+        [&]
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
+            while (!stop)
+                learn.processControllers (midi);
+        });
     for (int i = 0; i < 2000; ++i)
     {
         learn.addMapping (i % 2 == 0 ? "cutoff" : "unit", 1);
@@ -111,5 +128,5 @@ TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
     }
     stop = true;
     audio.join();
-    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({ 0 }));
+    EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
 }

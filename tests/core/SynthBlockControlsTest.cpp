@@ -250,3 +250,120 @@ TEST (SynthBlockControlsTest, LoweringThePolyphonyOrSwitchingMonoOnReleasesEvery
         EXPECT_EQ (h.synth().heldNotes.isEmpty(), c.releases) << c.what;
     }
 }
+
+TEST (SynthBlockControlsTest, EveryOscillatorMutesAndPansOverItsRampLength)
+{
+    for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
+    {
+        TempDataRoots roots;
+        RyxAudioProcessor p;
+        settle (p);
+        auto& channel = p.getOscMixerParameters (slot);
+        auto& data = p.synth.getOscData (slot);
+        setSwitch (channel.mute, true);
+        setPlain (channel.pan, 100.0f);
+
+        const auto gains = trace (
+            p, [&]() -> juce::AudioBuffer<float>& { return data.gainBuffer; }, 4096, 256);
+        const auto level = std::pow (10.0f, -0.5f);
+        EXPECT_EQ (gains[0], level) << slot;
+        EXPECT_GT (gains[2047], 0.0f) << slot;
+        EXPECT_EQ (gains[2048], 0.0f) << slot;
+
+        // The trace above advanced the pan by 4096 samples: its last ramp value was still below
+        // the target, which the next block holds.
+        EXPECT_LT (data.panBuffer.getSample (0, 255), 1.0f) << slot;
+        const auto pans = trace (
+            p, [&]() -> juce::AudioBuffer<float>& { return data.panBuffer; }, 256, 256);
+        EXPECT_EQ (pans[0], 1.0f) << slot;
+    }
+}
+
+TEST (SynthBlockControlsTest, OutputGainRampsOver256SamplesAcrossBlocks)
+{
+    struct Case
+    {
+        float fromDb, toDb, from, to;
+    };
+    const Case cases[] = {{0.0f, -61.0f, 1.0f, 0.0f}, {-61.0f, 0.0f, 0.0f, 1.0f}, {0.0f, -20.0f, 1.0f, 0.1f}};
+    for (const auto blockSize : {100, 512})
+        for (const auto& c : cases)
+        {
+            Harness h (48000.0, blockSize);
+            auto& p = *h.processor;
+            setPlain (p.outGain, c.fromDb);
+            h.render (1024);
+            setPlain (p.outGain, c.toDb);
+
+            // The ramp goes through the work buffer's first channel, block by block.
+            std::vector<float> gains;
+            for (int pos = 0; pos < 300; pos += blockSize)
+            {
+                h.render (blockSize);
+                const auto* work = p.blockControls.work.getReadPointer (0);
+                gains.insert (gains.end(), work, work + blockSize);
+            }
+            const auto step = (c.to - c.from) / 256.0f;
+            const auto what = juce::String (c.toDb) + " dB in blocks of " + juce::String (blockSize);
+            EXPECT_FLOAT_EQ (gains[0], c.from) << what;
+            EXPECT_NEAR (gains[128], c.from + 128.0f * step, 1e-5f) << what;
+            EXPECT_NEAR (gains[255], c.from + 255.0f * step, 1e-5f) << what;
+            EXPECT_NEAR (gains[256], c.to, 1e-6f) << what;
+        }
+
+    // Applied to the output: at -61 dB a sounding note is silent once the ramp has run.
+    Harness h;
+    h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+    h.render (2048, {noteOn (0, 69)});
+    setPlain (h.processor->outGain, -61.0f);
+    const auto out = h.render (512);
+    EXPECT_GT (out.getMagnitude (0, 0, 128), 0.01f);
+    EXPECT_EQ (out.getMagnitude (256, 256), 0.0f);
+}
+
+TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
+{
+    struct Case
+    {
+        const char* what;
+        bool byParameter;
+        float range;
+    };
+    for (const auto& c :
+         {Case{"MIDI wheel inside the block", false, 1.0f}, Case{"pitchWheel parameter", true, 1.0f},
+          Case{"MIDI wheel, range 12", false, 12.0f}})
+    {
+        Harness h (48000.0, 256);
+        auto& synth = h.synth();
+        setPlain (h.processor->bendRange, c.range);
+        std::vector<float> bends;
+        auto collect = [&]
+        {
+            const auto* b = synth.pitchBendBuffer.getReadPointer (0);
+            bends.insert (bends.end(), b, b + 256);
+        };
+
+        if (c.byParameter)
+            setPlain (h.processor->pitchWheel, 100.0f);
+        std::vector<Event> wheel;
+        if (!c.byParameter)
+            wheel.push_back ({100, juce::MidiMessage::pitchWheel (1, 16383)});
+        h.render (256, wheel);
+        collect();
+        for (int b = 0; b < 6; ++b)
+        {
+            h.render (256);
+            collect();
+        }
+
+        const auto ratio = std::exp2 (c.range / 12.0f);
+        const auto firstRamped = c.byParameter ? 0 : 256; // a MIDI wheel is heard from the next block
+        if (!c.byParameter)
+            EXPECT_EQ (bends[255], 1.0f) << c.what;
+        const auto step = (ratio - 1.0f) / 1024.0f;
+        EXPECT_EQ (bends[(size_t) firstRamped], 1.0f) << c.what;
+        EXPECT_NEAR (bends[(size_t) firstRamped + 512], 1.0f + 512.0f * step, 1e-5f) << c.what;
+        EXPECT_NE (bends[(size_t) firstRamped + 1023], ratio) << c.what;
+        EXPECT_NEAR (bends[(size_t) firstRamped + 1024], ratio, 1e-6f) << c.what;
+    }
+}

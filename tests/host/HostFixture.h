@@ -16,7 +16,8 @@ protected:
 
     void SetUp() override
     {
-        home = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ryx-host-" + juce::Uuid().toString());
+        home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getChildFile ("ryx-host-" + juce::Uuid().toString());
         home.createDirectory();
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
@@ -54,6 +55,16 @@ protected:
             own.add (param);
         }
         return own;
+    }
+
+    static std::unique_ptr<juce::XmlElement> stateOf (juce::AudioPluginInstance& p)
+    {
+        return HostedPlugin::getProcessorState (p);
+    }
+
+    static void setState (juce::AudioPluginInstance& p, const juce::XmlElement& document)
+    {
+        ASSERT_TRUE (HostedPlugin::setProcessorState (p, document));
     }
 
     juce::File home;

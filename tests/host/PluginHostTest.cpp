@@ -41,12 +41,15 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
     const auto sound = home.getChildFile (".local/share/Virelo Works/RYX 2/Presets/Sound Presets/Factory/"
                                           "RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
     sound.getParentDirectory().createDirectory();
-    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (sound));
+    ASSERT_TRUE (
+        juce::File (RYX_TEST_DATA_DIR).getChildFile ("presets/first-factory-sound.SndPr").copyFileTo (sound));
 
     auto withSound = loadPlugin();
     ASSERT_NE (withSound, nullptr) << error;
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withSound));
     const auto own = ownParameters (*withSound);
-    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter& {
+    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter&
+    {
         for (auto* p : own)
             if (p->getName (128) == name)
                 return *p;
@@ -59,10 +62,10 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
         const char* name;
         const char* defaultText;
     };
-    for (const auto& c : { Case { "Filter 1 Freq", "1000.00 Hz" }, Case { "Osc 1 Morph", "25.00 %" },
-                           Case { "Filter 1 Type", "Mogy - HP" }, Case { "Output Gain", "-6.00 dB" },
-                           Case { "Arp BPM", "240.00 " }, Case { "Macro 1", "40.00 " }, Case { "LFO 1 Loop", "0" },
-                           Case { "Osc 2 Morph", "0.00 %" } })
+    for (const auto& c :
+         {Case{"Filter 1 Freq", "1000.00 Hz"}, Case{"Osc 1 Morph", "25.00 %"},
+          Case{"Filter 1 Type", "Mogy - HP"}, Case{"Output Gain", "-6.00 dB"}, Case{"Arp BPM", "240.00 "},
+          Case{"Macro 1", "40.00 "}, Case{"LFO 1 Loop", "0"}, Case{"Osc 2 Morph", "0.00 %"}})
     {
         auto& p = byName (c.name);
         EXPECT_EQ (p.getText (p.getDefaultValue(), 128), c.defaultText) << c.name;
@@ -80,62 +83,142 @@ TEST_F (HostFixture, WithoutContentTheDefaultSoundIsSilent)
     EXPECT_EQ (audio.getMagnitude (0, audio.getNumSamples()), 0.0f);
 }
 
-TEST_F (HostFixture, ANoteSoundsWithTheFactoryContent)
+TEST_F (HostFixture, TheDefaultSoundPlaysWithTheFactoryContent)
 {
-    // The factory content, and a first sound naming its default wavetable, below the temporary
-    // home before the plug-in is created.
+    // The factory content, written below the temporary home before the plug-in is created: a new
+    // instance starts with its first factory sound.
     juce::ChildProcess content;
     ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
     ASSERT_TRUE (content.waitForProcessToFinish (120000));
     ASSERT_EQ (content.getExitCode(), 0u);
 
-    const auto root = home.getChildFile (".local/share/Virelo Works/RYX 2");
-    ASSERT_TRUE (root.getChildFile ("Waves/Factory/Main Osc/Analog/- Saw -.wav").existsAsFile());
-    const auto sound =
-        root.getChildFile ("Presets/Sound Presets/Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
-    ASSERT_TRUE (sound.getParentDirectory().createDirectory());
-    ASSERT_TRUE (sound.replaceWithText (
-        "<RYX2><pluginParameters mainOscsFiles=\"Waves/Factory/Main Osc/Analog/- Saw -.wav;;\" "
-        "oscGainOsc0=\"-6.0\"/></RYX2>"));
+    auto withContent = loadPlugin();
+    ASSERT_NE (withContent, nullptr) << error;
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent));
+    EXPECT_EQ (stateOf (*withContent)->getStringAttribute ("PresetFile"),
+               "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
 
-    auto withSound = loadPlugin();
-    ASSERT_NE (withSound, nullptr) << error;
-    juce::MidiBuffer note;
-    note.addEvent (juce::MidiMessage::noteOn (1, 57, 0.8f), 0);
-    note.addEvent (juce::MidiMessage::noteOff (1, 57), 24000);
-    const auto audio = HostedPlugin::render (*withSound, note, (int) sampleRate, blockSize);
-
-    const auto heard = audio.getMagnitude (0, 24000);
-    EXPECT_GT (heard, 0.1f);
-    EXPECT_LT (heard, 2.0f);
+    int length = 0;
+    const auto phrase = HostedPlugin::makeDemoPhrase (sampleRate, 120.0, length);
+    const auto audio = HostedPlugin::render (*withContent, phrase, length, blockSize);
     for (int ch = 0; ch < audio.getNumChannels(); ++ch)
         for (int i = 0; i < audio.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (audio.getSample (ch, i)));
-    // The release (20 ms) and the effect chain's tails aside, the note has ended a second later.
-    EXPECT_LT (audio.getRMSLevel (0, 44000, 4000), 0.5f * audio.getRMSLevel (0, 12000, 4000));
+    const auto heard = audio.getMagnitude (0, length);
+    EXPECT_GT (heard, 0.1f);
+    EXPECT_LT (heard, 1.0f);
+    EXPECT_GT (audio.getRMSLevel (0, 0, (int) sampleRate), 0.03f);
+    // The phrase ends with two beats of tail: the notes have ended by its last samples.
+    EXPECT_LT (audio.getRMSLevel (0, length - 4800, 4800), 0.1f * audio.getRMSLevel (0, 0, (int) sampleRate));
 }
 
-TEST_F (HostFixture, StateRoundTrip)
+TEST_F (HostFixture, TheWholeStateSurvivesTheHost)
 {
+    // Every parameter away from its default; stepped ones keep only their steps, so what the
+    // processor really holds is read back from the first instance.
     auto own = ownParameters (*plugin);
     for (int i = 0; i < own.size(); ++i)
         own[i]->setValueNotifyingHost (std::fmod (0.37f * (float) (i + 1), 1.0f));
-
-    // Stepped parameters keep only their steps; read back what the processor really holds.
-    juce::MemoryBlock state;
-    plugin->getStateInformation (state);
-    ASSERT_GT (state.getSize(), 9u);
-    plugin->setStateInformation (state.getData(), (int) state.getSize());
-    juce::Array<float> values;
+    setState (*plugin, *stateOf (*plugin));
+    juce::Array<float> values0;
     for (auto* p : own)
-        values.add (p->getValue());
-    EXPECT_NEAR (values[2], 0.11f, 1e-4); // a continuous one survives unchanged
+        values0.add (p->getValue());
+    EXPECT_NEAR (values0[2], 0.11f, 1e-4); // a continuous one keeps its value
 
-    auto other = loadPlugin();
-    ASSERT_NE (other, nullptr);
-    other->setStateInformation (state.getData(), (int) state.getSize());
-    auto restored = ownParameters (*other);
+    // And everything that is not a parameter.
+    auto document = stateOf (*plugin);
+    ASSERT_NE (document, nullptr);
+    auto* values = document->getChildByName ("pluginParameters");
+    ASSERT_NE (values, nullptr);
+    values->setAttribute ("mainOscsFiles",
+                          "Waves/Factory/Main Osc/Analog/- Saw -.wav;;Waves/User/Main Osc/Mine.wav");
+    values->setAttribute ("samplerOscsFiles", ";Waves/Factory/Sampler Osc/Pluck_C3.wav;");
+    values->setAttribute ("customMacroName2", "Grit");
+    values->setAttribute ("inserts", "25;0;3;4;1");
+    values->setAttribute ("insertsOrder", "4;3;2;1;0");
+    values->setAttribute ("sends", "25;0");
+    document->setAttribute ("layout", "Night");
+    document->replaceChildElement (document->getChildByName ("GEnv1"),
+                                   juce::parseXML ("<GEnv1><node x=\"0.0\" y=\"0.0\" c=\"0.0\" s=\"0\"/>"
+                                                   "<node x=\"0.25\" y=\"1.0\" c=\"0.5\" s=\"0\"/>"
+                                                   "<node x=\"1.0\" y=\"0.0\" c=\"0.0\" s=\"0\"/></GEnv1>")
+                                       .release());
+    for (const auto* matrix : {"ModMatrix", "MacroMatrix"})
+    {
+        auto* row = document->getChildByName (matrix)->getChildElement (3);
+        row->setAttribute ("source", "Mod Wheel");
+        row->setAttribute ("dest", "Macro 2");
+        row->setAttribute ("depth", 0.625);
+    }
+
+    auto second = loadPlugin();
+    ASSERT_NE (second, nullptr);
+    setState (*second, *document);
+    const auto written = stateOf (*second);
+    auto* writtenValues = written->getChildByName ("pluginParameters");
+    for (const auto* key :
+         {"mainOscsFiles", "samplerOscsFiles", "customMacroName2", "inserts", "insertsOrder", "sends"})
+        EXPECT_EQ (writtenValues->getStringAttribute (key), values->getStringAttribute (key)) << key;
+    EXPECT_EQ (written->getStringAttribute ("layout"), "Night");
+    EXPECT_TRUE (
+        written->getChildByName ("GEnv1")->isEquivalentTo (document->getChildByName ("GEnv1"), false));
+    for (const auto* matrix : {"ModMatrix", "MacroMatrix"})
+        EXPECT_TRUE (
+            written->getChildByName (matrix)->isEquivalentTo (document->getChildByName (matrix), false))
+            << matrix;
+
+    const auto restored = ownParameters (*second);
     ASSERT_EQ (restored.size(), own.size());
     for (int i = 0; i < own.size(); ++i)
-        EXPECT_NEAR (restored[i]->getValue(), values[i], 1e-4) << own[i]->getName (100);
+        EXPECT_NEAR (restored[i]->getValue(), values0[i], 1e-4) << own[i]->getName (100);
+
+    // A third instance restores the second's state as it was written.
+    auto third = loadPlugin();
+    ASSERT_NE (third, nullptr);
+    setState (*third, *written);
+    auto again = stateOf (*third);
+    again->setAttribute ("PresetFile", written->getStringAttribute ("PresetFile"));
+    EXPECT_TRUE (again->isEquivalentTo (written.get(), false));
+}
+
+TEST_F (HostFixture, AnOlderStateLoadsWithTheDefaults)
+{
+    const auto fixture =
+        juce::parseXML (juce::File (RYX_TEST_DATA_DIR).getChildFile ("states/old-layout-state.xml"));
+    ASSERT_NE (fixture, nullptr);
+    auto own = ownParameters (*plugin);
+    for (auto* p : own)
+        p->setValueNotifyingHost (0.75f);
+    setState (*plugin, *fixture);
+
+    const auto written = stateOf (*plugin);
+    const auto* values = written->getChildByName ("pluginParameters");
+    EXPECT_EQ (values->getStringAttribute ("inserts"), "1;2;11;6;2");
+    EXPECT_EQ (values->getStringAttribute ("insertsOrder"), "0;1;2;3;4");
+    EXPECT_EQ (values->getStringAttribute ("customMacroName1"), "");
+    EXPECT_EQ (written->getStringAttribute ("layout"), "");
+    EXPECT_DOUBLE_EQ (values->getDoubleAttribute ("morphOsc0"), 40.0);
+    EXPECT_DOUBLE_EQ (values->getDoubleAttribute ("outGain"), -6.0);
+    for (auto* p : own)
+        if (p->getName (100) == "Osc 2 Morph" || p->getName (100) == "Macro 3")
+            EXPECT_EQ (p->getValue(), p->getDefaultValue()) << p->getName (100);
+}
+
+TEST_F (HostFixture, ReadingAStateEndsTheNotesThatSounded)
+{
+    juce::ChildProcess content;
+    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
+    ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    auto withContent = loadPlugin();
+    ASSERT_NE (withContent, nullptr) << error;
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent));
+
+    juce::MidiBuffer held;
+    held.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);
+    EXPECT_GT (HostedPlugin::render (*withContent, held, 24000, blockSize).getMagnitude (0, 24000), 0.05f);
+
+    // The same sound again, while the key is still down: no voice sounds on from before.
+    setState (*withContent, *stateOf (*withContent));
+    const auto after = HostedPlugin::render (*withContent, {}, 24000, blockSize);
+    EXPECT_EQ (after.getMagnitude (0, 24000), 0.0f);
 }

@@ -9,7 +9,8 @@ struct FactoryFile
     {
         wavetable,
         subWave,
-        sample
+        sample,
+        preset
     };
 
     juce::File file;

@@ -1,12 +1,15 @@
 #include "RyxFactoryContent.h"
 
+#include "FactoryPresets.h"
 #include "FactorySamples.h"
 #include "FactoryWavetables.h"
 
 juce::Array<FactoryFile> RyxFactoryContent::writeAll()
 {
     juce::Array<FactoryFile> written;
-    if (!FactoryWavetables::write (written) || !FactorySamples::write (written))
+    // The presets name the waves, so they come last.
+    if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
+        !FactoryPresets::write (written))
         return {};
     return written;
 }

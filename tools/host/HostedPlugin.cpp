@@ -21,7 +21,7 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File&
     auto layout = instance->getBusesLayout();
     for (auto& in : layout.inputBuses)
         in = juce::AudioChannelSet::disabled();
-    if (! layout.outputBuses.isEmpty())
+    if (!layout.outputBuses.isEmpty())
         layout.outputBuses.getReference (0) = juce::AudioChannelSet::stereo();
     instance->setBusesLayout (layout);
 
@@ -30,8 +30,66 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File&
     return instance;
 }
 
-juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,
-                                               int numSamples, int blockSize)
+namespace
+{
+constexpr const char* componentTag = "IComponent";
+// Time for the tables that the first sound names to arrive after the sound itself.
+constexpr int tableLoadingMs = 250;
+
+std::unique_ptr<juce::XmlElement> hostedState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock blob;
+    plugin.getStateInformation (blob);
+    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+}
+} // namespace
+
+bool HostedPlugin::waitUntilReady (juce::AudioPluginInstance& plugin, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    for (;;)
+    {
+        // The sound is applied when the state names it.
+        const auto state = getProcessorState (plugin);
+        if (state != nullptr && state->getStringAttribute ("PresetFile").isNotEmpty())
+            break;
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::Thread::sleep (10);
+    }
+    juce::Thread::sleep (tableLoadingMs);
+    return true;
+}
+
+std::unique_ptr<juce::XmlElement> HostedPlugin::getProcessorState (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock component;
+    const auto wrapper = hostedState (plugin);
+    if (wrapper == nullptr ||
+        !component.fromBase64Encoding (wrapper->getChildElementAllSubText (componentTag, {})))
+        return nullptr;
+    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+}
+
+bool HostedPlugin::setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document)
+{
+    auto wrapper = hostedState (plugin);
+    auto* component = wrapper != nullptr ? wrapper->getChildByName (componentTag) : nullptr;
+    if (component == nullptr)
+        return false;
+
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    component->deleteAllTextElements();
+    component->addTextElement (blob.toBase64Encoding());
+
+    juce::AudioProcessor::copyXmlToBinary (*wrapper, blob);
+    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
+    return true;
+}
+
+juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin,
+                                               const juce::MidiBuffer& events, int numSamples, int blockSize)
 {
     const int channels = juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
     juce::AudioBuffer<float> out (plugin.getTotalNumOutputChannels(), numSamples);
@@ -59,18 +117,19 @@ juce::MidiBuffer HostedPlugin::makeDemoPhrase (double sampleRate, double bpm, in
     juce::MidiBuffer events;
     const double samplesPerBeat = sampleRate * 60.0 / bpm;
     auto at = [&] (double beat) { return (int) std::lround (beat * samplesPerBeat); };
-    auto note = [&] (int pitch, double beat, double beats, int velocity) {
+    auto note = [&] (int pitch, double beat, double beats, int velocity)
+    {
         events.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) velocity), at (beat));
         events.addEvent (juce::MidiMessage::noteOff (1, pitch), at (beat + beats) - 1);
     };
 
     // Am - F - C - G, two beats each, with a melody on top.
-    const int chords[4][3] = { { 57, 60, 64 }, { 53, 57, 60 }, { 48, 52, 55 }, { 55, 59, 62 } };
+    const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {48, 52, 55}, {55, 59, 62}};
     for (int c = 0; c < 4; ++c)
         for (int p : chords[c])
             note (p, c * 2.0, 1.9, 80);
 
-    const int melody[] = { 76, 72, 69, 72, 77, 76, 72, 69, 79, 76, 72, 76, 74, 71, 67, 74 };
+    const int melody[] = {76, 72, 69, 72, 77, 76, 72, 69, 79, 76, 72, 76, 74, 71, 67, 74};
     for (int i = 0; i < 16; ++i)
         note (melody[i], i * 0.5, 0.45, 100);
 
@@ -83,7 +142,7 @@ bool HostedPlugin::readMidiFile (const juce::File& file, double sampleRate, juce
 {
     juce::FileInputStream in (file);
     juce::MidiFile midi;
-    if (! in.openedOk() || ! midi.readFrom (in))
+    if (!in.openedOk() || !midi.readFrom (in))
         return false;
 
     midi.convertTimestampTicksToSeconds();
@@ -93,8 +152,8 @@ bool HostedPlugin::readMidiFile (const juce::File& file, double sampleRate, juce
         {
             const auto& m = holder->message;
             lastSeconds = juce::jmax (lastSeconds, m.getTimeStamp());
-            if (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isAftertouch()
-                || m.isChannelPressure() || m.isProgramChange())
+            if (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isAftertouch() ||
+                m.isChannelPressure() || m.isProgramChange())
                 events.addEvent (m, (int) std::lround (m.getTimeStamp() * sampleRate));
         }
 

@@ -13,6 +13,18 @@ public:
     static std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate,
                                                             int blockSize, juce::String& error);
 
+    /** Waits (at most timeoutMs) until the plug-in has applied its first sound: a new instance
+        loads it on the plug-in's own loader thread, and its tables on their loading threads, so a
+        host that plays at once would miss the start. True when the sound was applied in time. */
+    static bool waitUntilReady (juce::AudioPluginInstance& plugin, int timeoutMs = 5000);
+
+    /** The plug-in's own state document inside the host's blob: JUCE's VST3 hosting wraps the
+        component's state (the processor's binary XML and the wrapper's private data) in base64. */
+    static std::unique_ptr<juce::XmlElement> getProcessorState (juce::AudioPluginInstance& plugin);
+    /** Restores a state document as a host restores a project, through the host's blob. False
+        when the hosting gave no blob to put it in. */
+    static bool setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document);
+
     /** Renders events (timestamps in samples) for numSamples samples in blocks of blockSize.
         The result has the plug-in's output channel count. */
     static juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,

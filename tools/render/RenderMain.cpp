@@ -30,8 +30,10 @@ int main (int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.add (juce::String::fromUTF8 (argv[i]));
 
-    const juce::File bundle = juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--plugin", {}));
-    const juce::File out = juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--out", "phrase.wav"));
+    const juce::File bundle =
+        juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--plugin", {}));
+    const juce::File out =
+        juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--out", "phrase.wav"));
     const double rate = argValue (args, "--rate", "48000").getDoubleValue();
     const int block = argValue (args, "--block", "256").getIntValue();
     const double bpm = argValue (args, "--bpm", "120").getDoubleValue();
@@ -39,7 +41,7 @@ int main (int argc, char** argv)
     const auto midiPath = argValue (args, "--midi", {});
     const auto statePath = argValue (args, "--state", {});
 
-    if (! bundle.exists())
+    if (!bundle.exists())
         return fail ("plug-in bundle not found: " + bundle.getFullPathName());
     if (rate < 8000.0 || block < 1)
         return fail ("invalid sample rate or block size");
@@ -49,10 +51,13 @@ int main (int argc, char** argv)
     if (plugin == nullptr)
         return fail (error);
 
+    // A new instance loads its first sound in the background; a project would not start at once.
+    HostedPlugin::waitUntilReady (*plugin);
+
     if (statePath.isNotEmpty())
     {
         juce::MemoryBlock state;
-        if (! juce::File (statePath).loadFileAsData (state))
+        if (!juce::File (statePath).loadFileAsData (state))
             return fail ("cannot read state " + statePath);
         plugin->setStateInformation (state.getData(), (int) state.getSize());
     }
@@ -61,8 +66,8 @@ int main (int argc, char** argv)
     int length = 0;
     if (midiPath.isNotEmpty())
     {
-        if (! HostedPlugin::readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (midiPath), rate,
-                                          events, length))
+        if (!HostedPlugin::readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (midiPath),
+                                         rate, events, length))
             return fail ("cannot read MIDI file " + midiPath);
     }
     else
@@ -77,7 +82,7 @@ int main (int argc, char** argv)
     const double seconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
     plugin->releaseResources();
 
-    if (! HostedPlugin::writeWav (out, audio, rate))
+    if (!HostedPlugin::writeWav (out, audio, rate))
         return fail ("cannot write " + out.getFullPathName());
 
     const double audioSeconds = repeat * length / rate;

@@ -1,6 +1,9 @@
 #include "tools/content/RyxFactoryContent.h"
+#include "core/DataFolders.h"
+#include "core/RyxAudioProcessor.h"
 #include "support/TempDataRoots.h"
 #include "synth/RyxOscFiles.h"
+#include "synth/RyxVoice.h"
 #include "synth/SharedWavetables.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,8 @@ TEST_F (RyxFactoryContentTest, EveryFileReadsBackAsWritten)
     {
         const auto path = entry.file.getFullPathName();
         SCOPED_TRACE (path);
+        if (entry.kind == FactoryFile::Kind::preset)
+            continue;
         ASSERT_TRUE (entry.file.isAChildOf (RyxOscFiles::getFactoryWavesFolder()));
 
         if (entry.kind == FactoryFile::Kind::sample)
@@ -105,4 +110,69 @@ TEST_F (RyxFactoryContentTest, StaysSmallAndCanBeWrittenAgain)
     for (int i = 0; i < written.size(); ++i)
         EXPECT_TRUE (again[i].file.hasIdenticalContentTo (written[i].file))
             << "computed, so the same every time";
+}
+
+TEST_F (RyxFactoryContentTest, PresetsAreSoundDocumentsThatPlay)
+{
+    const auto sounds = getPresetsFolder().getChildFile (RyxAudioProcessor::soundPresetsFolder);
+    ASSERT_EQ (count (FactoryFile::Kind::preset), 2);
+
+    struct Case
+    {
+        const char* path;
+        float minimumPeak; // of one held note
+    };
+    for (const auto& c :
+         {Case{RyxAudioProcessor::initPreset, 0.05f}, Case{RyxAudioProcessor::firstFactoryPreset, 0.1f}})
+    {
+        SCOPED_TRACE (c.path);
+        const auto file = sounds.getChildFile (c.path);
+        ASSERT_TRUE (file.existsAsFile());
+
+        // The header on the opening tag, as the preset database reads it, and the sound below it.
+        juce::XmlDocument headerOnly (file);
+        const auto header = headerOnly.getDocumentElementIfTagMatches ("RYX2");
+        ASSERT_NE (header, nullptr);
+        const auto document = juce::parseXML (file);
+        ASSERT_NE (document, nullptr);
+        EXPECT_TRUE (document->getBoolAttribute ("outerHeaderOnly"));
+        EXPECT_TRUE (document->getStringAttribute ("categories").isNotEmpty());
+        const auto* values = document->getChildByName ("pluginParameters");
+        ASSERT_NE (values, nullptr);
+        EXPECT_EQ (values->getStringAttribute ("mainOscsFiles").upToFirstOccurrenceOf (";", false, false),
+                   "Waves/Factory/Main Osc/Analog/- Saw -.wav");
+        EXPECT_TRUE (values->hasAttribute ("cpu"));
+        EXPECT_NE (document->getChildByName ("GEnv0"), nullptr);
+
+        // Loaded as a new instance loads it, a held note sounds, clean and within full scale.
+        RyxAudioProcessor processor;
+        processor.getPresetManager().loadPresetFile (file);
+        processor.prepareToPlay (48000.0, 256);
+        auto& data = processor.synth.wavetableOscData[0];
+        for (int i = 0; i < 500 && data.getMainTable() == nullptr; ++i)
+            juce::Thread::sleep (10);
+        ASSERT_NE (data.getMainTable(), nullptr);
+
+        float peak = 0.0f;
+        bool finite = true;
+        juce::AudioBuffer<float> block (2, 256);
+        for (int b = 0; b < 320; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0);
+            if (b == 150)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 64), 0);
+            processor.processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 256; ++i)
+                    finite = finite && std::isfinite (block.getSample (ch, i));
+            if (b < 150)
+                peak = juce::jmax (peak, block.getMagnitude (0, 256));
+        }
+        EXPECT_TRUE (finite);
+        EXPECT_GT (peak, c.minimumPeak);
+        EXPECT_LT (peak, 1.0f);
+        EXPECT_LT (block.getMagnitude (0, 256), 0.01f) << "ended 0.9 s after its release";
+    }
 }

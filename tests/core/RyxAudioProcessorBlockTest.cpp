@@ -1,0 +1,143 @@
+// The processor's audio block as a whole: what reaches the output, bypass, MIDI learn and the
+// on-screen keyboard in the block, the level followers.
+#include "tests/synth/SynthTestSupport.h"
+
+using namespace SynthTest;
+
+namespace
+{
+void fill (juce::AudioBuffer<float>& buffer, float value)
+{
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), value, buffer.getNumSamples());
+}
+
+juce::MidiMessage controller (int channel, int number, int value)
+{
+    return juce::MidiMessage::controllerEvent (channel, number, value);
+}
+} // namespace
+
+TEST (RyxAudioProcessorBlock, TheHostsInputIsDiscardedAndNothingRunsBeforePreparation)
+{
+    TempDataRoots roots;
+    RyxAudioProcessor unprepared;
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
+    fill (buffer, 0.5f);
+    unprepared.processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+    EXPECT_EQ (unprepared.outputMeterLeft.numSamples, 0); // no metering before preparation
+
+    Harness h;
+    buffer.setSize (2, h.blockSize);
+    fill (buffer, 0.5f);
+    midi.clear();
+    h.processor->processBlock (buffer, midi);
+    EXPECT_EQ (buffer.getMagnitude (0, h.blockSize), 0.0f);
+}
+
+TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::MidiMessage> before, during;
+        bool soundsAfter;
+    };
+    const auto on = [] (int note) { return juce::MidiMessage::noteOn (1, note, 1.0f); };
+    const auto off = [] (int note) { return juce::MidiMessage::noteOff (1, note); };
+    const Case cases[] = {
+        {"key released while bypassed", {on (60)}, {off (60)}, false},
+        {"pedal lifted after the key, both while bypassed",
+         {on (60), controller (1, 64, 127)},
+         {off (60), controller (1, 64, 0)},
+         false},
+        {"all notes off while bypassed", {on (60), on (64)}, {controller (1, 123, 0)}, false},
+        {"key held through the bypass", {on (60)}, {}, true},
+        {"pedal still down after the bypass", {on (60), controller (1, 64, 127)}, {off (60)}, true},
+        {"one of two keys released", {on (60), on (67)}, {off (60)}, true},
+    };
+    for (const auto& c : cases)
+    {
+        Harness h;
+        auto& p = *h.processor;
+        h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+        setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f); // a long tail
+
+        auto events = [] (const std::vector<juce::MidiMessage>& messages)
+        {
+            std::vector<Event> list;
+            for (const auto& m : messages)
+                list.push_back ({0, m});
+            return list;
+        };
+        h.render (h.blockSize, events (c.before));
+        setSwitch (p.bypass, true);
+        EXPECT_EQ (h.render (h.blockSize, events (c.during)).getMagnitude (0, h.blockSize), 0.0f) << c.what;
+        setSwitch (p.bypass, false);
+
+        const auto after = h.render (4096);
+        EXPECT_EQ (after.getMagnitude (0, 4096) > 0.05f, c.soundsAfter) << c.what;
+        EXPECT_EQ (h.numActiveVoices() > 0, c.soundsAfter) << c.what;
+    }
+}
+
+TEST (RyxAudioProcessorBlock, MidiLearnInTheBlock)
+{
+    Harness h;
+    auto& p = *h.processor;
+    auto& learn = p.getMidiLearn();
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+
+    // A controller arriving while a parameter waits is learned, whatever its channel, and its
+    // value is not applied; the event travels on.
+    const auto before = p.outGain->getValue();
+    learn.setLearnTarget ("outGain");
+    juce::MidiBuffer midi;
+    midi.addEvent (controller (5, 7, 3), 10);
+    p.processBlock (buffer, midi);
+    EXPECT_EQ (learn.getControllerFor ("outGain"), 7);
+    EXPECT_EQ (learn.getLearnTarget(), "");
+    EXPECT_EQ (p.outGain->getValue(), before);
+    EXPECT_EQ (midi.getNumEvents(), 1);
+
+    // One controller, three parameters: each is set to value / 127.
+    const juce::StringArray ids{"morphOsc0", "panOsc1", "detuneOsc2"};
+    for (const auto& id : ids)
+        learn.addMapping (id, 1);
+    midi.clear();
+    midi.addEvent (controller (2, 1, 64), 0);
+    p.processBlock (buffer, midi);
+    for (const auto& id : ids)
+        EXPECT_FLOAT_EQ (p.getParameters()[learn.getParameterIDs().indexOf (id)]->getValue(), 64.0f / 127.0f)
+            << id;
+}
+
+TEST (RyxAudioProcessorBlock, TheOnScreenKeyboardPlaysAndTheMetersFollowTheOutput)
+{
+    Harness h;
+    auto& p = *h.processor;
+    h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+    p.keyboardState.noteOn (1, 69, 1.0f);
+
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+    for (int b = 0; b < 8; ++b)
+    {
+        midi.clear();
+        p.processBlock (buffer, midi);
+        if (b == 0)
+            EXPECT_EQ (midi.getNumEvents(), 1); // the key joined the block's MIDI
+        peak = juce::jmax (peak, buffer.getMagnitude (0, 0, h.blockSize));
+    }
+    EXPECT_GT (peak, 0.1f);
+    EXPECT_EQ (h.numActiveVoices(), 1);
+    // The level rose to the loudest block and falls by 1.0 per 800 ms since.
+    EXPECT_LE (p.outputMeterLeft.level.load(), peak);
+    EXPECT_GT (p.outputMeterLeft.level.load(), peak - 0.1f);
+    EXPECT_GT (p.oscillatorMeters[0].level.load(), 0.0f);
+    EXPECT_EQ (p.oscillatorMeters[2].level.load(), 0.0f); // Osc 2 plays nothing
+}
