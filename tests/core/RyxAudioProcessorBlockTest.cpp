@@ -130,7 +130,9 @@ TEST (RyxAudioProcessorBlock, TheOnScreenKeyboardPlaysAndTheMetersFollowTheOutpu
         midi.clear();
         p.processBlock (buffer, midi);
         if (b == 0)
+        {
             EXPECT_EQ (midi.getNumEvents(), 1); // the key joined the block's MIDI
+        }
         peak = juce::jmax (peak, buffer.getMagnitude (0, 0, h.blockSize));
     }
     EXPECT_GT (peak, 0.1f);

@@ -210,7 +210,9 @@ TEST (RyxAudioProcessorCustomState, NamesFromADocumentStayInsideTheirFolders)
         {
             EXPECT_EQ (file != juce::File(), c.inside) << c.stored;
             if (c.inside)
+            {
                 EXPECT_EQ (file, folder.getChildFile (c.stored)) << c.stored;
+            }
         }
     }
 

@@ -176,7 +176,9 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
         const auto level = std::pow (10.0f, -0.5f);
         EXPECT_EQ (gains.back(), c.audible[4] ? level : 0.0f) << c.what;
         if (!c.audible[4])
+        {
             EXPECT_GT (gains[2047], 0.0f) << c.what;
+        }
     }
 
     TempDataRoots roots;
@@ -359,7 +361,9 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         const auto ratio = std::exp2 (c.range / 12.0f);
         const auto firstRamped = c.byParameter ? 0 : 256; // a MIDI wheel is heard from the next block
         if (!c.byParameter)
+        {
             EXPECT_EQ (bends[255], 1.0f) << c.what;
+        }
         const auto step = (ratio - 1.0f) / 1024.0f;
         EXPECT_EQ (bends[(size_t) firstRamped], 1.0f) << c.what;
         EXPECT_NEAR (bends[(size_t) firstRamped + 512], 1.0f + 512.0f * step, 1e-5f) << c.what;

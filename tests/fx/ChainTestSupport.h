@@ -21,10 +21,10 @@ public:
             onDestroy();
     }
 
-    void prepareToPlay (double rate, int blockSize) override
+    void prepareToPlay (double rate, int maximumBlockSize) override
     {
         preparedRate = rate;
-        lastInput.setSize (2, blockSize);
+        lastInput.setSize (2, maximumBlockSize);
     }
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override

@@ -150,13 +150,13 @@ TEST_F (ChainTest, AnEmptyOrSwitchedOffSlotPassesAudioThrough)
     juce::AudioBuffer<float> buffer (2, 64);
     for (int i = 0; i < 64; ++i)
         buffer.setSample (0, i, 0.25f), buffer.setSample (1, i, -0.5f);
-    juce::MidiBuffer midi;
+    juce::MidiBuffer events;
 
     slot.meterLeft.level = 0.8f;
     for (bool active : {false, true})
     {
         slot.parameters.active->setValue (active ? 1.0f : 0.0f);
-        slot.process (buffer, midi);
+        slot.process (buffer, events);
         EXPECT_EQ (buffer.getSample (0, 10), 0.25f);
         EXPECT_EQ (buffer.getSample (1, 63), -0.5f);
     }

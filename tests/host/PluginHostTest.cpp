@@ -201,7 +201,9 @@ TEST_F (HostFixture, AnOlderStateLoadsWithTheDefaults)
     EXPECT_DOUBLE_EQ (values->getDoubleAttribute ("outGain"), -6.0);
     for (auto* p : own)
         if (p->getName (100) == "Osc 2 Morph" || p->getName (100) == "Macro 3")
+        {
             EXPECT_EQ (p->getValue(), p->getDefaultValue()) << p->getName (100);
+        }
 }
 
 TEST_F (HostFixture, ReadingAStateEndsTheNotesThatSounded)

@@ -125,7 +125,9 @@ TEST (RyxSynthTest, ANoteStruckAgainFadesOutWithNoteOptimAndReleasesWithout)
         EXPECT_EQ (h.synth().getNewestStartedVoice(), &h.voice (1));
         EXPECT_EQ (h.voice (0).isVoiceActive(), !optimise) << (optimise ? "noteOptim" : "plain");
         if (!optimise)
+        {
             EXPECT_TRUE (h.voice (0).released);
+        }
     }
 }
 
