@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ParameterSmoother.h"
 #include "core/RyxModulationSource.h"
 
 /** A source whose value its owner sets, either at once (jumpTo) or by a linear ramp of 512
@@ -11,26 +12,15 @@ public:
 
     using RyxModulationSource::RyxModulationSource;
 
-    void jumpTo (float v) noexcept
+    void jumpTo (float v) noexcept { ramp.reset (v); }
+
+    /** Skipped when v is already the target of a ramp of this length. */
+    void rampTo (float v, int length = defaultRampLength) noexcept { ramp.setTarget (v, length); }
+
+    void renderBlock (float* output, int startSample, int numSamples) override
     {
-        currentValue = targetValue = v;
-        samplesRemaining = 0;
+        ramp.render (output + startSample, numSamples);
     }
 
-    void rampTo (float v, int length = defaultRampLength) noexcept
-    {
-        if (targetValue == v && rampLength == length)
-            return;
-        targetValue = v;
-        samplesRemaining = rampLength = length;
-        increment = (v - currentValue) / (float) length;
-    }
-
-    void renderBlock (float* output, int startSample, int numSamples) override;
-
-    float currentValue = 0.0f;
-    float targetValue = 0.0f;
-    float increment = 0.0f;
-    int samplesRemaining = 0;
-    int rampLength = 256;
+    ParameterSmoother ramp;
 };

@@ -42,7 +42,7 @@ TEST (ModulationEndpoints, SourceValueRampsAndJumps)
     EXPECT_EQ (out[255], 1.0f);
 
     v.jumpTo (0.25f);
-    EXPECT_EQ (v.samplesRemaining, 0);
+    EXPECT_EQ (v.ramp.countdown, 0);
     v.renderBlock (out, 0, 256);
     EXPECT_EQ (out[0], 0.25f);
 }

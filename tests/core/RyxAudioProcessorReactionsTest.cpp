@@ -64,9 +64,9 @@ TEST (RyxAudioProcessorReactions, PitchWheelTargetsFollowTheBendRange)
         setPlain (p.pitchWheel, 12.5f); // away from each case's value first
         setPlain (p.pitchWheel, c.wheel);
         EXPECT_NEAR (p.synth.pitchBendRatio.target, c.ratio, 1e-5f) << c.wheel << " at " << c.range;
-        EXPECT_NEAR (p.synth.pitchBendSource.targetValue, c.source, 1e-6f) << c.wheel << " at " << c.range;
+        EXPECT_NEAR (p.synth.pitchBendSource.ramp.target, c.source, 1e-6f) << c.wheel << " at " << c.range;
         EXPECT_EQ (p.synth.pitchBendRatio.countdown, RyxSynth::pitchBendRampLength);
-        EXPECT_EQ (p.synth.pitchBendSource.samplesRemaining, 2048);
+        EXPECT_EQ (p.synth.pitchBendSource.ramp.countdown, 2048);
     }
 
     // The same value again restarts nothing: a running ramp keeps running.
@@ -77,8 +77,8 @@ TEST (RyxAudioProcessorReactions, PitchWheelTargetsFollowTheBendRange)
     EXPECT_EQ (h.synth().pitchBendRatio.countdown, RyxSynth::pitchBendRampLength - 512);
 
     setPlain (h.processor->modWheel, 127.0f);
-    EXPECT_EQ (h.synth().modWheelSource.targetValue, 1.0f);
-    EXPECT_EQ (h.synth().modWheelSource.samplesRemaining, 2048);
+    EXPECT_EQ (h.synth().modWheelSource.ramp.target, 1.0f);
+    EXPECT_EQ (h.synth().modWheelSource.ramp.countdown, 2048);
 }
 
 TEST (RyxAudioProcessorReactions, DeviceSwitchesRequestAllNotesOff)

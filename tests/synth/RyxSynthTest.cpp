@@ -234,8 +234,8 @@ TEST (RyxSynthTest, PitchWheelAndModWheel)
     EXPECT_LT (bends.getSample (0, h.blockSize + 1023), 2.0f);
     EXPECT_NEAR (bends.getSample (0, h.blockSize + 1024), 2.0f, 1.0e-5f);
     EXPECT_EQ (synth.pitchWheelPosition.load(), 1.0f);
-    EXPECT_EQ (synth.pitchBendSource.targetValue, 1.0f);
-    EXPECT_EQ (synth.pitchBendSource.rampLength, RyxSynth::wheelSourceRampLength);
+    EXPECT_EQ (synth.pitchBendSource.ramp.target, 1.0f);
+    EXPECT_EQ (synth.pitchBendSource.ramp.rampLength, RyxSynth::wheelSourceRampLength);
 
     // A note bent a full octave up sounds an octave up.
     const auto out = h.render (settled, {noteOn (0, 57)});
@@ -243,7 +243,7 @@ TEST (RyxSynthTest, PitchWheelAndModWheel)
 
     h.render (h.blockSize, {{0, juce::MidiMessage::controllerEvent (1, 1, 127)}});
     EXPECT_EQ (synth.modWheelPosition.load(), 1.0f);
-    EXPECT_EQ (synth.modWheelSource.targetValue, 1.0f);
+    EXPECT_EQ (synth.modWheelSource.ramp.target, 1.0f);
     h.render (h.blockSize, {{0, juce::MidiMessage::controllerEvent (1, 2, 0)}});
-    EXPECT_EQ (synth.modWheelSource.targetValue, 1.0f);
+    EXPECT_EQ (synth.modWheelSource.ramp.target, 1.0f);
 }
