@@ -72,8 +72,7 @@ ArpSequencer::~ArpSequencer()
 
 void ArpSequencer::createParameters()
 {
-    auto add = [this] (auto* parameter)
-    {
+    auto add = [this] (auto* parameter) {
         processor.addParameter (parameter);
         arpParameters.add (parameter);
         return parameter;

@@ -43,7 +43,7 @@ bool makeHeavy (juce::AudioPluginInstance& plugin)
         values->setAttribute ("oscGain" + suffix, -20.0);
         values->setAttribute ("sub" + suffix, 40.0);
     }
-    values->setAttribute ("typeFilter0", 2);  // a ladder low-pass
+    values->setAttribute ("typeFilter0", 2); // a ladder low-pass
     values->setAttribute ("typeFilter1", 12); // a state-variable band-pass
     values->setAttribute ("envFilter1", 40.0);
     values->setAttribute ("poly", 32);

@@ -47,5 +47,6 @@ juce::File getPresetsFolder()
 {
     // Matched ignoring case: the preset loader names the same folder "presets".
     return FileNameMatching::childIgnoringCase (
-        getSystemAppSupportFolder (DataFolderNames::company, DataFolderNames::product), DataFolderNames::presets);
+        getSystemAppSupportFolder (DataFolderNames::company, DataFolderNames::product),
+        DataFolderNames::presets);
 }

@@ -8,5 +8,8 @@ class DegreesParameterMod : public FloatParameterMod
 public:
     using FloatParameterMod::FloatParameterMod;
 
-    juce::String getText (float x, int) const override { return juce::String (x * 180.0f, 2) + " " + getLabel(); }
+    juce::String getText (float x, int) const override
+    {
+        return juce::String (x * 180.0f, 2) + " " + getLabel();
+    }
 };

@@ -10,7 +10,8 @@ constexpr float changeThreshold = 1.0e-8f;
 }
 
 FloatParameter::FloatParameter (const juce::String& parameterID, const juce::String& parameterName,
-                                const juce::String& unitLabel, float minimum, float maximum, float defaultPlain)
+                                const juce::String& unitLabel, float minimum, float maximum,
+                                float defaultPlain)
     : PluginParameter (parameterID, parameterName, unitLabel, minimum, maximum),
       value ((defaultPlain - minimum) / (maximum - minimum))
 {

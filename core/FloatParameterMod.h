@@ -10,9 +10,10 @@ class FloatParameterMod : public FloatParameter, public RyxModulationDestination
 public:
     FloatParameterMod (const juce::String& parameterID, const juce::String& name,
                        const juce::String& modulationName, const juce::String& modulationDisplayName,
-                       const juce::String& unitLabel, bool perVoice, float minimum, float maximum, float defaultPlain)
+                       const juce::String& unitLabel, bool perVoice, float minimum, float maximum,
+                       float defaultPlain)
         : FloatParameter (parameterID, name, unitLabel, minimum, maximum, defaultPlain),
-          RyxModulationDestination (modulationName, modulationDisplayName, ! perVoice)
+          RyxModulationDestination (modulationName, modulationDisplayName, !perVoice)
     {
     }
 

@@ -23,7 +23,7 @@ struct HostPosition
         if (playHead == nullptr)
             return;
         const auto position = playHead->getPosition();
-        if (! position.hasValue())
+        if (!position.hasValue())
             return;
 
         const auto reportedBpm = position->getBpm();

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-IntParameter::IntParameter (const juce::String& parameterID, const juce::String& parameterName, const juce::String& unitLabel,
-                            int minimum, int maximum, int defaultPlain)
+IntParameter::IntParameter (const juce::String& parameterID, const juce::String& parameterName,
+                            const juce::String& unitLabel, int minimum, int maximum, int defaultPlain)
     : PluginParameter (parameterID, parameterName, unitLabel, (float) minimum, (float) maximum),
       value ((float) (defaultPlain - minimum) / (float) (maximum - minimum))
 {

@@ -4,12 +4,12 @@
 
 ModulationMacroParam::ModulationMacroParam (const juce::String& parameterID, const juce::String& name,
                                             const juce::String& modulationName,
-                                            const juce::String& modulationDisplayName, const juce::String& unitLabel,
-                                            bool perVoice, float minimum, float maximum, float defaultPlain,
-                                            const juce::String& sourceName, const juce::String& sourceDisplayName,
-                                            bool sourceIsGlobal)
-    : FloatParameterMod (parameterID, name, modulationName, modulationDisplayName, unitLabel, perVoice, minimum, maximum,
-                         defaultPlain),
+                                            const juce::String& modulationDisplayName,
+                                            const juce::String& unitLabel, bool perVoice, float minimum,
+                                            float maximum, float defaultPlain, const juce::String& sourceName,
+                                            const juce::String& sourceDisplayName, bool sourceIsGlobal)
+    : FloatParameterMod (parameterID, name, modulationName, modulationDisplayName, unitLabel, perVoice,
+                         minimum, maximum, defaultPlain),
       RyxModulationSource (sourceName, sourceDisplayName, sourceIsGlobal)
 {
     ramp.setCurrentAndTargetValue (0.0f);
@@ -18,8 +18,9 @@ ModulationMacroParam::ModulationMacroParam (const juce::String& parameterID, con
 std::unique_ptr<ModulationMacroParam> ModulationMacroParam::createMacro (int k)
 {
     const juce::String text = "Macro " + juce::String (k);
-    return std::make_unique<ModulationMacroParam> ("macro" + juce::String (k), text, text, text, juce::String(), false,
-                                                   0.0f, 100.0f, 0.0f, text, text, true);
+    return std::make_unique<ModulationMacroParam> ("macro" + juce::String (k), text, text, text,
+                                                   juce::String(), false, 0.0f, 100.0f, 0.0f, text, text,
+                                                   true);
 }
 
 void ModulationMacroParam::prepare (double sampleRate, int maximumBlockSize)
@@ -36,7 +37,7 @@ void ModulationMacroParam::renderBlock (float* output, int startSample, int numS
         ramp.setTargetValue (v);
 
     float* p = output + startSample;
-    if (! ramp.isSmoothing())
+    if (!ramp.isSmoothing())
         VectorOps::fill (p, ramp.getTargetValue(), numSamples);
     else
         for (int i = 0; i < numSamples; ++i)

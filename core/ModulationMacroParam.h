@@ -13,8 +13,8 @@ public:
     ModulationMacroParam (const juce::String& parameterID, const juce::String& name,
                           const juce::String& modulationName, const juce::String& modulationDisplayName,
                           const juce::String& label, bool perVoice, float minimum, float maximum,
-                          float defaultPlain, const juce::String& sourceName, const juce::String& sourceDisplayName,
-                          bool sourceIsGlobal);
+                          float defaultPlain, const juce::String& sourceName,
+                          const juce::String& sourceDisplayName, bool sourceIsGlobal);
 
     /** Builds one of the four macro knobs, k = 1..4. */
     static std::unique_ptr<ModulationMacroParam> createMacro (int k);

@@ -36,14 +36,15 @@ void OscMixerChannel::create (juce::AudioProcessor& processor, juce::Array<Plugi
 
     toggle (solo, "solo", "Solo");
     toggle (mute, "mute", "Mute");
-    add (pan, new PanParameterMod ("pan" + idSuffix, namePrefix + "Pan", modPrefix + "Pan", modDisplayPrefix + "Pan",
-                                   {}, true, 0.0f, 100.0f, 50.0f));
+    add (pan, new PanParameterMod ("pan" + idSuffix, namePrefix + "Pan", modPrefix + "Pan",
+                                   modDisplayPrefix + "Pan", {}, true, 0.0f, 100.0f, 50.0f));
 
     auto* volume = modulatable (oscGain, "oscGain", "Volume", "Gain", "dB", silentGainDb, 0.0f, -10.0f);
     volume->setSkewForCentre (-10.0f);
     volume->setValueText ((int) silentGainDb, "-inf");
 
-    modulatable (oscGainEnv, "oscGainEnv", "Gain (Env)", "Gain (Env)", {}, 0.0f, 1.0f, 0.0f)->automatable = false;
+    modulatable (oscGainEnv, "oscGainEnv", "Gain (Env)", "Gain (Env)", {}, 0.0f, 1.0f, 0.0f)->automatable =
+        false;
     modulatable (filter, "filter", "Filter", "Filter", "%", 0.0f, 100.0f, 50.0f);
     toggle (filterBypass, "filterBypass", "Filter Bypass");
     integer (octave, "octave", "Octave", -3, 3);
@@ -52,10 +53,12 @@ void OscMixerChannel::create (juce::AudioProcessor& processor, juce::Array<Plugi
     modulatable (velocity, "velocity", "Velocity", nullptr, "%", -100.0f, 100.0f, 0.0f);
     modulatable (keyTrack, "keyTrack", "Key Track", nullptr, "%", 0.0f, 100.0f, 100.0f);
 
-    auto* coarse = modulatable (pitchCoarse, "pitchCoarse", "Pitch Coarse", "Pitch Coarse", "%", -100.0f, 100.0f, 0.0f);
+    auto* coarse =
+        modulatable (pitchCoarse, "pitchCoarse", "Pitch Coarse", "Pitch Coarse", "%", -100.0f, 100.0f, 0.0f);
     coarse->automatable = false;
     coarse->alwaysModulated = true;
 
-    modulatable (pitchFine, "pitchFine", "Pitch Fine", "Pitch Fine", "%", -1.0f, 1.0f, 0.0f)->automatable = false;
+    modulatable (pitchFine, "pitchFine", "Pitch Fine", "Pitch Fine", "%", -1.0f, 1.0f, 0.0f)->automatable =
+        false;
     toggle (retrig, "retrig", "Retrig");
 }

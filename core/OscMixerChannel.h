@@ -10,8 +10,21 @@ class OscMixerChannel
 public:
     enum Index
     {
-        solo, mute, pan, oscGain, oscGainEnv, filter, filterBypass, octave, semi, fine,
-        velocity, keyTrack, pitchCoarse, pitchFine, retrig,
+        solo,
+        mute,
+        pan,
+        oscGain,
+        oscGainEnv,
+        filter,
+        filterBypass,
+        octave,
+        semi,
+        fine,
+        velocity,
+        keyTrack,
+        pitchCoarse,
+        pitchFine,
+        retrig,
         numParameters
     };
 
@@ -22,7 +35,8 @@ public:
         them in block[0..14] (block grows to hold them). */
     static void create (juce::AudioProcessor& processor, juce::Array<PluginParameter*>& block,
                         const juce::String& namePrefix, const juce::String& idSuffix,
-                        const juce::String& modulationNamePrefix, const juce::String& modulationDisplayPrefix);
+                        const juce::String& modulationNamePrefix,
+                        const juce::String& modulationDisplayPrefix);
 
 private:
     OscMixerChannel() = delete;

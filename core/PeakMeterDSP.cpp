@@ -31,7 +31,7 @@ void PeakMeterDSP::process()
     current = (fall < current) ? current - fall : 0.0f;
 
     float peak = 0.0f;
-    if (! buffer.hasBeenCleared() && numSamples >= 1)
+    if (!buffer.hasBeenCleared() && numSamples >= 1)
     {
         const auto range = VectorOps::findMinAndMax (buffer.getReadPointer (0), numSamples);
         peak = juce::jmax (range.getEnd(), -range.getStart());
@@ -44,7 +44,7 @@ void PeakMeterDSP::process()
     if (peak > maxSinceRead.load())
         maxSinceRead.store (peak);
 
-    if (! buffer.hasBeenCleared())
+    if (!buffer.hasBeenCleared())
         buffer.clear();
 }
 

@@ -26,7 +26,7 @@ struct PeakMeterDSP
     int numSamples = 0;
     float sampleRate = 0.0f;
     int fallTimeMs = 800;
-    juce::AudioBuffer<float> buffer { 1, 0 };
-    std::atomic<float> level { 0.0f };
-    std::atomic<float> maxSinceRead { 0.0f };
+    juce::AudioBuffer<float> buffer{1, 0};
+    std::atomic<float> level{0.0f};
+    std::atomic<float> maxSinceRead{0.0f};
 };

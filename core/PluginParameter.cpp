@@ -15,8 +15,8 @@ ThreadWalks& currentThreadWalks() noexcept
 
 PluginParameter::PluginParameter (const juce::String& parameterID, const juce::String& parameterName,
                                   const juce::String& unitLabel, float minimum, float maximum)
-    : juce::AudioProcessorParameterWithID (parameterID, parameterName,
-                                           juce::AudioProcessorParameterWithIDAttributes().withLabel (unitLabel)),
+    : juce::AudioProcessorParameterWithID (
+          parameterID, parameterName, juce::AudioProcessorParameterWithIDAttributes().withLabel (unitLabel)),
       minValue (minimum), maxValue (maximum)
 {
 }
@@ -49,7 +49,7 @@ void PluginParameter::removeListener (Listener* listener)
 
 void PluginParameter::setValue (float newNormalisedValue)
 {
-    if (! updateValue (newNormalisedValue))
+    if (!updateValue (newNormalisedValue))
         return;
 
     const double plain = convertFrom0to1 (newNormalisedValue);
@@ -70,7 +70,8 @@ void PluginParameter::setDefaultValue (float newNormalisedDefault)
 
     defaultValue = newNormalisedDefault;
     const double plain = convertFrom0to1 (newNormalisedDefault);
-    callListeners ([&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newNormalisedDefault); });
+    callListeners (
+        [&] (Listener& l) { l.parameterDefaultChanged (this, plain, (double) newNormalisedDefault); });
 }
 
 juce::String PluginParameter::getName (int maximumStringLength) const

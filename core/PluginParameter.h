@@ -18,8 +18,12 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        virtual void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) = 0;
-        virtual void parameterDefaultChanged (PluginParameter*, double /*plainDefault*/, double /*normalisedDefault*/) {}
+        virtual void parameterChanged (PluginParameter* parameter, double plainValue,
+                                       double normalisedValue) = 0;
+        virtual void parameterDefaultChanged (PluginParameter*, double /*plainDefault*/,
+                                              double /*normalisedDefault*/)
+        {
+        }
     };
 
     PluginParameter (const juce::String& parameterID, const juce::String& name, const juce::String& label,
@@ -61,7 +65,7 @@ public:
     bool automatable = true;
     bool meta = false;
     /** The state loader leaves this parameter's value alone. */
-    std::atomic<bool> skipOnLoad { false };
+    std::atomic<bool> skipOnLoad{false};
 
 protected:
     /** Calls f on every listener, last registered first; a listener may remove itself or others
@@ -77,7 +81,7 @@ protected:
 private:
     juce::Array<Listener*> listeners;
     juce::SpinLock listenerLock;
-    std::atomic<int> activeWalks { 0 };
+    std::atomic<int> activeWalks{0};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginParameter)
 };

@@ -9,7 +9,7 @@ namespace PluginParameterWalk
 struct ThreadWalks
 {
     static constexpr int maxDepth = 16;
-    const void* params[maxDepth] {};
+    const void* params[maxDepth]{};
     int depth = 0;
 
     bool contains (const void* p) const noexcept

@@ -18,7 +18,7 @@ juce::File makePresetsFolder (const PluginProcessor& processor)
     const auto parent = getSystemAppSupportFolder (processor.PluginProcessor::getCompanyName(),
                                                    processor.PluginProcessor::getName());
     auto folder = FileNameMatching::childIgnoringCase (parent, "presets");
-    if (! folder.exists())
+    if (!folder.exists())
         folder = parent.getChildFile ("Presets");
     folder.createDirectory();
     return folder;
@@ -72,7 +72,7 @@ void PluginPresetManager::setHasBeenModified (bool modified)
 
 void PluginPresetManager::loadPresetFile (const juce::File& file)
 {
-    if (! isLoadableFile (file))
+    if (!isLoadableFile (file))
     {
         setCurrentPresetFile (file);
         return;
@@ -84,7 +84,7 @@ void PluginPresetManager::loadPresetFile (const juce::File& file)
         alreadyPending = pendingPresetFile.getFullPathName().equalsIgnoreCase (file.getFullPathName());
     }
 
-    if (! (alreadyPending && ! hasBeenModified()))
+    if (!(alreadyPending && !hasBeenModified()))
     {
         {
             const juce::ScopedLock sl (fileLock);
@@ -111,18 +111,18 @@ void PluginPresetManager::run()
         handled = requestCount.load();
         if (runLoadingPass() == juce::File() && threadShouldExit())
             return;
-    } while (handled != requestCount.load() && ! threadShouldExit());
+    } while (handled != requestCount.load() && !threadShouldExit());
 }
 
 juce::File PluginPresetManager::runLoadingPass()
 {
-    const bool onLoaderThread = ! juce::MessageManager::existsAndIsCurrentThread();
+    const bool onLoaderThread = !juce::MessageManager::existsAndIsCurrentThread();
     const juce::MessageManagerLock mml (onLoaderThread ? this : nullptr);
-    if (! mml.lockWasGained())
+    if (!mml.lockWasGained())
         return {};
 
     const auto file = getPendingPresetFile();
-    if (! isLoadableFile (file))
+    if (!isLoadableFile (file))
         return {};
 
     const auto document = juce::parseXML (file);

@@ -46,7 +46,7 @@ public:
     /** Where stored preset paths are relative to; a processor may point it elsewhere while it is
         being built (message thread). */
     juce::File presetsFolder;
-    juce::String presetExtension { ".preset" };
+    juce::String presetExtension{".preset"};
     juce::File defaultPresetFile;
 
 private:
@@ -59,9 +59,9 @@ private:
     juce::ListenerList<Listener> listeners;
     mutable juce::CriticalSection fileLock;
     juce::File currentPresetFile, pendingPresetFile;
-    std::atomic<bool> modifiedFlag { false };
+    std::atomic<bool> modifiedFlag{false};
     /** Counts requests so that the thread applies a request that arrived while it was busy. */
-    std::atomic<juce::uint32> requestCount { 0 };
+    std::atomic<juce::uint32> requestCount{0};
 
     JUCE_DECLARE_NON_COPYABLE (PluginPresetManager)
 };

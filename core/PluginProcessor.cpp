@@ -72,8 +72,9 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     const auto& loader = getPresetManager();
     const auto current = loader.getCurrentPresetFile();
-    root.setAttribute ("PresetFile",
-                       current == juce::File() ? juce::String() : current.getRelativePathFrom (loader.presetsFolder));
+    root.setAttribute ("PresetFile", current == juce::File()
+                                         ? juce::String()
+                                         : current.getRelativePathFrom (loader.presetsFolder));
     root.setAttribute ("HasBeenModified", loader.hasBeenModified() ? 1 : 0);
 
     copyXmlToBinary (root, destData);
@@ -82,7 +83,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto root = getXmlFromBinary (data, sizeInBytes);
-    if (root == nullptr || ! root->getTagName().equalsIgnoreCase (getPresetTagName()))
+    if (root == nullptr || !root->getTagName().equalsIgnoreCase (getPresetTagName()))
         return;
 
     auto& loader = getPresetManager();
@@ -144,7 +145,7 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
 
         const double defaultPlain = param->convertFrom0to1 (param->getDefaultValue());
         double value = values->hasAttribute (param->paramID) ? values->getDoubleAttribute (param->paramID)
-                                                               : defaultPlain;
+                                                             : defaultPlain;
         // A stored "nan" passes any clamp; it counts as missing.
         if (std::isnan (value))
             value = defaultPlain;

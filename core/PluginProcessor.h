@@ -63,7 +63,7 @@ public:
     static constexpr const char* versionNumber = "2.0.99";
 
     /** True while a state or preset document is being applied. */
-    std::atomic<bool> loadingState { false };
+    std::atomic<bool> loadingState{false};
 
 protected:
     /** Resolves a stored "PresetFile" path (Windows marker, absolute or relative to the presets folder). */

@@ -5,9 +5,9 @@
 #include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
+#include "synth/RyxVoice.h"
 #include "synth/filters/SynthFilterBank.h"
 #include "synth/modulation/RyxModulationMatrix.h"
-#include "synth/RyxVoice.h"
 
 namespace
 {

@@ -11,8 +11,8 @@
 #include "core/SectionParameters.h"
 #include "core/SynthBlockControls.h"
 #include "presets/PresetsList.h"
-#include "synth/modulation/RyxGEnv.h"
 #include "synth/RyxSynth.h"
+#include "synth/modulation/RyxGEnv.h"
 
 #include <array>
 #include <memory>

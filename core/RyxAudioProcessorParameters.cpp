@@ -83,9 +83,10 @@ void RyxAudioProcessor::createOscParameters (OscParameters& block, int index)
     const auto suffix = "Osc" + juce::String (index);
     createOscMixerParameters (block, prefix, suffix, prefix, prefix);
 
-    auto destination =
-        [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def)
-    { return addVoiceDestination (key + suffix, prefix + label, unit, lo, hi, def); };
+    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi,
+                            float def) {
+        return addVoiceDestination (key + suffix, prefix + label, unit, lo, hi, def);
+    };
 
     block.morph = destination ("morph", "Morph", "%", 0.0f, 100.0f, 0.0f);
     block.phase = destination ("phase", "Phase", "%", 0.0f, 100.0f, 0.0f);
@@ -122,9 +123,8 @@ void RyxAudioProcessor::createSamplerParameters (SamplerParameters& block, int i
     const auto modulationPrefix = "Sampler " + juce::String (index + 1) + " ";
     createOscMixerParameters (block, prefix, suffix, prefix, modulationPrefix);
 
-    auto destination =
-        [&] (const char* key, const char* label, const char* unit, float lo, float hi, float def)
-    {
+    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi,
+                            float def) {
         return add (new FloatParameterMod (key + suffix, prefix + label, modulationPrefix + label,
                                            prefix + label, unit, true, lo, hi, def));
     };
@@ -191,7 +191,8 @@ void RyxAudioProcessor::createLfoParameters (LfoParameters& block, int index)
     block.delay->setSkewForCentre (1.0f);
     block.rate = addVoiceDestination ("rate" + suffix, prefix + "Rate", "Hz", 0.005f, 200.0f, 2.0f);
     block.rate->setSkewForCentre (5.0f);
-    block.syncRate = addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
+    block.syncRate =
+        addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
     block.depth = addVoiceDestination ("depth" + suffix, prefix + "Depth", "%", 0.0f, 100.0f, 0.0f);
     const auto phaseName = prefix + "Phase";
     block.phase = add (new DegreesParameterMod ("phase" + suffix, phaseName, phaseName, phaseName,
@@ -240,7 +241,8 @@ void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
                                                prefix + "Depth", "%", true, 0.0f, 100.0f, 100.0f));
     block.rate = addVoiceDestination (idPrefix + "Rate", prefix + "Rate", "Hz", 0.0f, 200.0f, 1.0f);
     block.rate->setSkewForCentre (5.0f);
-    block.syncRate = addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
+    block.syncRate =
+        addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
     const auto phaseName = prefix + "Phase";
     block.phase = add (new DegreesParameterMod (idPrefix + "Phase", phaseName, phaseName, phaseName,
                                                 degreesLabel, true, 0.0f, 100.0f, 1.0f));

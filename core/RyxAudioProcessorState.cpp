@@ -94,8 +94,7 @@ void RyxAudioProcessor::writeEffectSlots (juce::XmlElement& values) const
     values.setAttribute ("sends", sendTypes.joinIntoString (listSeparator));
 
     // A unit that writes nothing gets no element.
-    auto writeUnits = [&values] (const juce::OwnedArray<FxModule>& slots, const char* kind)
-    {
+    auto writeUnits = [&values] (const juce::OwnedArray<FxModule>& slots, const char* kind) {
         for (int i = 0; i < slots.size(); ++i)
             if (auto* unit = slots[i]->unit.get())
             {
@@ -194,8 +193,7 @@ void RyxAudioProcessor::readEffectSlots (const juce::XmlElement& values)
             fx->sends[i]->setFxType (leadingInteger (sendTypes[i]));
     }
 
-    auto readUnits = [&values] (const juce::OwnedArray<FxModule>& slots, const char* kind)
-    {
+    auto readUnits = [&values] (const juce::OwnedArray<FxModule>& slots, const char* kind) {
         for (int i = 0; i < slots.size(); ++i)
             if (const auto* element = values.getChildByName (slotElementName (kind, i)))
                 if (auto* unit = slots[i]->unit.get())

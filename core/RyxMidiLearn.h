@@ -51,7 +51,7 @@ private:
     struct Map
     {
         std::array<juce::Array<int>, numControllers> lists;
-        std::array<bool, numControllers> hasEntry {};
+        std::array<bool, numControllers> hasEntry{};
     };
 
     void handleAsyncUpdate() override;
@@ -62,9 +62,9 @@ private:
     PluginProcessor& processor;
     juce::CriticalSection mapLock;
     std::atomic<Map*> current;
-    std::atomic<bool> readerActive { false };
+    std::atomic<bool> readerActive{false};
     juce::StringArray mappedParameterIDs;
-    std::atomic<int> learnTargetIndex { -1 };
+    std::atomic<int> learnTargetIndex{-1};
     juce::StringArray parameterIDs;
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)

@@ -13,7 +13,8 @@
 class RyxModulationDestination : public ModulationDescription
 {
 public:
-    RyxModulationDestination (const juce::String& nameToUse, const juce::String& displayNameToUse, bool global)
+    RyxModulationDestination (const juce::String& nameToUse, const juce::String& displayNameToUse,
+                              bool global)
         : ModulationDescription (nameToUse, displayNameToUse, global), modulationBuffer (1, 0)
     {
     }
@@ -21,7 +22,8 @@ public:
     /** True when this block's buffer holds modulation to add. */
     bool isModulated() const noexcept
     {
-        return alwaysModulated || (numConnections.load (std::memory_order_relaxed) > 0 && ! modulationBuffer.hasBeenCleared());
+        return alwaysModulated ||
+               (numConnections.load (std::memory_order_relaxed) > 0 && !modulationBuffer.hasBeenCleared());
     }
 
     /** Grows the buffer to at least numSamples (never shrinks). Not for the audio thread. */
@@ -35,6 +37,6 @@ public:
     }
 
     juce::AudioBuffer<float> modulationBuffer;
-    std::atomic<int> numConnections { 0 };
+    std::atomic<int> numConnections{0};
     bool alwaysModulated = false;
 };

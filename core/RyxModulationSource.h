@@ -35,5 +35,5 @@ public:
     }
 
     juce::AudioBuffer<float> outputBuffer;
-    std::atomic<int> numConnections { 0 };
+    std::atomic<int> numConnections{0};
 };

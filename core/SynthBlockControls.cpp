@@ -21,7 +21,9 @@ float linearGain (float db)
 }
 } // namespace
 
-SynthBlockControls::SynthBlockControls (RyxAudioProcessor& owner) : processor (owner) {}
+SynthBlockControls::SynthBlockControls (RyxAudioProcessor& owner) : processor (owner)
+{
+}
 
 void SynthBlockControls::prepareBuffers (int numSamples)
 {

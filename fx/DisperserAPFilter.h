@@ -24,7 +24,10 @@ public:
     float getCoefficient() const noexcept { return coefficient; }
     float getFeedback() const noexcept { return feedback; }
 
-    inline float processSample (float x) noexcept { return chain.processSample (x, coefficient, feedback, numStages); }
+    inline float processSample (float x) noexcept
+    {
+        return chain.processSample (x, coefficient, feedback, numStages);
+    }
 
 private:
     AllPassChain<(std::size_t) maxStages> chain;

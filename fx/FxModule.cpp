@@ -11,7 +11,9 @@ constexpr float minGainDb = -61.0f;
 constexpr float maxGainDb = 12.0f;
 } // namespace
 
-FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot) {}
+FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
+{
+}
 
 FxModule::~FxModule()
 {
@@ -24,15 +26,13 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
 {
     const auto idPrefix = displayPrefix.removeCharacters (" ");
     auto modulatable = [&] (const juce::String& key, const juce::String& namePiece, const juce::String& label,
-                            float lo, float hi, float def)
-    {
+                            float lo, float hi, float def) {
         const auto name = displayPrefix + namePiece;
         auto* p = new FloatParameterMod (idPrefix + key, name, name, name, label, false, lo, hi, def);
         processor.addParameter (p);
         return p;
     };
-    auto gain = [&] (const char* key, const char* namePiece)
-    {
+    auto gain = [&] (const char* key, const char* namePiece) {
         auto* p = modulatable (key, namePiece, "dB", minGainDb, maxGainDb, 0.0f);
         p->setValueText ((int) minGainDb, "-inf");
         return p;

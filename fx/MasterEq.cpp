@@ -72,8 +72,9 @@ void MasterEq::updateBand (int band, int sampleIndex)
 {
     const auto b = (size_t) band;
     const float maxFrequency = maxFrequencyRatio * sampleRate;
-    auto limitFrequency = [&] (float f)
-    { return f < minFrequency ? minFrequency : juce::jmin (f, maxFrequency); };
+    auto limitFrequency = [&] (float f) {
+        return f < minFrequency ? minFrequency : juce::jmin (f, maxFrequency);
+    };
 
     float modulation = 0.0f;
     float frequency = limitFrequency (frequencySmoother[b].next());

@@ -62,7 +62,7 @@ RyxFxProcessor::~RyxFxProcessor()
     }
     postSendInserts.clear();
     insertOrder.clear();
-    sends.clear();   // send 1, then send 0
+    sends.clear(); // send 1, then send 0
     inserts.clear(); // slot 4 down to 0
 }
 
@@ -72,8 +72,7 @@ void RyxFxProcessor::createEqParameters()
     {
         const auto idPrefix = "filter" + juce::String (band + 1);
         const auto namePrefix = "EQ Filter " + juce::String (band + 1);
-        auto modulatable = [&] (const char* key, const juce::String& label, float lo, float hi, float def)
-        {
+        auto modulatable = [&] (const char* key, const juce::String& label, float lo, float hi, float def) {
             const auto name = namePrefix + " " + key;
             auto* p = new FloatParameterMod (idPrefix + key, name, name, name, label, false, lo, hi, def);
             owner.addParameter (p);
@@ -382,9 +381,9 @@ void RyxFxProcessor::sortPostSendInserts()
 {
     // By position in the chain; a slot the order does not hold counts as position -1.
     if (postSendInserts.size() >= 2)
-        std::stable_sort (postSendInserts.begin(), postSendInserts.end(),
-                          [this] (int a, int b)
-                          { return insertOrder.indexOf (a) < insertOrder.indexOf (b); });
+        std::stable_sort (postSendInserts.begin(), postSendInserts.end(), [this] (int a, int b) {
+            return insertOrder.indexOf (a) < insertOrder.indexOf (b);
+        });
 }
 
 void RyxFxProcessor::parameterChanged (PluginParameter* parameter, double, double)

@@ -3,11 +3,11 @@
 juce::File FileNameMatching::childIgnoringCase (const juce::File& folder, const juce::String& name)
 {
     const auto exact = folder.getChildFile (name);
-    if (exact.exists() || ! folder.isDirectory())
+    if (exact.exists() || !folder.isDirectory())
         return exact;
 
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*",
-                                                             juce::File::findFilesAndDirectories))
+    for (const auto& entry :
+         juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
         if (entry.getFile().getFileName().equalsIgnoreCase (name))
             return entry.getFile();
 
@@ -17,7 +17,8 @@ juce::File FileNameMatching::childIgnoringCase (const juce::File& folder, const 
 juce::File FileNameMatching::pathIgnoringCase (const juce::File& folder, const juce::String& relativePath)
 {
     auto result = folder;
-    for (const auto& element : juce::StringArray::fromTokens (relativePath.replaceCharacter ('\\', '/'), "/", {}))
+    for (const auto& element :
+         juce::StringArray::fromTokens (relativePath.replaceCharacter ('\\', '/'), "/", {}))
     {
         if (element.isEmpty() || element == ".")
             continue;

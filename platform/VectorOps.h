@@ -8,20 +8,35 @@
 struct VectorOps
 {
     static void clear (float* dst, int n) noexcept { juce::FloatVectorOperations::clear (dst, n); }
-    static void fill (float* dst, float value, int n) noexcept { juce::FloatVectorOperations::fill (dst, value, n); }
-    static void copy (float* dst, const float* src, int n) noexcept { juce::FloatVectorOperations::copy (dst, src, n); }
+    static void fill (float* dst, float value, int n) noexcept
+    {
+        juce::FloatVectorOperations::fill (dst, value, n);
+    }
+    static void copy (float* dst, const float* src, int n) noexcept
+    {
+        juce::FloatVectorOperations::copy (dst, src, n);
+    }
 
     /** dst *= gain */
-    static void scale (float* dst, float gain, int n) noexcept { juce::FloatVectorOperations::multiply (dst, gain, n); }
+    static void scale (float* dst, float gain, int n) noexcept
+    {
+        juce::FloatVectorOperations::multiply (dst, gain, n);
+    }
     /** dst = src * gain */
     static void scale (float* dst, const float* src, float gain, int n) noexcept
     {
         juce::FloatVectorOperations::multiply (dst, src, gain, n);
     }
     /** dst += value */
-    static void addScalar (float* dst, float value, int n) noexcept { juce::FloatVectorOperations::add (dst, value, n); }
+    static void addScalar (float* dst, float value, int n) noexcept
+    {
+        juce::FloatVectorOperations::add (dst, value, n);
+    }
     /** dst += src */
-    static void add (float* dst, const float* src, int n) noexcept { juce::FloatVectorOperations::add (dst, src, n); }
+    static void add (float* dst, const float* src, int n) noexcept
+    {
+        juce::FloatVectorOperations::add (dst, src, n);
+    }
     /** dst = a + b */
     static void add (float* dst, const float* a, const float* b, int n) noexcept
     {
@@ -63,7 +78,10 @@ struct VectorOps
         juce::FloatVectorOperations::clip (dst, src, lo, hi, n);
     }
     /** dst = |src| */
-    static void abs (float* dst, const float* src, int n) noexcept { juce::FloatVectorOperations::abs (dst, src, n); }
+    static void abs (float* dst, const float* src, int n) noexcept
+    {
+        juce::FloatVectorOperations::abs (dst, src, n);
+    }
 
     static juce::Range<float> findMinAndMax (const float* src, int n) noexcept
     {

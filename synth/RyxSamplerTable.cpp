@@ -9,7 +9,7 @@ namespace
 {
 constexpr int stopTimeoutMs = 10000;
 constexpr int firstNamedNote = 24; // "C0"
-constexpr int numNoteNames = 112;  // "C0" to "D#9"
+constexpr int numNoteNames = 112; // "C0" to "D#9"
 
 double noteToHz (int note)
 {
@@ -19,8 +19,7 @@ double noteToHz (int note)
 
 const juce::StringArray& RyxSamplerTable::getNoteNames()
 {
-    static const juce::StringArray names = []
-    {
+    static const juce::StringArray names = [] {
         const char* pitchClasses[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
         juce::StringArray result;
         for (int i = 0; i < numNoteNames; ++i)

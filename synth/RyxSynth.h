@@ -4,11 +4,11 @@
 #include "core/RyxModulationSourceValue.h"
 #include "synth/FilterBlockData.h"
 #include "synth/HeldNoteStack.h"
-#include "synth/modulation/MatrixTree.h"
-#include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/RyxSamplerOscData.h"
 #include "synth/RyxWavetableOscData.h"
 #include "synth/SharedWavetables.h"
+#include "synth/modulation/MatrixTree.h"
+#include "synth/modulation/RyxModulationMatrix.h"
 
 #include <array>
 #include <atomic>
@@ -223,8 +223,8 @@ private:
     void listenUntilLoaded (RyxSamplerTable* sample);
     /** Replaces a requested table; the old one stops being listened to. */
     template <typename TableType>
-    juce::ReferenceCountedObjectPtr<TableType>
-    exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table);
+    juce::ReferenceCountedObjectPtr<TableType> exchangeRequest (
+        juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table);
 
     juce::Array<Listener*> listeners;
     /** The tables last requested per slot; guarded by requestLock, which no audio-thread code and

@@ -41,8 +41,8 @@ void RyxSynth::tellFileChanged (int slot, const juce::String& path, bool tellLis
 }
 
 template <typename TableType>
-juce::ReferenceCountedObjectPtr<TableType>
-RyxSynth::exchangeRequest (juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table)
+juce::ReferenceCountedObjectPtr<TableType> RyxSynth::exchangeRequest (
+    juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table)
 {
     juce::ReferenceCountedObjectPtr<TableType> previous;
     bool stillRequested = false;
@@ -148,8 +148,7 @@ void RyxSynth::initMainOscillator (int n)
     loadWavetable (n, RyxOscFiles::getDefaultWavetable().getFullPathName());
 
     const auto& record = processor.oscParameters[(size_t) n];
-    auto reset = [&] (PluginParameter* p)
-    {
+    auto reset = [&] (PluginParameter* p) {
         if (p == record.filterBypass)
             return;
         p->setValue (p->getDefaultValue());
@@ -166,8 +165,7 @@ void RyxSynth::copyOscillator (int from, int to, bool sampler)
     if (!juce::isPositiveAndBelow (from, numOscillators) || !juce::isPositiveAndBelow (to, numOscillators))
         return;
 
-    auto copyOwn = [] (const auto& destination, const auto& source)
-    {
+    auto copyOwn = [] (const auto& destination, const auto& source) {
         copyOscMixerParameters (destination, source);
         const auto targets = destination.own();
         const auto values = source.own();
@@ -217,8 +215,7 @@ void RyxSynth::writeOscFileLists (juce::XmlElement& values) const
 void RyxSynth::readOscFileLists (const juce::XmlElement& values)
 {
     // Oscillators beyond the stored entries keep their files; an absent list stores none.
-    auto read = [&] (const char* attribute, void (RyxSynth::*load) (int, const juce::String&))
-    {
+    auto read = [&] (const char* attribute, void (RyxSynth::*load) (int, const juce::String&)) {
         const auto entries =
             juce::StringArray::fromTokens (values.getStringAttribute (attribute), listSeparator, "");
         for (int i = 0; i < juce::jmin (entries.size(), numOscillators); ++i)

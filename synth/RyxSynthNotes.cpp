@@ -219,8 +219,7 @@ juce::SynthesiserVoice* RyxSynth::findVoiceToSteal (juce::SynthesiserSound* s, i
     if (top == low)
         top = nullptr;
 
-    auto matches = [&] (int rule, const juce::SynthesiserVoice* v)
-    {
+    auto matches = [&] (int rule, const juce::SynthesiserVoice* v) {
         if (rule == 0)
             return v->getCurrentlyPlayingNote() == note;
         if (v == low || v == top)

@@ -3,11 +3,11 @@
 #include "core/PluginParameter.h"
 #include "core/RyxModulationDestination.h"
 #include "core/RyxModulationSourceValue.h"
-#include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/VoiceBuffers.h"
 #include "synth/VoiceFilters.h"
 #include "synth/VoiceModulators.h"
 #include "synth/VoiceOscillators.h"
+#include "synth/modulation/RyxModulationMatrix.h"
 
 #include <atomic>
 

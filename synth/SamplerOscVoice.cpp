@@ -173,8 +173,7 @@ void SamplerOscVoice::makeCoefficients (float cutoff) noexcept
 
 void SamplerOscVoice::fillPlayPoints (const RyxSamplerOscData& data, int s0, int n) noexcept
 {
-    auto clipped = [&] (WorkChannel channel, const juce::AudioBuffer<float>& values, Input input)
-    {
+    auto clipped = [&] (WorkChannel channel, const juce::AudioBuffer<float>& values, Input input) {
         auto* dest = work.getWritePointer (channel);
         VectorOps::clip (dest, data.values (values, input, dest, s0, n), 0.0f, 1.0f, n);
         return dest;

@@ -3,9 +3,8 @@
 namespace
 {
 template <typename Table, typename Matches, typename Create>
-juce::ReferenceCountedObjectPtr<Table>
-findOrCreate (juce::ReferenceCountedArray<Table, juce::CriticalSection>& cache, Matches&& matches,
-              Create&& create)
+juce::ReferenceCountedObjectPtr<Table> findOrCreate (
+    juce::ReferenceCountedArray<Table, juce::CriticalSection>& cache, Matches&& matches, Create&& create)
 {
     const juce::ScopedLock sl (cache.getLock());
     for (auto* table : cache)
@@ -51,8 +50,7 @@ RyxSamplerTable::Ptr SharedWavetables::getSamplerTable (const juce::String& path
 {
     return findOrCreate (
         samples,
-        [&] (const RyxSamplerTable& t)
-        {
+        [&] (const RyxSamplerTable& t) {
             const auto loadedPath = t.getLoadedPath();
             return loadedPath.isNotEmpty() && loadedPath == path;
         },

@@ -44,8 +44,9 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 {
     const auto& block = synth.filterBlocks[(size_t) k];
     const auto& p = processor.filterParameters[(size_t) k];
-    auto modulation = [s0] (const FloatParameterMod* d)
-    { return d->modulationBuffer.getReadPointer (0, s0); };
+    auto modulation = [s0] (const FloatParameterMod* d) {
+        return d->modulationBuffer.getReadPointer (0, s0);
+    };
 
     auto* cutoff = buffers.filterControl.getWritePointer (0);
     const auto* envelope = buffers.filterEnv.getReadPointer (0);

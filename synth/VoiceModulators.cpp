@@ -147,8 +147,9 @@ void VoiceModulators::updateEnvelopeSettings (int k, bool withModulation, int sa
         return;
 
     const auto& s = sectionOf (k);
-    auto plain = [&] (const FloatParameterMod* p)
-    { return withModulation ? p->modulatedPlainAt (sampleIndex) : p->getPlainValue(); };
+    auto plain = [&] (const FloatParameterMod* p) {
+        return withModulation ? p->modulatedPlainAt (sampleIndex) : p->getPlainValue();
+    };
 
     RyxADSR::Settings settings;
     settings.attack = plain (s.attack);

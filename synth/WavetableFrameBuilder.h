@@ -35,5 +35,5 @@ private:
     int fftSize = 0;
     std::unique_ptr<juce::dsp::FFT> fft;
     std::vector<float> spectrum; // forward transform of the current frame
-    std::vector<float> work;     // one copy's spectrum, then its samples
+    std::vector<float> work; // one copy's spectrum, then its samples
 };

@@ -12,9 +12,9 @@ using Input = RyxOscData::Input;
 constexpr float lowestCopyFrequency = 20.0f;
 constexpr float copyStepLog = 0.17328677f;
 constexpr int lastCopyFmOff = RyxWavetable::numCopies - 1; // copy 41 keeps only the constant part
-constexpr int lastCopyFmOn = lastCopyFmOff - 1;            // with FM the fundamental keeps sounding
-constexpr int fadeStep = 39;                               // the step whose copy fades out with FM off
-const float fadeStartFrequency = lowestCopyFrequency * std::exp2 (fadeStep / 4.0f);     // ~17221.56 Hz
+constexpr int lastCopyFmOn = lastCopyFmOff - 1; // with FM the fundamental keeps sounding
+constexpr int fadeStep = 39; // the step whose copy fades out with FM off
+const float fadeStartFrequency = lowestCopyFrequency * std::exp2 (fadeStep / 4.0f); // ~17221.56 Hz
 const float fadeEndFrequency = lowestCopyFrequency * std::exp2 ((fadeStep + 1) / 4.0f); // 20480 Hz
 
 constexpr float maxDetuneCents = 60.0f;
@@ -196,8 +196,7 @@ void WavetableOscVoice::drawSectors (std::array<int, maxUnison>& sectors) noexce
     std::array<bool, numSectors> chosen{};
     int numCandidates = 0;
 
-    auto removeCandidate = [&] (int sector)
-    {
+    auto removeCandidate = [&] (int sector) {
         for (int i = 0; i < numCandidates; ++i)
             if (candidates[(size_t) i] == sector)
             {
@@ -504,8 +503,9 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
         // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
         const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
         const auto copyPan = centred ? 0.5f : unisonPans[(size_t) u];
-        auto gainsAt = [&] (int i)
-        { return OscBlock::PanGains (c.pan[i] + (copyPan - c.pan[i]) * c.effectiveWidth[i]); };
+        auto gainsAt = [&] (int i) {
+            return OscBlock::PanGains (c.pan[i] + (copyPan - c.pan[i]) * c.effectiveWidth[i]);
+        };
         auto gains = gainsAt (0);
 
         for (int i = 0; i < n; ++i)

@@ -14,7 +14,7 @@ packages=(cmake make g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
-          libgtest-dev libbenchmark-dev xvfb xauth)
+          libgtest-dev libbenchmark-dev xvfb xauth clang-format git)
 
 install_missing() {
     local missing=()
@@ -36,6 +36,21 @@ configure_and_build() {
     cmake --build "$build" -j "$jobs" "$@"
 }
 
+# Every C++ file of ours follows the root .clang-format; tables fenced with "clang-format off" keep their columns.
+check_format() {
+    local files
+    if git -C "$here" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(cd "$here" && git ls-files '*.cpp' '*.h')
+    else
+        mapfile -t files < <(cd "$here" && find . -path ./build -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+    fi
+    [ ${#files[@]} -eq 0 ] && return 0
+    if ! (cd "$here" && clang-format --dry-run --Werror "${files[@]}"); then
+        echo "formatting differs from .clang-format: run clang-format -i on the files above" >&2
+        exit 1
+    fi
+}
+
 cmd="${1:-}"
 case "$cmd" in
     run)
@@ -53,6 +68,7 @@ case "$cmd" in
         ;;
     test)
         install_missing
+        check_format
         configure_and_build
         cd "$build"
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"

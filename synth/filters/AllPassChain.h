@@ -34,6 +34,6 @@ public:
     }
 
 private:
-    std::array<float, MaxStages> inputs {};
-    std::array<float, MaxStages> outputs {};
+    std::array<float, MaxStages> inputs{};
+    std::array<float, MaxStages> outputs{};
 };

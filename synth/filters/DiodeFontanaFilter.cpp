@@ -6,7 +6,9 @@ namespace
 constexpr float minNormalisedCutoff = 0.00090702949f; // 20 / 22050
 } // namespace
 
-DiodeFontanaFilter::DiodeFontanaFilter() : SynthFilterModel ("EMS VCS3", "Other filters") {}
+DiodeFontanaFilter::DiodeFontanaFilter() : SynthFilterModel ("EMS VCS3", "Other filters")
+{
+}
 
 void DiodeFontanaFilter::reset()
 {

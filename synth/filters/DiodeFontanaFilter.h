@@ -60,7 +60,7 @@ public:
     }
 
 private:
-    static constexpr float c = 0.5446623f;  // 1 / 1.836, scales the inter-stage differences
+    static constexpr float c = 0.5446623f; // 1 / 1.836, scales the inter-stage differences
     static constexpr float d = 0.18155411f; // c / 3, the last stage's own term
 
     float previousInput = 0.0f;

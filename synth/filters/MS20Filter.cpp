@@ -1,6 +1,8 @@
 #include "synth/filters/MS20Filter.h"
 
-MS20Filter::MS20Filter() : SynthFilterModel ("Corgy", "Other filters") {}
+MS20Filter::MS20Filter() : SynthFilterModel ("Corgy", "Other filters")
+{
+}
 
 void MS20Filter::reset()
 {

@@ -1,6 +1,8 @@
 #include "synth/filters/OTACascadeFilter.h"
 
-OTACascadeFilter::OTACascadeFilter() : SynthFilterModel ("Roly", "Other filters") {}
+OTACascadeFilter::OTACascadeFilter() : SynthFilterModel ("Roly", "Other filters")
+{
+}
 
 void OTACascadeFilter::reset()
 {

@@ -19,7 +19,10 @@ public:
     void reset() override;
     void updateCoefficients() override;
 
-    inline float processSample (float x) noexcept { return chain.processSample (x, a, feedback, numSections); }
+    inline float processSample (float x) noexcept
+    {
+        return chain.processSample (x, a, feedback, numSections);
+    }
 
     int getNumSections() const noexcept { return numSections; }
 

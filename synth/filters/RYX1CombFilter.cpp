@@ -2,7 +2,9 @@
 
 #include "synth/filters/FilterShaping.h"
 
-RYX1CombFilter::RYX1CombFilter() : SynthFilterModel ("Comb", "RYX 1 original filters") {}
+RYX1CombFilter::RYX1CombFilter() : SynthFilterModel ("Comb", "RYX 1 original filters")
+{
+}
 
 void RYX1CombFilter::reset()
 {

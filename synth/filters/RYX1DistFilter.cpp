@@ -1,6 +1,8 @@
 #include "synth/filters/RYX1DistFilter.h"
 
-RYX1DistFilter::RYX1DistFilter() : SynthFilterModel ("LP + Distortion", "RYX 1 original filters") {}
+RYX1DistFilter::RYX1DistFilter() : SynthFilterModel ("LP + Distortion", "RYX 1 original filters")
+{
+}
 
 void RYX1DistFilter::reset()
 {

@@ -1,6 +1,8 @@
 #include "synth/filters/RYX1DriveFilter.h"
 
-RYX1DriveFilter::RYX1DriveFilter() : SynthFilterModel ("LP + Drive", "RYX 1 original filters") {}
+RYX1DriveFilter::RYX1DriveFilter() : SynthFilterModel ("LP + Drive", "RYX 1 original filters")
+{
+}
 
 void RYX1DriveFilter::reset()
 {

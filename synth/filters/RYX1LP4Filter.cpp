@@ -11,7 +11,9 @@ float cornerCoefficient (float frequency, float sampleRate)
 }
 } // namespace
 
-RYX1LP4Filter::RYX1LP4Filter() : SynthFilterModel ("4-Pole", "RYX 1 original filters") {}
+RYX1LP4Filter::RYX1LP4Filter() : SynthFilterModel ("4-Pole", "RYX 1 original filters")
+{
+}
 
 void RYX1LP4Filter::reset()
 {

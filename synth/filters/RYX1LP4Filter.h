@@ -37,7 +37,7 @@ public:
 private:
     float stage1 = 0.0f, stage2 = 0.0f, stage3 = 0.0f, stage4 = 0.0f;
     float feedbackLow = 0.0f; // the feedback's 145 Hz low-pass
-    float outputDc = 0.0f;    // the output's 20 Hz low-pass
+    float outputDc = 0.0f; // the output's 20 Hz low-pass
     float k = 0.0f;
     float outputCompensation = 0.0f;
     float g = 0.0f;

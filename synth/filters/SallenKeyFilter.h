@@ -62,7 +62,7 @@ private:
     const int mode;
     float g = 0.0f, k = 0.0f, twoG = 0.0f;
     float G1 = 0.0f; // 1 / (1 + g)
-    float G = 0.0f;  // g / (1 + g)
+    float G = 0.0f; // g / (1 + g)
     float G2 = 0.0f, G3 = 0.0f, G4 = 0.0f;
     float F = 0.0f; // 1 / (1 + k·G⁴)
 };

@@ -1,8 +1,8 @@
 #include "synth/filters/SynthFilterBank.h"
 
 #include "synth/filters/DiodeFontanaFilter.h"
-#include "synth/filters/MoogMystranFilter.h"
 #include "synth/filters/MS20Filter.h"
+#include "synth/filters/MoogMystranFilter.h"
 #include "synth/filters/OTACascadeFilter.h"
 #include "synth/filters/RYX1APFilter.h"
 #include "synth/filters/RYX1CombFilter.h"

@@ -2,7 +2,9 @@
 
 #include "synth/filters/FilterShaping.h"
 
-TPTLP1Filter::TPTLP1Filter() : SynthFilterModel ("LP 6", "Topology Preserving Transform") {}
+TPTLP1Filter::TPTLP1Filter() : SynthFilterModel ("LP 6", "Topology Preserving Transform")
+{
+}
 
 void TPTLP1Filter::reset()
 {

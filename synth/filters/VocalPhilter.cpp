@@ -6,7 +6,7 @@ struct Variant
 {
     const char* name;
     int numBands;
-    float lowEnd[VocalPhilter::maxBands];  // centres at a cutoff of 20 Hz
+    float lowEnd[VocalPhilter::maxBands]; // centres at a cutoff of 20 Hz
     float highEnd[VocalPhilter::maxBands]; // centres at a cutoff of 20 kHz
 };
 

@@ -18,7 +18,7 @@ public:
         float x = 0.0f; // 0..1, position in the cycle
         float y = 0.5f; // 0..1, level; 0.5 is output 0
         float c = 0.0f; // −1..1, bend of the segment that ends here
-        int s = 0;      // tag for the editor's gestures; not interpreted here
+        int s = 0; // tag for the editor's gestures; not interpreted here
 
         bool sameShape (const Node& o) const noexcept { return x == o.x && y == o.y && c == o.c; }
     };

@@ -9,8 +9,7 @@ const juce::String disabledDestinationEnding = "Gain (Env)";
 juce::StringArray getModulationSectionNames()
 {
     juce::StringArray names;
-    const auto addNumbered = [&names] (const char* prefix, int first, int last)
-    {
+    const auto addNumbered = [&names] (const char* prefix, int first, int last) {
         for (int i = first; i <= last; ++i)
             names.add (prefix + juce::String (i));
     };

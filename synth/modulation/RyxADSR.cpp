@@ -19,7 +19,9 @@ const juce::StringArray& RyxADSR::getStyleTexts()
     return texts;
 }
 
-RyxADSR::RyxADSR (const juce::String& sourceName) : RyxModulationSource (sourceName, sourceName, false) {}
+RyxADSR::RyxADSR (const juce::String& sourceName) : RyxModulationSource (sourceName, sourceName, false)
+{
+}
 
 void RyxADSR::prepare (double newSampleRate, int blockSize)
 {

@@ -15,9 +15,9 @@ class RyxADSR : public RyxModulationSource
 public:
     enum Style
     {
-        ryx1 = 0,   // logarithmic curves
-        ryx2,       // power curves
-        analog,     // power curves, minimum times, hold, drift
+        ryx1 = 0, // logarithmic curves
+        ryx2, // power curves
+        analog, // power curves, minimum times, hold, drift
         ryx1Analog, // logarithmic curves, minimum times, hold, drift
     };
     static constexpr int numStyles = 4;

@@ -309,33 +309,29 @@ void RyxModulationMatrix::applyConnections (int startSample, int numSamples, boo
             if (sourceIsGlobal[i])
                 renderSource (*sources[i], startSample, numSamples);
 
-        live.read (
-            [&] (const std::vector<LiveConnection>& list)
-            {
-                for (const auto& c : list)
-                    if (c.sourceIsGlobal && c.destinationIsGlobal)
-                        applyConnection (c, startSample, numSamples);
-            });
+        live.read ([&] (const std::vector<LiveConnection>& list) {
+            for (const auto& c : list)
+                if (c.sourceIsGlobal && c.destinationIsGlobal)
+                    applyConnection (c, startSample, numSamples);
+        });
         return;
     }
 
     renderedThisCall.clearQuick();
-    live.read (
-        [&] (const std::vector<LiveConnection>& list)
+    live.read ([&] (const std::vector<LiveConnection>& list) {
+        for (const auto& c : list)
         {
-            for (const auto& c : list)
+            if (!renderedThisCall.contains (c.source))
             {
-                if (!renderedThisCall.contains (c.source))
-                {
-                    // A global source is the global matrix's, except for the newest voice of a source
-                    // that renders per voice (a macro modulated by this voice).
-                    if (!c.sourceIsGlobal || (isNewestVoice && c.source->isRenderedPerVoice()))
-                        renderSource (*c.source, startSample, numSamples);
-                    renderedThisCall.add (c.source);
-                }
-                // Global into global belongs to the global matrix.
-                if (!(c.sourceIsGlobal && c.destinationIsGlobal))
-                    applyConnection (c, startSample, numSamples);
+                // A global source is the global matrix's, except for the newest voice of a source
+                // that renders per voice (a macro modulated by this voice).
+                if (!c.sourceIsGlobal || (isNewestVoice && c.source->isRenderedPerVoice()))
+                    renderSource (*c.source, startSample, numSamples);
+                renderedThisCall.add (c.source);
             }
-        });
+            // Global into global belongs to the global matrix.
+            if (!(c.sourceIsGlobal && c.destinationIsGlobal))
+                applyConnection (c, startSample, numSamples);
+        }
+    });
 }

@@ -26,8 +26,7 @@ juce::String noteValueText (int noteIndex)
 
 const juce::StringArray& TempoSync::getRateTexts()
 {
-    static const juce::StringArray texts = []
-    {
+    static const juce::StringArray texts = [] {
         juce::StringArray t;
         for (int i = 0; i < numNoteValues; ++i)
         {

@@ -1,5 +1,5 @@
-#include "core/FloatParameterMod.h"
 #include "core/OscMixerChannel.h"
+#include "core/FloatParameterMod.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
 
@@ -22,9 +22,10 @@ TEST (OscMixerChannel, IdsNamesAndOrder)
 {
     TempDataRoots roots;
     const ChannelCase cases[] = {
-        { "Osc 3 ", "Osc2", "Osc 3 ", "Osc 3 ", "soloOsc2", "retrigOsc2", "Osc 3 Solo", "Osc 3 Retrig", "Osc 3 Pan" },
-        { "Sampler 6 ", "SamplerOsc2", "Sampler 3 ", "Sampler 6 ", "soloSamplerOsc2", "retrigSamplerOsc2",
-          "Sampler 6 Solo", "Sampler 6 Retrig", "Sampler 3 Pan" },
+        {"Osc 3 ", "Osc2", "Osc 3 ", "Osc 3 ", "soloOsc2", "retrigOsc2", "Osc 3 Solo", "Osc 3 Retrig",
+         "Osc 3 Pan"},
+        {"Sampler 6 ", "SamplerOsc2", "Sampler 3 ", "Sampler 6 ", "soloSamplerOsc2", "retrigSamplerOsc2",
+         "Sampler 6 Solo", "Sampler 6 Retrig", "Sampler 3 Pan"},
     };
 
     for (const auto& c : cases)
@@ -70,9 +71,9 @@ TEST (OscMixerChannel, VolumeFlagsAndSteps)
 
     for (int i = 0; i < 15; ++i)
     {
-        const bool hidden = i == OscMixerChannel::oscGainEnv || i == OscMixerChannel::pitchCoarse
-                            || i == OscMixerChannel::pitchFine;
-        EXPECT_EQ (block[i]->isAutomatable(), ! hidden) << block[i]->paramID;
+        const bool hidden = i == OscMixerChannel::oscGainEnv || i == OscMixerChannel::pitchCoarse ||
+                            i == OscMixerChannel::pitchFine;
+        EXPECT_EQ (block[i]->isAutomatable(), !hidden) << block[i]->paramID;
     }
     EXPECT_TRUE (dynamic_cast<FloatParameterMod*> (block[OscMixerChannel::pitchCoarse])->alwaysModulated);
     auto* velocity = dynamic_cast<FloatParameterMod*> (block[OscMixerChannel::velocity]);

@@ -33,7 +33,7 @@ TEST (PeakMeterDSP, JumpsToPeakAndFallsLinearly)
     feed (meter, 0.1f, 480);
     EXPECT_GT (meter.level.load(), 0.78f);
 
-    for (int blockSize : { 64, 480 })
+    for (int blockSize : {64, 480})
     {
         PeakMeterDSP m;
         m.sampleRate = 48000.0f;

@@ -81,11 +81,11 @@ TEST (PluginParameter, ListenersCalledLastRegisteredFirstAndMayRemoveThemselves)
     p.addListener (&a); // already there: not added twice
 
     p.setValue (0.3f);
-    EXPECT_EQ (log, (std::vector<int> { 3, 2, 1 }));
+    EXPECT_EQ (log, (std::vector<int>{3, 2, 1}));
 
     log.clear();
     p.setValue (0.4f);
-    EXPECT_EQ (log, (std::vector<int> { 2, 1 }));
+    EXPECT_EQ (log, (std::vector<int>{2, 1}));
     p.removeListener (&a);
     p.removeListener (&b);
 }
@@ -100,7 +100,7 @@ TEST (PluginParameter, SkewForCentre)
     EXPECT_NEAR (p.convertFrom0to1 (p.getDefaultValue()), -10.0f, 1e-4);
     EXPECT_FLOAT_EQ (p.getValue(), p.getDefaultValue());
 
-    for (float plain : { -61.0f, -40.0f, -10.0f, -3.0f, 0.0f })
+    for (float plain : {-61.0f, -40.0f, -10.0f, -3.0f, 0.0f})
         EXPECT_NEAR (p.convertFrom0to1 (p.convertTo0to1 (plain)), plain, 1e-3) << plain;
 
     FloatParameter empty ("e", "E", "", 1.0f, 1.0f, 1.0f);
@@ -115,7 +115,7 @@ TEST (PluginParameter, NewDefaultTellsTheListenersOnlyWhenItChanges)
         void parameterChanged (PluginParameter*, double, double) override {}
         void parameterDefaultChanged (PluginParameter*, double plain, double normalised) override
         {
-            calls.push_back ({ plain, normalised });
+            calls.push_back ({plain, normalised});
         }
         std::vector<std::pair<double, double>> calls;
     } log;
@@ -159,16 +159,16 @@ TEST (PluginParameter, TextFormats)
     named.setValueText (1, "ON");
 
     const Case cases[] = {
-        { &unlabelled, 0.125f, "12.50 " },
-        { &hz, 0.44f, "440.00 Hz" },
-        { &semis, 2.0f / 14.0f, "-5 " },
-        { &volume, 0.0f, "-inf" },
-        { &volume, 0.0001f, "-inf" }, // rounds to -61
-        { &emptyText, 0.5f, "5.00 " },
-        { &big, 0.5f, "1e+06 " },
-        { &sw, 0.3f, "0" },
-        { &sw, 0.7f, "1" },
-        { &named, 1.0f, "ON" },
+        {&unlabelled, 0.125f, "12.50 "},
+        {&hz, 0.44f, "440.00 Hz"},
+        {&semis, 2.0f / 14.0f, "-5 "},
+        {&volume, 0.0f, "-inf"},
+        {&volume, 0.0001f, "-inf"}, // rounds to -61
+        {&emptyText, 0.5f, "5.00 "},
+        {&big, 0.5f, "1e+06 "},
+        {&sw, 0.3f, "0"},
+        {&sw, 0.7f, "1"},
+        {&named, 1.0f, "ON"},
     };
     for (const auto& c : cases)
         EXPECT_EQ (c.param->getText (c.normalised, 100), juce::String (c.expected)) << c.param->paramID;
@@ -194,12 +194,12 @@ TEST (PluginParameter, BlockConversion)
     FloatParameter unit ("u", "U", "", 0.0f, 1.0f, 0.0f);
     FloatParameter skewedUnit ("s", "S", "", 0.0f, 1.0f, 0.0f);
     skewedUnit.setSkewForCentre (0.2f);
-    float block[8] = { 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f };
+    float block[8] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f};
     skewedUnit.convertBlockFrom0to1 (block, 8); // range 0..1: untouched whatever the skew
     EXPECT_FLOAT_EQ (block[3], 0.4f);
 
     FloatParameter linear ("l", "L", "", 20.0f, 220.0f, 20.0f);
-    float ramp[4] = { 0.0f, 0.25f, 0.5f, 1.0f };
+    float ramp[4] = {0.0f, 0.25f, 0.5f, 1.0f};
     linear.convertBlockFrom0to1 (ramp, 4);
     EXPECT_FLOAT_EQ (ramp[1], 70.0f);
     EXPECT_FLOAT_EQ (ramp[3], 220.0f);
@@ -212,7 +212,7 @@ TEST (PluginParameter, BlockConversion)
     for (float v : constant)
         EXPECT_NEAR (v, 500.0f, 0.01f);
 
-    float varied[3] = { 0.0f, 0.5f, 1.0f };
+    float varied[3] = {0.0f, 0.5f, 1.0f};
     cutoff.convertBlockFrom0to1 (varied, 3);
     EXPECT_NEAR (varied[0], 20.0f, 1e-3);
     EXPECT_NEAR (varied[1], 500.0f, 0.01f);
@@ -225,12 +225,12 @@ TEST (PluginParameter, ListenersChangeWhileAnotherThreadSetsValues)
     struct Counting : PluginParameter::Listener
     {
         void parameterChanged (PluginParameter*, double, double) override { ++calls; }
-        std::atomic<int> calls { 0 };
+        std::atomic<int> calls{0};
     };
 
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::thread audio ([&] {
-        for (int i = 0; ! stop; ++i)
+        for (int i = 0; !stop; ++i)
             p.setValue ((float) (i % 100) / 100.0f);
     });
 

@@ -28,8 +28,8 @@ protected:
     juce::File writePreset (const juce::String& name, const juce::String& custom, float gainPlain)
     {
         auto f = roots.folder().getChildFile (name);
-        f.replaceWithText ("<AnyRoot custom=\"" + custom + "\"><pluginParameters gain=\"" + juce::String (gainPlain)
-                           + "\"/></AnyRoot>");
+        f.replaceWithText ("<AnyRoot custom=\"" + custom + "\"><pluginParameters gain=\"" +
+                           juce::String (gainPlain) + "\"/></AnyRoot>");
         return f;
     }
     PluginPresetManager& loader() { return processor.getPresetManager(); }
@@ -56,7 +56,7 @@ TEST_F (PresetLoaderTest, SameFileTwiceLoadsOnceUnlessModified)
 TEST_F (PresetLoaderTest, MissingFileAndFolderOnlyBecomeCurrent)
 {
     loader().setHasBeenModified (true);
-    for (const auto& f : { roots.folder().getChildFile ("missing.SndPr"), roots.folder() })
+    for (const auto& f : {roots.folder().getChildFile ("missing.SndPr"), roots.folder()})
     {
         loader().loadPresetFile (f);
         EXPECT_EQ (loader().getCurrentPresetFile(), f);
@@ -81,7 +81,7 @@ TEST_F (PresetLoaderTest, ModifiedFlagRules)
 {
     loader().setHasBeenModified (true);
     loader().setHasBeenModified (true);
-    EXPECT_EQ (log.modified, juce::Array<bool> ({ true }));
+    EXPECT_EQ (log.modified, juce::Array<bool> ({true}));
 
     processor.loadingState = true;
     loader().setHasBeenModified (false);
@@ -92,8 +92,8 @@ TEST_F (PresetLoaderTest, ModifiedFlagRules)
 TEST_F (PresetLoaderTest, RequestFromAnotherThreadIsAppliedOnTheLoaderThread)
 {
     const auto f = writePreset ("threaded.SndPr", "threaded", -20.0f);
-    std::atomic<bool> returned { false };
-    std::atomic<int> loadsWhenReturned { -1 };
+    std::atomic<bool> returned{false};
+    std::atomic<int> loadsWhenReturned{-1};
 
     std::thread other ([&] {
         loader().loadPresetFile (f);
@@ -104,7 +104,7 @@ TEST_F (PresetLoaderTest, RequestFromAnotherThreadIsAppliedOnTheLoaderThread)
     EXPECT_EQ (loadsWhenReturned.load(), 0); // the message thread is not pumping: nothing applied yet
 
     EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.customLoads == 1; }));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! loader().isLoading(); }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !loader().isLoading(); }));
     EXPECT_EQ (processor.customValue, "threaded");
     EXPECT_NEAR (processor.gain->getPlainValue(), -20.0f, 1e-3);
     EXPECT_EQ (loader().getCurrentPresetFile(), f);
@@ -119,7 +119,8 @@ TEST_F (PresetLoaderTest, NewestRequestFromAnotherThreadWins)
         loader().loadPresetFile (b);
     });
     other.join();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor.customValue == "second" && ! loader().isLoading(); }));
+    EXPECT_TRUE (
+        runMessageLoopUntil ([&] { return processor.customValue == "second" && !loader().isLoading(); }));
     EXPECT_EQ (loader().getCurrentPresetFile(), b);
 }
 
@@ -136,7 +137,8 @@ TEST (PresetLoader, DestructorStopsAWaitingPass)
     // destroying the processor must stop it without applying anything and without hanging.
     const auto start = juce::Time::getMillisecondCounter();
     processor.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounter() - start, (juce::uint32) PluginPresetManager::stopTimeoutMs);
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start,
+               (juce::uint32) PluginPresetManager::stopTimeoutMs);
 }
 
 TEST (PresetLoader, EffectUnitsShareTheSynthesiserPresetsFolder)
@@ -146,5 +148,6 @@ TEST (PresetLoader, EffectUnitsShareTheSynthesiserPresetsFolder)
     {
         const juce::String getName() const override { return "Some Effect"; }
     } unit;
-    EXPECT_EQ (unit.getPresetManager().presetsFolder, roots.systemRoot().getChildFile ("Virelo Works/RYX 2/Presets"));
+    EXPECT_EQ (unit.getPresetManager().presetsFolder,
+               roots.systemRoot().getChildFile ("Virelo Works/RYX 2/Presets"));
 }

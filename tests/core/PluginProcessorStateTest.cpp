@@ -67,7 +67,8 @@ TEST_F (StateTest, RoundTripRestoresEveryParameter)
     TestProcessor other;
     other.setStateInformation (blob.getData(), (int) blob.getSize());
     for (int i = 0; i < processor.getParameters().size(); ++i)
-        EXPECT_NEAR (other.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue(), 1e-6) << i;
+        EXPECT_NEAR (other.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue(), 1e-6)
+            << i;
     EXPECT_EQ (other.customValue, "changed");
     EXPECT_TRUE (other.getPresetManager().hasBeenModified());
 }
@@ -87,7 +88,8 @@ TEST_F (StateTest, BrokenBlobsChangeNothing)
     const auto foreignRoot = blobFor ("<OtherSynth><pluginParameters gain=\"-61\"/></OtherSynth>");
 
     processor.gain->setValue (0.1f);
-    for (const juce::MemoryBlock* blob : std::initializer_list<const juce::MemoryBlock*> { &wrongMagic, &zeroLength, &eightBytes, &truncatedXml, &foreignRoot })
+    for (const juce::MemoryBlock* blob : std::initializer_list<const juce::MemoryBlock*>{
+             &wrongMagic, &zeroLength, &eightBytes, &truncatedXml, &foreignRoot})
     {
         load (*blob);
         EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.1f);
@@ -122,7 +124,10 @@ TEST_F (StateTest, EachAppliedParameterIsOneGesture)
     struct GestureCounter : juce::AudioProcessorParameter::Listener
     {
         void parameterValueChanged (int, float) override {}
-        void parameterGestureChanged (int index, bool starting) override { (starting ? begins : ends)[index]++; }
+        void parameterGestureChanged (int index, bool starting) override
+        {
+            (starting ? begins : ends)[index]++;
+        }
         std::map<int, int> begins, ends;
     } counter;
 
@@ -152,13 +157,15 @@ TEST_F (StateTest, StoredPresetPaths)
         juce::File expected;
     };
     const Case cases[] = {
-        { "", presets },
-        { "Sound Presets/User/x.SndPr", presets.getChildFile ("Sound Presets/User/x.SndPr") },
-        { "Sound Presets\\User\\x.SndPr", presets.getChildFile ("Sound Presets/User/x.SndPr") },
-        { "C:\\ProgramData\\Virelo Works\\a\\b.SndPr", roots.systemRoot().getChildFile ("Virelo Works/a/b.SndPr") },
-        { "c:\\programdata\\virelo works\\a\\b.SndPr", roots.systemRoot().getChildFile ("Virelo Works/a/b.SndPr") },
-        { "~/x.SndPr", juce::File ("~/x.SndPr") },
-        { "/abs/y.SndPr", juce::File ("/abs/y.SndPr") },
+        {"", presets},
+        {"Sound Presets/User/x.SndPr", presets.getChildFile ("Sound Presets/User/x.SndPr")},
+        {"Sound Presets\\User\\x.SndPr", presets.getChildFile ("Sound Presets/User/x.SndPr")},
+        {"C:\\ProgramData\\Virelo Works\\a\\b.SndPr",
+         roots.systemRoot().getChildFile ("Virelo Works/a/b.SndPr")},
+        {"c:\\programdata\\virelo works\\a\\b.SndPr",
+         roots.systemRoot().getChildFile ("Virelo Works/a/b.SndPr")},
+        {"~/x.SndPr", juce::File ("~/x.SndPr")},
+        {"/abs/y.SndPr", juce::File ("/abs/y.SndPr")},
     };
     for (const auto& c : cases)
     {
@@ -177,7 +184,7 @@ TEST_F (StateTest, StoredPresetPaths)
     // Saved relative to the presets folder.
     processor.getPresetManager().setCurrentPresetFile (presets.getChildFile ("Sound Presets/User/x.SndPr"));
     const auto xml = juce::AudioProcessor::getXmlFromBinary (stateOf (processor).getData(),
-                                                              (int) stateOf (processor).getSize());
+                                                             (int) stateOf (processor).getSize());
     EXPECT_EQ (xml->getStringAttribute ("PresetFile"), "Sound Presets/User/x.SndPr");
 }
 

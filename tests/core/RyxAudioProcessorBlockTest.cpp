@@ -66,8 +66,7 @@ TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f); // a long tail
 
-        auto events = [] (const std::vector<juce::MidiMessage>& messages)
-        {
+        auto events = [] (const std::vector<juce::MidiMessage>& messages) {
             std::vector<Event> list;
             for (const auto& m : messages)
                 list.push_back ({0, m});

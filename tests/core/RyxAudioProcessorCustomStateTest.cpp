@@ -276,9 +276,9 @@ TEST (RyxAudioProcessorCustomState, LockedDevicesKeepTheirStateAndSwitch)
     p.cmd->presetLocked = true;
     p.getPresetManager().loadPresetFile (preset);
 
-    EXPECT_EQ (p.noteEntries.getNumChildren(), 0);            // the grid stays
+    EXPECT_EQ (p.noteEntries.getNumChildren(), 0); // the grid stays
     EXPECT_EQ (p.arp->presetFile.getFileName(), "Other.xml"); // the preset name follows
-    EXPECT_TRUE (p.arpOnOff->isOn());                         // switches as before the load
+    EXPECT_TRUE (p.arpOnOff->isOn()); // switches as before the load
     EXPECT_TRUE (p.cmdActive->isOn());
 
     p.arp->presetLocked = false;
@@ -304,16 +304,14 @@ TEST (RyxAudioProcessorCustomState, CpuEstimate)
          [] (auto& p) { setPlain (p.filterParameters[0].drive, 50.0f); }, 5},
         {"a filter", [] (auto& p) { setPlain (p.filterParameters[1].type, 3.0f); }, 15},
         {"a driven filter",
-         [] (auto& p)
-         {
+         [] (auto& p) {
              setPlain (p.filterParameters[0].type, 3.0f);
              setPlain (p.filterParameters[0].drive, 1.0f);
          },
          25},
         {"the equaliser", [] (auto& p) { setSwitch (p.eqActive, true); }, 8},
         {"nine voices on every oscillator",
-         [] (auto& p)
-         {
+         [] (auto& p) {
              for (auto& osc : p.oscParameters)
                  setPlain (osc.numVoices, 9.0f);
          },

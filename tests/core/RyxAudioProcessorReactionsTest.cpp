@@ -188,15 +188,13 @@ TEST (RyxAudioProcessorReactions, PresetModifiedReachesListenersOnTheMessageThre
     // Host automation and learned controllers arrive on the audio thread.
     loader.setHasBeenModified (false);
     p.getMidiLearn().addMapping ("outGain", 7);
-    runOnAnotherThread (
-        [&]
-        {
-            p.modWheel->setValueNotifyingHost (0.3f);
-            juce::AudioBuffer<float> buffer (2, h.blockSize);
-            juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
-            p.processBlock (buffer, midi);
-        });
+    runOnAnotherThread ([&] {
+        p.modWheel->setValueNotifyingHost (0.3f);
+        juce::AudioBuffer<float> buffer (2, h.blockSize);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 7, 100), 0);
+        p.processBlock (buffer, midi);
+    });
     EXPECT_FLOAT_EQ (p.outGain->getValue(), 100.0f / 127.0f);
     EXPECT_EQ (log.notices, juce::Array<bool> ({true, false}));
     p.deliverRelayedRequests();

@@ -172,8 +172,7 @@ TEST (RyxAudioProcessorSynthTest, TheAudioBlockAllocatesNothing)
                                     {60, juce::MidiMessage::controllerEvent (1, 1, 90)},
                                     {70, juce::MidiMessage::controllerEvent (1, 74, 20)},
                                     {90, juce::MidiMessage::channelPressureChange (1, 64)}};
-    auto renderPhrase = [&]
-    {
+    auto renderPhrase = [&] {
         juce::AudioBuffer<float> buffer (2, h.blockSize);
         juce::MidiBuffer midi, empty;
         for (const auto& e : phrase)

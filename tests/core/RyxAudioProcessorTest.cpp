@@ -145,8 +145,8 @@ TEST (RyxAudioProcessor, CreationHookMakesTheFirstSoundsValuesTheDefaultsInVst3)
         {"freqFilter0", 1000.0f}, {"morphOsc0", 25.0f}, {"typeFilter0", 3.0f},
         {"loopLFO0", 0.0f},       {"outGain", -6.0f},   {"macro1", 40.0f},
         {"AmpEnvAttack", 0.5f},   {"arp_bpm", 240.0f}, // stored out of range: limited
-        {"PitchDrift", 0.0f},                          // stored as "nan": the built-in default stays
-        {"morphOsc1", 0.0f},                           // not stored
+        {"PitchDrift", 0.0f}, // stored as "nan": the built-in default stays
+        {"morphOsc1", 0.0f}, // not stored
     };
     for (const auto& c : stored)
     {
@@ -172,7 +172,7 @@ TEST (RyxAudioProcessor, CreationHookKeepsBuiltInDefaultsOutsideVst3)
 
     auto& freq = parameter (*processor, "freqFilter0");
     EXPECT_NEAR (freq.getPlainValue(), 1000.0f, 1e-2); // the sound is loaded
-    EXPECT_NEAR (freq.getDefaultValue(), 0.5f, 1e-5);  // but the defaults stay
+    EXPECT_NEAR (freq.getDefaultValue(), 0.5f, 1e-5); // but the defaults stay
     EXPECT_EQ (parameter (*processor, "loopLFO0").getDefaultValue(), 1.0f);
 }
 
@@ -316,8 +316,7 @@ TEST (RyxAudioProcessor, ProgramNamesAreCopiedUnderTheDatabaseLock)
     TempDataRoots roots;
     RyxAudioProcessor processor;
     auto& presets = processor.getPresetsList();
-    auto makeScan = [&] (const juce::String& name)
-    {
+    auto makeScan = [&] (const juce::String& name) {
         juce::ReferenceCountedObjectPtr<PresetsListInternal> scan (new PresetsListInternal());
         const auto file = roots.folder().getChildFile (name + ".SndPr");
         scan->visiblePresets.add (scan->presets.add (new OnePreset (file, roots.folder())));
@@ -331,13 +330,11 @@ TEST (RyxAudioProcessor, ProgramNamesAreCopiedUnderTheDatabaseLock)
     std::atomic<bool> answered{false};
     juce::String name;
     presets.listLock.enter();
-    std::thread host (
-        [&]
-        {
-            name = processor.getProgramName (0);
-            processor.setCurrentProgram (0);
-            answered = true;
-        });
+    std::thread host ([&] {
+        name = processor.getProgramName (0);
+        processor.setCurrentProgram (0);
+        answered = true;
+    });
     juce::Thread::sleep (50);
     EXPECT_FALSE (answered.load());
     presets.finishedList = makeScan ("New");

@@ -62,7 +62,7 @@ TEST_F (MidiLearnTest, XmlRoundTripAndReaderRules)
     learn.readFromXml (*map);
     EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
     EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({-1, 1, 1})); // duplicates kept, unknown as -1
-    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({2}));        // a malformed name reads as 0
+    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({2})); // a malformed name reads as 0
 
     // The unknown ID is written as an empty item and skipped on reading it back.
     TestProcessor otherProcessor;
@@ -88,12 +88,10 @@ TEST_F (MidiLearnTest, RemovingUnboundAndSavingToSettings)
     learn.removeMapping ("cutoff"); // bound to nothing: changes nothing
 
     learn.addMapping ("unit", 20);
-    EXPECT_TRUE (runMessageLoopUntil (
-        [&]
-        {
-            auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
-            return saved != nullptr && saved->getStringAttribute ("cc20") == "unit";
-        }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+        return saved != nullptr && saved->getStringAttribute ("cc20") == "unit";
+    }));
     EXPECT_EQ (processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey)->getTagName(),
                "RyxMidiMap");
 }
@@ -101,26 +99,22 @@ TEST_F (MidiLearnTest, RemovingUnboundAndSavingToSettings)
 TEST_F (MidiLearnTest, AMapReadFromAFileIsStoredInTheSettings)
 {
     learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc74=\"unit;gain\"/>"));
-    EXPECT_TRUE (runMessageLoopUntil (
-        [&]
-        {
-            auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
-            return saved != nullptr && saved->getStringAttribute ("cc74") == "unit;gain";
-        }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] {
+        auto saved = processor.getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey);
+        return saved != nullptr && saved->getStringAttribute ("cc74") == "unit;gain";
+    }));
 }
 
 TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
 {
     learn.addMapping ("gain", 1);
     std::atomic<bool> stop{false};
-    std::thread audio (
-        [&]
-        {
-            juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
-            while (!stop)
-                learn.processControllers (midi);
-        });
+    std::thread audio ([&] {
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 90), 0);
+        while (!stop)
+            learn.processControllers (midi);
+    });
     for (int i = 0; i < 2000; ++i)
     {
         learn.addMapping (i % 2 == 0 ? "cutoff" : "unit", 1);

@@ -339,8 +339,7 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         auto& synth = h.synth();
         setPlain (h.processor->bendRange, c.range);
         std::vector<float> bends;
-        auto collect = [&]
-        {
+        auto collect = [&] {
             const auto* b = synth.pitchBendBuffer.getReadPointer (0);
             bends.insert (bends.end(), b, b + 256);
         };

@@ -24,8 +24,7 @@ TEST_F (ChainAllocation, ProcessingAllocatesNothing)
     modulate (*chain.inserts[3]->parameters.ctrl[1], 0.05f);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
-    auto runBlocks = [&] (std::initializer_list<int> lengths)
-    {
+    auto runBlocks = [&] (std::initializer_list<int> lengths) {
         for (int n : lengths)
         {
             buffer.setSize (2, n, false, false, true);

@@ -126,7 +126,7 @@ TEST_F (ChainProcessing, NoSlotRunsTwiceInABlock)
     };
     const Case cases[] = {
         {{2, 2, 2, 0, 1}, {1, 1, 1, 0, 0}},
-        {{3}, {1, 0, 0, 1, 0}},              // positions beyond the order take slot 0, once
+        {{3}, {1, 0, 0, 1, 0}}, // positions beyond the order take slot 0, once
         {{7, -1, 4, 4, 4}, {0, 0, 0, 0, 1}}, // entries out of range are skipped
     };
     for (const auto& c : cases)

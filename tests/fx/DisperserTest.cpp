@@ -62,7 +62,7 @@ TEST_F (DisperserTest, ControlsMapToStagesFrequencyResonanceAndFeedback)
         run (constant (0.1f, 0.1f, 64), 64);
 
         const float cutoff = 20.0f + 19980.0f * std::pow (0.21f, 1.0f / 0.3f); // about 130 Hz
-        const float resonance = 0.25f + 39.75f * 0.513f;                       // about 20.64
+        const float resonance = 0.25f + 39.75f * 0.513f; // about 20.64
         const float x = 3.1415927f * cutoff / (float) rate;
         for (int c = 0; c < 2; ++c)
         {

@@ -13,13 +13,11 @@ using FxFactory = ChainFixture;
 bool slotLockIsFree (FxModule& slot)
 {
     bool free = false;
-    std::thread other (
-        [&]
-        {
-            free = slot.lock.tryEnter();
-            if (free)
-                slot.lock.exit();
-        });
+    std::thread other ([&] {
+        free = slot.lock.tryEnter();
+        if (free)
+            slot.lock.exit();
+    });
     other.join();
     return free;
 }

@@ -52,8 +52,7 @@ TEST_F (MasterEqTest, AllGainsAtZeroDecibelsAreTransparent)
 
     // Steady, then with every band ramping to a new frequency and Q (the per-sample path), then
     // with a loud band bypassed.
-    auto expectTransparent = [&] (const char* what)
-    {
+    auto expectTransparent = [&] (const char* what) {
         const auto out = run (input, 256);
         for (int c = 0; c < 2; ++c)
             for (int i = 0; i < input.getNumSamples(); ++i)

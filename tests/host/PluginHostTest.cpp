@@ -48,8 +48,7 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
     ASSERT_NE (withSound, nullptr) << error;
     ASSERT_TRUE (HostedPlugin::waitUntilReady (*withSound));
     const auto own = ownParameters (*withSound);
-    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter&
-    {
+    auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter& {
         for (auto* p : own)
             if (p->getName (128) == name)
                 return *p;

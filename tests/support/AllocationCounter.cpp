@@ -6,7 +6,7 @@
 namespace
 {
 thread_local bool countingArmed = false;
-std::atomic<int> allocationCount { 0 };
+std::atomic<int> allocationCount{0};
 
 void countAllocation() noexcept
 {

@@ -15,8 +15,8 @@ template <typename Predicate>
 bool runMessageLoopUntil (Predicate&& pred, int timeoutMs = 2000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (! pred() && juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
+    while (!pred() && juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
     return pred();
 }

@@ -44,7 +44,7 @@ public:
     FloatParameter* unit;
 
     bool beta = false;
-    juce::String customValue { "initial" };
+    juce::String customValue{"initial"};
     int customLoads = 0;
     bool loadingSeenByCustomState = false;
     float gainWhenCustomStateLoaded = -1.0f;

@@ -133,20 +133,18 @@ TEST (RyxOscDataTest, AStartingVoiceAlwaysReadsAWholeTable)
     // on the reading side: every read is one of the tables, and no reference is lost or leaked.
     TempFolder folder;
     const auto a = makeCycleTable (folder.file ("A.wav"), AdditiveCycle::sine());
-    const auto b = makeWavetable (folder.file ("B.wav"), 3,
-                                  [] (int, float* dest)
-                                  { AdditiveCycle::render (dest, frameLength, 4, AdditiveCycle::square()); });
+    const auto b = makeWavetable (folder.file ("B.wav"), 3, [] (int, float* dest) {
+        AdditiveCycle::render (dest, frameLength, 4, AdditiveCycle::square());
+    });
     RyxWavetableOscData data;
     std::atomic<bool> done{false};
 
-    std::thread writer (
-        [&]
-        {
-            RyxWavetable* tables[] = {a.get(), b.get(), nullptr};
-            for (int i = 0; i < 30000; ++i)
-                data.setMainTable (tables[i % 3]);
-            done = true;
-        });
+    std::thread writer ([&] {
+        RyxWavetable* tables[] = {a.get(), b.get(), nullptr};
+        for (int i = 0; i < 30000; ++i)
+            data.setMainTable (tables[i % 3]);
+        done = true;
+    });
 
     int reads = 0;
     bool whole = true;
@@ -198,14 +196,12 @@ TEST (RyxOscDataTest, AnOscillatorsRecordBindsEveryModulatedInput)
 {
     using Input = RyxOscData::Input;
     std::vector<std::unique_ptr<FloatParameterMod>> owned;
-    auto make = [&owned]
-    {
+    auto make = [&owned] {
         owned.push_back (
             std::make_unique<FloatParameterMod> ("id", "name", "mod", "mod", "", true, 0.0f, 1.0f, 0.0f));
         return owned.back().get();
     };
-    auto makePan = [&owned]
-    {
+    auto makePan = [&owned] {
         auto pan = std::make_unique<PanParameterMod> ("pan", "pan", "pan", "pan", "", true, 0.0f, 1.0f, 0.5f);
         auto* raw = pan.get();
         owned.push_back (std::move (pan));

@@ -1,7 +1,7 @@
 #include "synth/RyxOscFiles.h"
+#include "TableTestSupport.h"
 #include "support/TempDataRoots.h"
 #include "synth/RyxSamplerTable.h"
-#include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
 

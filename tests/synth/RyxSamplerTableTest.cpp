@@ -1,6 +1,6 @@
 #include "synth/RyxSamplerTable.h"
-#include "support/TempDataRoots.h"
 #include "TableTestSupport.h"
+#include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
 

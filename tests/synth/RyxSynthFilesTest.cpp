@@ -200,16 +200,14 @@ TEST (RyxSynthFilesTest, TablesDeliveredFromAnotherThreadReachTheVoicesWhole)
 
     std::atomic<bool> stop{false};
     std::atomic<int> switches{0};
-    std::thread loader (
-        [&]
+    std::thread loader ([&] {
+        for (int i = 0; !stop; ++i)
         {
-            for (int i = 0; !stop; ++i)
-            {
-                synth.loadWavetable (0, tables[(size_t) (i % 2)]);
-                synth.loadSamplerSample (0, samples[(size_t) (i % 2)]);
-                ++switches;
-            }
-        });
+            synth.loadWavetable (0, tables[(size_t) (i % 2)]);
+            synth.loadSamplerSample (0, samples[(size_t) (i % 2)]);
+            ++switches;
+        }
+    });
 
     juce::Random random (7);
     for (int block = 0; block < 600 || switches < 200; ++block)

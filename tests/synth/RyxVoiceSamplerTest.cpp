@@ -70,7 +70,7 @@ TEST (RyxVoiceSamplerTest, StartEndReverseAndLoop)
     {
         float start, end;
         bool reverse, loop;
-        double expectedHz;    // over the first 0.3 s
+        double expectedHz; // over the first 0.3 s
         bool silentAfterHalf; // silent from 0.55 s on
     };
     const Case cases[] = {
@@ -110,8 +110,7 @@ TEST (RyxVoiceSamplerTest, AReverseReadFromTheVeryEndStaysInsideTheSample)
 {
     // Start and loop point at the end, mirrored: every read must land on the sample, so a
     // constant sample plays as it does forwards from its start.
-    auto run = [] (bool atTheEnd)
-    {
+    auto run = [] (bool atTheEnd) {
         Harness h;
         h.loadSample (0, "Constant.wav", 1000, [] (int) { return 0.5f; });
         useSampler (h);

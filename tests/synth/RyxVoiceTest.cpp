@@ -26,7 +26,7 @@ TEST (RyxVoiceTest, KeyTrackingGivesEqualTemperamentOrOneFixedPitch)
         {100.0f, 69, 48000.0, 440.0},   {100.0f, 60, 48000.0, 261.6256},       {100.0f, 81, 44100.0, 880.0},
         {0.0f, 69, 48000.0, 261.62558}, // key tracking off: every note plays middle C
         {0.0f, 40, 96000.0, 261.62558}, {50.0f, 84, 48000.0, 2.0 * 261.62558}, // half tracking: two octaves
-                                                                               // up sound one up
+        // up sound one up
     };
 
     for (const auto& c : cases)
@@ -107,8 +107,7 @@ TEST (RyxVoiceTest, AHeldChordStaysFiniteAndDoesNotDependOnTheBlockSize)
 {
     // Ten seconds of a chord through unison, sub, filter 1 with its envelope and drive, and a
     // release: blocks of 32 and of 512 give the same signal, so nothing happens at block edges.
-    auto run = [] (int block)
-    {
+    auto run = [] (int block) {
         Harness h;
         h.loadWavetable (0, "Saw.wav", AdditiveCycle::saw());
         h.loadWavetable (1, "Square.wav", AdditiveCycle::square());
@@ -169,8 +168,7 @@ TEST (RyxVoiceTest, AStolenNoteFadesOutAndTheNewOneStartsWhereTheFadeEnds)
     // sample, at its own pitch.
     constexpr int steal = settled + 100;
     constexpr int fade = 240;
-    auto run = [=] (bool withSteal)
-    {
+    auto run = [=] (bool withSteal) {
         Harness h;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         setPlain (h.processor->poly, 1.0f);
@@ -215,8 +213,7 @@ TEST (RyxVoiceTest, FilterBypassVolumeAllAndRoutingReachTheMix)
     setPlain (filter.freq, 20.0f);
     setPlain (osc.filter, 0.0f);
 
-    auto level = [&h]
-    {
+    auto level = [&h] {
         const auto out = h.render (settled + 4800, {noteOn (0, 93)});
         h.render (h.blockSize * 8, {noteOff (0, 93)});
         return rms (out, settled, 4800);

@@ -1,6 +1,6 @@
 #include "synth/RyxWavetable.h"
-#include "support/TempDataRoots.h"
 #include "TableTestSupport.h"
+#include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +88,11 @@ TEST (RyxWavetable, UsesOnlyTheFirstChannelAndCutsFramesInOrder)
     TempDataRoots roots;
     const auto file = roots.folder().getChildFile ("3D/stereo.wav");
     // Frame f of the left channel is a sine of harmonic f + 1; the right channel is a constant.
-    ASSERT_TRUE (TableTest::writeAudio (
-        file, 3 * 2048, 2,
-        [] (int ch, int i)
-        {
-            return ch == 0 ? (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * (i / 2048 + 1) *
-                                                      i / 2048))
-                           : 0.7f;
-        }));
+    ASSERT_TRUE (TableTest::writeAudio (file, 3 * 2048, 2, [] (int ch, int i) {
+        return ch == 0
+                   ? (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * (i / 2048 + 1) * i / 2048))
+                   : 0.7f;
+    }));
 
     const auto table = TableTest::loadWavetable (file, true);
     ASSERT_EQ (table->getNumFrames(), 3);
@@ -183,8 +180,7 @@ TEST (RyxWavetable, ListenersMayRemoveThemselvesAndOthersWhileTold)
             action (t);
         }
     } removeSelfAndSecond;
-    removeSelfAndSecond.action = [&] (RyxWavetable* t)
-    {
+    removeSelfAndSecond.action = [&] (RyxWavetable* t) {
         t->removeListener (&second);
         t->removeListener (&removeSelfAndSecond);
     };

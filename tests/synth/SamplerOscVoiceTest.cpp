@@ -47,7 +47,7 @@ TEST_F (SamplerOscVoiceTest, PlaybackRateFollowsRootNoteKeyTrackAndHostRate)
         double framesPerSample;
     };
     const Case cases[] = {
-        {69, 1.0f, 44100.0f, 1.0},     // the root note plays the sample at its own speed
+        {69, 1.0f, 44100.0f, 1.0}, // the root note plays the sample at its own speed
         {69, 1.0f, 48000.0f, 0.91875}, // 44.1 kHz material at a 48 kHz host
         {81, 1.0f, 48000.0f, 2.0 * 0.91875},
         {57, 1.0f, 96000.0f, 0.5 * 0.459375},
@@ -109,8 +109,9 @@ TEST_F (SamplerOscVoiceTest, ReversePlaysTheSampleMirrored)
     // Reverse on a sample gives exactly what forward play of the reversed file gives, at a
     // rate that lands between frames, looping with a crossfade and without.
     constexpr int length = 2000;
-    auto value = [] (int i)
-    { return (float) (0.3 * std::sin (twoPi * i / 37.0) + 0.2 * std::sin (twoPi * i / 11.3)); };
+    auto value = [] (int i) {
+        return (float) (0.3 * std::sin (twoPi * i / 37.0) + 0.2 * std::sin (twoPi * i / 11.3));
+    };
     const auto forward = makeSample ("Forward", length, value);
     const auto reversed = makeSample ("Reversed", length, [&] (int i) { return value (length - 1 - i); });
 
@@ -219,8 +220,7 @@ TEST_F (SamplerOscVoiceTest, CrossfadeBlendsTheEndIntoTheLoop)
     // A rising ramp jumps by half its height at each loop without a crossfade; with one, the end
     // of the loop blends into the material before the loop point and the jump disappears.
     const auto ramp = makeSample ("Ramp", 2000, [] (int i) { return (float) i / 2000.0f; });
-    auto largestStep = [&] (float crossfade)
-    {
+    auto largestStep = [&] (float crossfade) {
         SamplerValues values;
         values.loop = true;
         values.loopStart = 0.5f;
@@ -308,16 +308,13 @@ TEST_F (SamplerOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
     values.hiPass = 200.0f;
     values.velocitySensitivity = 0.6f;
 
-    auto run = [&] (int blockSize, int splitAt)
-    {
+    auto run = [&] (int blockSize, int splitAt) {
         SamplerOscVoice engine;
         start (engine, tone.get(), values, NoteStart (72, 0.7f).glidingFrom (65, 2500), 48000.0f);
-        return render (engine, data, 9000, blockSize, splitAt,
-                       [&engine] (int pos)
-                       {
-                           if (pos == 4096)
-                               engine.retriggerVelocity (0.1f);
-                       });
+        return render (engine, data, 9000, blockSize, splitAt, [&engine] (int pos) {
+            if (pos == 4096)
+                engine.retriggerVelocity (0.1f);
+        });
     };
     const auto reference = run (512, 0);
     EXPECT_LT (maxDifference (reference, run (32, 0)), 1.0e-6f);

@@ -1,7 +1,7 @@
 #include "synth/SharedWavetables.h"
+#include "TableTestSupport.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
-#include "TableTestSupport.h"
 
 #include <gtest/gtest.h>
 

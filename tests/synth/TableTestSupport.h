@@ -30,10 +30,9 @@ inline bool writeAudio (const juce::File& file, int numSamples, int numChannels,
 /** A sine of the given harmonic over a period of `period` samples, in every channel. */
 inline bool writeSine (const juce::File& file, int numSamples, int period, int numChannels = 1)
 {
-    return writeAudio (file, numSamples, numChannels,
-                       [period] (int, int i) {
-                           return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * i / period));
-                       });
+    return writeAudio (file, numSamples, numChannels, [period] (int, int i) {
+        return (float) (0.5 * std::sin (juce::MathConstants<double>::twoPi * i / period));
+    });
 }
 
 /** A 16-bit PCM WAV header that claims claimedFrames frames of numChannels channels, followed

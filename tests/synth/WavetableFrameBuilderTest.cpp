@@ -109,8 +109,9 @@ TEST (WavetableFrameBuilder, WindowRisesStaysFlatAndFalls)
         int frameLength;
         std::vector<std::pair<int, float>> values;
     };
-    const auto rise = [] (int j, int length)
-    { return (float) std::sin (juce::MathConstants<double>::twoPi * j / length); };
+    const auto rise = [] (int j, int length) {
+        return (float) std::sin (juce::MathConstants<double>::twoPi * j / length);
+    };
     const Case cases[] = {
         {2048,
          {{0, 0.0f},

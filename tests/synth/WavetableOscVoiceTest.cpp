@@ -21,13 +21,10 @@ protected:
         sine = makeCycleTable (folder->file ("Sine.wav"), AdditiveCycle::sine());
         saw = makeCycleTable (folder->file ("Saw.wav"), AdditiveCycle::saw());
         // Two frames: a full sine, then the same sine at a third of its level.
-        twoFrames = makeWavetable (folder->file ("Two.wav"), 2,
-                                   [] (int f, float* dest)
-                                   {
-                                       AdditiveCycle::render (dest, frameLength, 1, AdditiveCycle::sine());
-                                       juce::FloatVectorOperations::multiply (
-                                           dest, f == 0 ? 1.0f : 1.0f / 3.0f, frameLength);
-                                   });
+        twoFrames = makeWavetable (folder->file ("Two.wav"), 2, [] (int f, float* dest) {
+            AdditiveCycle::render (dest, frameLength, 1, AdditiveCycle::sine());
+            juce::FloatVectorOperations::multiply (dest, f == 0 ? 1.0f : 1.0f / 3.0f, frameLength);
+        });
     }
 
     static void TearDownTestSuite()
@@ -203,7 +200,7 @@ TEST_F (WavetableOscVoiceTest, CopyChoiceFollowsTheFrequency)
         {1000.0f, false, 23, 1.0f},
         {fadeStart * 1.001f, true, 40, std::sqrt (1.0f - (fadeStart * 0.001f) / (20480.0f - fadeStart))},
         {18850.0f, true, 40, std::sqrt (1.0f - (18850.0f - fadeStart) / (20480.0f - fadeStart))},
-        {20500.0f, true, 41, 0.0f},  // silent from 20480 Hz with FM off
+        {20500.0f, true, 41, 0.0f}, // silent from 20480 Hz with FM off
         {20500.0f, false, 40, 1.0f}, // FM keeps the last copy with a fundamental
         {18850.0f, false, 40, 1.0f},
         {1.0e6f, true, 41, 0.0f},
@@ -289,17 +286,14 @@ TEST_F (WavetableOscVoiceTest, RenderingDoesNotDependOnTheBlockSize)
     values.sub = 0.8f;
     values.velocitySensitivity = 0.5f;
 
-    auto run = [&] (int blockSize, int splitAt)
-    {
+    auto run = [&] (int blockSize, int splitAt) {
         WavetableOscVoice engine (settings);
         start (engine, values, NoteStart (72, 0.8f).glidingFrom (60, 3000), rate48k, sine.get(),
                triangle.get());
-        return render (engine, data, 8192, blockSize, splitAt,
-                       [&engine] (int pos)
-                       {
-                           if (pos == 2048)
-                               engine.retriggerVelocity (0.2f);
-                       });
+        return render (engine, data, 8192, blockSize, splitAt, [&engine] (int pos) {
+            if (pos == 2048)
+                engine.retriggerVelocity (0.2f);
+        });
     };
 
     // While the pitch glides the copy choice is refreshed every 16 samples of each rendered
@@ -415,7 +409,7 @@ TEST_F (WavetableOscVoiceTest, MorphAndMorphVelocityChooseTheFrame)
     };
     const Case cases[] = {
         {0.0f, 0.0f, 1.0f, 0.9f}, {1.0f, 0.0f, 1.0f, 0.3f},
-        {0.4f, 0.0f, 1.0f, 0.9f}, {0.0f, 1.0f, 1.0f, 0.3f},  // a positive amount: high velocities move up
+        {0.4f, 0.0f, 1.0f, 0.9f}, {0.0f, 1.0f, 1.0f, 0.3f}, // a positive amount: high velocities move up
         {0.0f, 1.0f, 0.0f, 0.9f}, {0.0f, -1.0f, 0.0f, 0.3f}, // a negative amount: low velocities move up
         {0.0f, -1.0f, 1.0f, 0.9f}};
     for (const auto& c : cases)
@@ -434,8 +428,7 @@ TEST_F (WavetableOscVoiceTest, MorphAndMorphVelocityChooseTheFrame)
 
 TEST_F (WavetableOscVoiceTest, AFmSourceOfTwoModulatesWithTheSubOnlyWhileItSounds)
 {
-    auto run = [&] (int fmSource, float sub)
-    {
+    auto run = [&] (int fmSource, float sub) {
         WavetableOscVoice engine (settings);
         WavetableValues values;
         values.fmSource = fmSource;
@@ -495,17 +488,15 @@ TEST_F (WavetableOscVoiceTest, TablesDeliveredFromAnotherThreadNeverTearARender)
     start (engine, values, 76, rate48k, sine.get(), saw.get());
 
     std::atomic<bool> done{false};
-    std::thread deliverer (
-        [&]
+    std::thread deliverer ([&] {
+        RyxWavetable* tables[] = {saw.get(), empty.get(), nullptr, twoFrames.get(), sine.get()};
+        for (int i = 0; i < 20000; ++i)
         {
-            RyxWavetable* tables[] = {saw.get(), empty.get(), nullptr, twoFrames.get(), sine.get()};
-            for (int i = 0; i < 20000; ++i)
-            {
-                engine.deliverWavetable (tables[i % 5]);
-                engine.deliverSubWave (tables[(i + 2) % 5]);
-            }
-            done = true;
-        });
+            engine.deliverWavetable (tables[i % 5]);
+            engine.deliverSubWave (tables[(i + 2) % 5]);
+        }
+        done = true;
+    });
 
     juce::AudioBuffer<float> oscBuffer (2, 64);
     int blocks = 0;

@@ -42,8 +42,7 @@ AdditiveCycle::Spectrum AdditiveCycle::square()
 
 AdditiveCycle::Spectrum AdditiveCycle::triangle()
 {
-    return [] (int h)
-    {
+    return [] (int h) {
         const auto sign = ((h - 1) / 2) % 2 == 0 ? 1.0 : -1.0;
         return Partial{h % 2 == 1 ? sign / (h * h) : 0.0, 0.0};
     };
@@ -57,8 +56,7 @@ AdditiveCycle::Spectrum AdditiveCycle::sine()
 AdditiveCycle::Spectrum AdditiveCycle::pulse (double width)
 {
     // Fourier series of a pulse centred on the cycle start: 2 sin (pi h w) / (pi h) cos (h x).
-    return [width] (int h)
-    {
+    return [width] (int h) {
         const auto pi = juce::MathConstants<double>::pi;
         return Partial{0.0, 2.0 * std::sin (pi * h * width) / (pi * h)};
     };

@@ -1,6 +1,6 @@
 // Writes the factory content (computed by our own code) into the shared data folder.
-#include "core/DataFolders.h"
 #include "RyxFactoryContent.h"
+#include "core/DataFolders.h"
 
 #include <juce_events/juce_events.h>
 

@@ -15,8 +15,8 @@ struct FactoryFile
 
     juce::File file;
     Kind kind = Kind::wavetable;
-    int numFrames = 0;   // wavetables and sub waves: frames as the loader cuts them
+    int numFrames = 0; // wavetables and sub waves: frames as the loader cuts them
     int frameLength = 0; // ... and their length
-    int rootNote = 0;    // samples: the note their name gives
+    int rootNote = 0; // samples: the note their name gives
     int numChannels = 1;
 };

@@ -90,18 +90,15 @@ bool writeMorphs (const juce::File& folder, juce::Array<FactoryFile>& written)
     const FrameSpectrum pulseWidth = [] (double t) { return AdditiveCycle::pulse (0.5 - 0.45 * t); };
 
     // One more harmonic per frame, each a little softer than the one below.
-    const FrameSpectrum stack = [] (double t)
-    {
+    const FrameSpectrum stack = [] (double t) {
         const auto count = 1 + juce::roundToInt (t * (stackFrames - 1));
         return [count] (int h) { return Partial{h <= count ? std::pow (h, -0.7) : 0.0, 0.0}; };
     };
 
     // A resonance moving up through the harmonics of a soft saw, on a logarithmic path.
-    const FrameSpectrum formant = [] (double t)
-    {
+    const FrameSpectrum formant = [] (double t) {
         const auto centre = 2.0 * std::pow (24.0, t);
-        return [centre] (int h)
-        {
+        return [centre] (int h) {
             const auto distance = (h - centre) / (1.5 + 0.25 * centre);
             return Partial{(0.1 + std::exp (-0.5 * distance * distance)) / std::sqrt ((double) h), 0.0};
         };
@@ -125,11 +122,9 @@ bool writeOrgan (const juce::File& folder, juce::Array<FactoryFile>& written)
     static const char* registrations[] = {"888000000", "808808008", "868000446", "888888888"};
     constexpr int numRegistrations = (int) std::size (registrations);
 
-    const FrameSpectrum drawbars = [] (double t)
-    {
+    const FrameSpectrum drawbars = [] (double t) {
         const juce::String bars (registrations[juce::roundToInt (t * (numRegistrations - 1))]);
-        return [bars] (int h)
-        {
+        return [bars] (int h) {
             for (int bar = 0; bar < (int) std::size (barHarmonics); ++bar)
                 if (barHarmonics[bar] == h)
                     return AdditiveCycle::Partial{(bars[bar] - '0') / 8.0, 0.0};

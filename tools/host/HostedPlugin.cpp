@@ -117,8 +117,7 @@ juce::MidiBuffer HostedPlugin::makeDemoPhrase (double sampleRate, double bpm, in
     juce::MidiBuffer events;
     const double samplesPerBeat = sampleRate * 60.0 / bpm;
     auto at = [&] (double beat) { return (int) std::lround (beat * samplesPerBeat); };
-    auto note = [&] (int pitch, double beat, double beats, int velocity)
-    {
+    auto note = [&] (int pitch, double beat, double beats, int velocity) {
         events.addEvent (juce::MidiMessage::noteOn (1, pitch, (juce::uint8) velocity), at (beat));
         events.addEvent (juce::MidiMessage::noteOff (1, pitch), at (beat + beats) - 1);
     };

@@ -58,8 +58,7 @@ TEST (DiodeFontanaFilter, ResonanceJumpsAtTheFirstBlockThenGlidesOverFiftyMillis
     DiodeFontanaFilter f;
     f.prepare (48000.0f);
     const float level = 0.001f;
-    const auto settleAt = [&] (float resonance, float seconds)
-    {
+    const auto settleAt = [&] (float resonance, float seconds) {
         Signal s ((size_t) (seconds * 48000.0f), level);
         run (f, s, 1000.0f, resonance);
         return s.back() / level;

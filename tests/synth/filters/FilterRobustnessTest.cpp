@@ -91,8 +91,7 @@ TEST_P (FilterRobustness, StaysFiniteAtFullResonanceOverAllCutoffsAndRates)
         const int n = (int) (seconds * sampleRate);
         for (auto path : {CutoffPath::lowest, CutoffPath::highest, CutoffPath::sweep})
         {
-            const auto what = [&] (const char* signal)
-            {
+            const auto what = [&] (const char* signal) {
                 return juce::String (signal) + " at " + juce::String (sampleRate) + " Hz, cutoff path " +
                        juce::String ((int) path);
             };
@@ -111,8 +110,7 @@ TEST_P (FilterRobustness, StaysFiniteAtFullResonanceOverAllCutoffsAndRates)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, FilterRobustness, ::testing::Range (1, SynthFilterBank::numTypes + 1),
-                          [] (const ::testing::TestParamInfo<int>& paramInfo)
-                          {
+                          [] (const ::testing::TestParamInfo<int>& paramInfo) {
                               static const auto names = SynthFilterBank().getFilterNames();
                               auto name = juce::String (paramInfo.param) + "_" + names[paramInfo.param - 1];
                               return name

@@ -55,8 +55,7 @@ TEST (RYX1FormantFilter, ResonanceScalesTheSharpness)
 {
     // 270 Hz against the 250 Hz formant of i (Q 6.0): the resonance sets Q to 3.0 or 9.0.
     RYX1FormantFilter ai (1);
-    const auto bandPass = [] (double q)
-    {
+    const auto bandPass = [] (double q) {
         const double x = 270.0 / 250.0 - 250.0 / 270.0;
         return (float) (1.0 / std::sqrt (1.0 + q * q * x * x));
     };

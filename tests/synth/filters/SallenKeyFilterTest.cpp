@@ -56,8 +56,7 @@ TEST (SallenKeyFilter, ImpulseAppearsOneSampleLate)
 TEST (SallenKeyFilter, FirstStageLimitIsTheOnlyNonLinearity)
 {
     SallenKeyFilter lp (0);
-    const auto stepResponse = [&lp] (float level)
-    {
+    const auto stepResponse = [&lp] (float level) {
         lp.prepare (48000.0f);
         Signal s (256, level);
         run (lp, s, 1000.0f, 10.0f);

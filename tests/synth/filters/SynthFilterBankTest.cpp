@@ -124,8 +124,7 @@ TEST (SynthFilterBank, SelectingAnotherTypeResetsItAndReselectingKeepsState)
     const auto input = noise (256);
 
     // What each model gives from a fresh state.
-    auto freshOutput = [&input] (int type)
-    {
+    auto freshOutput = [&input] (int type) {
         SynthFilterBank fresh;
         fresh.prepare (48000.0f);
         fresh.selectType (type);

@@ -26,8 +26,7 @@ public:
     {
         runBlock (
             io, cutoffBlock, resonanceBlock, numSamples,
-            [this] (float x)
-            {
+            [this] (float x) {
                 ++samples;
                 return 0.5f * x;
             },

@@ -173,10 +173,10 @@ TEST (LFOGenerator, SyncedRatesFollowTheQuarterNoteInEveryTimeSignature)
         {6, 8, TempoSync::quarterIndex, 120.0, 2.0f},
         {2, 2, TempoSync::quarterIndex, 120.0, 2.0f},
         {4, 4, 12, 120.0, 1.0f / 3.0f}, // "1/1d": six beats, 3 s
-        {7, 8, 22, 120.0, 4.0f},        // "1/8"
-        {4, 4, 39, 120.0, 2.0f},        // out of range: "1/4"
+        {7, 8, 22, 120.0, 4.0f}, // "1/8"
+        {4, 4, 39, 120.0, 2.0f}, // out of range: "1/4"
         {4, 4, -5, 120.0, 2.0f},
-        {4, 4, TempoSync::quarterIndex, 0.0, 2.0f},       // no tempo from the host: 120 BPM
+        {4, 4, TempoSync::quarterIndex, 0.0, 2.0f}, // no tempo from the host: 120 BPM
         {4, 4, TempoSync::quarterIndex, 5.0, 1.0f / 6.0f} // below 10 BPM counts as 10
     };
     for (const auto& c : cases)
@@ -205,12 +205,12 @@ TEST (LFOGenerator, PlayingHostLocksAFreeRunningSyncedLfoToTheSong)
         double ppq;
         float phasePoints;
     } cases[] = {
-        {true, false, false, 2.5, 1024.0f},   // half-way through a quarter note
+        {true, false, false, 2.5, 1024.0f}, // half-way through a quarter note
         {true, false, false, -0.25, -512.0f}, // pre-roll keeps its sign
         {true, false, false, 7.0, 0.0f},
         {false, false, false, 2.5, 300.0f}, // stopped: the phase runs on
-        {true, true, false, 2.5, 300.0f},   // retriggered LFOs are not locked
-        {true, false, true, 2.5, 300.0f},   // nor those whose controls are modulated
+        {true, true, false, 2.5, 300.0f}, // retriggered LFOs are not locked
+        {true, false, true, 2.5, 300.0f}, // nor those whose controls are modulated
     };
     for (const auto& c : cases)
     {

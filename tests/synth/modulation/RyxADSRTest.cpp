@@ -110,10 +110,10 @@ TEST (RyxADSR, DecayCurves)
         float x;
         float expected;
     } cases[] = {
-        {RyxADSR::ryx2, 0.0f, 0.25f, 0.75f},                   // curve 0: a straight line
+        {RyxADSR::ryx2, 0.0f, 0.25f, 0.75f}, // curve 0: a straight line
         {RyxADSR::ryx2, 0.5f, 0.25f, std::pow (0.75f, 3.25f)}, // e = 9 × 0.25 + 1
-        {RyxADSR::ryx2, 1.0f, 0.5f, std::pow (0.5f, 10.0f)},   // e = 10
-        {RyxADSR::ryx1, 0.0f, 0.5f, logShape (0.5f, 1.0f)},    // 1 − log100 (99x + 1)
+        {RyxADSR::ryx2, 1.0f, 0.5f, std::pow (0.5f, 10.0f)}, // e = 10
+        {RyxADSR::ryx1, 0.0f, 0.5f, logShape (0.5f, 1.0f)}, // 1 − log100 (99x + 1)
         {RyxADSR::ryx1, 1.0f, 0.25f, logShape (0.25f, 10.0f)},
         {RyxADSR::ryx1Analog, 0.5f, 0.75f, logShape (0.75f, 3.25f)} // minimum times do not touch a 1 s decay
     };

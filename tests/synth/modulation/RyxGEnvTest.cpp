@@ -40,9 +40,9 @@ std::vector<Node> nodesOf (const RyxGEnv& env)
 
 bool sameNodes (const std::vector<Node>& a, const std::vector<Node>& b)
 {
-    return a.size() == b.size() &&
-           std::equal (a.begin(), a.end(), b.begin(),
-                       [] (auto& x, auto& y) { return x.sameShape (y) && x.s == y.s; });
+    return a.size() == b.size() && std::equal (a.begin(), a.end(), b.begin(), [] (auto& x, auto& y) {
+               return x.sameShape (y) && x.s == y.s;
+           });
 }
 
 /** A curve is usable when it is sorted, starts at 0 and ends at 1. */
@@ -433,14 +433,12 @@ TEST (RyxGEnv, VoiceCopiesFollowTheirMaster)
 
     // While an editor holds the master, the audio thread does not wait: the copy catches up later.
     std::atomic<bool> holding{false}, release{false};
-    std::thread editor (
-        [&]
-        {
-            const juce::ScopedLock sl (master.nodeLock);
-            holding = true;
-            while (!release)
-                std::this_thread::yield();
-        });
+    std::thread editor ([&] {
+        const juce::ScopedLock sl (master.nodeLock);
+        holding = true;
+        while (!release)
+            std::this_thread::yield();
+    });
     while (!holding)
         std::this_thread::yield();
     EXPECT_FALSE (copy.tryCopyNodesFrom (master));

@@ -224,8 +224,8 @@ TEST (RyxModulationMatrix, UnconnectedDestinationsAreLeftAlone)
 TEST (RyxModulationMatrix, VoicesAccumulateIntoGlobalDestinations)
 {
     Rig r;
-    r.connect (0, "Mod Wheel", "Insert FX 1 Mix");     // global → global: the global matrix's
-    r.connect (1, "LFO 1", "Insert FX 1 Mix");         // every voice adds its own LFO
+    r.connect (0, "Mod Wheel", "Insert FX 1 Mix"); // global → global: the global matrix's
+    r.connect (1, "LFO 1", "Insert FX 1 Mix"); // every voice adds its own LFO
     r.connect (2, "Mod Wheel", "Filter 1 Freq", 2.0f); // global source into each voice
     const auto [a, b] = r.runBlock();
     EXPECT_FLOAT_EQ (r.fxMix.at (0), 0.5f + 1.0f + 0.25f);
@@ -370,15 +370,13 @@ TEST (RyxModulationMatrix, EditsWhileTheAudioThreadApplies)
     Rig r;
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
-    std::thread audio (
-        [&]
+    std::thread audio ([&] {
+        while (!stop)
         {
-            while (!stop)
-            {
-                r.runBlock();
-                ++blocks;
-            }
-        });
+            r.runBlock();
+            ++blocks;
+        }
+    });
     while (blocks == 0)
         std::this_thread::yield();
     const int blocksBefore = blocks;

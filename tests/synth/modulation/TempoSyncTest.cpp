@@ -49,7 +49,7 @@ TEST (TempoSync, RatesFollowQuarterNotesAtTheHostTempo)
 {
     EXPECT_DOUBLE_EQ (TempoSync::getRateHz (TempoSync::quarterIndex, 120.0), 2.0);
     EXPECT_DOUBLE_EQ (TempoSync::getSecondsPerCycle (12, 120.0), 3.0); // "1/1d": six beats
-    EXPECT_DOUBLE_EQ (TempoSync::getRateHz (13, 90.0), 0.375);         // "1/1": four beats at 90
+    EXPECT_DOUBLE_EQ (TempoSync::getRateHz (13, 90.0), 0.375); // "1/1": four beats at 90
 }
 
 TEST (TempoSync, MissingOrTooSlowTempo)

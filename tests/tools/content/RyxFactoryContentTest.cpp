@@ -85,10 +85,9 @@ TEST_F (RyxFactoryContentTest, HoldsWhatTheSynthesiserLooksFor)
     EXPECT_NE (hdSaw, saw.getFullPathName());
     EXPECT_TRUE (juce::File (hdSaw).existsAsFile());
 
-    const auto threeD =
-        std::find_if (written.begin(), written.end(),
-                      [] (const FactoryFile& f)
-                      { return RyxOscFiles::isWavetable3D (f.file.getFullPathName()) && f.numFrames >= 64; });
+    const auto threeD = std::find_if (written.begin(), written.end(), [] (const FactoryFile& f) {
+        return RyxOscFiles::isWavetable3D (f.file.getFullPathName()) && f.numFrames >= 64;
+    });
     EXPECT_NE (threeD, written.end()) << "a 3D table of at least 64 frames";
 
     const auto mainFolders = RyxOscFiles::buildMainOscFolders();
