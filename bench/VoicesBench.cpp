@@ -2,8 +2,8 @@
 // wavetable oscillators with 1, 3 or 9 unison copies and a sub oscillator, both filters, the
 // envelopes and matrices; one voice and 32 voices sounding, as a ratio to real time ("realtime":
 // seconds of audio per second of work).
-#include "core/RyxAudioProcessor.h"
 #include "platform/AppSupportRoots.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "tools/content/AdditiveCycle.h"
 #include "tools/content/ContentAudioFile.h"
 

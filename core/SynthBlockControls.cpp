@@ -1,6 +1,6 @@
 #include "core/SynthBlockControls.h"
 
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "synth/RyxSynth.h"
 
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxSound.h"
 #include "synth/RyxVoice.h"

@@ -1,6 +1,6 @@
 // RyxSynth's oscillator file operations and its part of the plug-in state. Message thread, or
 // the thread that restores a state; never with the synthesiser lock held.
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxSynth.h"
 

@@ -1,5 +1,5 @@
 // RyxSynth's note handling and voice allocation. Audio thread, under the synthesiser lock.
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxSynth.h"
 #include "synth/RyxVoice.h"
 

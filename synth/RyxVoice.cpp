@@ -1,7 +1,7 @@
 #include "synth/RyxVoice.h"
 
 #include "arp/ArpSequencer.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxSound.h"
 #include "synth/RyxSynth.h"
 

@@ -1,6 +1,6 @@
 #include "synth/VoiceModulators.h"
 
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/modulation/TempoSync.h"
 

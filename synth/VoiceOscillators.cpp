@@ -1,6 +1,6 @@
 #include "synth/VoiceOscillators.h"
 
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/VoiceBuffers.h"
 
 namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "support/TempDataRoots.h"
 #include "synth/RyxVoice.h"
 #include "tests/synth/OscTestSupport.h"

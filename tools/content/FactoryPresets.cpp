@@ -1,7 +1,7 @@
 #include "FactoryPresets.h"
 
 #include "core/DataFolders.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 
 #include <functional>

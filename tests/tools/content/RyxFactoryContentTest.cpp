@@ -1,6 +1,6 @@
 #include "tools/content/RyxFactoryContent.h"
 #include "core/DataFolders.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "support/TempDataRoots.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxVoice.h"

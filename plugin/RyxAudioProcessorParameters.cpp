@@ -3,7 +3,7 @@
 
 #include "core/OscMixerChannel.h"
 #include "core/PluginProcessorGlobalSettings.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/modulation/TempoSync.h"
 
 namespace

@@ -2,9 +2,9 @@
 // stages, in their order.
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
-#include "core/RyxAudioProcessor.h"
 #include "fx/RyxFxProcessor.h"
 #include "platform/VectorOps.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxVoice.h"
 
 namespace

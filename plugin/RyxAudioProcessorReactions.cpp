@@ -2,7 +2,7 @@
 // mark and the skin choice.
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"

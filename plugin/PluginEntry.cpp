@@ -1,6 +1,6 @@
 #include "core/DataFolders.h"
 #include "core/PluginPresetManager.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // cannot carry. Message thread (or the preset loader's thread with the message thread locked).
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
-#include "core/RyxAudioProcessor.h"
 #include "fx/RyxFxProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "core/PluginProcessorGlobalSettings.h"
-#include "core/RyxAudioProcessor.h"
+#include "plugin/RyxAudioProcessor.h"
 #include "support/ParameterTable.h"
 #include "support/TempDataRoots.h"
 
