@@ -8,7 +8,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${RYX_BUILD_DIR:-$here/build}"
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${RYX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 packages=(cmake make g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
