@@ -1,5 +1,7 @@
 #include "fx/distortion/Distortion.h"
 
+#include "fx/FxUnitHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -87,8 +89,8 @@ void Distortion::updateCombCoefficients() noexcept
     smootherA1 = (g - 1.0f) / (g + 1.0f);
 
     // Half a period of the resonance frequency; the comb then peaks at that frequency.
-    const double f = juce::jmin (resonanceFrequency (resonance.load (std::memory_order_acquire)),
-                                 maxDesignRatio * sampleRate);
+    const double f = FxUnitHelpers::limitBelowNyquist (
+        resonanceFrequency (resonance.load (std::memory_order_acquire)), sampleRate);
     targetDelay = juce::jmin ((float) (sampleRate * 0.5 / f), (float) maxCombDelay);
 
     const float wet = mix.load (std::memory_order_acquire);

@@ -32,8 +32,6 @@ public:
     static constexpr int numParameters = 3;
     /** The drive control spans 0 .. 40 dB of gain. */
     static constexpr float maxDriveDecibels = 40.0f;
-    /** Filter and comb design frequencies stay below this fraction of the sample rate. */
-    static constexpr double maxDesignRatio = 0.45;
 
     virtual ~Distortion() = default;
 

@@ -1,5 +1,7 @@
 #include "fx/distortion/DistortionRingModulatorAnalog.h"
 
+#include "fx/FxUnitHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -38,7 +40,7 @@ void DistortionRingModulatorAnalog::updateModelCoefficients()
 {
     // 0.12 Hz .. 8161 Hz; kept below Nyquist so one wrap per sample keeps the phase in range.
     carrierFrequency =
-        juce::jmin (carrierFrequencyFor (getParameter (2)), (float) (maxDesignRatio * sampleRate));
+        (float) FxUnitHelpers::limitBelowNyquist (carrierFrequencyFor (getParameter (2)), sampleRate);
     phaseStep = (float) (carrierFrequency * juce::MathConstants<double>::twoPi / sampleRate);
     tone.setTone (getParameter (1), sampleRate);
 }

@@ -1,5 +1,7 @@
 #include "fx/distortion/DistortionTapeV1.h"
 
+#include "fx/FxUnitHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -67,7 +69,7 @@ float DistortionTapeV1::cornerFor (float level, float exponent) noexcept
 
 void DistortionTapeV1::updateModelCoefficients()
 {
-    const double f = juce::jmin ((double) cubicCutoff (getParameter (2)), maxDesignRatio * sampleRate);
+    const double f = FxUnitHelpers::limitBelowNyquist (cubicCutoff (getParameter (2)), sampleRate);
     const double c = 1.0 / std::tan (juce::MathConstants<double>::pi * f / sampleRate);
     deEmphasis.setShelf (deEmphasisShelf, c);
     emphasis.setShelf (emphasisShelf, c);
@@ -79,7 +81,7 @@ void DistortionTapeV1::updateModelCoefficients()
     const float hiss = getParameter (1);
     hissGain = hiss != 0.0f ? std::pow (10.0f, (50.0f * hiss - 80.0f) / 20.0f) : 0.0f;
 
-    maxCorner = (float) (maxDesignRatio * sampleRate);
+    maxCorner = (float) FxUnitHelpers::limitBelowNyquist (openCorner, sampleRate);
     radiansPerHz = (float) (juce::MathConstants<double>::twoPi / sampleRate);
 }
 

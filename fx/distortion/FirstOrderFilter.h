@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fx/distortion/Distortion.h"
+#include "fx/FxUnitHelpers.h"
 
 #include <cmath>
 
@@ -10,12 +10,9 @@
     stable filter. */
 struct FirstOrderFilter
 {
-    static constexpr float lowestCutoff = 1.0f;
-
     static double prewarp (double cutoff, double sampleRate) noexcept
     {
-        const double fc =
-            juce::jlimit ((double) lowestCutoff, Distortion::maxDesignRatio * sampleRate, cutoff);
+        const double fc = FxUnitHelpers::limitBelowNyquist (cutoff, sampleRate);
         return std::tan (juce::MathConstants<double>::pi * fc / sampleRate);
     }
 

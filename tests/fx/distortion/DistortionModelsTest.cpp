@@ -107,12 +107,12 @@ TEST (DistortionModels, CombDelayIsHalfAPeriodOfTheResonanceBelowNyquist)
         double rate;
         float resonance, delay;
     };
-    // 10 Hz at 0, 15 kHz at 1; the frequency stays below 0.45 × the rate, so the comb never
-    // reads the slot it is about to write.
+    // 10 Hz at 0, 15 kHz at 1; the frequency stays below Nyquist, so the comb never reads the
+    // slot it is about to write.
     const Case cases[] = {{44100.0, 0.0f, 2205.0f},
                           {44100.0, 1.0f, 1.47f},
-                          {22050.0, 1.0f, 1.0f / 0.9f},
-                          {32000.0, 1.0f, 1.0f / 0.9f},
+                          {22050.0, 1.0f, 1.0f / 0.98f},
+                          {32000.0, 1.0f, 16000.0f / 15000.0f},
                           {8000.0, 0.0f, 400.0f},
                           {192000.0, 0.5f, 192000.0f * 0.5f / (float) Distortion::resonanceFrequency (0.5f)}};
     for (const auto& c : cases)

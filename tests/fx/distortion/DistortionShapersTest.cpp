@@ -120,7 +120,7 @@ TEST (RingModulator, FeedbackAboveHalfActsAsHalfAndThePhaseStaysBounded)
     auto model = makeModel (DistortionModels::ringModulator, rate, {1.0f, 0.0f, 0.0f, 0.5f, 0.5f, 1.0f});
     run (*model, Signal (1, 0.0f));
     EXPECT_NEAR (dynamic_cast<DistortionRingModulatorAnalog&> (*model).getCarrierFrequency(),
-                 0.45f * 16000.0f, 0.01f);
+                 0.49f * 16000.0f, 0.01f);
     Signal block (4096, 0.1f);
     for (int i = 0; i < 240; ++i)
         run (*model, block);
