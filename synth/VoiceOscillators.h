@@ -1,8 +1,8 @@
 #pragma once
 
 #include "synth/SamplerOscVoice.h"
-#include "synth/SpinLockedBiquad.h"
 #include "synth/WavetableOscVoice.h"
+#include "synth/filters/SpinLockedBiquad.h"
 
 #include <array>
 #include <memory>
