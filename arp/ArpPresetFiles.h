@@ -13,6 +13,8 @@ class ArpPresetFiles
 {
 public:
     static constexpr const char* rootTag = "DIZi2Ziz";
+    /** The folder of the presets, below the presets root. */
+    static constexpr const char* folderName = "Arp Presets";
     /** Sub-folders deeper than this are not listed. */
     static constexpr int maxFolderDepth = 8;
 

@@ -1,5 +1,6 @@
 #include "arp/ArpSequencer.h"
 
+#include "arp/ArpPresetFiles.h"
 #include "core/DataFolders.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ float laneValue (const juce::var& stored)
 } // namespace
 
 ArpSequencer::ArpSequencer (juce::AudioProcessor& owner)
-    : processor (owner), presetsFolder (getPresetsFolder().getChildFile ("Arp Presets"))
+    : processor (owner), presetsFolder (getPresetsFolder().getChildFile (ArpPresetFiles::folderName))
 {
     resetPending.store (0);
     // Room for a busy block's events, so that splitting the input does not allocate.
