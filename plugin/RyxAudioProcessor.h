@@ -164,6 +164,8 @@ public:
     };
 
     juce::MidiKeyboardState keyboardState;
+    /** The editor's parameter edits, recorded with the framework's limits; nothing offers undo. */
+    juce::UndoManager undoManager;
     std::array<OscParameters, 3> oscParameters;
     std::array<SamplerParameters, 3> samplerParameters;
     std::array<FilterParameters, 2> filterParameters;
