@@ -4,12 +4,9 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
-
-namespace
-{
-constexpr float minGainDb = -61.0f;
-constexpr float maxGainDb = 12.0f;
-} // namespace
+#include "fx/modulation/ChorusFxModule.h"
+#include "fx/modulation/EnsembleFxModule.h"
+#include "fx/modulation/PhaserFxModule.h"
 
 FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
 {
@@ -33,8 +30,9 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
         return p;
     };
     auto gain = [&] (const char* key, const char* namePiece) {
-        auto* p = modulatable (key, namePiece, "dB", minGainDb, maxGainDb, 0.0f);
-        p->setValueText ((int) minGainDb, "-inf");
+        auto* p = modulatable (key, namePiece, "dB", FxModuleParameters::minGainDb,
+                               FxModuleParameters::maxGainDb, 0.0f);
+        p->setValueText ((int) FxModuleParameters::minGainDb, "-inf");
         return p;
     };
 
@@ -65,6 +63,12 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
 
     switch (fxType)
     {
+        case FxTypes::chorus:
+            return std::make_unique<ChorusFxModule> (record);
+        case FxTypes::phaser:
+            return std::make_unique<PhaserFxModule> (record);
+        case FxTypes::ensemble:
+            return std::make_unique<EnsembleFxModule> (record);
         case FxTypes::disperser:
             return std::make_unique<DisperserFxModule> (record);
         default:

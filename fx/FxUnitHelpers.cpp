@@ -32,7 +32,7 @@ void setDryWet (FxModuleParameters& record, float normalisedMix)
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept
 {
-    const float factor = decibelsToGain (gain.getPlainValue());
+    const float factor = slotGainFactor (gain.getPlainValue());
     smoother.setTarget (factor);
     const float* modulation = modulationBlock (gain, numSamples);
     const int channels = juce::jmin (2, buffer.getNumChannels());
@@ -53,7 +53,10 @@ void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::Audi
 
     smoother.render (gainCurve, numSamples);
     if (modulation != nullptr)
-        VectorOps::add (gainCurve, modulation, numSamples); // added to the factor, not limited
+    {
+        VectorOps::add (gainCurve, modulation, numSamples); // added to the factor
+        VectorOps::clip (gainCurve, gainCurve, 0.0f, maxSlotGainFactor(), numSamples);
+    }
     for (int c = 0; c < channels; ++c)
         VectorOps::multiply (buffer.getWritePointer (c), gainCurve, numSamples);
 }

@@ -12,10 +12,31 @@
     unit's processBlock and allocates nothing. */
 namespace FxUnitHelpers
 {
-/** The slot's gain law: 10^(dB / 20), and silence at -100 dB or below. */
+/** 10^(dB / 20), and silence at -100 dB or below. */
 inline float decibelsToGain (float decibels) noexcept
 {
     return juce::Decibels::decibelsToGain (decibels, -100.0f);
+}
+
+/** The slot gains' law: 10^(dB / 20), and silence at the bottom of their range, which they show
+    as "-inf". */
+inline float slotGainFactor (float decibels) noexcept
+{
+    return decibels > FxModuleParameters::minGainDb ? juce::Decibels::decibelsToGain (decibels) : 0.0f;
+}
+
+/** The highest factor a slot gain reaches, modulated or not: +12 dB. */
+inline float maxSlotGainFactor() noexcept
+{
+    return juce::Decibels::decibelsToGain (FxModuleParameters::maxGainDb);
+}
+
+/** A normalised value limited to 0..1; a value that is not a number becomes 0. */
+inline float clampUnit (float x) noexcept
+{
+    if (!(x >= 0.0f))
+        return 0.0f;
+    return x > 1.0f ? 1.0f : x;
 }
 
 /** The destination's modulation for this block, or null when it is not modulated or its buffer
@@ -38,9 +59,10 @@ void resetFxControlNames (FxModuleParameters& record);
 /** Sets the slot's DryWet value (telling the host) and makes it the default. */
 void setDryWet (FxModuleParameters& record, float normalisedMix);
 
-/** Applies a gain control to channels 0 and 1 of buffer over numSamples: one factor while steady
-    and unmodulated, otherwise the smoothed factor plus the modulation, per sample, through
-    gainCurve (at least numSamples long). */
+/** Applies a slot gain control to channels 0 and 1 of buffer over numSamples: one factor while
+    steady and unmodulated, otherwise the smoothed factor plus the modulation, per sample, through
+    gainCurve (at least numSamples long). The modulation adds to the factor; the sum stays within
+    silence and the control's +12 dB. */
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept;
 
