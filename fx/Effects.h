@@ -67,10 +67,6 @@ protected:
         return phase < juce::MathConstants<float>::pi ? u - 1.0f : 3.0f - u;
     }
 
-    /** The highest frequency a model designs a filter for: just below Nyquist, where the
-        bilinear tangent runs away. */
-    double maxDesignFrequency() const noexcept { return 0.49 * sampleRate; }
-
     bool ready = false;
 
     JUCE_DECLARE_NON_COPYABLE (Effects)

@@ -11,7 +11,7 @@ EffectsWrapper::~EffectsWrapper() = default;
 
 float EffectsWrapper::valueOf (const FloatParameterMod& control) noexcept
 {
-    return FxUnitHelpers::clampUnit (control.getValue());
+    return FxUnitHelpers::controlValue (control);
 }
 
 bool EffectsWrapper::isModulated (const FloatParameterMod& control, int numSamples) noexcept
@@ -42,7 +42,7 @@ void EffectsWrapper::mapModulatedControl (const FloatParameterMod& control,
     const float* modulation = FxUnitHelpers::modulationBlock (control, blockLength);
     if (modulation == nullptr)
         return;
-    const float v = FxUnitHelpers::clampUnit (control.getValue() + modulation[sample]);
+    const float v = FxUnitHelpers::clampSafe (control.getValue() + modulation[sample], 0.0f, 1.0f);
     model.setParameterValue (modelIndex, unitParameter.convertFrom0to1 (v));
 }
 

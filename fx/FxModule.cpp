@@ -4,9 +4,11 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/distortion/DistortionWrapper.h"
 #include "fx/modulation/ChorusFxModule.h"
 #include "fx/modulation/EnsembleFxModule.h"
 #include "fx/modulation/PhaserFxModule.h"
+#include "fx/space/Ryxv2delayAudioProcessor.h"
 
 FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
 {
@@ -56,10 +58,14 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
     }
 }
 
-std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModuleParameters& record,
+std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, FxModuleParameters& record,
                                                               int fxType)
 {
     FxUnitHelpers::resetFxControlNames (record);
+
+    if (fxType >= FxTypes::firstDistortion && fxType <= FxTypes::lastDistortion)
+        return std::make_unique<DistortionWrapper> (record, fxType - FxTypes::firstDistortion,
+                                                    slot.convolutionQueue);
 
     switch (fxType)
     {
@@ -69,6 +75,12 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
             return std::make_unique<PhaserFxModule> (record);
         case FxTypes::ensemble:
             return std::make_unique<EnsembleFxModule> (record);
+        case FxTypes::delay:
+            return std::make_unique<StereoDelayUnit> (record);
+        case FxTypes::pingPong:
+            return std::make_unique<PingPongDelayUnit> (record);
+        case FxTypes::dualDelay:
+            return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
             return std::make_unique<DisperserFxModule> (record);
         default:

@@ -33,9 +33,9 @@ void FxSlotStages::prepare (double sampleRate, int maximumBlockSize)
     const int rampLength = juce::roundToInt (glideSeconds * sampleRate);
     for (auto* s : {&inputGain, &outputGain, &mixGlide})
         s->rampLength = rampLength;
-    inputGain.reset (FxUnitHelpers::slotGainFactor (slot.inputGain->getPlainValue()));
-    outputGain.reset (FxUnitHelpers::slotGainFactor (slot.outputGain->getPlainValue()));
-    mixGlide.reset (FxUnitHelpers::clampUnit (slot.dryWet->getValue()));
+    inputGain.reset (FxUnitHelpers::slotGain (*slot.inputGain));
+    outputGain.reset (FxUnitHelpers::slotGain (*slot.outputGain));
+    mixGlide.reset (FxUnitHelpers::controlValue (*slot.dryWet));
 
     rampBuffer.setSize (1, juce::jmax (1, maximumBlockSize));
     wetBuffer.setSize (2, juce::jmax (1, maximumBlockSize));
@@ -77,7 +77,7 @@ void FxSlotStages::meter (PeakMeterDSP& m, int channel, int numSamples)
 void FxSlotStages::mix (juce::AudioBuffer<float>& buffer, int n)
 {
     const int channels = stereoChannels (buffer);
-    mixGlide.setTarget (FxUnitHelpers::clampUnit (slot.dryWet->getValue()));
+    mixGlide.setTarget (FxUnitHelpers::controlValue (*slot.dryWet));
     const float* modulation = FxUnitHelpers::modulationBlock (*slot.dryWet, n);
 
     if (!mixGlide.isRamping() && modulation == nullptr)

@@ -18,25 +18,38 @@ inline float decibelsToGain (float decibels) noexcept
     return juce::Decibels::decibelsToGain (decibels, -100.0f);
 }
 
-/** The slot gains' law: 10^(dB / 20), and silence at the bottom of their range, which they show
-    as "-inf". */
-inline float slotGainFactor (float decibels) noexcept
+/** A slot's gain control as a factor: the dB law, and silence at the control's minimum, so the
+    lowest position of a gain labelled in dB mutes. */
+inline float slotGain (const PluginParameter& gain) noexcept
 {
-    return decibels > FxModuleParameters::minGainDb ? juce::Decibels::decibelsToGain (decibels) : 0.0f;
+    const float decibels = gain.getPlainValue();
+    return decibels <= gain.minValue ? 0.0f : decibelsToGain (decibels);
+}
+
+/** value limited to lo .. hi; a NaN gives lo, so it never reaches an index, a phase or a filter. */
+inline float clampSafe (float value, float lo, float hi) noexcept
+{
+    return value > lo ? (value < hi ? value : hi) : lo;
+}
+
+/** A control's normalised value as the units read it: limited to 0 .. 1. */
+inline float controlValue (const PluginParameter& control) noexcept
+{
+    return clampSafe (control.getValue(), 0.0f, 1.0f);
+}
+
+/** The highest frequency a unit designs a filter for at the sample rate: just below half of it,
+    where the bilinear designs stay stable. A NaN asks for the limit. */
+inline double limitBelowNyquist (double hz, double sampleRate) noexcept
+{
+    const double highest = 0.49 * sampleRate;
+    return hz < highest ? hz : highest;
 }
 
 /** The highest factor a slot gain reaches, modulated or not: +12 dB. */
 inline float maxSlotGainFactor() noexcept
 {
     return juce::Decibels::decibelsToGain (FxModuleParameters::maxGainDb);
-}
-
-/** A normalised value limited to 0..1; a value that is not a number becomes 0. */
-inline float clampUnit (float x) noexcept
-{
-    if (!(x >= 0.0f))
-        return 0.0f;
-    return x > 1.0f ? 1.0f : x;
 }
 
 /** The destination's modulation for this block, or null when it is not modulated or its buffer

@@ -1,5 +1,7 @@
 #include "fx/modulation/EffectDimensionMod.h"
 
+#include "fx/FxUnitHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -65,7 +67,8 @@ void EffectDimensionMod::updateCoefficients()
     smoothB0 = smoothB1 = k / (k + 1.0f);
     smoothA1 = (k - 1.0f) / (k + 1.0f);
 
-    const float cutoff = (float) juce::jmin (getParameterValue (cutoffIndex), maxDesignFrequency());
+    const float cutoff =
+        (float) FxUnitHelpers::limitBelowNyquist (getParameterValue (cutoffIndex), sampleRate);
     const float kc = std::tan (pi * cutoff / rate);
     highPassB0 = 1.0f / (kc + 1.0f);
     highPassB1 = -1.0f / (kc + 1.0f);

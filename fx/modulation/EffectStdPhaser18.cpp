@@ -1,5 +1,7 @@
 #include "fx/modulation/EffectStdPhaser18.h"
 
+#include "fx/FxUnitHelpers.h"
+
 #include <cmath>
 
 namespace
@@ -52,14 +54,13 @@ void EffectStdPhaser18::updateCoefficients()
 
 void EffectStdPhaser18::Chain::design (float m, int numStages, float fMin, float fMax, float rate) noexcept
 {
-    // Just below Nyquist: at half the rate the tangent runs away and the stage turns unstable.
-    const float highest = 0.49f * rate;
     const float span = (float) juce::jmax (1, numStages - 1);
     for (int k = 0; k < numStages; ++k)
     {
         const auto s = (size_t) k;
         float f = m * ((fMax - fMin) * std::pow ((float) k / span, 3.0f) + fMin);
-        f = juce::jmin (f, highest);
+        // At half the rate the tangent runs away and the stage turns unstable.
+        f = (float) FxUnitHelpers::limitBelowNyquist (f, rate);
         const float g = std::tan (f * pi / rate);
         const float n = 1.0f / (g + 1.0f);
         b0[s] = (1.0f - g) * n;

@@ -132,7 +132,7 @@ TEST_F (EffectsWrapperTest, ModulatedGainsAndMixStayInTheirRanges)
     EXPECT_NEAR (out.getSample (0, 32), 0.5f * FxUnitHelpers::maxSlotGainFactor(), 1e-5f);
 
     // A modulation that is not a number never reaches a control's value.
-    EXPECT_EQ (FxUnitHelpers::clampUnit (std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    EXPECT_EQ (FxUnitHelpers::clampSafe (std::numeric_limits<float>::quiet_NaN(), 0.0f, 1.0f), 0.0f);
 }
 
 TEST_F (EffectsWrapperTest, AnUnusableTempoRunsAt120Bpm)
