@@ -84,6 +84,35 @@ protected:
         return HostedPlugin::render (p, notes, (int) sampleRate / 2, blockSize);
     }
 
+    /** The level of each channel in third-octave bands, in dB: what the ear takes from a held
+        chord, whichever phase a unit's LFOs start from. */
+    static std::vector<float> bandLevels (const juce::AudioBuffer<float>& audio)
+    {
+        constexpr double thirdOctaveQ = 4.32;
+        std::vector<float> levels;
+        for (int c = 0; c < 2; ++c)
+            for (double centre = 50.0; centre < 16000.0; centre *= std::pow (2.0, 1.0 / 3.0))
+            {
+                juce::IIRFilter band;
+                band.setCoefficients (juce::IIRCoefficients::makeBandPass (sampleRate, centre, thirdOctaveQ));
+                double sum = 1.0e-12;
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    sum += juce::square ((double) band.processSingleSampleRaw (audio.getSample (c, i)));
+                levels.push_back ((float) (10.0 * std::log10 (sum)));
+            }
+        return levels;
+    }
+
+    /** How far apart two renders sound: the RMS difference of their band levels, in dB. */
+    static float levelDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        const auto la = bandLevels (a), lb = bandLevels (b);
+        double sum = 0.0;
+        for (size_t i = 0; i < la.size(); ++i)
+            sum += juce::square ((double) la[i] - lb[i]);
+        return (float) std::sqrt (sum / (double) la.size());
+    }
+
     /** The RMS difference of two renders. */
     static float difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
@@ -111,13 +140,14 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (wet.getSample (ch, i)));
-    const float wetToWet = difference (wet, renderChord (*instance, c.type)); // LFOs may start anywhere
+    // A unit's LFOs may start anywhere: what moving a control does must stand out from that.
+    const float wetToWet = levelDifference (wet, renderChord (*instance, c.type));
     EXPECT_GT (difference (wet, dry), 0.02f);
 
     auto& control = parameterNamed (*instance, "Insert Fx 1 Ctrl " + juce::String (c.control));
     control.setValueNotifyingHost (c.value);
     const auto moved = renderChord (*instance, c.type);
-    EXPECT_GT (difference (moved, wet), 2.0f * wetToWet + 0.01f);
+    EXPECT_GT (levelDifference (moved, wet), 2.0f * wetToWet + 0.5f);
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases),
