@@ -4,6 +4,11 @@
 #include "gui/skin/ParsedLayoutCache.h"
 #include "gui/skin/SkinPaths.h"
 #include "gui/skin/SkinValueText.h"
+#include "gui/widgets/ParamButton.h"
+#include "gui/widgets/ParamComboBox.h"
+#include "gui/widgets/StripImageButton.h"
+#include "gui/widgets/StripImageSlider.h"
+#include "gui/widgets/VireloKeyboardComponent.h"
 
 #include <vector>
 
@@ -51,6 +56,51 @@ void applyImage (juce::Component& component, const juce::XmlElement& entry, cons
             SkinValueText::parseBool (entry.getStringAttribute ("hasDisabledImages")), uiScale);
 }
 
+/** A keyboard takes its key images from their own attributes: the black and white keys are
+    replaced (a missing image clears one), the first and last keys only by an image that loads. */
+void applyKeyImages (VireloKeyboardComponent& keyboard, const juce::XmlElement& entry,
+                     const juce::File& folder, bool want2x, float uiScale)
+{
+    bool isDoubleResolution = false;
+    const auto load = [&] (const char* attribute) {
+        return SkinLayoutLoader::loadImage (SkinPaths::resolve (folder, entry.getStringAttribute (attribute)),
+                                            want2x, isDoubleResolution);
+    };
+
+    const char* blackKeys[] = {"blackKeyLeft", "blackKeyCenter", "blackKeyRight"};
+    for (size_t i = 0; i < std::size (blackKeys); ++i)
+        keyboard.blackKeyImages[i] = load (blackKeys[i]);
+    keyboard.blackKeyHighResolution = isDoubleResolution; // as the right black key was found
+    keyboard.blackKeyScale = uiScale;
+    keyboard.repaint();
+
+    const char* whiteKeys[] = {"whiteKeyA", "whiteKeyB", "whiteKeyC", "whiteKeyD",
+                               "whiteKeyE", "whiteKeyF", "whiteKeyG"};
+    for (size_t i = 0; i < std::size (whiteKeys); ++i)
+        keyboard.whiteKeyImages[i] = load (whiteKeys[i]);
+    keyboard.whiteKeyHighResolution = isDoubleResolution; // as the G key was found
+    keyboard.whiteKeyScale = uiScale;
+    const auto keyWidth = (keyboard.whiteKeyHighResolution ? 0.5f : 1.0f) *
+                          SkinValueText::validScale (uiScale) * (float) keyboard.whiteKeyImages[0].getWidth();
+    if (keyWidth > 0.0f && keyWidth != keyboard.getKeyWidth())
+        keyboard.setKeyWidth (keyWidth);
+    keyboard.repaint();
+
+    for (auto [attribute, image] :
+         {std::pair<const char*, juce::Image*> ("firstKey", &keyboard.firstKeyImage),
+          std::pair<const char*, juce::Image*> ("lastKey", &keyboard.lastKeyImage)})
+    {
+        if (entry.getStringAttribute (attribute).isEmpty())
+            continue;
+        const auto loaded = load (attribute);
+        if (loaded.isValid())
+        {
+            *image = loaded;
+            keyboard.repaint();
+        }
+    }
+}
+
 void applyBounds (juce::Component& component, const juce::XmlElement& entry, juce::Point<int> offset,
                   float uiScale)
 {
@@ -74,6 +124,11 @@ void applyTextColour (juce::Component& component, const juce::XmlElement& entry)
     component.setColour (juce::ComboBox::textColourId, colour);
     component.setColour (juce::Label::textColourId, colour);
     component.setColour (juce::TextEditor::textColourId, colour);
+    if (auto* paramComboBox = dynamic_cast<ParamComboBox*> (&component))
+    {
+        paramComboBox->getComboBox()->setColour (juce::Label::textColourId, colour);
+        paramComboBox->getComboBox()->setColour (juce::ComboBox::textColourId, colour);
+    }
 }
 } // namespace
 
@@ -127,7 +182,10 @@ void SkinLayoutLoader::applyElement (juce::Component* component, const juce::Xml
         juce::Point<int> childOffset;
         if (entry != nullptr)
         {
-            applyImage (*child, *entry, imageFolder, want2x, uiScale);
+            if (auto* keyboard = dynamic_cast<VireloKeyboardComponent*> (child))
+                applyKeyImages (*keyboard, *entry, imageFolder, want2x, uiScale);
+            else
+                applyImage (*child, *entry, imageFolder, want2x, uiScale);
             if (safeChild == nullptr)
                 continue;
             applyBounds (*child, *entry, offset, uiScale);
@@ -165,11 +223,18 @@ juce::Image SkinLayoutLoader::loadImage (const juce::File& file, bool wantHighRe
 void SkinLayoutLoader::setComponentImage (juce::Component* component, const juce::Image& image,
                                           bool isDoubleResolution, bool hasDisabledImages, float uiScale)
 {
-    juce::ignoreUnused (hasDisabledImages);
-
     if (auto* panel = dynamic_cast<ImageBasedComponent*> (component))
     {
         panel->setImage (image, isDoubleResolution, uiScale);
+    }
+    else if (auto* button = dynamic_cast<StripImageButton*> (component))
+    {
+        button->setImage (image, isDoubleResolution);
+    }
+    else if (auto* paramButton = dynamic_cast<ParamButton*> (component))
+    {
+        if (auto* inner = dynamic_cast<StripImageButton*> (paramButton->getButton()))
+            inner->setImage (image, isDoubleResolution);
     }
     else if (auto* imageComponent = dynamic_cast<juce::ImageComponent*> (component))
     {
@@ -178,5 +243,9 @@ void SkinLayoutLoader::setComponentImage (juce::Component* component, const juce
             imageComponent->setImage (image);
             imageComponent->repaint();
         }
+    }
+    else if (auto* slider = dynamic_cast<StripImageSlider*> (component))
+    {
+        slider->setImage (image, isDoubleResolution, uiScale, hasDisabledImages);
     }
 }

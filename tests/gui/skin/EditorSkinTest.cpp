@@ -6,16 +6,16 @@
 
 namespace
 {
-/** Two TrueType files with known family names stand in for the skin's own fonts. */
-const juce::File sansFont ("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-const juce::File monoFont ("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+/** The fonts our skin ships, as the build makes them. */
+const juce::File futureFont (RYX_SKIN_FUTURE_FONT);
+const juce::File tempestaFont (RYX_SKIN_TEMPESTA_FONT);
 
 void copySkinFonts (const SkinTestFolder& folder)
 {
     const auto fonts = folder.skin().getChildFile ("Fonts");
     fonts.createDirectory();
-    sansFont.copyFileTo (fonts.getChildFile ("Virelo Future.ttf"));
-    monoFont.copyFileTo (fonts.getChildFile ("pf_tempesta_five.ttf"));
+    futureFont.copyFileTo (fonts.getChildFile ("Virelo Future.ttf"));
+    tempestaFont.copyFileTo (fonts.getChildFile ("pf_tempesta_five.ttf"));
 }
 
 juce::String family (const juce::Font& font)
@@ -117,7 +117,7 @@ TEST (EditorSkin, ApplyColoursSetsThe38Ids)
 
 TEST (EditorSkin, FontDefaultsOfBothModes)
 {
-    ASSERT_TRUE (sansFont.existsAsFile() && monoFont.existsAsFile());
+    ASSERT_TRUE (futureFont.existsAsFile() && tempestaFont.existsAsFile());
     SkinTestFolder folder;
     copySkinFonts (folder);
     folder.writeLayout ("");
@@ -133,11 +133,11 @@ TEST (EditorSkin, FontDefaultsOfBothModes)
     };
     // clang-format off
     const Case cases[] = {
-        { &EditorSkin::presetButtonFont,    "presetButtonFont",    "DejaVu Sans Mono", 10.0f, "DejaVu Sans", 10.0f },
-        { &EditorSkin::eqFont,              "eqFont",              "DejaVu Sans Mono", 10.0f, "DejaVu Sans", 12.0f },
-        { &EditorSkin::arpFont,             "arpFont",             "DejaVu Sans Mono", 10.0f, "DejaVu Sans", 12.0f },
-        { &EditorSkin::oscSamplerTitleFont, "oscSamplerTitleFont", "DejaVu Sans",      13.0f, "DejaVu Sans", 13.0f },
-        { &EditorSkin::sendsFxsTextFont,    "sendsFxsTextFont",    "DejaVu Sans Mono", 10.0f, "DejaVu Sans", 8.0f },
+        { &EditorSkin::presetButtonFont,    "presetButtonFont",    "PF Tempesta Five", 10.0f, "Virelo Future", 10.0f },
+        { &EditorSkin::eqFont,              "eqFont",              "PF Tempesta Five", 10.0f, "Virelo Future", 12.0f },
+        { &EditorSkin::arpFont,             "arpFont",             "PF Tempesta Five", 10.0f, "Virelo Future", 12.0f },
+        { &EditorSkin::oscSamplerTitleFont, "oscSamplerTitleFont", "Virelo Future",      13.0f, "Virelo Future", 13.0f },
+        { &EditorSkin::sendsFxsTextFont,    "sendsFxsTextFont",    "PF Tempesta Five", 10.0f, "Virelo Future", 8.0f },
     };
     // clang-format on
     EditorSkin normal (nullptr), high (nullptr);
@@ -166,12 +166,13 @@ TEST (EditorSkin, FontEntries)
                            <c name="portamentoFont" source="Fonts/Virelo Future.ttf" height="0"/>
                            <c name="presetsBrowsersFont" source="Fonts/Virelo Future.ttf" height="1e9"/>
                            <c name="eqFont" source="Fonts/Virelo Future.ttf" height="nan"/>
-                           <c name="arpFont" source="../../../../../usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"/>)");
+                           <c name="arpFont" source="../../outside.ttf"/>)");
+    ASSERT_TRUE (futureFont.copyFileTo (folder.skins().getParentDirectory().getChildFile ("outside.ttf")));
     const auto defaultFamily = juce::Font (10.0f).getTypefaceName();
 
     EditorSkin normal (nullptr);
     normal.loadFromLayout ("Test", false, 1.0f);
-    EXPECT_EQ (family (normal.labelFont), "DejaVu Sans");
+    EXPECT_EQ (family (normal.labelFont), "Virelo Future");
     EXPECT_FLOAT_EQ (normal.labelFont.getHeight(), 11.0f);
     EXPECT_EQ (normal.comboBoxFont.getTypefaceName(), defaultFamily); // a missing file
     EXPECT_FLOAT_EQ (normal.comboBoxFont.getHeight(), 9.0f);
@@ -185,7 +186,7 @@ TEST (EditorSkin, FontEntries)
 
     EditorSkin high (nullptr);
     high.loadFromLayout ("Test", true, 1.0f);
-    EXPECT_EQ (family (high.labelFont), "DejaVu Sans Mono");
+    EXPECT_EQ (family (high.labelFont), "PF Tempesta Five");
     EXPECT_FLOAT_EQ (high.labelFont.getHeight(), 22.0f);
 }
 

@@ -1,6 +1,13 @@
 #include "gui/skin/SkinLayoutLoader.h"
 #include "SkinTestFolder.h"
 #include "gui/skin/ImageBasedComponent.h"
+#include "gui/widgets/ParamButton.h"
+#include "gui/widgets/ParamComboBox.h"
+#include "gui/widgets/StripImageButton.h"
+#include "gui/widgets/StripImageSlider.h"
+#include "gui/widgets/StripImageToggle.h"
+#include "gui/widgets/VireloKeyboardComponent.h"
+#include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -318,4 +325,91 @@ TEST (SkinLayoutLoader, ChildrenChangedByResizedHandlersDuringAPassAreHarmless)
     EXPECT_EQ (second, nullptr);
     EXPECT_EQ (third.getBounds(), juce::Rectangle<int> (2, 2, 6, 6));
     EXPECT_EQ (added.getBounds(), juce::Rectangle<int>()); // came after the pass started
+}
+
+TEST (SkinLayoutLoader, ImagesReachEachKindOfWidget)
+{
+    SkinTestFolder folder;
+    folder.writeImage ("strip.png", 20, 40);
+    folder.writeImage ("strip@2.png", 40, 80);
+    folder.writeImage ("knob.png", 64, 2048);
+    folder.writeLayout (R"(<c name="button" source="strip.png"/>
+                           <c name="switch" source="strip.png"/>
+                           <c name="picture" source="strip.png"/>
+                           <c name="knob" source="knob.png" hasDisabledImages="yes"/>
+                           <c name="combo" textcolour="ff223344"/>
+                           <c name="plain" source="strip.png"/>)");
+
+    TestProcessor processor;
+    juce::Component top;
+    StripImageButton button ("button");
+    ParamButton paramButton ("switch", new StripImageToggle(), processor.toggle, nullptr, false);
+    juce::ImageComponent picture ("picture");
+    StripImageSlider knob (juce::Slider::RotaryVerticalDrag, juce::Slider::NoTextBox);
+    knob.setName ("knob");
+    ParamComboBox combo ("combo", new juce::ComboBox(), processor.steps, nullptr);
+    juce::Component plain ("plain");
+    for (auto* c :
+         std::initializer_list<juce::Component*>{&button, &paramButton, &picture, &knob, &combo, &plain})
+        top.addChildComponent (c);
+
+    SkinLayoutLoader::loadLayoutFile (&top, folder.layout(), false, 1.5f);
+    EXPECT_EQ (button.stripImage.getWidth(), 40); // "@2" wanted at 1.5
+    EXPECT_TRUE (button.isHighResolution);
+    auto* inner = dynamic_cast<StripImageButton*> (paramButton.getButton());
+    ASSERT_NE (inner, nullptr);
+    EXPECT_EQ (inner->stripImage.getWidth(), 40);
+    EXPECT_EQ (picture.getImage().getWidth(), 40);
+    EXPECT_EQ (knob.stripImage.getHeight(), 2048);
+    EXPECT_FALSE (knob.isHighResolution);
+    EXPECT_FLOAT_EQ (knob.uiScale, 1.5f);
+    EXPECT_TRUE (knob.hasDisabledFrames);
+    EXPECT_EQ (combo.getComboBox()->findColour (juce::ComboBox::textColourId).getARGB(), 0xFF223344u);
+    EXPECT_EQ (combo.getComboBox()->findColour (juce::Label::textColourId).getARGB(), 0xFF223344u);
+}
+
+TEST (SkinLayoutLoader, KeyboardsTakeTheirKeyImages)
+{
+    SkinTestFolder folder;
+    folder.writeImage ("black.png", 12, 60);
+    folder.writeImage ("black@2.png", 24, 120);
+    folder.writeImage ("white.png", 20, 100);
+    folder.writeImage ("white@2.png", 40, 200);
+    folder.writeImage ("first.png", 20, 100);
+    folder.writeImage ("first@2.png", 40, 200);
+    juce::String whites;
+    for (const auto* letter : {"A", "B", "C", "D", "E", "F", "G"})
+        whites << " whiteKey" << letter << "=\"white.png\"";
+
+    juce::MidiKeyboardState state;
+    juce::Component top;
+    VireloKeyboardComponent keyboard (state, juce::MidiKeyboardComponent::horizontalKeyboard);
+    keyboard.setName ("keyboard");
+    top.addChildComponent (keyboard);
+    const juce::Image kept (juce::Image::ARGB, 3, 3, true);
+    keyboard.lastKeyImage = kept;
+
+    // No centre black key and no last key: the centre image is cleared, the last one kept.
+    folder.writeLayout (
+        "<c name=\"keyboard\" source=\"white.png\" blackKeyLeft=\"black.png\" blackKeyRight=\"black.png\"" +
+        whites + " firstKey=\"first.png\" x=\"0\" y=\"0\" w=\"400\" h=\"80\"/>");
+    keyboard.blackKeyImages[1] = kept;
+    SkinLayoutLoader::loadLayoutFile (&top, folder.layout(), false, 1.5f);
+
+    EXPECT_EQ (keyboard.blackKeyImages[0].getWidth(), 24);
+    EXPECT_FALSE (keyboard.blackKeyImages[1].isValid());
+    EXPECT_TRUE (keyboard.blackKeyHighResolution);
+    EXPECT_FLOAT_EQ (keyboard.blackKeyScale, 1.5f);
+    EXPECT_TRUE (keyboard.whiteKeyHighResolution);
+    EXPECT_FLOAT_EQ (keyboard.getKeyWidth(), 30.0f); // 40 / 2 x 1.5
+    EXPECT_EQ (keyboard.firstKeyImage.getWidth(), 40);
+    EXPECT_TRUE (keyboard.lastKeyImage == kept);
+    EXPECT_EQ (keyboard.getBounds(), juce::Rectangle<int> (0, 0, 600, 120));
+
+    // Without its "@2" white keys a dense display shows the plain ones at their own width.
+    for (const auto* name : {"white@2.png", "first@2.png"})
+        folder.skin().getChildFile (name).deleteFile();
+    SkinLayoutLoader::loadLayoutFile (&top, folder.layout(), true, 1.0f);
+    EXPECT_FALSE (keyboard.whiteKeyHighResolution);
+    EXPECT_FLOAT_EQ (keyboard.getKeyWidth(), 20.0f);
 }
