@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
 namespace
@@ -70,6 +71,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
             return std::make_unique<StereoDelayUnit> (record);
         case FxTypes::pingPong:
             return std::make_unique<PingPongDelayUnit> (record);
+        case FxTypes::plate:
+            return std::make_unique<PlateforgeReverbAudioProcessor> (record);
         case FxTypes::dualDelay:
             return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
