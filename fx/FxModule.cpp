@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/space/FdnAudioProcessor.h"
 #include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
@@ -67,6 +68,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
 
     switch (fxType)
     {
+        case FxTypes::hall:
+            return std::make_unique<FdnAudioProcessor> (record);
         case FxTypes::delay:
             return std::make_unique<StereoDelayUnit> (record);
         case FxTypes::pingPong:
