@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/FdnAudioProcessor.h"
 #include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
@@ -61,7 +62,7 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
     }
 }
 
-std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModuleParameters& record,
+std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, FxModuleParameters& record,
                                                               int fxType)
 {
     FxUnitHelpers::resetFxControlNames (record);
@@ -76,6 +77,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
             return std::make_unique<PingPongDelayUnit> (record);
         case FxTypes::plate:
             return std::make_unique<PlateforgeReverbAudioProcessor> (record);
+        case FxTypes::convolution:
+            return std::make_unique<ConvolutionAudioProcessor> (record, slot.convolutionQueue);
         case FxTypes::dualDelay:
             return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
