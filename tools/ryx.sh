@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
-#   tools/ryx.sh test   build and run every test
+#   tools/ryx.sh test   check formatting and include directions, build and run every test
 #   tools/ryx.sh bench  build and run the benchmarks
 # Missing packages are installed with apt-get (as root, or through sudo when available).
 set -euo pipefail
@@ -70,6 +70,7 @@ case "$cmd" in
     test)
         install_missing
         check_format
+        "$here/tools/check_includes.sh" "$here"
         configure_and_build
         cd "$build"
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "synth/SpinLockedBiquad.h"
+#include "synth/filters/SpinLockedBiquad.h"
 
 /** A second-order section in transposed direct form II, single precision, and the designs the
     delays and reverbs use. It holds no lock: the unit that owns it writes its coefficients and

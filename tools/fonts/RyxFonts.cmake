@@ -37,7 +37,10 @@ juce_add_binary_data(ryx_fonts_data
     NAMESPACE RyxFontData
     HEADER_NAME RyxFontData.h
     SOURCES ${RYX_FONT_FILES})
-# Rebuild the embedded data when the fonts change (the JUCE rule only watches its file list).
-add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_ryx_fonts_data/JuceLibraryCode/BinaryData1.cpp
-    APPEND DEPENDS ${RYX_FONT_FILES})
+# Rebuild the embedded data when the fonts change (the JUCE rule only watches its file list);
+# the touch marks the rule done, as the tool leaves an unchanged file alone.
+set(_ryx_font_data_first ${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_ryx_fonts_data/JuceLibraryCode/BinaryData1.cpp)
+add_custom_command(OUTPUT ${_ryx_font_data_first}
+    APPEND COMMAND ${CMAKE_COMMAND} -E touch ${_ryx_font_data_first}
+    DEPENDS ${RYX_FONT_FILES})
 set_target_properties(ryx_fonts_data PROPERTIES POSITION_INDEPENDENT_CODE ON)
