@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/distortion/DistortionWrapper.h"
 #include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/FdnAudioProcessor.h"
 #include "fx/space/PlateforgeReverbAudioProcessor.h"
@@ -66,6 +67,10 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
                                                               int fxType)
 {
     FxUnitHelpers::resetFxControlNames (record);
+
+    if (fxType >= FxTypes::firstDistortion && fxType <= FxTypes::lastDistortion)
+        return std::make_unique<DistortionWrapper> (record, fxType - FxTypes::firstDistortion,
+                                                    slot.convolutionQueue);
 
     switch (fxType)
     {
