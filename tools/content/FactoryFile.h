@@ -11,7 +11,8 @@ struct FactoryFile
         subWave,
         sample,
         preset,
-        arpPreset
+        arpPreset,
+        impulseResponse
     };
 
     juce::File file;

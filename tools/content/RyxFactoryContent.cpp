@@ -1,6 +1,7 @@
 #include "RyxFactoryContent.h"
 
 #include "FactoryArpPresets.h"
+#include "FactoryImpulses.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
 #include "FactoryWavetables.h"
@@ -10,7 +11,8 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     juce::Array<FactoryFile> written;
     // The presets name the waves, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
-        !FactoryPresets::write (written) || !FactoryArpPresets::write (written))
+        !FactoryImpulses::write (written) || !FactoryPresets::write (written) ||
+        !FactoryArpPresets::write (written))
         return {};
     return written;
 }
