@@ -10,7 +10,8 @@ struct FactoryFile
         wavetable,
         subWave,
         sample,
-        preset
+        preset,
+        chordPreset
     };
 
     juce::File file;

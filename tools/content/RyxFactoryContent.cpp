@@ -1,5 +1,6 @@
 #include "RyxFactoryContent.h"
 
+#include "FactoryChordPresets.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
 #include "FactoryWavetables.h"
@@ -9,7 +10,7 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     juce::Array<FactoryFile> written;
     // The presets name the waves, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
-        !FactoryPresets::write (written))
+        !FactoryPresets::write (written) || !FactoryChordPresets::write (written))
         return {};
     return written;
 }

@@ -38,7 +38,7 @@ TEST_F (RyxFactoryContentTest, EveryFileReadsBackAsWritten)
     {
         const auto path = entry.file.getFullPathName();
         SCOPED_TRACE (path);
-        if (entry.kind == FactoryFile::Kind::preset)
+        if (entry.kind == FactoryFile::Kind::preset || entry.kind == FactoryFile::Kind::chordPreset)
             continue;
         ASSERT_TRUE (entry.file.isAChildOf (RyxOscFiles::getFactoryWavesFolder()));
 
