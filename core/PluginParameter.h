@@ -14,6 +14,9 @@
 class PluginParameter : public juce::AudioProcessorParameterWithID
 {
 public:
+    /** One undoable edit of a parameter made in the editor (defined with the widgets). */
+    class ModifyParamAction;
+
     class Listener
     {
     public:
@@ -53,6 +56,7 @@ public:
     void setValueText (int plainKey, const juce::String& text) { valueTexts.set (plainKey, text); }
     juce::String getValueText (int plainKey) const { return valueTexts[plainKey]; }
     bool hasValueText (int plainKey) const { return valueTexts.contains (plainKey); }
+    const juce::HashMap<int, juce::String>& getValueTexts() const { return valueTexts; }
     /** Gives the plain values min, min + 1, ... the texts in order. */
     void setValueTexts (const juce::StringArray& texts);
 

@@ -66,8 +66,8 @@ void DisperserFxModule::prepareToPlay (double sampleRate, int maximumBlockSize)
          {&inputGainSmoother, &outputGainSmoother, &dryWetSmoother, &resonanceSmoother, &frequencySmoother})
         s->rampLength = rampLength;
 
-    inputGainSmoother.reset (FxUnitHelpers::decibelsToGain (slot.inputGain->getPlainValue()));
-    outputGainSmoother.reset (FxUnitHelpers::decibelsToGain (slot.outputGain->getPlainValue()));
+    inputGainSmoother.reset (FxUnitHelpers::slotGain (*slot.inputGain));
+    outputGainSmoother.reset (FxUnitHelpers::slotGain (*slot.outputGain));
     dryWetSmoother.reset (slot.dryWet->getValue());
     resonanceSmoother.reset (slot.ctrl[2]->getValue());
     frequencySmoother.reset (slot.ctrl[1]->getValue());

@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/space/Ryxv2delayAudioProcessor.h"
 
 namespace
 {
@@ -65,6 +66,12 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModul
 
     switch (fxType)
     {
+        case FxTypes::delay:
+            return std::make_unique<StereoDelayUnit> (record);
+        case FxTypes::pingPong:
+            return std::make_unique<PingPongDelayUnit> (record);
+        case FxTypes::dualDelay:
+            return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
             return std::make_unique<DisperserFxModule> (record);
         default:

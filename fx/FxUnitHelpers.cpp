@@ -32,7 +32,7 @@ void setDryWet (FxModuleParameters& record, float normalisedMix)
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept
 {
-    const float factor = decibelsToGain (gain.getPlainValue());
+    const float factor = slotGain (gain);
     smoother.setTarget (factor);
     const float* modulation = modulationBlock (gain, numSamples);
     const int channels = juce::jmin (2, buffer.getNumChannels());

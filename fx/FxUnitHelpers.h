@@ -18,6 +18,34 @@ inline float decibelsToGain (float decibels) noexcept
     return juce::Decibels::decibelsToGain (decibels, -100.0f);
 }
 
+/** A slot's gain control as a factor: the dB law, and silence at the control's minimum, so the
+    lowest position of a gain labelled in dB mutes. */
+inline float slotGain (const PluginParameter& gain) noexcept
+{
+    const float decibels = gain.getPlainValue();
+    return decibels <= gain.minValue ? 0.0f : decibelsToGain (decibels);
+}
+
+/** value limited to lo .. hi; a NaN gives lo, so it never reaches an index, a phase or a filter. */
+inline float clampSafe (float value, float lo, float hi) noexcept
+{
+    return value > lo ? (value < hi ? value : hi) : lo;
+}
+
+/** A control's normalised value as the units read it: limited to 0 .. 1. */
+inline float controlValue (const PluginParameter& control) noexcept
+{
+    return clampSafe (control.getValue(), 0.0f, 1.0f);
+}
+
+/** The highest frequency a unit designs a filter for at the sample rate: just below half of it,
+    where the bilinear designs stay stable. A NaN asks for the limit. */
+inline double limitBelowNyquist (double hz, double sampleRate) noexcept
+{
+    const double highest = 0.49 * sampleRate;
+    return hz < highest ? hz : highest;
+}
+
 /** The destination's modulation for this block, or null when it is not modulated or its buffer
     does not cover numSamples. */
 inline const float* modulationBlock (const RyxModulationDestination& destination, int numSamples) noexcept
@@ -38,9 +66,9 @@ void resetFxControlNames (FxModuleParameters& record);
 /** Sets the slot's DryWet value (telling the host) and makes it the default. */
 void setDryWet (FxModuleParameters& record, float normalisedMix);
 
-/** Applies a gain control to channels 0 and 1 of buffer over numSamples: one factor while steady
-    and unmodulated, otherwise the smoothed factor plus the modulation, per sample, through
-    gainCurve (at least numSamples long). */
+/** Applies a gain control (slotGain) to channels 0 and 1 of buffer over numSamples: one factor
+    while steady and unmodulated, otherwise the smoothed factor plus the modulation, per sample,
+    through gainCurve (at least numSamples long). */
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept;
 

@@ -16,7 +16,7 @@ constexpr int firstDefaultEffectType = 1;
 constexpr int numDefaultInserts = 4;
 } // namespace
 
-RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
+RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
 {
     {
         auto& settings = getSettingsFile();
@@ -39,15 +39,9 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
 
     // Host order is creation order from here on.
     for (int n = 0; n < (int) oscParameters.size(); ++n)
-    {
         createOscParameters (oscParameters[(size_t) n], n);
-        synth.wavetableOscData[(size_t) n].bindParameters (oscParameters[(size_t) n]);
-    }
     for (int n = 0; n < (int) samplerParameters.size(); ++n)
-    {
         createSamplerParameters (samplerParameters[(size_t) n], n);
-        synth.samplerOscData[(size_t) n].bindParameters (samplerParameters[(size_t) n]);
-    }
 
     // The type texts come from the filter bank itself: a temporary bank, "none" in front.
     filterTypeNames.add ("none");
@@ -86,9 +80,10 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     // MIDI learn takes the IDs in host order, so it comes after the last parameter.
     midiLearn = std::make_unique<RyxMidiLearn> (*this);
 
+    bindSynthParameters();
     for (int v = 0; v < numVoices; ++v)
     {
-        auto* voice = new RyxVoice (*this, synth, getSettingsFile());
+        auto* voice = new RyxVoice (synth, getSettingsFile());
         const juce::ScopedLock sl (synth.getLock());
         synth.addVoice (voice); // takes the synthesiser's playback rate
     }
@@ -128,6 +123,46 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (*this)
     synth.modMatrixTree->tree.addListener (this);
     synth.macroMatrixTree->tree.addListener (this);
     macroManager.addListener (this);
+}
+
+void RyxAudioProcessor::bindSynthParameters()
+{
+    SynthParameters view;
+    view.oscillators = oscParameters;
+    view.samplers = samplerParameters;
+    view.filters = filterParameters;
+    view.lfos = lfoParameters;
+    view.envelopes[SynthParameters::ampEnvelope] = envelopeParameters[ampEnvelope];
+    view.envelopes[SynthParameters::filterEnvelope] = envelopeParameters[filterEnvelope];
+    for (int k = 0; k < numEnvelopes - firstModEnvelope; ++k)
+        view.envelopes[(size_t) (SynthParameters::firstModEnvelope + k)] =
+            envelopeParameters[(size_t) (firstModEnvelope + k)];
+    view.gEnvs = gEnvParameters;
+
+    view.filtersParallel = filtersParallel;
+    view.filterMasterFreq = filterMasterFreq;
+    view.filterMasterRes = filterMasterRes;
+    view.envDrift = envDrift;
+    view.pitchDrift = pitchDrift;
+    view.legato = legato;
+    view.slide = slide;
+    view.portamento = portamento;
+    view.bendRange = bendRange;
+    view.poly = poly;
+    view.mono = mono;
+    view.keytrackCenter = keytrackCenter;
+    view.outGain = outGain;
+
+    for (int i = 0; i < SynthParameters::numGEnvs; ++i)
+        view.gEnvDocuments[(size_t) i] = gEnvs[i];
+    view.hostPosition = &hostPosition;
+    for (size_t m = 0; m < oscillatorMeters.size(); ++m)
+        view.oscillatorMeters[m] = &oscillatorMeters[m];
+    view.allParameters = &getParameters();
+    for (auto& s : arp->modulationSources)
+        view.externalSources.push_back (s.get());
+
+    synth.bindParameters (view);
 }
 
 void RyxAudioProcessor::createGlobalMatrices()

@@ -9,9 +9,9 @@
 #include "core/PluginProcessor.h"
 #include "core/RyxMidiLearn.h"
 #include "core/SectionParameters.h"
-#include "core/SynthBlockControls.h"
 #include "presets/PresetsList.h"
 #include "synth/RyxSynth.h"
+#include "synth/SynthBlockControls.h"
 #include "synth/modulation/RyxGEnv.h"
 
 #include <array>
@@ -164,6 +164,8 @@ public:
     };
 
     juce::MidiKeyboardState keyboardState;
+    /** The editor's parameter edits, recorded with the framework's limits; nothing offers undo. */
+    juce::UndoManager undoManager;
     std::array<OscParameters, 3> oscParameters;
     std::array<SamplerParameters, 3> samplerParameters;
     std::array<FilterParameters, 2> filterParameters;
@@ -216,7 +218,7 @@ public:
         start and end move. */
     std::array<float, 3> samplerLoopStarts{};
     HostPosition hostPosition;
-    SynthBlockControls blockControls{*this};
+    SynthBlockControls blockControls{synth};
     /** The weights of the "cpu" estimate, read from the settings at construction. */
     int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;
     double lastPreparedSampleRate = 0.0;
@@ -233,6 +235,8 @@ private:
         firstSubWaveRequest // one per wavetable oscillator
     };
 
+    /** Hands the synthesiser the handles it reads; after the last parameter, before the voices. */
+    void bindSynthParameters();
     void createGlobalMatrices();
     void applySettings();
     void handleRelayedRequest (int request);

@@ -3,7 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 /** The block data of one voice filter slot, shared by every voice: the selected type and the
-    per-sample cutoff, resonance and envelope-amount controls. The processor fills it at the
+    per-sample cutoff, resonance and envelope-amount controls. SynthBlockControls fills it at the
     start of every block on the audio thread (it leaves the buffers alone while the type is 0);
     the voices read it while they render. Buffers are indexed like the host block. */
 class FilterBlockData

@@ -7,13 +7,13 @@
 class FloatParameterMod;
 struct OscMixerParameters;
 
-/** The block data of one oscillator, shared by every voice: the processor fills the control
+/** The block data of one oscillator, shared by every voice: SynthBlockControls fills the control
     buffers and flags once per block on the audio thread (before the voices render), and the
     oscillator's engine in each voice reads them and adds that voice's modulation.
 
     Buffers hold one channel of at least the host's block size and are indexed like the host
-    block. The modulatable parameters whose per-voice modulation the engines add are bound once by
-    the processor when it builds the oscillator's parameters; an unbound input is never modulated.
+    block. The modulatable parameters whose per-voice modulation the engines add are bound once,
+    when the synthesiser takes its parameters; an unbound input is never modulated.
     RyxWavetableOscData and RyxSamplerOscData add their own buffers and the loaded table. */
 class RyxOscData
 {

@@ -15,7 +15,7 @@ void RyxSamplerOscData::ensureBufferSize (int numSamples, bool clear)
     for (auto* buffer : {&hiPassBuffer, &startBuffer, &endBuffer, &loopStartBuffer, &crossfadeBuffer})
         buffer->setSize (1, numSamples, false, false, false);
 
-    // The processor writes every one of them each block before a voice reads them.
+    // The block controls write every one of them each block before a voice reads them.
     if (clear)
         hiPassBuffer.clear();
 }

@@ -1,6 +1,5 @@
 #include "synth/RyxSynth.h"
 
-#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxSound.h"
 #include "synth/RyxVoice.h"
@@ -10,9 +9,8 @@ namespace
 constexpr const char* noteOptimKey = "noteOptim";
 } // namespace
 
-RyxSynth::RyxSynth (RyxAudioProcessor& owner)
-    : processor (owner), settings (owner.getSettingsFile()),
-      macroMatrixTree (new MatrixTree (MatrixTree::macroMatrixType)),
+RyxSynth::RyxSynth (juce::PropertiesFile& settingsFile)
+    : settings (settingsFile), macroMatrixTree (new MatrixTree (MatrixTree::macroMatrixType)),
       modMatrixTree (new MatrixTree (MatrixTree::modMatrixType))
 {
     setNoteStealingEnabled (true);
@@ -60,6 +58,16 @@ RyxSynth::~RyxSynth()
     for (auto& s : samples)
         if (s != nullptr)
             s->removeListener (this);
+}
+
+void RyxSynth::bindParameters (const SynthParameters& view)
+{
+    parameters = view;
+    for (int n = 0; n < numOscillators; ++n)
+    {
+        wavetableOscData[(size_t) n].bindParameters (parameters.oscillators[(size_t) n]);
+        samplerOscData[(size_t) n].bindParameters (parameters.samplers[(size_t) n]);
+    }
 }
 
 void RyxSynth::releaseVoicesAndMatrices()

@@ -7,6 +7,7 @@
 #include "synth/RyxSamplerOscData.h"
 #include "synth/RyxWavetableOscData.h"
 #include "synth/SharedWavetables.h"
+#include "synth/SynthParameters.h"
 #include "synth/modulation/MatrixTree.h"
 #include "synth/modulation/RyxModulationMatrix.h"
 
@@ -15,15 +16,13 @@
 #include <functional>
 #include <memory>
 
-class RyxAudioProcessor;
-struct OscMixerParameters;
 class RyxSound;
 class RyxVoice;
 
 /** The synthesiser: everything its 32 voices share. It allocates voices to notes (poly within
     the voice limit, or one voice moved from note to note in mono play with glide and legato),
     keeps the held keys, the pitch-bend and mod-wheel values, the per-block data of the six
-    oscillators and two filter slots that the processor fills, the oscillator files and the
+    oscillators and two filter slots that the block controls fill, the oscillator files and the
     tables requested for them, the two matrix documents and the two global matrices.
 
     Threads: note handling and rendering run on the audio thread under the synthesiser lock (the
@@ -40,10 +39,10 @@ class RyxSynth : public juce::Synthesiser,
                  public juce::ChangeListener
 {
 public:
-    static constexpr int numOscillators = 3; // of each kind: main, then sampler
-    static constexpr int numSlots = 2 * numOscillators;
-    static constexpr int numFilters = 2;
-    static constexpr int numLfos = 3;
+    static constexpr int numOscillators = SynthParameters::numOscillators; // of each kind
+    static constexpr int numSlots = SynthParameters::numSlots;
+    static constexpr int numFilters = SynthParameters::numFilters;
+    static constexpr int numLfos = SynthParameters::numLfos;
     static constexpr int maxVoices = 32;
     static constexpr int pitchBendRampLength = 1024;
     static constexpr int wheelSourceRampLength = 2048;
@@ -58,12 +57,19 @@ public:
         virtual void oscFileChanged (int slot, const juce::String& path) = 0;
     };
 
-    explicit RyxSynth (RyxAudioProcessor& owner);
+    /** settings: the instrument's settings file ("noteOptim" is followed). */
+    explicit RyxSynth (juce::PropertiesFile& settings);
     ~RyxSynth() override;
 
+    /** Takes the handles of everything the synthesiser reads, and binds the oscillator data to
+        their records. Message thread, once, after the parameters exist and before any voice is
+        added or any block renders. */
+    void bindParameters (const SynthParameters& view);
+    const SynthParameters& getParameters() const noexcept { return parameters; }
+
     /** Deletes the voices and the global matrices while everything they point at (the
-        processor's parameters, the arpeggiator's sources) still exists; the processor calls
-        this first in its destructor. Message thread. */
+        parameters, the external sources) still exists; the owner calls this first in its
+        destructor. Message thread. */
     void releaseVoicesAndMatrices();
 
     /** Added once; told last added first. Message thread. */
@@ -148,8 +154,7 @@ public:
     void readOscFileLists (const juce::XmlElement& pluginParameters);
 
     //==============================================================================================
-    RyxAudioProcessor& processor;
-    /** The processor's preset-modified callback, called after any oscillator file was set. */
+    /** The owner's preset-modified callback, called after any oscillator file was set. */
     std::function<void()> onOscFileChanged;
     juce::AudioFormatManager formatManager;
     RyxSound* sound = nullptr;
@@ -179,7 +184,7 @@ public:
     std::array<FilterBlockData, numFilters> filterBlocks;
 
     MatrixTree::Ptr macroMatrixTree, modMatrixTree;
-    /** The global pair, made and filled by the processor. */
+    /** The global pair, made and filled by the owner. */
     std::unique_ptr<RyxModulationMatrix> macroMatrix, modMatrix;
 
     ParameterSmoother pitchBendRatio;
@@ -226,6 +231,7 @@ private:
     juce::ReferenceCountedObjectPtr<TableType> exchangeRequest (
         juce::ReferenceCountedObjectPtr<TableType>& request, TableType* table);
 
+    SynthParameters parameters;
     juce::Array<Listener*> listeners;
     /** The tables last requested per slot; guarded by requestLock, which no audio-thread code and
         no table listener operation is ever called under. */

@@ -1,6 +1,5 @@
 // RyxSynth's oscillator file operations and its part of the plug-in state. Message thread, or
 // the thread that restores a state; never with the synthesiser lock held.
-#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxSynth.h"
 
@@ -147,7 +146,7 @@ void RyxSynth::initMainOscillator (int n)
 
     loadWavetable (n, RyxOscFiles::getDefaultWavetable().getFullPathName());
 
-    const auto& record = processor.oscParameters[(size_t) n];
+    const auto& record = parameters.oscillators[(size_t) n];
     auto reset = [&] (PluginParameter* p) {
         if (p == record.filterBypass)
             return;
@@ -175,12 +174,12 @@ void RyxSynth::copyOscillator (int from, int to, bool sampler)
 
     if (sampler)
     {
-        copyOwn (processor.samplerParameters[(size_t) to], processor.samplerParameters[(size_t) from]);
+        copyOwn (parameters.samplers[(size_t) to], parameters.samplers[(size_t) from]);
         loadSamplerSample (to, samplerOscsFiles[(size_t) from]);
         return;
     }
 
-    copyOwn (processor.oscParameters[(size_t) to], processor.oscParameters[(size_t) from]);
+    copyOwn (parameters.oscillators[(size_t) to], parameters.oscillators[(size_t) from]);
     loadWavetable (to, mainOscsFiles[(size_t) from]);
     loadSubOscWave (to, subOscsFiles[(size_t) from]);
 }

@@ -1,5 +1,4 @@
 // RyxSynth's note handling and voice allocation. Audio thread, under the synthesiser lock.
-#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxSynth.h"
 #include "synth/RyxVoice.h"
 
@@ -251,7 +250,7 @@ void RyxSynth::handlePitchWheel (int channel, int wheelValue)
 
 void RyxSynth::applyPitchWheel (float w)
 {
-    const auto semitones = (float) processor.bendRange->getPlainValue();
+    const auto semitones = (float) parameters.bendRange->getPlainValue();
     pitchBendRatio.setTarget (std::exp2 (w * semitones / 12.0f));
     pitchBendSource.rampTo (w, wheelSourceRampLength);
 }

@@ -1,7 +1,5 @@
 #include "synth/RyxVoice.h"
 
-#include "arp/ArpSequencer.h"
-#include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxSound.h"
 #include "synth/RyxSynth.h"
 
@@ -22,10 +20,10 @@ void forEachFollowedParameter (const VoiceModulators& modulators, Fn&& fn)
 }
 } // namespace
 
-RyxVoice::RyxVoice (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce::PropertySet& settings)
-    : processor (owner), synth (synthesiser), oscillators (owner, synthesiser, settings),
-      filters (owner, synthesiser),
-      modulators (owner, synthesiser, (float) settings.getIntValue (holdSettingKey, 0) * 0.001f),
+RyxVoice::RyxVoice (RyxSynth& synthesiser, const juce::PropertySet& settings)
+    : synth (synthesiser), parameters (synthesiser.getParameters()), oscillators (synthesiser, settings),
+      filters (synthesiser),
+      modulators (synthesiser, (float) settings.getIntValue (holdSettingKey, 0) * 0.001f),
       modMatrix (synthesiser.modMatrixTree.get(), false),
       macroMatrix (synthesiser.macroMatrixTree.get(), false)
 {
@@ -37,7 +35,8 @@ RyxVoice::RyxVoice (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce:
         macroMatrix.addDestination (d);
     }
 
-    RyxModulationMatrix::addParameters (processor.getParameters(), modMatrix, macroMatrix, false);
+    if (parameters.allParameters != nullptr)
+        RyxModulationMatrix::addParameters (*parameters.allParameters, modMatrix, macroMatrix, false);
     modulators.registerSources (modMatrix);
 
     for (auto* s : {&synth.modWheelSource, &synth.pitchBendSource})
@@ -48,10 +47,10 @@ RyxVoice::RyxVoice (RyxAudioProcessor& owner, RyxSynth& synthesiser, const juce:
     for (auto* s : {&keytrackSource, &velocitySource, &afterTouchSource, &channelPressureSource})
         modMatrix.addSource (s);
 
-    for (auto& s : processor.arp->modulationSources)
-        modMatrix.addSource (s.get());
-    for (auto& s : processor.arp->modulationSources)
-        macroMatrix.addSource (s.get());
+    for (auto* s : parameters.externalSources)
+        modMatrix.addSource (s);
+    for (auto* s : parameters.externalSources)
+        macroMatrix.addSource (s);
 
     macroMatrix.rebuildConnections();
     modMatrix.rebuildConnections();
@@ -121,7 +120,7 @@ void RyxVoice::startNote (int note, float velocity, juce::SynthesiserSound* soun
     const bool glide = glideMs != 0.0f && (synth.alwaysGlide || !synth.heldNotes.isEmpty());
     synth.noteStarted (note, velocity);
 
-    const auto drift = processor.pitchDrift->getValue();
+    const auto drift = parameters.pitchDrift->getValue();
     const auto glideSamples = (int) (glideMs * 0.001f * sampleRate);
     oscillators.startNote (note, glide, fromNote, glideSamples, velocity, drift, blockSize, sampleRate);
 
@@ -134,7 +133,7 @@ void RyxVoice::restartNoteState (int note, float velocity, float sampleRate)
     filters.startNote (note, sampleRate);
     oscillators.updateFmFilters (sampleRate);
 
-    keytrackSource.jumpTo ((float) (note - processor.keytrackCenter->getIntValue()) / keytrackSpan);
+    keytrackSource.jumpTo ((float) (note - parameters.keytrackCenter->getIntValue()) / keytrackSpan);
     velocitySource.jumpTo (velocity);
 
     for (auto* matrix : {&modMatrix, &macroMatrix})
@@ -208,7 +207,7 @@ void RyxVoice::retriggerModulators (int sampleIndex, float velocity)
     // the synthesiser keeps for it.
     for (int i = 0; i < VoiceModulators::numLfos; ++i)
     {
-        if (processor.lfoParameters[(size_t) i].retrig->isOn())
+        if (parameters.lfos[(size_t) i].retrig->isOn())
         {
             for (int v = 0; v < synth.getNumVoices(); ++v)
                 if (auto* voice = synth.getRyxVoice (v); voice->isVoiceActive())

@@ -11,8 +11,8 @@
 
 #include <atomic>
 
-class RyxAudioProcessor;
 class RyxSynth;
+struct SynthParameters;
 
 /** One of the synthesiser's 32 voices: it plays one note at a time through three wavetable and
     three sampler oscillators, two stereo filter slots and its own envelopes, LFOs and graphical
@@ -21,7 +21,7 @@ class RyxSynth;
     A stolen voice, a mono note re-triggered while it sounds, or a note struck again on another
     voice fades out over 5 ms; the new note then starts at the exact sample where the fade ends.
 
-    Built and destroyed on the message thread with the processor. Note handling and rendering
+    Built and destroyed on the message thread with the synthesiser's owner. Note handling and rendering
     run on the audio thread under the synthesiser lock; envelope settings also follow parameter
     changes on whichever thread makes them. */
 class RyxVoice : public juce::SynthesiserVoice, public PluginParameter::Listener
@@ -36,7 +36,8 @@ public:
     static constexpr float fineToCoarse = 0.2f;
     static constexpr float maxVolume = 10.0f;
 
-    RyxVoice (RyxAudioProcessor& processor, RyxSynth& synth, const juce::PropertySet& settings);
+    /** Reads the synthesiser's bound parameters: bind them first. */
+    RyxVoice (RyxSynth& synth, const juce::PropertySet& settings);
     ~RyxVoice() override;
 
     bool canPlaySound (juce::SynthesiserSound* sound) override;
@@ -75,8 +76,8 @@ public:
     RyxModulationMatrix& getModMatrix() { return modMatrix; }
     RyxModulationMatrix& getMacroMatrix() { return macroMatrix; }
 
-    RyxAudioProcessor& processor;
     RyxSynth& synth;
+    const SynthParameters& parameters;
     int blockSize = defaultBlockSize;
 
     bool released = false;

@@ -65,7 +65,7 @@ public:
     juce::AudioBuffer<float> widthBuffer{1, 0};
     /** Normalised "FMamount". */
     juce::AudioBuffer<float> fmAmountBuffer{1, 0};
-    /** Scratch, not filled by the processor: the voice writes this oscillator's FM input here
+    /** Scratch, not filled by the block controls: the voice writes this oscillator's FM input here
         before the engine renders and marks it clear when there is none. */
     juce::AudioBuffer<float> fmInputBuffer{1, 0};
 

@@ -4,8 +4,8 @@
 #include "synth/OscNoteControl.h"
 #include "synth/RyxSamplerOscData.h"
 #include "synth/RyxSamplerTable.h"
-#include "synth/SpinLockedBiquad.h"
 #include "synth/TableMailbox.h"
+#include "synth/filters/SpinLockedBiquad.h"
 
 #include <atomic>
 

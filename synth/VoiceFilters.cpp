@@ -1,6 +1,6 @@
 #include "synth/VoiceFilters.h"
 
-#include "plugin/RyxAudioProcessor.h"
+#include "synth/RyxSynth.h"
 #include "synth/VoiceBuffers.h"
 
 namespace
@@ -9,8 +9,8 @@ constexpr int keyTrackCentreNote = 60;
 constexpr float keyTrackSpan = 60.0f;
 } // namespace
 
-VoiceFilters::VoiceFilters (RyxAudioProcessor& owner, RyxSynth& synthesiser)
-    : processor (owner), synth (synthesiser)
+VoiceFilters::VoiceFilters (RyxSynth& synthesiser)
+    : synth (synthesiser), parameters (synthesiser.getParameters())
 {
 }
 
@@ -18,7 +18,7 @@ void VoiceFilters::startNote (int note, float sampleRate)
 {
     for (int k = 0; k < numSlots; ++k)
     {
-        const auto& p = processor.filterParameters[(size_t) k];
+        const auto& p = parameters.filters[(size_t) k];
         keyTrackOffsets[(size_t) k] =
             p.keyTrack->getPlainValue() / 100.0f * (float) (note - keyTrackCentreNote) / keyTrackSpan;
         for (int ch = 0; ch < 2; ++ch)
@@ -35,7 +35,7 @@ void VoiceFilters::setVelocity (float velocity)
     // Both directions open the filter: a negative setting opens it for soft notes.
     for (int k = 0; k < numSlots; ++k)
     {
-        const auto v = processor.filterParameters[(size_t) k].velocity->getPlainValue() / 100.0f;
+        const auto v = parameters.filters[(size_t) k].velocity->getPlainValue() / 100.0f;
         velocityOffsets[(size_t) k] = v >= 0.0f ? v * velocity : (1.0f - velocity) * -v;
     }
 }
@@ -43,7 +43,7 @@ void VoiceFilters::setVelocity (float velocity)
 void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 {
     const auto& block = synth.filterBlocks[(size_t) k];
-    const auto& p = processor.filterParameters[(size_t) k];
+    const auto& p = parameters.filters[(size_t) k];
     auto modulation = [s0] (const FloatParameterMod* d) {
         return d->modulationBuffer.getReadPointer (0, s0);
     };
@@ -58,7 +58,7 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
         VectorOps::addScalar (cutoff, velocityOffsets[(size_t) k], n);
     if (keyTrackOffsets[(size_t) k] != 0.0f)
         VectorOps::scale (cutoff, 1.0f + keyTrackOffsets[(size_t) k], n);
-    for (const auto* d : {p.freq, processor.filterMasterFreq})
+    for (const auto* d : {p.freq, parameters.filterMasterFreq})
         if (d->isModulated())
             VectorOps::add (cutoff, modulation (d), n);
     VectorOps::clip (cutoff, cutoff, 0.0f, 1.0f, n);
@@ -66,7 +66,7 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 
     auto* resonance = buffers.filterControl.getWritePointer (1);
     VectorOps::copy (resonance, block.resonance.getReadPointer (0, s0), n);
-    for (const auto* d : {p.res, processor.filterMasterRes})
+    for (const auto* d : {p.res, parameters.filterMasterRes})
         if (d->isModulated())
             VectorOps::add (resonance, modulation (d), n);
     VectorOps::clip (resonance, resonance, 0.0f, 1.0f, n);
@@ -75,7 +75,7 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 
 void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
 {
-    const bool parallel = processor.filtersParallel->getValue() > 0.5f;
+    const bool parallel = parameters.filtersParallel->getValue() > 0.5f;
 
     for (int k = 0; k < numSlots; ++k)
     {
@@ -92,8 +92,8 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
         if (getBank (k, 0).getSelected() != nullptr)
         {
             writeControls (k, buffers, s0, n);
-            const auto drive = SynthFilterBank::maxDriveDb *
-                               processor.filterParameters[(size_t) k].drive->modulatedValueAt (s0);
+            const auto drive =
+                SynthFilterBank::maxDriveDb * parameters.filters[(size_t) k].drive->modulatedValueAt (s0);
             const auto* cutoff = buffers.filterControl.getReadPointer (0);
             const auto* resonance = buffers.filterControl.getReadPointer (1);
             for (int ch = 2; --ch >= 0;)

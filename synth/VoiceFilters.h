@@ -4,8 +4,8 @@
 
 #include <array>
 
-class RyxAudioProcessor;
 class RyxSynth;
+struct SynthParameters;
 struct VoiceBuffers;
 
 /** The two stereo filter slots of one voice: a filter bank per slot and channel, the cutoff and
@@ -17,7 +17,7 @@ class VoiceFilters
 public:
     static constexpr int numSlots = 2;
 
-    VoiceFilters (RyxAudioProcessor& processor, RyxSynth& synth);
+    explicit VoiceFilters (RyxSynth& synth);
 
     /** Note start (or a re-triggering mono note): key tracking, then every bank reset to the rate
         with the slot's type selected. */
@@ -37,8 +37,8 @@ public:
 private:
     void writeControls (int slot, VoiceBuffers& buffers, int s0, int n);
 
-    RyxAudioProcessor& processor;
     RyxSynth& synth;
+    const SynthParameters& parameters;
     std::array<SynthFilterBank, 2 * numSlots> banks;
     std::array<float, numSlots> velocityOffsets{}, keyTrackOffsets{};
 

@@ -1,6 +1,7 @@
 #include "synth/VoiceModulators.h"
 
-#include "plugin/RyxAudioProcessor.h"
+#include "core/HostPosition.h"
+#include "synth/RyxSynth.h"
 #include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/modulation/TempoSync.h"
 
@@ -35,8 +36,8 @@ int syncIndexAt (const IntParameter& syncRate, const FloatParameterMod& rate, in
 }
 } // namespace
 
-VoiceModulators::VoiceModulators (RyxAudioProcessor& owner, RyxSynth& synthesiser, float holdSeconds)
-    : processor (owner), synth (synthesiser)
+VoiceModulators::VoiceModulators (RyxSynth& synthesiser, float holdSeconds)
+    : synth (synthesiser), parameters (synthesiser.getParameters())
 {
     for (int i = 0; i < numLfos; ++i)
         lfos[(size_t) i] = std::make_unique<LFOGenerator> ("LFO " + juce::String (i + 1));
@@ -49,7 +50,7 @@ VoiceModulators::VoiceModulators (RyxAudioProcessor& owner, RyxSynth& synthesise
         e->setHoldTime (holdSeconds);
 
     for (int i = 0; i < numGEnvs; ++i)
-        gEnvs[(size_t) i] = std::make_unique<RyxGEnv> (processor.gEnvs[i]->name);
+        gEnvs[(size_t) i] = std::make_unique<RyxGEnv> (parameters.gEnvDocuments[(size_t) i]->name);
 
     renderRandom.setSeedRandomly();
     listenerRandom.setSeedRandomly();
@@ -77,12 +78,7 @@ void VoiceModulators::prepare (double sampleRate, int blockSize)
 
 const EnvelopeParameters& VoiceModulators::sectionOf (int k) const
 {
-    // The processor keeps the filter envelope's record first, the voice the amplitude envelope.
-    if (k == ampEnv)
-        return processor.envelopeParameters[RyxAudioProcessor::ampEnvelope];
-    if (k == filterEnv)
-        return processor.envelopeParameters[RyxAudioProcessor::filterEnvelope];
-    return processor.envelopeParameters[(size_t) k];
+    return parameters.envelopes[(size_t) k];
 }
 
 int VoiceModulators::envelopeFollowing (const PluginParameter* p) const
@@ -125,12 +121,12 @@ void VoiceModulators::retrigger (int sampleIndex, float velocity, double sampleR
         if (!hasConnections (copy))
             continue;
 
-        const auto& p = processor.gEnvParameters[(size_t) i];
+        const auto& p = parameters.gEnvs[(size_t) i];
         auto settings = gEnvSettings (i);
         settings.rateHz = p.rate->getPlainValue();
         settings.phase = p.phase->modulatedValueAt (sampleIndex);
         copy.prepare (sampleRate, gEnvStartBlock);
-        copy.startNote (*processor.gEnvs[i], sampleRate, settings, retriggerPending);
+        copy.startNote (*parameters.gEnvDocuments[(size_t) i], sampleRate, settings, retriggerPending);
     }
 }
 
@@ -158,7 +154,7 @@ void VoiceModulators::updateEnvelopeSettings (int k, bool withModulation, int sa
     settings.sustain = plain (s.sustain) * 0.01f;
     settings.curve = plain (s.curve) * 0.01f;
 
-    const auto drift = processor.envDrift->getValue();
+    const auto drift = parameters.envDrift->getValue();
     if (envelope.shouldDrift (retriggerPending, drift))
         settings = RyxADSR::drifted (settings, drift, withModulation ? renderRandom : listenerRandom);
     envelope.applySettings (settings);
@@ -186,7 +182,7 @@ void VoiceModulators::computeEnvelopes (int startSample, int numSamples,
 
 LFOGenerator::BlockSettings VoiceModulators::lfoSettings (int i) const
 {
-    const auto& p = processor.lfoParameters[(size_t) i];
+    const auto& p = parameters.lfos[(size_t) i];
     LFOGenerator::BlockSettings s;
     s.type = p.type->getIntValue();
     s.loop = p.loop->isOn();
@@ -207,7 +203,7 @@ LFOGenerator::BlockSettings VoiceModulators::lfoSettings (int i) const
 
 RyxGEnv::Settings VoiceModulators::gEnvSettings (int i) const
 {
-    const auto& p = processor.gEnvParameters[(size_t) i];
+    const auto& p = parameters.gEnvs[(size_t) i];
     RyxGEnv::Settings s;
     s.amount = p.amount->getValue();
     s.rateHz = p.rate->getPlainValue();
@@ -225,9 +221,9 @@ RyxGEnv::Settings VoiceModulators::gEnvSettings (int i) const
 
 void VoiceModulators::updateForBlock()
 {
-    const auto& host = processor.hostPosition;
+    const auto& host = *parameters.hostPosition;
     for (int i = 0; i < numGEnvs; ++i)
-        gEnvs[(size_t) i]->updateForBlock (*processor.gEnvs[i], gEnvSettings (i), host);
+        gEnvs[(size_t) i]->updateForBlock (*parameters.gEnvDocuments[(size_t) i], gEnvSettings (i), host);
 
     for (int i = 0; i < numLfos; ++i)
     {
@@ -244,21 +240,21 @@ void VoiceModulators::updateForBlock()
 bool VoiceModulators::needsPerSampleMode() const
 {
     for (int i = 0; i < numLfos; ++i)
-        if (hasConnections (*lfos[(size_t) i]) && controlsConnected (processor.lfoParameters[(size_t) i]))
+        if (hasConnections (*lfos[(size_t) i]) && controlsConnected (parameters.lfos[(size_t) i]))
             return true;
     for (int i = 0; i < numGEnvs; ++i)
-        if (hasConnections (*gEnvs[(size_t) i]) && controlsConnected (processor.gEnvParameters[(size_t) i]))
+        if (hasConnections (*gEnvs[(size_t) i]) && controlsConnected (parameters.gEnvs[(size_t) i]))
             return true;
     return false;
 }
 
 void VoiceModulators::refreshAtSample (int t, bool firstOfBlock)
 {
-    const auto& host = processor.hostPosition;
+    const auto& host = *parameters.hostPosition;
 
     for (int i = 0; i < numLfos; ++i)
     {
-        const auto& p = processor.lfoParameters[(size_t) i];
+        const auto& p = parameters.lfos[(size_t) i];
         if (!controlsConnected (p))
             continue;
 
@@ -288,7 +284,7 @@ void VoiceModulators::refreshAtSample (int t, bool firstOfBlock)
 
     for (int i = 0; i < numGEnvs; ++i)
     {
-        const auto& p = processor.gEnvParameters[(size_t) i];
+        const auto& p = parameters.gEnvs[(size_t) i];
         auto& copy = *gEnvs[(size_t) i];
         if (!copy.isRunning() || !controlsConnected (p))
             continue;

@@ -8,14 +8,14 @@
 #include <memory>
 
 class PluginParameter;
-class RyxAudioProcessor;
 class RyxModulationMatrix;
 class RyxSynth;
 struct EnvelopeParameters;
+struct SynthParameters;
 
 /** The modulation sources of one voice and the way the voice drives them from their sections'
     parameters: six envelopes ("Amp Env", "Filter Env", "Mod Env 1" .. "Mod Env 4"), three LFOs
-    and copies of the processor's three graphical envelopes.
+    and copies of the three master graphical envelopes.
 
     Audio thread, inside the voice's note handling and render; an envelope also takes changed
     settings on whichever thread changes its section's parameters. */
@@ -34,7 +34,7 @@ public:
     /** The block size a graphical-envelope copy is prepared with at a note start. */
     static constexpr int gEnvStartBlock = 512;
 
-    VoiceModulators (RyxAudioProcessor& processor, RyxSynth& synth, float holdSeconds);
+    VoiceModulators (RyxSynth& synth, float holdSeconds);
 
     /** LFOs, envelopes, then the graphical envelopes, as sources of the voice's "ModMatrix". */
     void registerSources (RyxModulationMatrix& modMatrix);
@@ -75,8 +75,8 @@ private:
     LFOGenerator::BlockSettings lfoSettings (int i) const;
     RyxGEnv::Settings gEnvSettings (int i) const;
 
-    RyxAudioProcessor& processor;
     RyxSynth& synth;
+    const SynthParameters& parameters;
     std::array<std::unique_ptr<RyxADSR>, numEnvelopes> envelopes;
     std::array<std::unique_ptr<LFOGenerator>, numLfos> lfos;
     std::array<std::unique_ptr<RyxGEnv>, numGEnvs> gEnvs;

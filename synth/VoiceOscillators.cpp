@@ -1,6 +1,7 @@
 #include "synth/VoiceOscillators.h"
 
-#include "plugin/RyxAudioProcessor.h"
+#include "core/PeakMeterDSP.h"
+#include "synth/RyxSynth.h"
 #include "synth/VoiceBuffers.h"
 
 namespace
@@ -13,9 +14,8 @@ constexpr float fmFilterCutoffs[] = {1000.0f, 2500.0f, 5000.0f};
 constexpr double openFmFilterShare = 0.499;
 } // namespace
 
-VoiceOscillators::VoiceOscillators (RyxAudioProcessor& owner, RyxSynth& synthesiser,
-                                    const juce::PropertySet& settings)
-    : processor (owner), synth (synthesiser)
+VoiceOscillators::VoiceOscillators (RyxSynth& synthesiser, const juce::PropertySet& settings)
+    : synth (synthesiser), parameters (synthesiser.getParameters())
 {
     for (auto& e : wavetableEngines)
         e = std::make_unique<WavetableOscVoice> (settings);
@@ -89,7 +89,7 @@ void VoiceOscillators::updateFmFilters (double sampleRate)
 {
     for (int i = 0; i < (int) fmFilters.size(); ++i)
     {
-        const auto setting = processor.oscParameters[(size_t) i].fmFilter->getIntValue();
+        const auto setting = parameters.oscillators[(size_t) i].fmFilter->getIntValue();
         const auto cutoff = juce::isPositiveAndBelow (setting - 1, (int) std::size (fmFilterCutoffs))
                                 ? (double) fmFilterCutoffs[setting - 1]
                                 : openFmFilterShare * sampleRate;
@@ -144,7 +144,7 @@ void VoiceOscillators::renderWavetable (int i, VoiceBuffers& buffers, const floa
 
 void VoiceOscillators::writeFmInput (int i, VoiceBuffers& buffers, int s0, int n)
 {
-    const auto& p = processor.oscParameters[(size_t) i];
+    const auto& p = parameters.oscillators[(size_t) i];
     auto& data = synth.wavetableOscData[(size_t) i];
     auto& input = data.fmInputBuffer;
 
@@ -193,11 +193,11 @@ void VoiceOscillators::renderSampler (int j, VoiceBuffers& buffers, const float*
 
 void VoiceOscillators::meterAndRoute (int slot, const RyxOscData& data, VoiceBuffers& buffers, int s0, int n)
 {
-    const auto& channel = processor.getOscMixerParameters (slot);
+    const auto& channel = parameters.mixer (slot);
     auto& osc = buffers.osc;
     for (int ch = 0; ch < 2; ++ch)
     {
-        auto& meter = processor.oscillatorMeters[(size_t) (2 * slot + ch)];
+        auto& meter = *parameters.oscillatorMeters[(size_t) (2 * slot + ch)];
         meter.numSamples = n;
         meter.prepare (n);
         meter.gather (osc.getReadPointer (ch, s0), n);

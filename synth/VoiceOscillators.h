@@ -1,14 +1,14 @@
 #pragma once
 
 #include "synth/SamplerOscVoice.h"
-#include "synth/SpinLockedBiquad.h"
 #include "synth/WavetableOscVoice.h"
+#include "synth/filters/SpinLockedBiquad.h"
 
 #include <array>
 #include <memory>
 
-class RyxAudioProcessor;
 class RyxSynth;
+struct SynthParameters;
 struct VoiceBuffers;
 
 /** The six oscillators of one voice and its oscillator mixer: three wavetable and three sampler
@@ -23,7 +23,7 @@ public:
     /** How strongly an oscillator's output modulates another's phase. */
     static constexpr float fmDepth = 3.0f;
 
-    VoiceOscillators (RyxAudioProcessor& processor, RyxSynth& synth, const juce::PropertySet& settings);
+    VoiceOscillators (RyxSynth& synth, const juce::PropertySet& settings);
 
     void prepare (int blockSize, float sampleRate);
 
@@ -54,8 +54,8 @@ private:
     void renderSampler (int j, VoiceBuffers& buffers, const float* voicePitch, int s0, int n);
     void meterAndRoute (int slot, const RyxOscData& data, VoiceBuffers& buffers, int s0, int n);
 
-    RyxAudioProcessor& processor;
     RyxSynth& synth;
+    const SynthParameters& parameters;
     std::array<std::unique_ptr<WavetableOscVoice>, numWavetables> wavetableEngines;
     std::array<std::unique_ptr<SamplerOscVoice>, numSamplers> samplerEngines;
     std::array<SpinLockedBiquad, 2> fmFilters;

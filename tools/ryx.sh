@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
-#   tools/ryx.sh test   build and run every test
+#   tools/ryx.sh test   check formatting and include directions, build and run every test
 #   tools/ryx.sh bench  build and run the benchmarks
 # Missing packages are installed with apt-get (as root, or through sudo when available).
 set -euo pipefail
@@ -14,7 +14,8 @@ packages=(cmake make g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
-          libgtest-dev libbenchmark-dev xvfb xauth clang-format git)
+          libgtest-dev libbenchmark-dev xvfb xauth clang-format git
+          fontforge python3-fontforge fonts-dejavu-core)
 
 install_missing() {
     local missing=()
@@ -69,6 +70,7 @@ case "$cmd" in
     test)
         install_missing
         check_format
+        "$here/tools/check_includes.sh" "$here"
         configure_and_build
         cd "$build"
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"

@@ -5,7 +5,6 @@
 
 #include <array>
 
-class RyxAudioProcessor;
 struct OscMixerParameters;
 
 /** The control signals every voice shares during one block: at the start of each block it
@@ -14,8 +13,8 @@ struct OscMixerParameters;
     slots' cutoff, resonance and envelope amount into the synthesiser's block data, copies the
     remaining oscillator and voice-mode settings, and sets the output gain's target. A ramp takes
     exactly its length in samples whatever the block size, and a change restarts it from where it
-    stands. The processor's prepareBlockBuffers() and updateBlockControls() run it, on the audio
-    thread (and from prepareToPlay). */
+    stands. It reads the synthesiser's bound parameters; its owner runs it at the start of every
+    block on the audio thread (and from prepareToPlay). */
 class SynthBlockControls
 {
 public:
@@ -26,7 +25,7 @@ public:
     /** At or below this an oscillator or the output is silent. */
     static constexpr float silentDb = -61.0f;
 
-    explicit SynthBlockControls (RyxAudioProcessor& processor);
+    explicit SynthBlockControls (RyxSynth& synth);
 
     /** Grows the work buffer and the synthesiser's block data to numSamples; only a block longer
         than any before allocates. */
@@ -65,7 +64,8 @@ private:
     void updateFilter (int k, int n);
     void updateVoiceMode();
 
-    RyxAudioProcessor& processor;
+    RyxSynth& synth;
+    const SynthParameters& parameters;
     std::array<ChannelRamps, RyxSynth::numSlots> channels;
     std::array<WavetableRamps, RyxSynth::numOscillators> wavetables;
     std::array<SamplerRamps, RyxSynth::numOscillators> samplers;

@@ -1,4 +1,4 @@
-#include "synth/SpinLockedBiquad.h"
+#include "synth/filters/SpinLockedBiquad.h"
 
 #include <cmath>
 

@@ -33,91 +33,59 @@ TEST (SynthBlockControlsTest, RampsTakeTheirLengthInSamplesWhateverTheBlockSize)
     {
         const char* what;
         std::function<void (RyxAudioProcessor&)> change;
-        std::function<juce::AudioBuffer<float>&(RyxAudioProcessor&)> buffer;
+        std::function<juce::AudioBuffer<float>*(RyxAudioProcessor&)> buffer;
         float from, to;
         int length;
     };
-    const Case cases[] = {{"gain", [] (auto& p) { setPlain (p.oscParameters[0].oscGain, 0.0f); },
-                           [](auto& p) -> auto& {return p.synth.wavetableOscData[0].gainBuffer;
-}
-, std::pow (10.0f, -0.5f), 1.0f, 2048
-}
-, {"pan", [] (auto& p) { setPlain (p.oscParameters[1].pan, 100.0f); },
-   [](auto& p) -> auto& {return p.synth.wavetableOscData[1].panBuffer;
-}
-, 0.5f, 1.0f, 4096
-}
-, {"octave", [] (auto& p) { setPlain (p.oscParameters[0].octave, 1.0f); },
-   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].tuneBuffer;
-}
-, 1.0f, 2.0f, 256
-}
-, {"fine", [] (auto& p) { setPlain (p.samplerParameters[2].fine, -50.0f); },
-   [](auto& p) -> auto& {return p.synth.samplerOscData[2].tuneBuffer;
-}
-, 1.0f, std::exp2 (-50.0f / 1200.0f), 256
-}
-, {"routing", [] (auto& p) { setPlain (p.oscParameters[0].filter, 0.0f); },
-   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].filterRoutingBuffer;
-}
-, 0.5f, 0.0f, 256
-}
-, {"morph", [] (auto& p) { setPlain (p.oscParameters[2].morph, 100.0f); },
-   [](auto& p) -> auto& {return p.synth.wavetableOscData[2].morphBuffer;
-}
-, 0.0f, 1.0f, 2048
-}
-, {"detune", [] (auto& p) { setPlain (p.oscParameters[0].detune, 100.0f); },
-   [](auto& p) -> auto& {return p.synth.wavetableOscData[0].detuneBuffer;
-}
-, 0.5f, 1.0f, 256
-}
-, {"sampler start", [] (auto& p) { setPlain (p.samplerParameters[0].start, 50.0f); },
-   [](auto& p) -> auto& {return p.synth.samplerOscData[0].startBuffer;
-}
-, 0.0f, 0.5f, 256
-}
-, {"hi-pass in Hz", [] (auto& p) { setPlain (p.samplerParameters[1].hiPass, 1000.0f); },
-   [](auto& p) -> auto& {return p.synth.samplerOscData[1].hiPassBuffer;
-}
-, 0.0f, 1000.0f, 256
-}
-, {"cutoff: master plus slot", [] (auto& p) { setPlain (p.filterParameters[0].freq, 20000.0f); },
-   [](auto& p) -> auto& {return p.synth.filterBlocks[0].frequency;
-}
-, 1.0f, 1.5f, 2048
-}
-, {"envelope amount", [] (auto& p) { setPlain (p.filterParameters[1].env, 100.0f); },
-   [](auto& p) -> auto& {return p.synth.filterBlocks[1].envelopeAmount;
-}
-, 0.0f, 1.0f, 2048
-}
-,
-}
-;
+    // clang-format off
+    const Case cases[] = {
+        {"gain", [] (auto& p) { setPlain (p.oscParameters[0].oscGain, 0.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[0].gainBuffer; }, std::pow (10.0f, -0.5f), 1.0f, 2048},
+        {"pan", [] (auto& p) { setPlain (p.oscParameters[1].pan, 100.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[1].panBuffer; }, 0.5f, 1.0f, 4096},
+        {"octave", [] (auto& p) { setPlain (p.oscParameters[0].octave, 1.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[0].tuneBuffer; }, 1.0f, 2.0f, 256},
+        {"fine", [] (auto& p) { setPlain (p.samplerParameters[2].fine, -50.0f); },
+         [] (auto& p) { return &p.synth.samplerOscData[2].tuneBuffer; }, 1.0f, std::exp2 (-50.0f / 1200.0f), 256},
+        {"routing", [] (auto& p) { setPlain (p.oscParameters[0].filter, 0.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[0].filterRoutingBuffer; }, 0.5f, 0.0f, 256},
+        {"morph", [] (auto& p) { setPlain (p.oscParameters[2].morph, 100.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[2].morphBuffer; }, 0.0f, 1.0f, 2048},
+        {"detune", [] (auto& p) { setPlain (p.oscParameters[0].detune, 100.0f); },
+         [] (auto& p) { return &p.synth.wavetableOscData[0].detuneBuffer; }, 0.5f, 1.0f, 256},
+        {"sampler start", [] (auto& p) { setPlain (p.samplerParameters[0].start, 50.0f); },
+         [] (auto& p) { return &p.synth.samplerOscData[0].startBuffer; }, 0.0f, 0.5f, 256},
+        {"hi-pass in Hz", [] (auto& p) { setPlain (p.samplerParameters[1].hiPass, 1000.0f); },
+         [] (auto& p) { return &p.synth.samplerOscData[1].hiPassBuffer; }, 0.0f, 1000.0f, 256},
+        {"cutoff: master plus slot", [] (auto& p) { setPlain (p.filterParameters[0].freq, 20000.0f); },
+         [] (auto& p) { return &p.synth.filterBlocks[0].frequency; }, 1.0f, 1.5f, 2048},
+        {"envelope amount", [] (auto& p) { setPlain (p.filterParameters[1].env, 100.0f); },
+         [] (auto& p) { return &p.synth.filterBlocks[1].envelopeAmount; }, 0.0f, 1.0f, 2048},
+    };
+    // clang-format on
 
-for (const auto blockSize : {100, 512})
-    for (const auto& c : cases)
-    {
-        TempDataRoots roots;
-        RyxAudioProcessor p;
-        for (auto& f : p.filterParameters)
-            setPlain (f.type, 1.0f);
-        settle (p);
-        c.change (p);
-        const auto values = trace (
-            p, [&]() -> juce::AudioBuffer<float>& { return c.buffer (p); }, 5000, blockSize);
+    for (const auto blockSize : {100, 512})
+        for (const auto& c : cases)
+        {
+            TempDataRoots roots;
+            RyxAudioProcessor p;
+            for (auto& f : p.filterParameters)
+                setPlain (f.type, 1.0f);
+            settle (p);
+            c.change (p);
+            const auto values = trace (
+                p, [&]() -> juce::AudioBuffer<float>& { return *c.buffer (p); }, 5000, blockSize);
 
-        const auto trace_ = juce::String (c.what) + ", blocks of " + juce::String (blockSize);
-        const auto step = (c.to - c.from) / (float) c.length;
-        EXPECT_EQ (values[0], c.from) << trace_;
-        EXPECT_NEAR (values[(size_t) c.length / 2], c.from + step * (float) (c.length / 2),
-                     1.0e-4f * std::abs (c.to) + 1.0e-5f)
-            << trace_;
-        EXPECT_NE (values[(size_t) c.length - 1], values[(size_t) c.length]) << trace_;
-        EXPECT_NEAR (values[(size_t) c.length], c.to, 1.0e-6f * (1.0f + std::abs (c.to))) << trace_;
-        EXPECT_EQ (values.back(), values[(size_t) c.length]) << trace_;
-    }
+            const auto trace_ = juce::String (c.what) + ", blocks of " + juce::String (blockSize);
+            const auto step = (c.to - c.from) / (float) c.length;
+            EXPECT_EQ (values[0], c.from) << trace_;
+            EXPECT_NEAR (values[(size_t) c.length / 2], c.from + step * (float) (c.length / 2),
+                         1.0e-4f * std::abs (c.to) + 1.0e-5f)
+                << trace_;
+            EXPECT_NE (values[(size_t) c.length - 1], values[(size_t) c.length]) << trace_;
+            EXPECT_NEAR (values[(size_t) c.length], c.to, 1.0e-6f * (1.0f + std::abs (c.to))) << trace_;
+            EXPECT_EQ (values.back(), values[(size_t) c.length]) << trace_;
+        }
 }
 
 TEST (SynthBlockControlsTest, TheFirstBlockStartsGainsAndPansFromZero)

@@ -1,6 +1,6 @@
-#include "core/SynthBlockControls.h"
+#include "synth/SynthBlockControls.h"
 
-#include "plugin/RyxAudioProcessor.h"
+#include "synth/filters/SynthFilterBank.h"
 
 #include <cmath>
 
@@ -21,7 +21,8 @@ float linearGain (float db)
 }
 } // namespace
 
-SynthBlockControls::SynthBlockControls (RyxAudioProcessor& owner) : processor (owner)
+SynthBlockControls::SynthBlockControls (RyxSynth& synthesiser)
+    : synth (synthesiser), parameters (synthesiser.getParameters())
 {
 }
 
@@ -31,7 +32,6 @@ void SynthBlockControls::prepareBuffers (int numSamples)
         return;
 
     work.setSize (numWorkChannels, numSamples, false, false, false);
-    auto& synth = processor.synth;
     for (int i = RyxSynth::numOscillators; --i >= 0;)
         synth.wavetableOscData[(size_t) i].ensureBufferSize (numSamples, true);
     for (int j = RyxSynth::numOscillators; --j >= 0;)
@@ -42,19 +42,17 @@ void SynthBlockControls::prepareBuffers (int numSamples)
 
 void SynthBlockControls::update (int n)
 {
-    auto& synth = processor.synth;
-
     bool anySolo = false;
     for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
-        anySolo = anySolo || processor.getOscMixerParameters (slot).solo->isOn();
+        anySolo = anySolo || parameters.mixer (slot).solo->isOn();
     for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
     {
-        const auto& p = processor.getOscMixerParameters (slot);
+        const auto& p = parameters.mixer (slot);
         audible[(size_t) slot] = p.solo->isOn() || (!anySolo && !p.mute->isOn());
     }
 
     for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
-        updateChannel (slot, processor.getOscMixerParameters (slot), synth.getOscData (slot), n);
+        updateChannel (slot, parameters.mixer (slot), synth.getOscData (slot), n);
     for (int i = 0; i < RyxSynth::numOscillators; ++i)
         updateWavetable (i, n);
     for (int j = 0; j < RyxSynth::numOscillators; ++j)
@@ -63,7 +61,7 @@ void SynthBlockControls::update (int n)
         updateFilter (k, n);
     updateVoiceMode();
 
-    outputGain.setTarget (linearGain (processor.outGain->getPlainValue()));
+    outputGain.setTarget (linearGain (parameters.outGain->getPlainValue()));
 }
 
 void SynthBlockControls::updateChannel (int slot, const OscMixerParameters& p, RyxOscData& data, int n)
@@ -86,8 +84,8 @@ void SynthBlockControls::updateChannel (int slot, const OscMixerParameters& p, R
 
 void SynthBlockControls::updateWavetable (int i, int n)
 {
-    const auto& p = processor.oscParameters[(size_t) i];
-    auto& data = processor.synth.wavetableOscData[(size_t) i];
+    const auto& p = parameters.oscillators[(size_t) i];
+    auto& data = synth.wavetableOscData[(size_t) i];
     auto& r = wavetables[(size_t) i];
 
     data.numUnisonVoices = p.numVoices->getIntValue();
@@ -114,8 +112,8 @@ void SynthBlockControls::updateWavetable (int i, int n)
 
 void SynthBlockControls::updateSampler (int j, int n)
 {
-    const auto& p = processor.samplerParameters[(size_t) j];
-    auto& data = processor.synth.samplerOscData[(size_t) j];
+    const auto& p = parameters.samplers[(size_t) j];
+    auto& data = synth.samplerOscData[(size_t) j];
     auto& r = samplers[(size_t) j];
 
     write (r.hiPass, p.hiPass->getPlainValue(), shortRamp, data.hiPassBuffer, n);
@@ -129,28 +127,27 @@ void SynthBlockControls::updateSampler (int j, int n)
 
 void SynthBlockControls::updateFilter (int k, int n)
 {
-    const auto& p = processor.filterParameters[(size_t) k];
-    auto& block = processor.synth.filterBlocks[(size_t) k];
+    const auto& p = parameters.filters[(size_t) k];
+    auto& block = synth.filterBlocks[(size_t) k];
 
-    block.type = juce::jlimit (0, processor.filterTypeNames.size() - 1, p.type->getIntValue());
+    block.type = juce::jlimit (0, SynthFilterBank::numTypes, p.type->getIntValue());
     if (block.type == 0)
         return; // no filter: its ramps wait and its buffers keep their content
 
     auto& r = filters[(size_t) k];
     // Master and slot add in the normalised domain, so the sum may pass 1.
-    write (r.cutoff, processor.filterMasterFreq->getValue() + p.freq->getValue(), longRamp, block.frequency,
+    write (r.cutoff, parameters.filterMasterFreq->getValue() + p.freq->getValue(), longRamp, block.frequency,
            n);
-    write (r.resonance, processor.filterMasterRes->getValue() + p.res->getValue(), longRamp, block.resonance,
+    write (r.resonance, parameters.filterMasterRes->getValue() + p.res->getValue(), longRamp, block.resonance,
            n);
     write (r.envelopeAmount, 2.0f * p.env->getValue() - 1.0f, longRamp, block.envelopeAmount, n);
 }
 
 void SynthBlockControls::updateVoiceMode()
 {
-    auto& synth = processor.synth;
-    synth.legatoMode = processor.legato->isOn();
-    synth.alwaysGlide = processor.slide->isOn();
-    synth.glideTimeMs = processor.portamento->getPlainValue();
-    synth.setVoiceLimit (processor.poly->getIntValue());
-    synth.setMonoMode (processor.mono->isOn());
+    synth.legatoMode = parameters.legato->isOn();
+    synth.alwaysGlide = parameters.slide->isOn();
+    synth.glideTimeMs = parameters.portamento->getPlainValue();
+    synth.setVoiceLimit (parameters.poly->getIntValue());
+    synth.setMonoMode (parameters.mono->isOn());
 }

@@ -1,0 +1,8 @@
+#include "gui/widgets/StripImageToggle.h"
+
+StripImageToggle::StripImageToggle() : StripImageButton ({})
+{
+    setClickingTogglesState (true);
+}
+
+StripImageToggle::~StripImageToggle() = default;
