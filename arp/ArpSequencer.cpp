@@ -1,6 +1,9 @@
 #include "arp/ArpSequencer.h"
 
+#include "arp/ArpPresetFiles.h"
 #include "core/DataFolders.h"
+
+#include <cmath>
 
 namespace
 {
@@ -24,16 +27,46 @@ constexpr BeatValue beatValueTable[] = {
     {"1/64", 0.015625},      {"1/64t", 1.0 / 96.0}, {"1/128*", 0.01171875}, {"1/128", 0.0078125},
     {"1/128t", 1.0 / 192.0},
 };
+
+constexpr size_t inputBufferBytes = 16384;
+
+/** The step a lane property names: its trailing decimal number (0 without one). Negative or huge
+    numbers give -1, never an overflowed value. */
+int stepOfProperty (const juce::String& name)
+{
+    int end = name.length(), start = end;
+    while (start > 0 && juce::CharacterFunctions::isDigit (name[start - 1]))
+        --start;
+    if (start == end)
+        return 0;
+    if (start > 0 && name[start - 1] == '-')
+        return -1;
+
+    int step = 0;
+    for (int i = start; i < end; ++i)
+    {
+        step = step * 10 + (int) (name[i] - '0');
+        if (step >= 1000000)
+            return -1;
+    }
+    return step;
+}
+
+/** A lane or velocity value as the audio thread may use it: a number from 0 to 1. */
+float laneValue (const juce::var& stored)
+{
+    const auto value = (double) stored;
+    return std::isfinite (value) ? (float) juce::jlimit (0.0, 1.0, value) : 0.0f;
+}
 } // namespace
 
 ArpSequencer::ArpSequencer (juce::AudioProcessor& owner)
-    : processor (owner), presetsFolder (getPresetsFolder().getChildFile ("Arp Presets"))
+    : processor (owner), presetsFolder (getPresetsFolder().getChildFile (ArpPresetFiles::folderName))
 {
-    for (auto& step : stepGrid)
-        for (auto& column : step)
-            for (auto& cell : column)
-                cell.store (0);
     resetPending.store (0);
+    // Room for a busy block's events, so that splitting the input does not allocate.
+    arpInput.ensureSize (inputBufferBytes);
+    passThrough.ensureSize (inputBufferBytes);
 
     createParameters();
     holdWasOn = holdParameter->isOn();
@@ -112,12 +145,12 @@ void ArpSequencer::valueTreePropertyChanged (juce::ValueTree& tree, const juce::
         return;
 
     const int row = modulationDataTree.indexOf (tree);
-    const int step = property.toString().getTrailingIntValue();
+    const int step = stepOfProperty (property.toString());
     // The lists keep their 64 entries for the audio thread, so a step past them is dropped.
     if (row < 0 || !juce::isPositiveAndBelow (step, numSteps))
         return;
 
-    const auto value = (float) (double) tree.getProperty (property, 0.0);
+    const auto value = laneValue (tree.getProperty (property, 0.0));
     auto& target = row < 2 ? modulationSources[(size_t) row]->stepValues : stepVelocities;
     target.set (step, value);
 }
@@ -127,6 +160,9 @@ void ArpSequencer::prepareToPlay (double newSampleRate)
     sampleRate = newSampleRate;
     for (auto& source : modulationSources)
         source->smoothedValue.reset (newSampleRate, 0.0);
+    heldNotes.clear();
+    pressedNotes.clear();
+    heldNoteCount.store (0, std::memory_order_relaxed);
 }
 
 void ArpSequencer::writeState (juce::XmlElement& parent) const
@@ -139,8 +175,8 @@ void ArpSequencer::writeState (juce::XmlElement& parent) const
     preset->setAttribute ("PresetFile", presetFile == juce::File()
                                             ? juce::String()
                                             : presetFile.getRelativePathFrom (presetsFolder));
-    if (noteEntries.isValid())
-        parent.addChildElement (noteEntries.createXml().release());
+    if (noteStore.noteEntries.isValid())
+        parent.addChildElement (noteStore.noteEntries.createXml().release());
     parent.addChildElement (values.createXml().release());
     parent.addChildElement (modulationDataTree.createXml().release());
 }
@@ -152,23 +188,20 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
 
     resetPending.store (1);
 
-    noteEntries.removeAllChildren (nullptr);
-    if (const auto* entries = element.getChildByName ("NoteEntries"))
-        for (int i = entries->getNumChildElements(); --i >= 0;)
-        {
-            const auto* stored = entries->getChildElement (i);
-            juce::ValueTree entry ("note");
-            for (const auto* key : {"step", "pitch", "octave", "length"})
-                entry.setProperty (key, stored->getIntAttribute (key), nullptr);
-            noteEntries.appendChild (entry, nullptr);
-        }
+    readArpNoteEntries (noteStore, element.getChildByName ("NoteEntries"));
 
     if (const auto* values = element.getChildByName ("Parameters"))
         for (int i = 0; i < values->getNumAttributes(); ++i)
             for (auto* p : arpParameters)
                 if (p->paramID == values->getAttributeName (i))
-                    p->setValueNotifyingHost (
-                        p->convertTo0to1 ((float) values->getAttributeValue (i).getDoubleValue()));
+                {
+                    // As the processor's own reader: a stored "nan" is skipped, anything else is
+                    // limited to the range.
+                    const auto value = values->getAttributeValue (i).getDoubleValue();
+                    if (!std::isnan (value))
+                        p->setValueNotifyingHost (
+                            p->convertTo0to1 (juce::jlimit (p->minValue, p->maxValue, (float) value)));
+                }
 
     resetModulationData();
     if (const auto* lanes = element.getChildByName (modulationDataTree.getType().toString()))
@@ -181,8 +214,14 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
                 if (!stored->hasAttribute (row.getPropertyName (k).toString()))
                     row.removeProperty (row.getPropertyName (k), nullptr);
             for (int a = 0; a < stored->getNumAttributes(); ++a)
-                row.setProperty (stored->getAttributeName (a), stored->getAttributeValue (a).getDoubleValue(),
-                                 nullptr);
+            {
+                // A row has 64 steps; a step past them (or a value that is not finite) would only
+                // grow the document and come back with every save.
+                const auto name = stored->getAttributeName (a);
+                const auto value = stored->getAttributeValue (a).getDoubleValue();
+                if (juce::isPositiveAndBelow (stepOfProperty (name), numSteps))
+                    row.setProperty (name, std::isfinite (value) ? value : 0.0, nullptr);
+            }
         }
 }
 

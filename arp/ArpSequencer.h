@@ -1,9 +1,12 @@
 #pragma once
 
 #include "arp/ArpModulationSource.h"
+#include "arp/ArpNoteList.h"
+#include "arp/ArpNoteStore.h"
 #include "core/BoolParameter.h"
 #include "core/FloatParameterMod.h"
 #include "core/FloatParameterPercentage.h"
+#include "core/HostPosition.h"
 #include "core/IntParameter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -12,21 +15,27 @@
 #include <atomic>
 #include <memory>
 
-/** The arpeggiator: a step sequencer over the held keys. So far it holds its nine parameters, its
-    note-entry and modulation-data documents, the step grid and its two modulation sources, with
-    the per-step lists kept equal to the modulation-data document; the step engine arrives later.
-    Built on the message thread inside the processor's constructor. */
+/** The arpeggiator: a step sequencer that turns the keys held on the MIDI input into a stream of
+    step notes on MIDI channel 1, in time with the host or its own tempo.
+
+    It holds its nine parameters, the note store (pattern document and step grid), the velocity
+    and modulation lanes with their document, and its two modulation sources. Built, edited, saved
+    and restored on the message thread; processBlock runs on the audio thread, owns the note lists
+    and the clock, takes no lock and allocates nothing. The editor follows it through its change
+    messages (held keys, steps) and reads heldNoteCount and currentStep. */
 class ArpSequencer : public juce::ChangeBroadcaster, public juce::ValueTree::Listener
 {
 public:
     static constexpr int numBars = 4;
     static constexpr int stepsPerBar = 16;
-    static constexpr int numSteps = numBars * stepsPerBar;
-    static constexpr int numRows = 6;
-    static constexpr int numOctaves = 3;
+    static constexpr int numSteps = ArpNoteStore::numSteps;
+    static constexpr int numRows = ArpNoteStore::numRows;
+    static constexpr int numOctaves = ArpNoteStore::numOctaves;
     static constexpr int pageLength = 16;
     /** The starting velocity of every step: the float nearest to 100/127. */
     static constexpr float defaultStepVelocity = 100.0f / 127.0f;
+    /** A step note never sounds shorter than this, in seconds. */
+    static constexpr double minimumNoteSeconds = 0.01;
 
     /** Builds the sequencer, makes its parameters (added to owner, next in host order) and its
         two documents. */
@@ -35,8 +44,15 @@ public:
 
     void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
 
-    /** The host's rate; the lanes' ramps end (a new step value takes effect at once). */
+    /** The host's rate; the lanes' ramps end (a new step value takes effect at once) and the
+        held keys are forgotten. Between blocks. */
     void prepareToPlay (double newSampleRate);
+
+    /** The block's arpeggiator stage: takes the keys, the sustain pedal and all-notes-off out of
+        midi, runs the step clock and writes the step notes and their due note-offs back into it,
+        with every other event at its own position. Off, it only ends its own notes once. The play
+        head may be null: the last position it reported is used again. Audio thread. */
+    void processBlock (juce::MidiBuffer& midi, int numSamples, juce::AudioPlayHead* playHead);
 
     /** Appends the sequencer's state to parent: "ArpPreset" (the preset file relative to the
         presets folder), "NoteEntries", "Parameters" (plain values by ID), "modulationDataTree". */
@@ -62,8 +78,15 @@ public:
     juce::Array<PluginParameter*> arpParameters;
     juce::File presetFile;
 
+    /** For the editor: the step last fired and the number of keys the arpeggio plays. */
+    std::atomic<int> currentStep{0};
+    std::atomic<int> heldNoteCount{0};
+
     bool holdWasOn = false;
-    bool enabled = false;
+    /** Mirror of "ArpOnOff", set by the processor's reaction (any thread). */
+    std::atomic<bool> enabled{false};
+    /** 1 asks the next block to end every arpeggiator note; set from the message thread, taken
+        by the audio thread with a compare-and-exchange so that a request is never lost. */
     std::atomic<int> resetPending{0};
     bool running = true;
     double sampleRate = 0.0;
@@ -73,16 +96,66 @@ public:
     std::array<std::unique_ptr<ArpModulationSource>, 2> modulationSources;
     /** Length of one step in whole notes, per beat value. */
     juce::Array<double> beatValues;
-    juce::ValueTree noteEntries{"NoteEntries"};
-    /** Per step, octave column and row: the length in steps of the note starting there (0: none). */
-    std::array<std::array<std::array<std::atomic<int>, numRows>, numOctaves>, numSteps> stepGrid{};
+    ArpNoteStore noteStore;
     juce::File presetsFolder;
     bool presetLocked = false;
 
+    // The clock and the note lists: audio thread (and prepareToPlay) only.
+    HostPosition positionInfo;
+    double position = 0.0, previousPosition = 0.0, hostPpq = 0.0;
+    /** Samples processed while on: the time base of the queued note-offs. */
+    juce::int64 sampleCounter = 0;
+    bool transportRunning = false, wasPlaying = false, keyStarted = false;
+    bool releasing = false, startPending = false, sustainDown = false;
+    /** The keys the arpeggio plays, ascending. */
+    ArpNoteList heldNotes;
+    /** The keys physically down, in press order (duplicates possible). */
+    ArpNoteList pressedNotes;
+    /** Keys released while the pedal was down. */
+    ArpNoteList sustainedNotes;
+    /** Step notes started since the list was last emptied. */
+    ArpNoteList soundingNotes;
+
 private:
+    struct PendingNoteOff
+    {
+        int note = 0;
+        juce::int64 samplePosition = 0;
+    };
+
+    /** The parameter values of one block. */
+    struct BlockValues
+    {
+        float gate = 1.0f;
+        int order = 0;
+        int length = 1;
+        double bpm = HostPosition::fallbackBpm;
+        double stepScale = 1.0;
+        double swing = 0.5;
+        bool hostSync = true, retrigger = false, hold = false;
+    };
+
     void createParameters();
     /** The three lanes back to their start values (0, 0 and the default step velocity). */
     void resetModulationData();
+
+    // The engine, audio thread.
+    void splitInput (const juce::MidiBuffer& midi);
+    BlockValues readBlockValues (juce::AudioPlayHead* playHead);
+    void handleInputEvent (const juce::MidiMessage& message, const BlockValues& values);
+    void runSamples (juce::MidiBuffer& midi, int numSamples, const BlockValues& values);
+    void fireStep (juce::MidiBuffer& midi, int sample, double stepPosition, const BlockValues& values);
+    void pressNote (int noteNumber, const BlockValues& values);
+    void releaseNote (int noteNumber, const BlockValues& values);
+    void playStepNote (juce::MidiBuffer& out, int samplePosition, int row, int octaveColumn,
+                       double durationSeconds, float velocity, int order);
+    void endSoundingNotes (juce::MidiBuffer& midi, int samplePosition);
+    void writeDueNoteOffs (juce::MidiBuffer& midi, int numSamples);
+    double swingSignal (int sample, const BlockValues& values) const;
+
+    juce::MidiBuffer arpInput, passThrough;
+    std::array<PendingNoteOff, 128> pendingNoteOffs;
+    int numPendingNoteOffs = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ArpSequencer)
 };

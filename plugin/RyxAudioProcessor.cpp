@@ -67,7 +67,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     createLeadingProcessorParameters();
 
     arp = std::make_unique<ArpSequencer> (*this);
-    noteEntries = arp->noteEntries;
+    noteEntries = arp->noteStore.noteEntries;
     modulationData = arp->modulationDataTree;
     cmd = std::make_unique<CMDProcessor> (keyboardState);
     cmd->createParameters (*this);

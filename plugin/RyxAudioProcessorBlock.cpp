@@ -135,12 +135,9 @@ void RyxAudioProcessor::runChordMemory (juce::MidiBuffer& midi, int numSamples)
     cmd->processNextMidiBuffer (midi, numSamples);
 }
 
-void RyxAudioProcessor::runArpeggiator (juce::MidiBuffer&, int)
+void RyxAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples)
 {
-    // The step engine is not part of this build: the block's MIDI passes unchanged. A switch of
-    // "ArpOnOff" is taken as the request it raises, so that it is answered once.
-    int expected = 1;
-    arp->resetPending.compare_exchange_strong (expected, 0);
+    arp->processBlock (midi, numSamples, getPlayHead());
 }
 
 void RyxAudioProcessor::applyGlobalMatrices (int numSamples)

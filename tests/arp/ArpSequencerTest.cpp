@@ -30,12 +30,12 @@ TEST (ArpSequencer, StartsWithItsDocumentsAndParameters)
         EXPECT_EQ (row.getNumProperties(), 64);
         EXPECT_DOUBLE_EQ ((double) row["step63"], r < 2 ? 0.0 : 0.787401556968689);
     }
-    EXPECT_EQ (arp.noteEntries.getNumChildren(), 0);
+    EXPECT_EQ (arp.noteStore.noteEntries.getNumChildren(), 0);
     EXPECT_EQ (arp.modulationSources[1]->name, "Arp 2");
     EXPECT_TRUE (arp.modulationSources[1]->isGlobal);
     EXPECT_EQ (arp.modulationSources[0]->stepValues.size(), 64);
     EXPECT_EQ (arp.stepVelocities.size(), 64);
-    EXPECT_EQ (arp.stepGrid[63][2][5].load(), 0);
+    EXPECT_EQ (arp.noteStore.stepGrid[63][2][5].load(), 0);
     EXPECT_EQ (arp.presetsFolder.getFileName(), "Arp Presets");
 }
 

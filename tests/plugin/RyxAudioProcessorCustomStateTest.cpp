@@ -52,10 +52,7 @@ void customise (RyxAudioProcessor& p, const TempDataRoots& roots)
     p.fx->inserts[4]->setFxType (FxTypes::disperser);
     p.fx->moveInsert (0, 3);
     p.fx->sends[1]->setFxType (FxTypes::disperser);
-    juce::ValueTree note ("note");
-    for (const auto* key : {"step", "pitch", "octave", "length"})
-        note.setProperty (key, 2, nullptr);
-    p.noteEntries.appendChild (note, nullptr);
+    addArpNoteEntry (p.arp->noteStore, 2, 2, 1, 2);
     p.modulationData.getChild (0).setProperty ("step5", 0.75, nullptr);
     p.arp->presetFile = p.arp->presetsFolder.getChildFile ("Bass/Walk.xml");
     setPlain (p.oscParameters[0].morph, 33.0f);

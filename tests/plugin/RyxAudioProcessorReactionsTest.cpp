@@ -106,7 +106,7 @@ TEST (RyxAudioProcessorReactions, DeviceSwitchesRequestAllNotesOff)
         request = 0;
         setSwitch (parameter, c.to);
         EXPECT_EQ (request.load(), c.requests ? 1 : 0) << c.what;
-        EXPECT_EQ (c.arp ? p.arp->enabled : p.cmd->on.load(), c.to) << c.what;
+        EXPECT_EQ (c.arp ? p.arp->enabled.load() : p.cmd->on.load(), c.to) << c.what;
     }
 }
 

@@ -204,7 +204,7 @@ TEST (RyxAudioProcessor, ConstructionBuildsEveryOwnedObject)
     // The arpeggiator's documents are shared with the processor's handles.
     EXPECT_EQ (processor.modulationData.getNumChildren(), 3);
     processor.noteEntries.appendChild (juce::ValueTree ("note"), nullptr);
-    EXPECT_EQ (processor.arp->noteEntries.getNumChildren(), 1);
+    EXPECT_EQ (processor.arp->noteStore.noteEntries.getNumChildren(), 1);
     EXPECT_EQ (processor.cmd->getCurrentInputNote(), 60);
     EXPECT_EQ (processor.cmd->singleRoot, 60);
 

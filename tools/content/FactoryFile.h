@@ -11,6 +11,7 @@ struct FactoryFile
         subWave,
         sample,
         preset,
+        arpPreset,
         chordPreset
     };
 

@@ -1,5 +1,6 @@
 #include "RyxFactoryContent.h"
 
+#include "FactoryArpPresets.h"
 #include "FactoryChordPresets.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
@@ -10,7 +11,8 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     juce::Array<FactoryFile> written;
     // The presets name the waves, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
-        !FactoryPresets::write (written) || !FactoryChordPresets::write (written))
+        !FactoryPresets::write (written) || !FactoryArpPresets::write (written) ||
+        !FactoryChordPresets::write (written))
         return {};
     return written;
 }

@@ -4,9 +4,10 @@
 
 /** The factory content of the plug-in, computed here and written into the shared data folder:
     wavetables, sub waves and samples below "Waves", the factory sound presets below the presets
-    root's "Sound Presets" (the template and the first sound of a new instance), and the factory
-    chord presets below its "CMD". Rewrites every file it owns
-   and leaves others alone. Called by the ryx_content tool, and by tests with redirected data roots. */
+    root's "Sound Presets" (the template and the first sound of a new instance), a few
+    arpeggiator patterns below "Arp Presets" and a few chord presets below "CMD". Rewrites every
+    file it owns and leaves others alone. Called by the ryx_content tool, and by tests with
+    redirected data roots. */
 class RyxFactoryContent
 {
 public:

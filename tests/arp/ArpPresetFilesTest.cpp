@@ -1,0 +1,128 @@
+#include "arp/ArpPresetFiles.h"
+#include "arp/ArpSequencer.h"
+#include "support/MessageLoop.h"
+#include "support/TempDataRoots.h"
+#include "support/TestProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+struct Sequencer
+{
+    TestProcessor owner;
+    ArpSequencer arp{owner};
+};
+
+struct ChangeCounter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
+    int count = 0;
+};
+
+juce::String describe (const std::vector<ArpPresetFiles::Entry>& entries)
+{
+    juce::StringArray texts;
+    for (const auto& e : entries)
+        texts.add (e.isFolder ? e.name + "[" + describe (e.children) + "]" : e.name);
+    return texts.joinIntoString (",");
+}
+} // namespace
+
+TEST (ArpPresetFiles, APresetSavedLoadsIntoAnotherSequencer)
+{
+    TempDataRoots roots;
+    Sequencer first, second;
+    addArpNoteEntry (first.arp.noteStore, 3, 4, 1, 2);
+    first.arp.holdParameter->setValueNotifyingHost (1.0f);
+    const auto folder = roots.folder().getChildFile ("Arp Presets");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Pulse.xml");
+
+    ASSERT_TRUE (ArpPresetFiles::save (first.arp, file));
+    EXPECT_EQ (first.arp.presetFile, juce::File()); // saving does not change the current preset
+    const auto text = file.loadFileAsString();
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<DIZi2Ziz>\r\n"))
+        << text;
+
+    ChangeCounter changes;
+    second.arp.stateBroadcaster.addChangeListener (&changes);
+    second.arp.presetLocked = true; // a preset chosen by hand loads all the same
+    EXPECT_TRUE (ArpPresetFiles::load (second.arp, file));
+    EXPECT_EQ (second.arp.presetFile, file);
+    EXPECT_EQ (second.arp.noteStore.cell (3, 2, 4), 2);
+    EXPECT_TRUE (second.arp.holdParameter->isOn());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return changes.count == 1; }));
+    second.arp.stateBroadcaster.removeChangeListener (&changes);
+}
+
+TEST (ArpPresetFiles, AFileThatIsNoPresetChangesOnlyTheName)
+{
+    TempDataRoots roots;
+    Sequencer s;
+    addArpNoteEntry (s.arp.noteStore, 0, 0, 0, 1);
+    const auto foreign = roots.folder().getChildFile ("Foreign.xml");
+    ASSERT_TRUE (foreign.replaceWithText ("<ArpPreset><NoteEntries/></ArpPreset>"));
+    const auto broken = roots.folder().getChildFile ("Broken.xml");
+    ASSERT_TRUE (broken.replaceWithText ("<DIZi2Ziz><NoteEntries>"));
+
+    for (const auto& file : {foreign, broken, roots.folder().getChildFile ("Missing.xml")})
+    {
+        EXPECT_FALSE (ArpPresetFiles::load (s.arp, file)) << file.getFileName();
+        EXPECT_EQ (s.arp.presetFile, file);
+        EXPECT_EQ (s.arp.noteStore.cell (0, 1, 0), 1);
+    }
+}
+
+TEST (ArpPresetFiles, AFailedWriteIsNotReportedAsSaved)
+{
+    TempDataRoots roots;
+    Sequencer s;
+    const auto notAFolder = roots.folder().getChildFile ("plain");
+    ASSERT_TRUE (notAFolder.replaceWithText ("x"));
+    for (const auto& target :
+         {roots.folder().getChildFile ("No Such Folder/A.xml"), notAFolder.getChildFile ("A.xml")})
+    {
+        EXPECT_FALSE (ArpPresetFiles::save (s.arp, target)) << target.getFullPathName();
+        EXPECT_FALSE (target.existsAsFile());
+    }
+}
+
+TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)
+{
+    TempDataRoots roots;
+    const auto folder = roots.folder().getChildFile ("Arp Presets");
+    for (const auto* name :
+         {"b.xml", "A10.xml", "a2.xml", "notes.txt", "LOUD.XML", "Bass/x.xml", "Bass/Deep/y.xml"})
+        ASSERT_TRUE (folder.getChildFile (name).create());
+    ASSERT_TRUE (folder.getChildFile ("Empty").createDirectory());
+    // A link back up the tree, and one to a sibling already listed.
+    ASSERT_EQ (symlink (folder.getFullPathName().toRawUTF8(),
+                        folder.getChildFile ("Bass/Deep/Up").getFullPathName().toRawUTF8()),
+               0);
+    ASSERT_EQ (symlink (folder.getChildFile ("Bass").getFullPathName().toRawUTF8(),
+                        folder.getChildFile ("Zed").getFullPathName().toRawUTF8()),
+               0);
+
+    const auto entries = ArpPresetFiles::list (folder);
+    EXPECT_EQ (describe (entries), "A2,A10,B,Bass[Deep[Y],X],Empty[],LOUD");
+    ASSERT_EQ (entries.size(), 6u);
+    EXPECT_EQ (entries[0].file, folder.getChildFile ("a2.xml"));
+
+    // Deeper than the bound is left out.
+    auto deep = folder.getChildFile ("Empty");
+    for (int level = 0; level < ArpPresetFiles::maxFolderDepth + 3; ++level)
+        deep = deep.getChildFile ("d");
+    ASSERT_TRUE (deep.getChildFile ("z.xml").create());
+    const auto listing = ArpPresetFiles::list (folder);
+    int folders = 0; // listed along the chain, "Empty" included
+    for (const auto* level = &listing[4];; level = &level->children[0])
+    {
+        ++folders;
+        if (level->children.empty())
+            break;
+    }
+    EXPECT_EQ (folders, ArpPresetFiles::maxFolderDepth);
+}
