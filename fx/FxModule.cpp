@@ -4,6 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/distortion/DistortionWrapper.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
 namespace
@@ -59,10 +60,14 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
     }
 }
 
-std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule&, FxModuleParameters& record,
+std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, FxModuleParameters& record,
                                                               int fxType)
 {
     FxUnitHelpers::resetFxControlNames (record);
+
+    if (fxType >= FxTypes::firstDistortion && fxType <= FxTypes::lastDistortion)
+        return std::make_unique<DistortionWrapper> (record, fxType - FxTypes::firstDistortion,
+                                                    slot.convolutionQueue);
 
     switch (fxType)
     {
