@@ -5,6 +5,9 @@
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
+#include "fx/space/ConvolutionAudioProcessor.h"
+#include "fx/space/FdnAudioProcessor.h"
+#include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
 namespace
@@ -71,10 +74,16 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
 
     switch (fxType)
     {
+        case FxTypes::hall:
+            return std::make_unique<FdnAudioProcessor> (record);
         case FxTypes::delay:
             return std::make_unique<StereoDelayUnit> (record);
         case FxTypes::pingPong:
             return std::make_unique<PingPongDelayUnit> (record);
+        case FxTypes::plate:
+            return std::make_unique<PlateforgeReverbAudioProcessor> (record);
+        case FxTypes::convolution:
+            return std::make_unique<ConvolutionAudioProcessor> (record, slot.convolutionQueue);
         case FxTypes::dualDelay:
             return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:

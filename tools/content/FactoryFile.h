@@ -12,6 +12,7 @@ struct FactoryFile
         sample,
         preset,
         arpPreset,
+        impulseResponse,
         chordPreset
     };
 
