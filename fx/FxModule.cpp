@@ -8,6 +8,9 @@
 #include "fx/modulation/ChorusFxModule.h"
 #include "fx/modulation/EnsembleFxModule.h"
 #include "fx/modulation/PhaserFxModule.h"
+#include "fx/space/ConvolutionAudioProcessor.h"
+#include "fx/space/FdnAudioProcessor.h"
+#include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
 FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
@@ -75,10 +78,16 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
             return std::make_unique<PhaserFxModule> (record);
         case FxTypes::ensemble:
             return std::make_unique<EnsembleFxModule> (record);
+        case FxTypes::hall:
+            return std::make_unique<FdnAudioProcessor> (record);
         case FxTypes::delay:
             return std::make_unique<StereoDelayUnit> (record);
         case FxTypes::pingPong:
             return std::make_unique<PingPongDelayUnit> (record);
+        case FxTypes::plate:
+            return std::make_unique<PlateforgeReverbAudioProcessor> (record);
+        case FxTypes::convolution:
+            return std::make_unique<ConvolutionAudioProcessor> (record, slot.convolutionQueue);
         case FxTypes::dualDelay:
             return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
