@@ -63,7 +63,7 @@ Tile measure (const SkinArt& art)
     // The "@2" row goes under the 1x row; pictures too wide for it are shown at 1x only.
     tile.showDoubled = rowWidth * 2 <= sheetWidth - 2 * margin;
     tile.width = juce::jmax (rowWidth * (tile.showDoubled ? 2 : 1), 160);
-    tile.height = labelHeight + rowHeight * (tile.showDoubled ? 3 : 1) + (tile.showDoubled ? gap : 0);
+    tile.height = labelHeight + rowHeight + (tile.showDoubled ? gap + 2 * rowHeight : 0);
     return tile;
 }
 } // namespace
