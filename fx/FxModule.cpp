@@ -10,6 +10,7 @@
 #include "fx/modulation/PhaserFxModule.h"
 #include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/FdnAudioProcessor.h"
+#include "fx/space/HallmakerAudioProcessor.h"
 #include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
@@ -86,6 +87,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
             return std::make_unique<PingPongDelayUnit> (record);
         case FxTypes::plate:
             return std::make_unique<PlateforgeReverbAudioProcessor> (record);
+        case FxTypes::hallmaker:
+            return std::make_unique<HallmakerAudioProcessor> (record);
         case FxTypes::convolution:
             return std::make_unique<ConvolutionAudioProcessor> (record, slot.convolutionQueue);
         case FxTypes::dualDelay:
