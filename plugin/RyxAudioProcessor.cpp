@@ -55,6 +55,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     fx = std::make_unique<RyxFxProcessor> (*this);
 
     createTrailingProcessorParameters (creator);
+    cmd->followModWheel (modWheel);
 
     // MIDI learn takes the IDs in host order, so it comes after the last parameter.
     midiLearn = std::make_unique<RyxMidiLearn> (*this);

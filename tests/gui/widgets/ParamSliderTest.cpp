@@ -143,3 +143,27 @@ TEST_F (ParamSliderTest, NumberEntryOutlivingItsSliderIsHarmless)
     EXPECT_FLOAT_EQ (processor.unit->getValue(), 0.0f);
     EXPECT_FALSE (undo.canUndo());
 }
+
+TEST_F (ParamSliderTest, AltClickOpensTheNumberEntryWhichGoesWithItsSlider)
+{
+    juce::Component editor;
+    editor.setBounds (0, 0, 600, 400);
+    auto slider = std::make_unique<ParamSlider> (processor.unit, juce::Slider::RotaryVerticalDrag,
+                                                 juce::Slider::NoTextBox, &undo);
+    editor.addAndMakeVisible (*slider);
+    slider->setBounds (100, 100, 40, 40);
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+
+    slider->mouseDown (mouseEventAt (*slider, {20.0f, 20.0f}, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows); // the editor's menu, not ours
+    EXPECT_EQ (host.begins, 0);
+
+    slider->mouseDown (mouseEventAt (*slider, {20.0f, 20.0f}, juce::ModifierKeys::altModifier));
+    ASSERT_EQ (juce::Desktop::getInstance().getNumComponents(), windows + 1);
+    juce::Component::SafePointer<juce::Component> box (juce::Desktop::getInstance().getComponent (windows));
+    EXPECT_NE (dynamic_cast<juce::CallOutBox*> (box.getComponent()), nullptr);
+    EXPECT_EQ (host.begins, 0); // no drag started
+
+    slider.reset(); // the panel goes while the entry is open
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return box == nullptr; }));
+}

@@ -211,3 +211,40 @@ TEST (RyxLookAndFeel, FileRowsLeaveRoomForAScrollBar)
     EXPECT_EQ (image.getPixelAt (281, 30).getARGB(), 0xFFDEDEDEu); // the folder arrow in (278, 6, 8, 8)
     EXPECT_EQ (image.getPixelAt (290, 30).getAlpha(), 0);
 }
+
+TEST (RyxLookAndFeel, FlatBarsAndTheTextBoxBesideASlider)
+{
+    RyxLookAndFeel look;
+    // clang-format off
+    struct Case { const char* name; juce::Slider::SliderStyle style; bool enabled; juce::uint32 track; juce::uint32 bar; };
+    const Case cases[] = {
+        {"cutoff",          juce::Slider::LinearBar,        true,  0xff808080, 0xffffffff},
+        {"cutoff",          juce::Slider::LinearBar,        false, 0xff808080, 0xffffffff}, // white has no saturation
+        {"slotDepthSlider", juce::Slider::LinearHorizontal, true,  0xff000000, 0xff000000}, // no skin: black
+    };
+    // clang-format on
+    juce::Component parent;
+    for (const auto& c : cases)
+    {
+        juce::Slider slider (c.style, juce::Slider::NoTextBox);
+        slider.setName (c.name);
+        parent.addAndMakeVisible (slider);
+        parent.setEnabled (c.enabled);
+        slider.setBounds (0, 0, 40, 10);
+        juce::Image image (juce::Image::ARGB, 40, 10, true);
+        {
+            juce::Graphics g (image);
+            look.drawLinearSlider (g, 0, 0, 40, 10, 20.0f, 0.0f, 40.0f, c.style, slider);
+        }
+        EXPECT_EQ (image.getPixelAt (30, 5).getARGB(), c.track) << c.name << c.enabled;
+        EXPECT_EQ (image.getPixelAt (10, 5).getARGB(), c.bar) << c.name << c.enabled;
+        parent.removeChildComponent (&slider);
+    }
+
+    juce::Slider boxed (juce::Slider::LinearHorizontal, juce::Slider::TextBoxLeft);
+    boxed.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 50, 20);
+    boxed.setLookAndFeel (&look);
+    boxed.setBounds (0, 0, 200, 40);
+    EXPECT_EQ (look.getSliderLayout (boxed).textBoxBounds.getY(), 11);
+    boxed.setLookAndFeel (nullptr);
+}
