@@ -42,6 +42,8 @@ DistortionWrapper::DistortionWrapper (FxModuleParameters& slotParameters, int in
         FxUnitHelpers::setFxControlName (slot.ctrl[(size_t) k], name);
 
     slot.ctrl[cabinetControl]->setValue (0.0f);
+    if (index == DistortionModels::compressor)
+        model->setLevelMeter (&meter);
     FxUnitHelpers::setDryWet (slot, 1.0f);
 }
 
@@ -64,6 +66,7 @@ void DistortionWrapper::prepareToPlay (double sampleRate, int maximumBlockSize)
     }
     leftCabinet.load (rate, blockSize);
     rightCabinet.load (rate, blockSize);
+    meter.setSampleRate (rate);
 
     wetBuffer.setSize (2, blockSize, false, false, true);
     gainBuffer.setSize (1, blockSize, false, false, true);

@@ -6,6 +6,7 @@
 #include "fx/distortion/CabinetConvolution.h"
 #include "fx/distortion/Distortion.h"
 #include "fx/distortion/LinearRamp.h"
+#include "fx/dynamics/SimpleVuMeter2.h"
 
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
     {
         return channel == 0 ? leftCabinet : rightCabinet;
     }
+    /** The level meter the editor shows: the compressor model (index 9) feeds it its gain; no
+        other model feeds it. */
+    SimpleVuMeter2& getMeter() noexcept { return meter; }
 
     /** "multi_drive": gives Ctrl 1 its range in dB and its default. */
     FloatParameter* multiDrive = nullptr;
@@ -67,6 +71,7 @@ private:
     const int modelIndex;
     juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
     LinearRamp inputGainRamp, dryWetRamp, outputGainRamp;
+    SimpleVuMeter2 meter;
     CabinetConvolution leftCabinet, rightCabinet;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionWrapper)
