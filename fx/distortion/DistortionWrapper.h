@@ -3,9 +3,9 @@
 #include "core/FloatParameter.h"
 #include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxSlotStages.h"
 #include "fx/distortion/CabinetConvolution.h"
 #include "fx/distortion/Distortion.h"
-#include "fx/distortion/LinearRamp.h"
 #include "fx/dynamics/SimpleVuMeter2.h"
 
 #include <memory>
@@ -60,17 +60,14 @@ public:
     FloatParameter* multiDrive = nullptr;
 
     static constexpr int cabinetControl = 6; // Ctrl 7
-    static constexpr double rampSeconds = 0.1;
 
 private:
-    void runModel (int numSamples) noexcept;
-    void mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void runModel (juce::AudioBuffer<float>& wet, int numSamples) noexcept;
 
     FxModuleParameters& slot;
     std::unique_ptr<Distortion> model;
     const int modelIndex;
-    juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
-    LinearRamp inputGainRamp, dryWetRamp, outputGainRamp;
+    FxSlotStages stages;
     SimpleVuMeter2 meter;
     CabinetConvolution leftCabinet, rightCabinet;
 

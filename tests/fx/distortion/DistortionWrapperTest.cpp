@@ -55,7 +55,7 @@ protected:
     FloatParameterMod& ctrl (int number) { return *slot.parameters.ctrl[(size_t) number - 1]; }
 
     FxModule& slot = *chain.inserts[0];
-    const int settle = (int) (sampleRate * DistortionWrapper::rampSeconds);
+    const int settle = (int) (sampleRate * 0.1); // the slot's gains and mix glide a tenth of a second
 };
 } // namespace
 
