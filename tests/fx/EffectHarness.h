@@ -19,6 +19,10 @@ struct EffectUnitCase
     /** How long the unit rings on at its default settings after a loud signal stops, in
         seconds: after this much silence its output must have fallen below -60 dB. */
     double tailSeconds;
+    /** Its tail can swell again after it starts, as a delay's later echoes do. Away from the
+        defaults its tail must then be no louder at its end than the loudest it was before the
+        tail's second half (rather than than at the tail's start). */
+    bool echoes = false;
 };
 
 inline void PrintTo (const EffectUnitCase& c, std::ostream* os)
@@ -35,6 +39,13 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::phaser,    0.3},
         {FxTypes::ensemble,  0.5},
         {FxTypes::disperser, 1.0},
+        {FxTypes::hall,        4.0},
+        {FxTypes::delay,       4.0, true},
+        {FxTypes::pingPong,    4.0, true},
+        {FxTypes::plate,       4.5},
+        {FxTypes::hallmaker,   0.5},
+        {FxTypes::convolution, 0.2},
+        {FxTypes::dualDelay,   8.0, true},
     };
     // clang-format on
     return cases;

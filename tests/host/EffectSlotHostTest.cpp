@@ -27,7 +27,14 @@ const SlotCase slotCases[] = {
     {1,  "Chorus",    4, 0.95f},  // feedback
     {2,  "Phaser",    1, 0.9f},   // frequency
     {24, "Ensemble",  4, 1.0f},   // feedback
-    {25, "Swirlwarp", 2, 0.8f},   // frequency
+    {25, "Swirlwarp", 3, 1.0f},   // resonance
+    {3,  "Hall",      3, 1.0f},   // early reflections out
+    {4,  "Delay",     7, 0.3f},   // low-pass in the loop
+    {5,  "PingPong",  7, 0.3f},   // low-pass in the loop
+    {6,  "Plate",     5, 0.0f},   // high damping down to 500 Hz
+    {19, "Hallmaker", 3, 1.0f},   // drive
+    {26, "Convolution", 1, 0.0f}, // low-pass down to 1250 Hz
+    {27, "DualDelay", 7, 0.3f},   // low-pass in the loop
 };
 // clang-format on
 
@@ -46,11 +53,19 @@ protected:
         return instance;
     }
 
-    /** Sets the first insert to type (switched on), the others empty, through the host's state. */
+    /** Sets the first insert to type (switched on), the others empty, through the host's state.
+        A new type starts from its unit's own settings, as when a musician picks it: the slot's
+        controls are left out of the state, so they keep the defaults the unit gives them. */
     static void setFirstInsert (juce::AudioPluginInstance& p, int type)
     {
         auto document = stateOf (p);
         auto* values = document->getChildByName ("pluginParameters");
+        if (values->getStringAttribute ("inserts").getIntValue() != type)
+        {
+            values->removeAttribute ("InsertFx1DryWet");
+            for (int k = 1; k <= 8; ++k)
+                values->removeAttribute ("InsertFx1Ctrl" + juce::String (k));
+        }
         values->setAttribute ("inserts", juce::String (type) + ";0;0;0;0");
         values->setAttribute ("InsertFx1Active", 1);
         // Every note starts alike: no drift, oscillators and LFOs from their start phases.
@@ -136,6 +151,7 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
     ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
     ASSERT_EQ (difference (dry, renderChord (*instance, 0)), 0.0f); // every render starts alike
 
+    renderChord (*instance, c.type); // a new unit may fade in from its construction values
     const auto wet = renderChord (*instance, c.type);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)
