@@ -86,8 +86,8 @@ float rms (const juce::AudioBuffer<float>& b, int start, int length)
 enum class Tail
 {
     ends, // below -60 dB by its end
-    fades, // no louder at its end than at its start
-    echoes // no louder at its end than the loudest it was before its second half
+    fades, // no louder at its end than at its start, beyond what the unit sounds by itself
+    echoes // the same, measured against the loudest it was before its second half
 };
 
 Tail fadingTail (const EffectUnitCase& c)
@@ -96,7 +96,8 @@ Tail fadingTail (const EffectUnitCase& c)
 }
 
 /** Renders the stimulus through the harness and checks everything a render must show. */
-void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const juce::String& what)
+void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const juce::String& what,
+                  float ownSoundLevel = 0.0f)
 {
     SCOPED_TRACE (what.toStdString());
     const juce::ScopedNoDenormals noDenormals; // as the processor's audio block runs
@@ -118,7 +119,7 @@ void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const j
     if (tail == Tail::echoes)
         for (int start = 0; start + window <= (stimulus.tailStart + end) / 2; start += window / 2)
             reference = juce::jmax (reference, rms (out, start, window));
-    EXPECT_LE (rms (out, end, window), reference * 1.01f + 1.0e-6f);
+    EXPECT_LE (rms (out, end, window), reference * 1.01f + 1.0e-6f + ownSoundLevel);
 }
 
 class EffectRobustness : public ::testing::TestWithParam<EffectUnitCase>
@@ -153,7 +154,8 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
                 harness.control (k).setValue (value);
                 checkRender (harness, c.tailSeconds, fadingTail (c),
                              EffectHarness::controlName (k) + " at " + juce::String (value) + ", blocks of " +
-                                 juce::String (blockSize));
+                                 juce::String (blockSize),
+                             c.ownSoundLevel);
             }
 
         for (float value : {0.0f, 1.0f})
@@ -161,7 +163,8 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
             harness.use (c.type, 48000.0, blockSize);
             for (int k = 0; k < EffectHarness::numControls; ++k)
                 harness.control (k).setValue (value);
-            checkRender (harness, c.tailSeconds, fadingTail (c), "every control at " + juce::String (value));
+            checkRender (harness, c.tailSeconds, fadingTail (c), "every control at " + juce::String (value),
+                         c.ownSoundLevel);
         }
     }
 }
@@ -181,7 +184,8 @@ TEST_P (EffectRobustness, EveryControlSweptByModulation)
                 return (float) (u < 0.5 ? 4.0 * u - 1.0 : 3.0 - 4.0 * u);
             });
             checkRender (harness, c.tailSeconds, fadingTail (c),
-                         EffectHarness::controlName (k) + " modulated at " + juce::String (rate) + " Hz");
+                         EffectHarness::controlName (k) + " modulated at " + juce::String (rate) + " Hz",
+                         c.ownSoundLevel);
         }
 }
 

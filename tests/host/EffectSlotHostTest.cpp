@@ -24,17 +24,26 @@ void PrintTo (const SlotCase& c, std::ostream* os)
 
 // clang-format off
 const SlotCase slotCases[] = {
-    {1,  "Chorus",    4, 0.95f},  // feedback
-    {2,  "Phaser",    1, 0.9f},   // frequency
-    {24, "Ensemble",  4, 1.0f},   // feedback
-    {25, "Swirlwarp", 3, 1.0f},   // resonance
-    {3,  "Hall",      3, 1.0f},   // early reflections out
-    {4,  "Delay",     7, 0.3f},   // low-pass in the loop
-    {5,  "PingPong",  7, 0.3f},   // low-pass in the loop
-    {6,  "Plate",     5, 0.0f},   // high damping down to 500 Hz
-    {19, "Hallmaker", 3, 1.0f},   // drive
+    {1,  "Chorus",      4, 0.95f}, // feedback
+    {2,  "Phaser",      1, 0.9f}, // frequency
+    {24, "Ensemble",    4, 1.0f}, // feedback
+    {25, "Swirlwarp",   3, 1.0f}, // resonance
+    {7,  "WShaper",     6, 1.0f}, // foldover
+    {8,  "CShaper",     1, 1.0f}, // drive
+    {9,  "RingMod",     6, 0.8f}, // carrier rate
+    {10, "BitCrusher",  4, 1.0f}, // 2 bits
+    {11, "TubeDrive",   1, 1.0f}, // drive
+    {12, "HighGain",    5, 0.9f}, // tone
+    {13, "Clipper",     1, 1.0f}, // drive
+    {14, "TapeV1",      1, 1.0f}, // drive
+    {15, "Brassify",    4, 1.0f}, // amount
+    {3,  "Hall",        3, 1.0f}, // early reflections out
+    {4,  "Delay",       7, 0.3f}, // low-pass in the loop
+    {5,  "PingPong",    7, 0.3f}, // low-pass in the loop
+    {6,  "Plate",       5, 0.0f}, // high damping down to 500 Hz
+    {19, "Hallmaker",   3, 1.0f}, // drive
     {26, "Convolution", 1, 0.0f}, // low-pass down to 1250 Hz
-    {27, "DualDelay", 7, 0.3f},   // low-pass in the loop
+    {27, "DualDelay",   7, 0.3f}, // low-pass in the loop
 };
 // clang-format on
 
@@ -170,3 +179,23 @@ INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases)
                           [] (const ::testing::TestParamInfo<SlotCase>& info) {
                               return std::string (info.param.name);
                           });
+
+// Each distortion entry at its defaults is heard as its own sound, not one model nine times.
+TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
+{
+    auto instance = loadWithContent();
+    ASSERT_NE (instance, nullptr) << error;
+    renderChord (*instance, 0);
+
+    constexpr int first = 7, last = 15; // "WShaper" .. "Brassify"
+    std::vector<juce::AudioBuffer<float>> renders;
+    for (int type = first; type <= last; ++type)
+        renders.push_back (renderChord (*instance, type));
+
+    for (size_t a = 0; a < renders.size(); ++a)
+        for (size_t b = a + 1; b < renders.size(); ++b)
+        {
+            EXPECT_GT (levelDifference (renders[a], renders[b]), 1.0f)
+                << first + (int) a << " and " << first + (int) b;
+        }
+}
