@@ -4,7 +4,8 @@
 
 /** The factory content of the plug-in, computed here and written into the shared data folder:
     wavetables, sub waves and samples below "Waves", the factory sound presets below the presets
-    root's "Sound Presets" (the template and the first sound of a new instance), and a few
+    root's "Sound Presets" (the template and the factory bank with the first sound of a new
+    instance), and a few
     arpeggiator patterns below "Arp Presets". Rewrites every file it owns and leaves others alone.
     Called by the ryx_content tool, and by tests with redirected data roots. */
 class RyxFactoryContent
