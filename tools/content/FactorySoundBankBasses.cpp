@@ -38,6 +38,7 @@ std::vector<FactorySound> FactorySoundBank::basses()
              d.set ("envFilter0", 45.0f).set ("VelocityFilter0", 30.0f).set ("driveFilter0", 20.0f);
              envelope (d, "FilterEnv", 0.001f, 0.22f, 0.0f, 0.1f);
              envelope (d, "AmpEnv", 0.001f, 0.5f, 80.0f, 0.06f);
+             d.set ("outGain", 0.0f);
          }},
         {"Reese Drift", "Basses", "Bass", "Reese;Dark;Wide", "Drum & Bass;Dubstep",
          [] (SoundDesigner& d) {
@@ -78,6 +79,7 @@ std::vector<FactorySound> FactorySoundBank::basses()
              d.table (1, saw).set ("numVoicesOsc1", 1.0f).set ("oscGainOsc1", -26.0f);
              d.filter (0, "LP + Drive").set ("freqFilter0", 700.0f).set ("driveFilter0", 35.0f);
              envelope (d, "AmpEnv", 0.001f, 1.4f, 0.0f, 0.25f);
+             d.set ("outGain", 0.0f);
          }},
         {"Grit Growl", "Basses", "Bass", "Growl;Dirty;Moving", "Dubstep;Drum & Bass",
          [] (SoundDesigner& d) {

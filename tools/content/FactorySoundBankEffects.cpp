@@ -33,6 +33,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              envelope (d, "AmpEnv", 0.001f, 0.25f, 0.0f, 0.12f);
              d.arpPattern ("Up Sixteenths.xml").set ("ArpOnOff", 1.0f);
              delay (d, FxTypes::pingPong, 1, 35.0f, 25.0f, 5000.0f);
+             d.set ("outGain", 0.0f);
          }},
         {"Noise Riser", "FX", "FX", "Riser;Build-Up", "EDM;Trance",
          [] (SoundDesigner& d) {
@@ -45,9 +46,9 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              d.route (0, "Mod Env 1", "Pitch Coarse All", 0.2f);
              d.route (1, "Mod Env 1", "Filter 1 Freq", 0.4f);
              d.filter (0, "2-Pole HP").set ("freqFilter0", 200.0f).set ("resFilter0", 3.0f);
-             envelope (d, "AmpEnv", 2.0f, 1.0f, 100.0f, 0.8f);
+             envelope (d, "AmpEnv", 1.2f, 1.0f, 100.0f, 0.8f);
              delay (d, FxTypes::pingPong, 1, 50.0f, 30.0f, 8000.0f);
-             d.set ("outGain", -6.0f);
+             d.set ("outGain", -1.0f);
          }},
         {"Laser Zap", "FX", "FX", "Zap;Retro;Short", "Electro;Chiptune",
          [] (SoundDesigner& d) {
@@ -59,6 +60,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              d.route (0, "Mod Env 1", "Pitch Coarse All", 0.4f);
              envelope (d, "AmpEnv", 0.001f, 0.25f, 0.0f, 0.1f);
              delay (d, FxTypes::pingPong, 0, 40.0f, 25.0f, 6000.0f);
+             d.set ("outGain", -2.0f);
          }},
         {"Comb Resonator", "FX", "FX", "Metallic;Texture", "Experimental;Industrial",
          [] (SoundDesigner& d) {
@@ -66,11 +68,12 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              baseline (d);
              d.set ("numVoicesOsc0", 0.0f);
              d.sample (0, "Hits/Noise Hit.wav")
-                 .set ("oscGainSamplerOsc0", -8.0f)
+                 .set ("oscGainSamplerOsc0", 0.0f)
                  .set ("loopSamplerOsc0", 0.0f);
-             d.filter (0, "Comb").set ("freqFilter0", 440.0f).set ("resFilter0", 12.0f);
+             d.filter (0, "Comb").set ("freqFilter0", 440.0f).set ("resFilter0", 25.0f);
              d.set ("KeyTrackFilter0", 100.0f);
              envelope (d, "AmpEnv", 0.001f, 1.5f, 0.0f, 0.8f);
+             d.set ("outGain", 0.0f);
          }},
         {"Random Bleeps", "FX", "FX", "Random;Glitch", "Experimental;IDM",
          [] (SoundDesigner& d) {
@@ -95,6 +98,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              d.insert (0, FxTypes::disperser, 70.0f);
              d.effect (0, "Disperser_order", 60.0f).effect (0, "Disperser_freq", 30.0f);
              envelope (d, "AmpEnv", 0.001f, 1.5f, 0.0f, 0.6f);
+             d.set ("outGain", -7.0f);
          }},
     };
 }

@@ -15,13 +15,14 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
          [] (SoundDesigner& d) {
              // Two saws and a quick filter envelope: a pluck that cuts through a mix.
              baseline (d);
-             d.table (0, saw).set ("oscGainOsc0", -11.0f).set ("numVoicesOsc0", 3.0f);
+             d.table (0, saw).set ("oscGainOsc0", -8.0f).set ("numVoicesOsc0", 3.0f);
              d.set ("detuneOsc0", 14.0f);
-             d.filter (0, "Mogy - LP").set ("freqFilter0", 400.0f).set ("resFilter0", 3.0f);
+             d.filter (0, "Mogy - LP").set ("freqFilter0", 600.0f).set ("resFilter0", 3.0f);
              d.set ("envFilter0", 45.0f);
              envelope (d, "FilterEnv", 0.001f, 0.25f, 0.0f, 0.2f);
              envelope (d, "AmpEnv", 0.001f, 0.6f, 0.0f, 0.3f);
              delay (d, FxTypes::pingPong, 2, 35.0f, 22.0f, 5000.0f);
+             d.set ("outGain", 0.0f);
          }},
         {"Sampled Pluck", "Plucks", "Pluck", "Sampled;Clean", "Pop;Folk",
          [] (SoundDesigner& d) {
@@ -33,6 +34,7 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
                  .set ("loopSamplerOsc0", 0.0f);
              d.filter (0, "LP 12").set ("freqFilter0", 2500.0f).set ("VelocityFilter0", 30.0f);
              envelope (d, "AmpEnv", 0.001f, 1.2f, 0.0f, 0.3f);
+             d.set ("outGain", -1.0f);
          }},
         {"Muted Pluck", "Plucks", "Pluck", "Muted;Soft", "Lo-Fi;Chill;Hip Hop",
          [] (SoundDesigner& d) {
@@ -78,6 +80,7 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              d.route (0, "Mod Env 1", "Osc 2 Gain", 0.35f);
              envelope (d, "AmpEnv", 0.002f, 2.5f, 0.0f, 0.4f);
              d.set ("AmpEnvVelocity", 50.0f);
+             d.set ("outGain", -6.0f);
          }},
         {"Clav Funk", "Keys", "Keys", "Clav;Funky;Short", "Funk;Disco",
          [] (SoundDesigner& d) {
@@ -94,9 +97,10 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              // A sine frequency-modulated by another at an inharmonic ratio: a struck glass bell.
              baseline (d);
              d.table (0, "Analog/Sine.wav").set ("oscGainOsc0", -8.0f);
-             d.table (1, "Analog/Sine.wav").set ("numVoicesOsc1", 1.0f).set ("oscGainOsc1", -22.0f);
-             d.set ("octaveOsc1", 2.0f).set ("semiOsc1", 7.0f).set ("fineOsc1", 20.0f);
-             d.set ("FMsourceOsc0", 0.0f).set ("FMamountOsc0", 18.0f);
+             d.table (1, "Analog/Sine.wav").set ("numVoicesOsc1", 1.0f).set ("oscGainOsc1", -26.0f);
+             d.set ("octaveOsc1", 1.0f).set ("semiOsc1", 7.0f).set ("fineOsc1", 70.0f);
+             d.set ("FMsourceOsc0", 0.0f).set ("FMamountOsc0", 8.0f);
+             d.filter (0, "LP 12").set ("freqFilter0", 6000.0f);
              d.set ("subTypeOsc0", (float) sine).set ("subOsc0", 15.0f);
              envelope (d, "AmpEnv", 0.001f, 3.0f, 0.0f, 1.5f);
              delay (d, FxTypes::pingPong, 3, 40.0f, 25.0f, 6000.0f);
@@ -107,10 +111,11 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              baseline (d);
              d.set ("numVoicesOsc0", 0.0f);
              d.sample (0, "Bells/Bell_F#4.wav")
-                 .set ("oscGainSamplerOsc0", -6.0f)
+                 .set ("oscGainSamplerOsc0", 0.0f)
                  .set ("loopSamplerOsc0", 0.0f);
              envelope (d, "AmpEnv", 0.001f, 2.5f, 0.0f, 1.0f);
              delay (d, FxTypes::dualDelay, 4, 45.0f, 30.0f, 5000.0f);
+             d.set ("outGain", 0.0f);
          }},
     };
 }

@@ -48,6 +48,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              d.set ("rateLFO0", 5.8f).set ("delayLFO0", 0.5f).set ("depthLFO0", 100.0f);
              d.route (1, "LFO 1", "Pitch Fine All", 0.05f);
              delay (d, FxTypes::delay, 2, 30.0f, 18.0f, 5000.0f);
+             d.set ("outGain", 0.0f);
          }},
         {"Square Whistle", "Leads", "Lead", "Mono;Retro;Glide", "Chiptune;Pop;Synthwave",
          [] (SoundDesigner& d) {
@@ -60,6 +61,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              d.set ("rateLFO0", 6.0f).set ("delayLFO0", 0.4f).set ("depthLFO0", 100.0f);
              d.route (0, "LFO 1", "Pitch Fine All", 0.08f);
              delay (d, FxTypes::pingPong, 3, 35.0f, 22.0f, 3000.0f);
+             d.set ("outGain", 0.0f);
          }},
         {"Supersaw Anthem", "Leads", "Lead", "Supersaw;Wide;Big", "Trance;EDM;Progressive",
          [] (SoundDesigner& d) {
@@ -75,7 +77,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              envelope (d, "FilterEnv", 0.005f, 0.8f, 40.0f, 0.4f);
              envelope (d, "AmpEnv", 0.004f, 1.5f, 85.0f, 0.35f);
              delay (d, FxTypes::pingPong, 2, 40.0f, 25.0f, 4500.0f);
-             d.set ("outGain", -7.0f);
+             d.set ("outGain", -3.0f);
          }},
         {"Soft Sine Lead", "Leads", "Lead", "Soft;Mono;Glide", "Pop;Chill;R&B",
          [] (SoundDesigner& d) {
@@ -102,6 +104,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              d.filter (0, "Vowel 2").set ("freqFilter0", 1200.0f).set ("resFilter0", 2.0f);
              d.set ("filterOsc0", 0.0f);
              envelope (d, "AmpEnv", 0.01f, 1.0f, 85.0f, 0.25f);
+             d.set ("outGain", -8.0f);
          }},
     };
 }

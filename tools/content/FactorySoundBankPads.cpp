@@ -22,7 +22,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              envelope (d, "AmpEnv", 0.45f, 2.0f, 90.0f, 1.2f);
              d.set ("PitchDrift", 20.0f);
              delay (d, FxTypes::pingPong, 3, 30.0f, 20.0f, 2500.0f);
-             d.set ("outGain", -6.0f);
+             d.set ("outGain", -1.0f);
          }},
         {"Glass Pad", "Pads", "Pad", "Airy;Evolving;Bright", "Ambient;Chill",
          [] (SoundDesigner& d) {
@@ -37,7 +37,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              d.filter (0, "2-Pole HP").set ("freqFilter0", 180.0f).set ("resFilter0", 0.7f);
              envelope (d, "AmpEnv", 0.8f, 3.0f, 85.0f, 2.0f);
              delay (d, FxTypes::pingPong, 5, 45.0f, 28.0f, 6000.0f);
-             d.set ("outGain", -6.0f);
+             d.set ("outGain", -2.0f);
          }},
         {"Sampled Warmth", "Pads", "Pad", "Sampled;Soft;Warm", "Ambient;Lo-Fi",
          [] (SoundDesigner& d) {
@@ -63,7 +63,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              d.route (0, "LFO 1", "Filter 1 Freq", 0.2f);
              envelope (d, "AmpEnv", 1.5f, 4.0f, 100.0f, 3.0f);
              delay (d, FxTypes::dualDelay, 4, 50.0f, 25.0f, 1500.0f);
-             d.set ("outGain", -5.0f);
+             d.set ("outGain", 0.0f);
          }},
         {"Pulse Choir", "Pads", "Pad", "Choir;Moving;Vintage", "Synthwave;Pop",
          [] (SoundDesigner& d) {
