@@ -1,9 +1,11 @@
 // Cost of one 256-sample block through the effect chain at 48 kHz: empty, with the master
-// equaliser steady and modulated (its per-sample path), and with disperser units in an insert and
-// in both sends.
+// equaliser steady and modulated (its per-sample path), with disperser units in an insert and in
+// both sends, and with a distortion unit in an insert: steady, with its cabinet, and with a
+// modulated control (its per-sample path).
 
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
+#include "fx/distortion/DistortionWrapper.h"
 #include "platform/AppSupportRoots.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +38,10 @@ enum class Setup
     eqSteady,
     eqModulated,
     disperserInsert,
-    disperserSends
+    disperserSends,
+    distortion,
+    distortionCabinet,
+    distortionModulated
 };
 
 struct ChainFixture
@@ -75,6 +80,11 @@ struct ChainFixture
                 chain->sendDryGain[0]->setValue (1.0f);
                 chain->send0ToSend1Gain->setValue (0.5f);
                 break;
+            case Setup::distortion:
+            case Setup::distortionCabinet:
+            case Setup::distortionModulated:
+                useDistortion (*chain->inserts[0], setup);
+                break;
         }
 
         chain->prepareToPlay (sampleRate, blockSize);
@@ -89,6 +99,36 @@ struct ChainFixture
         slot.setFxType (FxTypes::disperser);
         slot.parameters.active->setValue (1.0f);
         slot.parameters.ctrl[0]->setValue (1.0f); // 80 stages
+    }
+
+    static void useDistortion (FxModule& slot, Setup setup)
+    {
+        slot.setFxType (FxTypes::firstDistortion + 4); // the triode
+        slot.parameters.active->setValue (1.0f);
+        auto& p = slot.parameters;
+        p.ctrl[0]->setValue (0.25f); // 10 dB of drive
+        p.ctrl[1]->setValue (0.3f);
+        p.ctrl[2]->setValue (0.5f);
+        p.ctrl[6]->setValue (setup == Setup::distortionCabinet ? 1.0f : 0.0f);
+        if (setup == Setup::distortionModulated)
+        {
+            p.ctrl[2]->numConnections = 1;
+            p.ctrl[2]->ensureModulationBufferSize (blockSize);
+            p.ctrl[2]->modulationBuffer.clear();
+            p.ctrl[2]->modulationBuffer.setSample (0, 0, 0.01f);
+        }
+    }
+
+    /** Runs silent blocks until the slot's cabinets have their impulse (built on the loader). */
+    void waitForCabinets()
+    {
+        auto* unit = dynamic_cast<DistortionWrapper*> (chain->inserts[0]->unit.get());
+        for (int tries = 0;
+             unit != nullptr && tries < 2000 && unit->getCabinet (1).getCurrentImpulseSize() == 0; ++tries)
+        {
+            runBlock();
+            juce::Thread::sleep (2);
+        }
     }
 
     void runBlock()
@@ -107,6 +147,7 @@ struct ChainFixture
 void run (benchmark::State& state, Setup setup)
 {
     ChainFixture fixture (setup);
+    fixture.waitForCabinets();
     for (int i = 0; i < 4; ++i)
         fixture.runBlock(); // past the level and equaliser ramps
 
@@ -122,5 +163,8 @@ BENCHMARK_CAPTURE (run, eqSteady, Setup::eqSteady);
 BENCHMARK_CAPTURE (run, eqModulated, Setup::eqModulated);
 BENCHMARK_CAPTURE (run, disperserInsert, Setup::disperserInsert);
 BENCHMARK_CAPTURE (run, disperserSends, Setup::disperserSends);
+BENCHMARK_CAPTURE (run, distortion, Setup::distortion);
+BENCHMARK_CAPTURE (run, distortionCabinet, Setup::distortionCabinet);
+BENCHMARK_CAPTURE (run, distortionModulated, Setup::distortionModulated);
 
 BENCHMARK_MAIN();

@@ -56,13 +56,14 @@ cmd="${1:-}"
 case "$cmd" in
     run)
         install_missing
-        configure_and_build --target Ryx2_VST3 ryx_render ryx_content
+        configure_and_build --target Ryx2_VST3 ryx_render ryx_content ryx_skin
         bundle="$build/Ryx2_artefacts/Release/VST3/RYX 2.vst3"
         mkdir -p "$HOME/.vst3"
         rm -rf "$HOME/.vst3/RYX 2.vst3"
         cp -r "$bundle" "$HOME/.vst3/"
         echo "installed $HOME/.vst3/RYX 2.vst3"
         "$build/tools/ryx_content"
+        "$build/tools/skin/ryx_skin"
         out="$build/ryx-phrase.wav"
         "$build/tools/ryx_render" --plugin "$HOME/.vst3/RYX 2.vst3" --out "$out" --rate 48000 --block 256
         echo "phrase written to $out"

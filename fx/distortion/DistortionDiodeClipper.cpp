@@ -31,11 +31,13 @@ struct SolutionTable
         step = (float) gridStep;
         inverseStep = (float) (1.0 / gridStep);
 
+        // Odd about the middle entry, which is exactly 0, so silence stays silent.
         std::array<double, tableSize> x{}, v{};
         for (int i = 0; i < tableSize; ++i)
         {
-            x[(size_t) i] = -tableLimit + i * gridStep;
-            v[(size_t) i] = solveExactly (-x[(size_t) i], c);
+            x[(size_t) i] = (i - DistortionDiodeClipper::tableSteps / 2) * gridStep;
+            v[(size_t) i] = i < DistortionDiodeClipper::tableSteps / 2 ? -solveExactly (x[(size_t) i], c)
+                                                                       : solveExactly (-x[(size_t) i], c);
             input[(size_t) i] = (float) x[(size_t) i];
             output[(size_t) i] = (float) v[(size_t) i];
         }
@@ -48,6 +50,8 @@ struct SolutionTable
         shrinking bracket. */
     static double solveExactly (double target, double c)
     {
+        if (target == 0.0)
+            return 0.0;
         double lo = -2.0, hi = 2.0;
         // Both the linear term and the diode term alone bound the solution; start from the tighter.
         double v = target >= 0.0 ? juce::jmin (target, thermalVoltage * std::asinh (target / c))
@@ -107,7 +111,9 @@ float DistortionDiodeClipper::solve (float p) noexcept
     if (p > t.maximum)
         return t.output.back();
 
-    const int i = juce::jlimit (1, tableSteps, (int) std::ceil (t.inverseStep * (p - t.minimum)));
+    // The interval that starts at or below p, counted from the middle entry (p = 0), so that a
+    // grid point, silence above all, reads its own entry exactly.
+    const int i = juce::jlimit (1, tableSteps, (int) std::floor (p * t.inverseStep) + tableSteps / 2 + 1);
     const float x0 = t.input[(size_t) i - 1];
     const float y0 = t.output[(size_t) i - 1], y1 = t.output[(size_t) i];
     const float d0 = t.slope[(size_t) i - 1], d1 = t.slope[(size_t) i];

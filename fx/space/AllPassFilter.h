@@ -49,6 +49,6 @@ public:
     float gain = 0.0f;
     bool isPrepared = false;
 
-private:
+protected:
     std::vector<float> ring;
 };

@@ -11,7 +11,9 @@ struct FactoryFile
         subWave,
         sample,
         preset,
-        arpPreset
+        arpPreset,
+        impulseResponse,
+        chordPreset
     };
 
     juce::File file;

@@ -1,6 +1,8 @@
 #include "RyxFactoryContent.h"
 
 #include "FactoryArpPresets.h"
+#include "FactoryChordPresets.h"
+#include "FactoryImpulses.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
 #include "FactoryWavetables.h"
@@ -10,7 +12,8 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     juce::Array<FactoryFile> written;
     // The sound presets name the waves and arpeggiator patterns, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
-        !FactoryArpPresets::write (written) || !FactoryPresets::write (written))
+        !FactoryImpulses::write (written) || !FactoryArpPresets::write (written) ||
+        !FactoryChordPresets::write (written) || !FactoryPresets::write (written))
         return {};
     return written;
 }

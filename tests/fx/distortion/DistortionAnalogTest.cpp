@@ -91,7 +91,7 @@ TEST (DiodeClipper, SolutionTable)
     EXPECT_NEAR (D::solve (122.184662f), -0.806338f, 1.0e-5f);
     EXPECT_EQ (D::solve (1.0e6f), D::solve (123.0f));
     EXPECT_NEAR (D::solve (-step), 0.12215133f, 1.0e-6f);
-    EXPECT_NEAR (D::solve (0.0f), 0.0f, 1.0e-7f);
+    EXPECT_EQ (D::solve (0.0f), 0.0f); // silence stays silent
     EXPECT_NEAR ((D::solve (1.0e-3f) - D::solve (-1.0e-3f)) / 2.0e-3f, -0.99972725f, 1.0e-4f);
 }
 

@@ -3,6 +3,7 @@
 #include "fx/ChainTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 /** A play head that reports a fixed tempo, or nothing at all. */
 class FixedTempoPlayHead : public juce::AudioPlayHead
@@ -97,6 +98,42 @@ protected:
                 if (!std::isfinite (b.getSample (c, i)))
                     return false;
         return true;
+    }
+
+    /** The reverberation time of an impulse response from its energy decay (both channels),
+        backward-integrated, between -5 and -35 dB and extrapolated to 60 dB. */
+    static double measureRt60 (const juce::AudioBuffer<float>& response, double rate)
+    {
+        std::vector<double> remaining ((size_t) response.getNumSamples() + 1, 0.0);
+        for (int i = response.getNumSamples() - 1; i >= 0; --i)
+        {
+            double e = 0.0;
+            for (int c = 0; c < response.getNumChannels(); ++c)
+                e += (double) response.getSample (c, i) * response.getSample (c, i);
+            remaining[(size_t) i] = remaining[(size_t) i + 1] + e;
+        }
+        auto timeAt = [&] (double decibels) {
+            const double level = remaining[0] * std::pow (10.0, decibels / 10.0);
+            size_t i = 0;
+            while (i < remaining.size() && remaining[i] > level)
+                ++i;
+            return (double) i / rate;
+        };
+        return 2.0 * (timeAt (-35.0) - timeAt (-5.0));
+    }
+
+    /** The normalised correlation of the two channels over [from, to). */
+    static double correlation (const juce::AudioBuffer<float>& b, int from, int to)
+    {
+        double lr = 0.0, ll = 0.0, rr = 0.0;
+        for (int i = from; i < to; ++i)
+        {
+            const double l = b.getSample (0, i), r = b.getSample (1, i);
+            lr += l * r;
+            ll += l * l;
+            rr += r * r;
+        }
+        return ll > 0.0 && rr > 0.0 ? lr / std::sqrt (ll * rr) : 0.0;
     }
 
     FxModule& slot = *chain.inserts[0];

@@ -38,7 +38,8 @@ TEST_F (RyxFactoryContentTest, EveryFileReadsBackAsWritten)
     {
         const auto path = entry.file.getFullPathName();
         SCOPED_TRACE (path);
-        if (entry.kind == FactoryFile::Kind::preset || entry.kind == FactoryFile::Kind::arpPreset)
+        if (entry.kind == FactoryFile::Kind::preset || entry.kind == FactoryFile::Kind::arpPreset ||
+            entry.kind == FactoryFile::Kind::impulseResponse || entry.kind == FactoryFile::Kind::chordPreset)
             continue;
         ASSERT_TRUE (entry.file.isAChildOf (RyxOscFiles::getFactoryWavesFolder()));
 

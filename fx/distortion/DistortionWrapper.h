@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/FloatParameter.h"
+#include "core/PluginProcessor.h"
+#include "fx/FxModule.h"
+#include "fx/distortion/CabinetConvolution.h"
+#include "fx/distortion/Distortion.h"
+#include "fx/distortion/LinearRamp.h"
+
+#include <memory>
+
+/** The distortion effect unit behind the nine distortion entries of the effect menu. It owns one
+    distortion model, chosen by index for its whole life, and around it applies the slot's input
+    gain, runs the model on a wet copy of the block, passes the wet channels through a speaker
+    cabinet while Ctrl 7 is on, blends wet and dry by the slot's dry/wet and applies the output
+    gain. The model's six controls are the slot's Ctrl 1 (drive, 0 .. 40 dB) to Ctrl 6, read once
+    per block, or per sample while one of them is modulated. Built by the effect factory on the
+    message thread; prepareToPlay and processBlock run under the slot lock, processBlock on the
+    audio thread, which allocates nothing unless a block is longer than prepared. */
+class DistortionWrapper final : public PluginProcessor
+{
+public:
+    /** The slot's loader prepares the cabinets' impulses on its background thread. */
+    DistortionWrapper (FxModuleParameters& slotParameters, int modelIndex,
+                       juce::dsp::ConvolutionMessageQueue& loader);
+    ~DistortionWrapper() override;
+
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    // The editor arrives with the effect editors; until then the slot panel is told there is none.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+
+    bool isBetaVersion() const override { return false; }
+    int getBetaVersionNumber() const override { return 0; }
+    // Everything the unit plays by lives in its slot's parameters.
+    void saveCustomStateToXml (juce::XmlElement&) override {}
+    void loadCustomStateFromXml (const juce::XmlElement&) override {}
+
+    /** The drive gain for Ctrl 1's normalised value: 10^(dB / 20), dB = 0 .. 40. */
+    float driveGain (float normalisedDrive) const noexcept;
+
+    int getModelIndex() const noexcept { return modelIndex; }
+    /** The model; null only for an index outside 0 .. 10. Its texts may be read on the message
+        thread; its processing belongs to the audio thread. */
+    Distortion* getModel() const noexcept { return model.get(); }
+    const CabinetConvolution& getCabinet (int channel) const noexcept
+    {
+        return channel == 0 ? leftCabinet : rightCabinet;
+    }
+
+    /** "multi_drive": gives Ctrl 1 its range in dB and its default. */
+    FloatParameter* multiDrive = nullptr;
+
+    static constexpr int cabinetControl = 6; // Ctrl 7
+    static constexpr double rampSeconds = 0.1;
+
+private:
+    void runModel (int numSamples) noexcept;
+    void mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+
+    FxModuleParameters& slot;
+    std::unique_ptr<Distortion> model;
+    const int modelIndex;
+    juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
+    LinearRamp inputGainRamp, dryWetRamp, outputGainRamp;
+    CabinetConvolution leftCabinet, rightCabinet;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionWrapper)
+};

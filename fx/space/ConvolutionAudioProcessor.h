@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/FloatParameter.h"
+#include "core/ParameterSmoother.h"
+#include "core/PluginProcessor.h"
+#include "fx/FxModule.h"
+#include "fx/space/Biquad.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+/** The convolution reverb ("Convolution"): the input convolved with an impulse-response file of
+    the presets root's "IR Presets" folder (factory, user and downloadable-content folders below
+    it), then a low-pass and a high-pass; slot Ctrl 1 and 2 set the two cutoffs, and the unit
+    applies its slot's input gain, dry/wet and output gain itself. Files are read, resampled and
+    partitioned on the slot's loader thread; the audio thread only picks up the finished engine.
+    The chosen file is the unit's saved state ("IR", relative to the presets root).
+    loadImpulseResponse and the state calls run on the message thread or the state reader's;
+    prepareToPlay and processBlock run under the slot lock, processBlock on the audio thread. */
+class ConvolutionAudioProcessor final : public PluginProcessor, public juce::ChangeBroadcaster
+{
+public:
+    ConvolutionAudioProcessor (FxModuleParameters& slotParameters,
+                               juce::dsp::ConvolutionMessageQueue& loader);
+    ~ConvolutionAudioProcessor() override;
+
+    const juce::String getName() const override { return {}; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    // The editor page arrives with the editor; until then the slot panel is told there is none.
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    const juce::String getProgramName (int) override { return {}; }
+
+    bool isBetaVersion() const override { return false; }
+    int getBetaVersionNumber() const override { return 0; }
+    /** Writes "IR": the current file relative to the presets root, or nothing chosen. */
+    void saveCustomStateToXml (juce::XmlElement& element) override;
+    /** Loads the file that "IR" names; an absent, empty or missing one keeps what plays. */
+    void loadCustomStateFromXml (const juce::XmlElement& element) override;
+
+    /** Asks the loader for the file (stereo, trimmed, at most two seconds at 44.1 kHz,
+        normalised). Only a readable audio file inside the presets root that is not already the
+        current one is taken: it becomes current, Ctrl 3 steps on (so the host sees a change)
+        and listeners are told. Anything else changes nothing. */
+    void loadImpulseResponse (const juce::File& file);
+    juce::File getCurrentImpulseFile() const;
+
+    /** Every impulse file below the impulse folder when the unit was built, in path order. */
+    const juce::Array<juce::File>& getImpulseFiles() const { return impulseFiles; }
+    const juce::File impulseFolder, dlcFolder, factoryFolder, userFolder;
+
+    /** The impulse length the convolution currently plays (0 until it has one). */
+    int getCurrentImpulseLength() const { return convolution.getCurrentIRSize(); }
+
+    FloatParameter* lowPassParameter = nullptr;
+    FloatParameter* highPassParameter = nullptr;
+
+private:
+    void sizeWorkBuffers (int numSamples);
+    void updateLowPass (bool force, float normalisedValue) noexcept;
+    void updateHighPass (bool force, float normalisedValue) noexcept;
+    /** One filter pair on wetBuffer: per sample while its control ramps or is modulated. */
+    void filterWet (int control, ParameterSmoother& ramp, bool lowPass, int numSamples) noexcept;
+
+    FxModuleParameters& slot;
+    juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
+    double sampleRate = 0.0;
+    int preparedBlockSize = 0;
+    juce::dsp::Convolution convolution;
+    juce::Array<juce::File> impulseFiles;
+    juce::File currentImpulseFile;
+    juce::CriticalSection fileLock;
+
+    std::array<Biquad, 2> lowPassFilters, highPassFilters;
+    ParameterSmoother lowPassRamp, highPassRamp, dryWetRamp, outputGainRamp, inputGainRamp;
+    float lastLowPassValue = 0.0f, lastHighPassValue = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ConvolutionAudioProcessor)
+};

@@ -1,0 +1,251 @@
+#include "gui/skin/SkinLayoutLoader.h"
+
+#include "gui/skin/ImageBasedComponent.h"
+#include "gui/skin/ParsedLayoutCache.h"
+#include "gui/skin/SkinPaths.h"
+#include "gui/skin/SkinValueText.h"
+#include "gui/widgets/ParamButton.h"
+#include "gui/widgets/ParamComboBox.h"
+#include "gui/widgets/StripImageButton.h"
+#include "gui/widgets/StripImageSlider.h"
+#include "gui/widgets/VireloKeyboardComponent.h"
+
+#include <vector>
+
+namespace
+{
+const juce::XmlElement* findEntry (const juce::XmlElement& root, const juce::String& parentName,
+                                   const juce::String& name)
+{
+    if (parentName.isNotEmpty())
+        for (auto* entry : root.getChildIterator())
+            if (entry->getStringAttribute ("parent") == parentName &&
+                entry->getStringAttribute ("name") == name)
+                return entry;
+
+    for (auto* entry : root.getChildIterator())
+        if (entry->getStringAttribute ("name") == name)
+            return entry;
+
+    return nullptr;
+}
+
+int intAttribute (const juce::XmlElement& entry, const char* attribute, int whenMissing)
+{
+    // A present but empty attribute reads 0, as atoi reads it.
+    return entry.hasAttribute (attribute) ? SkinValueText::parseInt (entry.getStringAttribute (attribute))
+                                          : whenMissing;
+}
+
+void applyImage (juce::Component& component, const juce::XmlElement& entry, const juce::File& folder,
+                 bool want2x, float uiScale)
+{
+    const auto& properties = component.getProperties();
+    const auto attribute =
+        properties.contains ("imageTag") ? properties["imageTag"].toString() : juce::String ("source");
+    const auto path = entry.getStringAttribute (attribute);
+    if (path.isEmpty())
+        return;
+
+    bool isDoubleResolution = false;
+    const auto image =
+        SkinLayoutLoader::loadImage (SkinPaths::resolve (folder, path), want2x, isDoubleResolution);
+    if (image.isValid())
+        SkinLayoutLoader::setComponentImage (
+            &component, image, isDoubleResolution,
+            SkinValueText::parseBool (entry.getStringAttribute ("hasDisabledImages")), uiScale);
+}
+
+/** A keyboard takes its key images from their own attributes: the black and white keys are
+    replaced (a missing image clears one), the first and last keys only by an image that loads. */
+void applyKeyImages (VireloKeyboardComponent& keyboard, const juce::XmlElement& entry,
+                     const juce::File& folder, bool want2x, float uiScale)
+{
+    bool isDoubleResolution = false;
+    const auto load = [&] (const char* attribute) {
+        return SkinLayoutLoader::loadImage (SkinPaths::resolve (folder, entry.getStringAttribute (attribute)),
+                                            want2x, isDoubleResolution);
+    };
+
+    const char* blackKeys[] = {"blackKeyLeft", "blackKeyCenter", "blackKeyRight"};
+    for (size_t i = 0; i < std::size (blackKeys); ++i)
+        keyboard.blackKeyImages[i] = load (blackKeys[i]);
+    keyboard.blackKeyHighResolution = isDoubleResolution; // as the right black key was found
+    keyboard.blackKeyScale = uiScale;
+    keyboard.repaint();
+
+    const char* whiteKeys[] = {"whiteKeyA", "whiteKeyB", "whiteKeyC", "whiteKeyD",
+                               "whiteKeyE", "whiteKeyF", "whiteKeyG"};
+    for (size_t i = 0; i < std::size (whiteKeys); ++i)
+        keyboard.whiteKeyImages[i] = load (whiteKeys[i]);
+    keyboard.whiteKeyHighResolution = isDoubleResolution; // as the G key was found
+    keyboard.whiteKeyScale = uiScale;
+    const auto keyWidth = (keyboard.whiteKeyHighResolution ? 0.5f : 1.0f) *
+                          SkinValueText::validScale (uiScale) * (float) keyboard.whiteKeyImages[0].getWidth();
+    if (keyWidth > 0.0f && keyWidth != keyboard.getKeyWidth())
+        keyboard.setKeyWidth (keyWidth);
+    keyboard.repaint();
+
+    for (auto [attribute, image] :
+         {std::pair<const char*, juce::Image*> ("firstKey", &keyboard.firstKeyImage),
+          std::pair<const char*, juce::Image*> ("lastKey", &keyboard.lastKeyImage)})
+    {
+        if (entry.getStringAttribute (attribute).isEmpty())
+            continue;
+        const auto loaded = load (attribute);
+        if (loaded.isValid())
+        {
+            *image = loaded;
+            keyboard.repaint();
+        }
+    }
+}
+
+void applyBounds (juce::Component& component, const juce::XmlElement& entry, juce::Point<int> offset,
+                  float uiScale)
+{
+    const auto x = SkinValueText::scaled (intAttribute (entry, "x", -1), uiScale) + offset.x;
+    const auto y = SkinValueText::scaled (intAttribute (entry, "y", -1), uiScale) + offset.y;
+    const auto w = SkinValueText::scaled (intAttribute (entry, "w", 0), uiScale);
+    const auto h = SkinValueText::scaled (intAttribute (entry, "h", 0), uiScale);
+
+    // Without a full position and size the component stays where its owner put it.
+    if (x >= 0 && y >= 0 && w >= 1 && h >= 1)
+        component.setBounds (x, y, w, h);
+}
+
+void applyTextColour (juce::Component& component, const juce::XmlElement& entry)
+{
+    const auto text = entry.getStringAttribute ("textcolour");
+    if (text.isEmpty())
+        return;
+
+    const juce::Colour colour (SkinValueText::parseColour (text));
+    component.setColour (juce::ComboBox::textColourId, colour);
+    component.setColour (juce::Label::textColourId, colour);
+    component.setColour (juce::TextEditor::textColourId, colour);
+    if (auto* paramComboBox = dynamic_cast<ParamComboBox*> (&component))
+    {
+        paramComboBox->getComboBox()->setColour (juce::Label::textColourId, colour);
+        paramComboBox->getComboBox()->setColour (juce::ComboBox::textColourId, colour);
+    }
+}
+} // namespace
+
+void SkinLayoutLoader::loadLayoutFile (juce::Component* target, const juce::File& layoutFile,
+                                       bool highDensity, float uiScale)
+{
+    if (auto root = ParsedLayoutCache::get (layoutFile))
+        applyLayout (target, *root, layoutFile.getParentDirectory(), highDensity, uiScale);
+}
+
+void SkinLayoutLoader::applyLayout (juce::Component* target, const juce::XmlElement& root,
+                                    const juce::File& imageFolder, bool highDensity, float uiScale)
+{
+    if (target != nullptr)
+        applyElement (target, root, imageFolder, highDensity, {}, uiScale);
+}
+
+void SkinLayoutLoader::applyElement (juce::Component* component, const juce::XmlElement& root,
+                                     const juce::File& imageFolder, bool highDensity, juce::Point<int> offset,
+                                     float uiScale)
+{
+    if (component == nullptr || component->getNumChildComponents() == 0)
+        return;
+
+    if (auto* viewport = dynamic_cast<juce::Viewport*> (component))
+    {
+        if (auto* viewed = viewport->getViewedComponent())
+        {
+            applyElement (viewed, root, imageFolder, highDensity, {}, uiScale);
+            return;
+        }
+    }
+
+    const auto want2x = highDensity || uiScale > 1.0f;
+    const auto parentName = component->getName();
+
+    // Resized handlers run by this pass may add, remove or delete children: walk the children as
+    // they were, and skip any that has gone or moved elsewhere meanwhile.
+    std::vector<juce::Component::SafePointer<juce::Component>> children;
+    children.reserve ((size_t) component->getNumChildComponents());
+    for (auto* child : component->getChildren())
+        children.emplace_back (child);
+
+    for (auto& safeChild : children)
+    {
+        auto* child = safeChild.getComponent();
+        if (child == nullptr || child->getParentComponent() != component || child->getName().isEmpty())
+            continue;
+
+        const auto* entry = findEntry (root, parentName, child->getName());
+        juce::Point<int> childOffset;
+        if (entry != nullptr)
+        {
+            if (auto* keyboard = dynamic_cast<VireloKeyboardComponent*> (child))
+                applyKeyImages (*keyboard, *entry, imageFolder, want2x, uiScale);
+            else
+                applyImage (*child, *entry, imageFolder, want2x, uiScale);
+            if (safeChild == nullptr)
+                continue;
+            applyBounds (*child, *entry, offset, uiScale);
+            if (safeChild == nullptr)
+                continue;
+            applyTextColour (*child, *entry);
+            childOffset = {SkinValueText::scaled (intAttribute (*entry, "offsetX", 0), uiScale),
+                           SkinValueText::scaled (intAttribute (*entry, "offsetY", 0), uiScale)};
+        }
+
+        applyElement (child, root, imageFolder, highDensity, childOffset, uiScale);
+    }
+}
+
+juce::Image SkinLayoutLoader::loadImage (const juce::File& file, bool wantHighResolution,
+                                         bool& isDoubleResolution)
+{
+    isDoubleResolution = false;
+    if (file == juce::File())
+        return {};
+
+    if (wantHighResolution)
+    {
+        const auto variant = SkinPaths::highResolutionVariant (file);
+        if (variant.existsAsFile())
+        {
+            isDoubleResolution = true;
+            return juce::ImageCache::getFromFile (variant);
+        }
+    }
+
+    return file.existsAsFile() ? juce::ImageCache::getFromFile (file) : juce::Image();
+}
+
+void SkinLayoutLoader::setComponentImage (juce::Component* component, const juce::Image& image,
+                                          bool isDoubleResolution, bool hasDisabledImages, float uiScale)
+{
+    if (auto* panel = dynamic_cast<ImageBasedComponent*> (component))
+    {
+        panel->setImage (image, isDoubleResolution, uiScale);
+    }
+    else if (auto* button = dynamic_cast<StripImageButton*> (component))
+    {
+        button->setImage (image, isDoubleResolution);
+    }
+    else if (auto* paramButton = dynamic_cast<ParamButton*> (component))
+    {
+        if (auto* inner = dynamic_cast<StripImageButton*> (paramButton->getButton()))
+            inner->setImage (image, isDoubleResolution);
+    }
+    else if (auto* imageComponent = dynamic_cast<juce::ImageComponent*> (component))
+    {
+        if (imageComponent->getImage() != image)
+        {
+            imageComponent->setImage (image);
+            imageComponent->repaint();
+        }
+    }
+    else if (auto* slider = dynamic_cast<StripImageSlider*> (component))
+    {
+        slider->setImage (image, isDoubleResolution, uiScale, hasDisabledImages);
+    }
+}

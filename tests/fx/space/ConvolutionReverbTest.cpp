@@ -1,0 +1,212 @@
+#include "ContentAudioFile.h"
+#include "core/DataFolders.h"
+#include "fx/FxTypes.h"
+#include "fx/space/ConvolutionAudioProcessor.h"
+#include "fx/space/SpaceTestSupport.h"
+#include "support/MessageLoop.h"
+
+namespace
+{
+/** A smooth decaying tone, so the open filters leave its shape alone. */
+juce::AudioBuffer<float> testImpulse()
+{
+    juce::AudioBuffer<float> ir (2, 2400);
+    for (int i = 0; i < ir.getNumSamples(); ++i)
+    {
+        const float decay = std::exp (-(float) i / 400.0f);
+        ir.setSample (0, i,
+                      decay * std::cos (juce::MathConstants<float>::twoPi * 300.0f * (float) i / 48000.0f));
+        ir.setSample (1, i,
+                      0.5f * decay *
+                          std::sin (juce::MathConstants<float>::twoPi * 700.0f * (float) i / 48000.0f));
+    }
+    return ir;
+}
+
+class ConvolutionReverbTest : public SpaceUnitFixture, private juce::ChangeListener
+{
+protected:
+    ConvolutionReverbTest()
+    {
+        ContentAudioFile::write (irFolder().getChildFile ("User").getChildFile ("Tone.wav"), testImpulse(),
+                                 48000.0);
+        ContentAudioFile::write (irFolder().getChildFile ("Factory").getChildFile ("Other.WAV"),
+                                 testImpulse(), 48000.0);
+        irFolder().getChildFile ("Loose.aif").replaceWithText ("not audio at all");
+        irFolder().getChildFile ("DLC").getChildFile ("notes.txt").replaceWithText ("-");
+        select (FxTypes::convolution);
+        conv().addChangeListener (this);
+        slot.parameters.dryWet->setValue (1.0f);
+    }
+
+    ~ConvolutionReverbTest() override
+    {
+        if (slot.unit != nullptr)
+            conv().removeChangeListener (this);
+    }
+
+    static juce::File irFolder() { return getPresetsFolder().getChildFile ("IR Presets"); }
+    ConvolutionAudioProcessor& conv() { return dynamic_cast<ConvolutionAudioProcessor&> (unit()); }
+
+    /** Runs silent blocks until the unit plays a new impulse, and past the crossfade to it. */
+    bool waitForImpulse (ConvolutionAudioProcessor& c, juce::MidiBuffer& m)
+    {
+        juce::AudioBuffer<float> block (2, blockSize);
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (c.getCurrentImpulseLength() <= 1 && juce::Time::getMillisecondCounter() < end)
+        {
+            block.clear();
+            c.processBlock (block, m);
+            juce::Thread::sleep (2);
+        }
+        for (int k = 0; k < 20; ++k)
+        {
+            block.clear();
+            c.processBlock (block, m);
+        }
+        return c.getCurrentImpulseLength() > 1; // the unit starts with a single unit sample
+    }
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changes; }
+
+    int changes = 0;
+};
+} // namespace
+
+TEST_F (ConvolutionReverbTest, ChoosingItPresetsTheFiltersAndListsTheImpulseFiles)
+{
+    const auto& p = slot.parameters;
+    EXPECT_FLOAT_EQ (p.ctrl[0]->getValue(), 1.0f); // 20 kHz
+    EXPECT_FLOAT_EQ (p.ctrl[1]->getValue(), 0.0f); // 10 Hz
+    EXPECT_FLOAT_EQ (p.dryWet->getDefaultValue(), 0.5f);
+    EXPECT_EQ (p.ctrl[0]->displayName, "Insert Fx 1 - CTRL 1");
+    EXPECT_NEAR (conv().lowPassParameter->convertFrom0to1 (0.5f), 5000.0f, 0.5f);
+    EXPECT_NEAR (conv().highPassParameter->convertFrom0to1 (0.5f), 400.0f, 0.05f);
+
+    // Every audio file name below the folder, any letter case, the category folders and loose.
+    juce::StringArray names;
+    for (const auto& f : conv().getImpulseFiles())
+        names.add (f.getFileName());
+    EXPECT_EQ (names.joinIntoString (","), "Other.WAV,Loose.aif,Tone.wav");
+    EXPECT_EQ (conv().userFolder, irFolder().getChildFile ("User"));
+}
+
+TEST_F (ConvolutionReverbTest, ALoadedImpulseComesOutForAnImpulseIn)
+{
+    const auto file = irFolder().getChildFile ("User").getChildFile ("Tone.wav");
+    const float counterBefore = slot.parameters.ctrl[2]->getValue();
+    conv().loadImpulseResponse (file);
+    EXPECT_EQ (conv().getCurrentImpulseFile(), file);
+    EXPECT_NEAR (slot.parameters.ctrl[2]->getValue(), counterBefore + 0.01f, 1.0e-6f);
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return changes == 1; }));
+    ASSERT_TRUE (waitForImpulse (conv(), midi));
+    EXPECT_EQ (conv().getCurrentImpulseLength(), 2400);
+
+    const auto out = render (impulse (4096, 0, 1.0f, 1.0f));
+    const auto ir = testImpulse();
+    for (int c = 0; c < 2; ++c)
+    {
+        // The same shape, at the level the normalised impulse and the make-up gain give.
+        double cross = 0.0, energyOut = 0.0, energyIr = 0.0;
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+        {
+            cross += (double) out.getSample (c, i) * ir.getSample (c, i);
+            energyOut += (double) out.getSample (c, i) * out.getSample (c, i);
+            energyIr += (double) ir.getSample (c, i) * ir.getSample (c, i);
+        }
+        EXPECT_GT (cross / std::sqrt (energyOut * energyIr), 0.995) << c;
+        EXPECT_LT (out.getMagnitude (c, ir.getNumSamples() + 64, 1000),
+                   2.0e-3f * out.getMagnitude (c, 0, 100))
+            << c;
+    }
+
+    // Saved relative to the presets root.
+    juce::XmlElement state ("slot");
+    conv().saveCustomStateToXml (state);
+    EXPECT_EQ (state.getStringAttribute ("IR"), "IR Presets/User/Tone.wav");
+}
+
+TEST_F (ConvolutionReverbTest, OnlyAReadableNewFileInsideThePresetsChangesAnything)
+{
+    const auto good = irFolder().getChildFile ("User").getChildFile ("Tone.wav");
+    conv().loadImpulseResponse (good);
+    const float counter = slot.parameters.ctrl[2]->getValue();
+
+    const auto outside =
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ryx-outside.wav");
+    ContentAudioFile::write (outside, testImpulse(), 48000.0);
+    for (const auto& file : {irFolder().getChildFile ("Missing.wav"), irFolder().getChildFile ("Loose.aif"),
+                             irFolder().getChildFile ("User"), outside, good, juce::File()})
+    {
+        conv().loadImpulseResponse (file);
+        EXPECT_EQ (conv().getCurrentImpulseFile(), good) << file.getFullPathName();
+        EXPECT_EQ (slot.parameters.ctrl[2]->getValue(), counter) << file.getFullPathName();
+    }
+    outside.deleteFile();
+    runMessageLoopFor (50);
+    EXPECT_EQ (changes, 1);
+
+    // A state names a file by its path below the presets root, in any letter case; an absent
+    // or empty attribute, or a path leading out, keeps what plays.
+    juce::XmlElement state ("slot");
+    for (const char* stored : {"", "../../../etc/passwd", "IR Presets/Missing.wav"})
+    {
+        state.setAttribute ("IR", stored);
+        conv().loadCustomStateFromXml (state);
+        EXPECT_EQ (conv().getCurrentImpulseFile(), good) << stored;
+    }
+    conv().loadCustomStateFromXml (juce::XmlElement ("empty"));
+    EXPECT_EQ (conv().getCurrentImpulseFile(), good);
+    state.setAttribute ("IR", "ir presets/factory/other.wav");
+    conv().loadCustomStateFromXml (state);
+    EXPECT_EQ (conv().getCurrentImpulseFile(),
+               irFolder().getChildFile ("Factory").getChildFile ("Other.WAV"));
+
+    // The counter wraps to 0 where a step would reach 1.
+    slot.parameters.ctrl[2]->setValue (0.995f);
+    conv().loadImpulseResponse (good);
+    EXPECT_EQ (slot.parameters.ctrl[2]->getValue(), 0.0f);
+}
+
+TEST_F (ConvolutionReverbTest, ABlockLongerThanPreparedIsConvolvedInPieces)
+{
+    auto& other = *chain.inserts[1];
+    other.setFxType (FxTypes::convolution);
+    other.parameters.dryWet->setValue (1.0f);
+    auto& second = dynamic_cast<ConvolutionAudioProcessor&> (*other.unit);
+    const auto file = irFolder().getChildFile ("User").getChildFile ("Tone.wav");
+    conv().loadImpulseResponse (file);
+    second.loadImpulseResponse (file);
+    ASSERT_TRUE (waitForImpulse (conv(), midi));
+    ASSERT_TRUE (waitForImpulse (second, midi));
+
+    juce::Random random (4);
+    auto noise = silence (blockSize * 8);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); ++i)
+            noise.setSample (c, i, random.nextFloat() - 0.5f);
+    const auto inPieces = render (noise, blockSize);
+    auto whole = noise;
+    for (int start = 0; start < whole.getNumSamples(); start += 4 * blockSize)
+    {
+        juce::AudioBuffer<float> block (whole.getArrayOfWritePointers(), 2, start, 4 * blockSize);
+        second.processBlock (block, midi);
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < noise.getNumSamples(); i += 3)
+            ASSERT_NEAR (whole.getSample (c, i), inPieces.getSample (c, i), 1.0e-4f) << c << " " << i;
+}
+
+TEST_F (ConvolutionReverbTest, WithoutAnImpulseTheWetPathIsTheInputMadeUp)
+{
+    // The convolution starts on a single unit sample at 44.1 kHz.
+    chain.prepareToPlay (44100.0, blockSize);
+    render (silence ((int) (0.2 * sampleRate))); // a new unit's filters open over 0.1 s
+    auto tone = silence (blockSize * 8);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            tone.setSample (
+                c, i, 0.1f * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / 44100.0f));
+    const auto out = render (tone);
+    EXPECT_NEAR (out.getMagnitude (0, blockSize * 4, blockSize * 4), 0.4f, 0.01f);
+}

@@ -1,0 +1,151 @@
+#include "DefaultSkin.h"
+
+#include "DefaultSkinGeometry.h"
+#include "DefaultSkinImages.h"
+#include "SkinControlArt.h"
+#include "SkinPalette.h"
+#include "SkinPanelPainter.h"
+
+// The pages the display shows over its page area (settings, EQ, modulation matrices, the
+// arpeggiator and chord-memory stack) and the large panels that open over the editor.
+namespace
+{
+using namespace DefaultSkinGeometry;
+using Side = SkinPlacement::CaptionSide;
+
+constexpr const char* editor = "RyxEditor";
+constexpr const char* settings = "settingsComponent";
+
+/** A page in the display: its own image, covering the page area. */
+SkinPlacement& placePage (SkinLayout& layout, const juce::String& name, const juce::String& image)
+{
+    auto& p = layout.place (name, editor, page, image);
+    p.overlay = true;
+    return p;
+}
+} // namespace
+
+void DefaultSkin::addPages (const SkinTypefaces& fonts)
+{
+    using namespace DefaultSkinImages;
+    const auto pageW = page.getWidth(), pageH = page.getHeight();
+
+    // The EQ page: the graph and the band controls draw on the screen.
+    placePage (main, "eqEditor", "Images/page_eq.png");
+    add (SkinArt::draw ("Images/page_eq.png", SkinArt::Kind::picture, 1, pageW, pageH,
+                        [=] (juce::Graphics& g) {
+                            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
+                        }));
+
+    // The modulation matrices: macros on the left, the scrolling matrix on the right.
+    placePage (main, "modEditor", "Images/page_mod.png");
+    main.place ("macroMatrixComp", "modEditor", {8, 24, 160, 188}).container = true;
+    main.place ("modulationMatrixCompViewPort", "modEditor", {176, 24, 168, 188}).container = true;
+    main.place ("ModMatricesCloseButton", "modEditor", {328, 4, 16, 14});
+    add (SkinArt::draw (
+        "Images/page_mod.png", SkinArt::Kind::picture, 1, pageW, pageH, [=, &fonts] (juce::Graphics& g) {
+            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
+            SkinPanelPainter::caption (g, {8, 8, 160, 8}, "Macro matrix", fonts, SkinPalette::caption,
+                                       juce::Justification::centredLeft);
+            SkinPanelPainter::caption (g, {176, 8, 144, 8}, "Modulation matrix", fonts, SkinPalette::caption,
+                                       juce::Justification::centredLeft);
+            g.setColour (SkinPalette::panelEdge);
+            g.fillRect (172, 8, 1, pageH - 16);
+        }));
+
+    // Settings: skins and size on the left, macros with their controllers on the right.
+    placePage (main, settings, "Images/page_settings.png");
+    main.place ("settingsCloseButton", settings, {328, 4, 16, 14}, closeButton);
+    auto& skinBox = main.place ("layoutsComboBox", settings, {8, 36, 160, 18});
+    skinBox.caption = "Skin";
+    skinBox.captionSide = Side::aboveLeft;
+    auto& presetSkin = main.place ("presetLayoutComboBox", settings, {8, 70, 116, 18});
+    presetSkin.caption = "Preset skin";
+    presetSkin.captionSide = Side::aboveLeft;
+    main.place ("clearPresetSkinButton", settings, {128, 70, 40, 18}, pushButton ("Clear", 40, 18));
+    main.place ("loadPresetsSkinsButton", settings, {8, 94, 160, 16},
+                lampSwitch ("Skins from presets", 160, 16));
+    auto& size = main.place ("sizeOptionComboBox", settings, {8, 128, 72, 18});
+    size.caption = "Size";
+    size.captionSide = Side::aboveLeft;
+    main.place ("sameNoteOptimButton", settings, {8, 154, 160, 16},
+                lampSwitch ("Same note optimise", 160, 16));
+    main.place ("hdOnButton", settings, {8, 174, 160, 16}, lampSwitch ("HD wavetables", 160, 16));
+
+    const char* knobs[][2] = {{"settingsKeyTrackCenter", "Key center"},
+                              {"settingsEnvDrift", "Env drift"},
+                              {"settingsPitchDrift", "Pitch drift"}};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto& knob = main.place (knobs[i][0], settings, {196 + i * 56, 154, 28, 28}, knob28);
+        knob.hasDisabledImages = true;
+        knob.caption = knobs[i][1];
+    }
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto n = juce::String (i + 1);
+        const auto y = 38 + i * 22;
+        main.place ("macroCustomNameEditor" + n, settings, {184, y, 60, 18}).inset = true;
+        main.place ("macroLearnButton" + n, settings, {248, y, 44, 18}, lampSwitch ("Learn", 44, 18));
+        main.place ("macroMidiCCComboBox" + n, settings, {296, y, 48, 18});
+    }
+    add (SkinArt::draw (
+        "Images/page_settings.png", SkinArt::Kind::picture, 1, pageW, pageH, [=, &fonts] (juce::Graphics& g) {
+            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
+            SkinPanelPainter::title (g, {8, 4, 160, 14}, "Settings", fonts);
+            SkinPanelPainter::caption (g, {184, 26, 60, 8}, "Macro", fonts, SkinPalette::caption,
+                                       juce::Justification::centredLeft);
+            SkinPanelPainter::caption (g, {296, 26, 48, 8}, "CC", fonts, SkinPalette::caption,
+                                       juce::Justification::centredLeft);
+            g.setColour (SkinPalette::panelEdge);
+            g.fillRect (176, 24, 1, pageH - 32);
+            SkinPanelPainter::wells (g, main, settings);
+            SkinPanelPainter::captions (g, main, settings, fonts);
+        }));
+
+    // The arpeggiator and chord-memory pages share one stack: one page sits in the page area,
+    // both fill the column when shown together (each 0.482 of the stack's height).
+    const R stack{page.getX(), page.getBottom() - 456, page.getWidth(), 456};
+    const auto single = juce::roundToInt (0.482f * (float) stack.getHeight());
+    main.place ("arpCmdCombo", editor, stack).overlay = true;
+    main.place ("ArpCmdComboBackground", "arpCmdCombo", {0, 0, stack.getWidth(), stack.getHeight()},
+                "Images/stack_both.png");
+    main.place ("ArpCmdComboBackgroundSmall", "arpCmdCombo",
+                {0, stack.getHeight() - single, stack.getWidth(), single}, "Images/stack_one.png");
+    main.place ("showAllButton", "arpCmdCombo", {308, stack.getHeight() - single + 4, 20, 14}, expandButton);
+    for (const auto* slot : {"cmd", "arp"})
+    {
+        const auto frame = juce::String (slot) + "Editor";
+        main.place (juce::String (slot) + "OffOnButton", frame, {268, 4, 36, 14}, lampSwitch ("On", 36, 14));
+        main.place (juce::String (slot) + "CloseButton", frame, {332, 4, 16, 14});
+    }
+    add (SkinArt::draw ("Images/stack_one.png", SkinArt::Kind::picture, 1, pageW, single,
+                        [=] (juce::Graphics& g) {
+                            SkinPanelPainter::screen (g, {0, 0, pageW, single});
+                        }));
+    add (SkinArt::draw ("Images/stack_both.png", SkinArt::Kind::picture, 1, pageW, stack.getHeight(),
+                        [=] (juce::Graphics& g) {
+                            SkinPanelPainter::screen (g, {0, 0, pageW, single});
+                            SkinPanelPainter::screen (g, {0, stack.getHeight() - single, pageW, single});
+                            g.setColour (SkinPalette::ground);
+                            g.fillRect (0, single, pageW, stack.getHeight() - 2 * single);
+                        }));
+
+    // The large panels that open over the editor.
+    const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
+                    gEnv.getBottom() - filter.getY()};
+    main.place ("gEnvBigComponent", editor, bigGEnv, "Images/genv_editor.png").overlay = true;
+    add (SkinPanelPainter::panel ("Images/genv_editor.png", bigGEnv.getWidth(), bigGEnv.getHeight(),
+                                  "G-Env editor", fonts, [=] (juce::Graphics& g) {
+                                      SkinPanelPainter::well (
+                                          g, juce::Rectangle<float> (8.0f, 28.0f,
+                                                                     (float) bigGEnv.getWidth() - 16.0f,
+                                                                     (float) bigGEnv.getHeight() - 36.0f));
+                                  }));
+
+    const R browser{oscillator.getX(), oscillator.getY(), filter.getRight() - oscillator.getX(),
+                    sampler.getBottom() - oscillator.getY()};
+    main.place ("TablesBrowser", editor, browser, "Images/tables_browser.png").overlay = true;
+    add (SkinPanelPainter::panel ("Images/tables_browser.png", browser.getWidth(), browser.getHeight(),
+                                  "Wavetables and samples", fonts));
+}
