@@ -66,17 +66,20 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
         float peak;
         double crossings;
     };
-    auto choose = [&] (const char* sound) {
+    auto choose = [&] (const char* sound, const juce::String& expectedFile) {
         synth->setCurrentProgram (names.indexOf (sound));
-        runMessageLoopFor (200); // the tables load in the background
+        // The plug-in loads it on its loader thread, through the message loop; its tables follow
+        // on their own threads.
+        EXPECT_TRUE (runMessageLoopUntil (
+            [&] { return stateOf (*synth)->getStringAttribute ("PresetFile") == expectedFile; }, 20000))
+            << sound;
+        runMessageLoopFor (500);
         const auto audio = playNote (*synth, blockSize);
         return Heard{stateOf (*synth)->getStringAttribute ("PresetFile"), audio.getMagnitude (0, 0, 48000),
                      crossingsPerSecond (audio, sampleRate)};
     };
-    const auto sub = choose ("Round Sub");
-    const auto pluck = choose ("Bright Pluck");
-    EXPECT_EQ (sub.presetFile, "Factory/RYX 2 Factory/Basses/Round Sub.SndPr");
-    EXPECT_EQ (pluck.presetFile, "Factory/RYX 2 Factory/Plucks/Bright Pluck.SndPr");
+    const auto sub = choose ("Round Sub", "Factory/RYX 2 Factory/Basses/Round Sub.SndPr");
+    const auto pluck = choose ("Bright Pluck", "Factory/RYX 2 Factory/Plucks/Bright Pluck.SndPr");
     EXPECT_EQ (synth->getCurrentProgram(), names.indexOf ("Bright Pluck"));
     for (const auto& heard : {sub, pluck})
     {

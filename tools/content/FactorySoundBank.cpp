@@ -6,6 +6,9 @@ namespace
 {
 /** The slot the delays use: the fourth insert, whose default type is the delay. */
 constexpr int delaySlot = 3;
+/** The reverb goes last, after the delay, so the echoes sit in the room. */
+constexpr int reverbSlot = 4;
+constexpr int chorusSlot = 0;
 } // namespace
 
 std::vector<FactorySound> FactorySoundBank::all()
@@ -43,4 +46,14 @@ void FactorySoundBank::delay (SoundDesigner& d, int fxType, int division, float 
         .effect (delaySlot, "delay_feeback", feedback)
         .effect (delaySlot, "delay_high_pass", 150.0f)
         .effect (delaySlot, "delay_low_pass", lowPassHz);
+}
+
+void FactorySoundBank::hall (SoundDesigner& d, float seconds, float wet)
+{
+    d.insert (reverbSlot, FxTypes::hall, wet).effect (reverbSlot, "fdn_rt60", seconds);
+}
+
+void FactorySoundBank::chorus (SoundDesigner& d, float wet, float rateHz)
+{
+    d.insert (chorusSlot, FxTypes::chorus, wet).effect (chorusSlot, "Chorus_rate", rateHz);
 }

@@ -31,12 +31,16 @@ public:
     static void baseline (SoundDesigner& d);
 
     // Helpers the designs share: an envelope (times in seconds, sustain in percent), an LFO and
-    // the delay in insert slot 4.
+    // the effects (the delay in insert slot 4).
     static void envelope (SoundDesigner& d, const juce::String& name, float attack, float decay,
                           float sustain, float release);
     static void lfo (SoundDesigner& d, int index, int type, float rateHz, float depth);
     static void delay (SoundDesigner& d, int fxType, int division, float feedback, float wet,
                        float lowPassHz);
+    /** The hall in the last insert slot, after the delay: its decay time and how much of it. */
+    static void hall (SoundDesigner& d, float seconds, float wet);
+    /** The chorus in the first insert slot (its default type), mixed in at a rate of its own. */
+    static void chorus (SoundDesigner& d, float wet, float rateHz);
 
 private:
     static std::vector<FactorySound> basses();

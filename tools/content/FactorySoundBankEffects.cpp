@@ -21,6 +21,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              d.set ("envFilter0", 40.0f).set ("VelocityFilter0", 20.0f);
              envelope (d, "FilterEnv", 0.04f, 0.3f, 40.0f, 0.15f);
              envelope (d, "AmpEnv", 0.02f, 0.5f, 70.0f, 0.12f);
+             hall (d, 1.5f, 12.0f);
          }},
         {"Arp Sparkle", "Sequences", "Arp", "Sequence;Bright", "Trance;Synthwave",
          [] (SoundDesigner& d) {
@@ -49,6 +50,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              envelope (d, "AmpEnv", 1.2f, 1.0f, 100.0f, 0.8f);
              delay (d, FxTypes::pingPong, 1, 50.0f, 30.0f, 8000.0f);
              d.set ("outGain", -1.0f);
+             hall (d, 4.0f, 25.0f);
          }},
         {"Laser Zap", "FX", "FX", "Zap;Retro;Short", "Electro;Chiptune",
          [] (SoundDesigner& d) {

@@ -29,12 +29,11 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              // The factory pluck sample played once, with a touch of brightness from velocity.
              baseline (d);
              d.set ("numVoicesOsc0", 0.0f);
-             d.sample (0, "Keys/Pluck_C3.wav")
-                 .set ("oscGainSamplerOsc0", -4.0f)
-                 .set ("loopSamplerOsc0", 0.0f);
+             d.sample (0, "Keys/Pluck_C3.wav").set ("oscGainSamplerOsc0", 0.0f).set ("loopSamplerOsc0", 0.0f);
              d.filter (0, "LP 12").set ("freqFilter0", 2500.0f).set ("VelocityFilter0", 30.0f);
              envelope (d, "AmpEnv", 0.001f, 1.2f, 0.0f, 0.3f);
-             d.set ("outGain", -1.0f);
+             d.set ("outGain", 0.0f);
+             hall (d, 1.5f, 15.0f);
          }},
         {"Muted Pluck", "Plucks", "Pluck", "Muted;Soft", "Lo-Fi;Chill;Hip Hop",
          [] (SoundDesigner& d) {
@@ -67,6 +66,7 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              d.set ("rateLFO0", 6.5f).set ("depthLFO0", 100.0f);
              d.route (0, "LFO 1", "Pitch Fine All", 0.02f);
              d.set ("outGain", -6.0f);
+             hall (d, 1.5f, 12.0f);
          }},
         {"Electric Tines", "Keys", "Keys", "Electric Piano;Soft", "Soul;Chill;Jazz",
          [] (SoundDesigner& d) {
@@ -80,7 +80,9 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              d.route (0, "Mod Env 1", "Osc 2 Gain", 0.35f);
              envelope (d, "AmpEnv", 0.002f, 2.5f, 0.0f, 0.4f);
              d.set ("AmpEnvVelocity", 50.0f);
-             d.set ("outGain", -6.0f);
+             d.set ("outGain", -3.0f);
+             chorus (d, 30.0f, 0.8f);
+             hall (d, 1.8f, 15.0f);
          }},
         {"Clav Funk", "Keys", "Keys", "Clav;Funky;Short", "Funk;Disco",
          [] (SoundDesigner& d) {
@@ -104,6 +106,7 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              d.set ("subTypeOsc0", (float) sine).set ("subOsc0", 15.0f);
              envelope (d, "AmpEnv", 0.001f, 3.0f, 0.0f, 1.5f);
              delay (d, FxTypes::pingPong, 3, 40.0f, 25.0f, 6000.0f);
+             hall (d, 3.0f, 25.0f);
          }},
         {"Sampled Bells", "Bells", "Bell", "Sampled;Glassy", "Cinematic;Ambient",
          [] (SoundDesigner& d) {
@@ -116,6 +119,7 @@ std::vector<FactorySound> FactorySoundBank::plucksAndKeys()
              envelope (d, "AmpEnv", 0.001f, 2.5f, 0.0f, 1.0f);
              delay (d, FxTypes::dualDelay, 4, 45.0f, 30.0f, 5000.0f);
              d.set ("outGain", 0.0f);
+             hall (d, 4.0f, 25.0f);
          }},
     };
 }

@@ -78,6 +78,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              envelope (d, "AmpEnv", 0.004f, 1.5f, 85.0f, 0.35f);
              delay (d, FxTypes::pingPong, 2, 40.0f, 25.0f, 4500.0f);
              d.set ("outGain", -3.0f);
+             hall (d, 2.5f, 18.0f);
          }},
         {"Soft Sine Lead", "Leads", "Lead", "Soft;Mono;Glide", "Pop;Chill;R&B",
          [] (SoundDesigner& d) {
@@ -92,6 +93,7 @@ std::vector<FactorySound> FactorySoundBank::leads()
              d.set ("rateLFO0", 4.8f).set ("delayLFO0", 0.6f).set ("depthLFO0", 100.0f);
              d.route (0, "LFO 1", "Pitch Fine All", 0.05f);
              delay (d, FxTypes::delay, 3, 30.0f, 20.0f, 2500.0f);
+             hall (d, 2.0f, 15.0f);
          }},
         {"Formant Talker", "Leads", "Lead", "Vocal;Moving", "Electro;Funk",
          [] (SoundDesigner& d) {

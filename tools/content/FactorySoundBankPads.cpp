@@ -16,13 +16,15 @@ std::vector<FactorySound> FactorySoundBank::pads()
          [] (SoundDesigner& d) {
              // Detuned saws with a slow bow, a gentle low-pass and a slow shimmer of pitch drift.
              baseline (d);
-             d.table (0, saw).set ("oscGainOsc0", -14.0f).set ("numVoicesOsc0", 6.0f);
+             d.table (0, saw).set ("oscGainOsc0", -10.0f).set ("numVoicesOsc0", 6.0f);
              d.set ("detuneOsc0", 25.0f).set ("widthOsc0", 90.0f);
              d.filter (0, "Ober - LP").set ("freqFilter0", 2200.0f).set ("resFilter0", 0.8f);
              envelope (d, "AmpEnv", 0.45f, 2.0f, 90.0f, 1.2f);
              d.set ("PitchDrift", 20.0f);
              delay (d, FxTypes::pingPong, 3, 30.0f, 20.0f, 2500.0f);
-             d.set ("outGain", -1.0f);
+             d.set ("outGain", 0.0f);
+             chorus (d, 35.0f, 0.4f);
+             hall (d, 3.0f, 25.0f);
          }},
         {"Glass Pad", "Pads", "Pad", "Airy;Evolving;Bright", "Ambient;Chill",
          [] (SoundDesigner& d) {
@@ -38,6 +40,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              envelope (d, "AmpEnv", 0.8f, 3.0f, 85.0f, 2.0f);
              delay (d, FxTypes::pingPong, 5, 45.0f, 28.0f, 6000.0f);
              d.set ("outGain", -2.0f);
+             hall (d, 5.0f, 30.0f);
          }},
         {"Sampled Warmth", "Pads", "Pad", "Sampled;Soft;Warm", "Ambient;Lo-Fi",
          [] (SoundDesigner& d) {
@@ -51,12 +54,13 @@ std::vector<FactorySound> FactorySoundBank::pads()
              d.filter (0, "LP 12").set ("freqFilter0", 3000.0f).set ("resFilter0", 0.5f);
              envelope (d, "AmpEnv", 0.6f, 2.0f, 90.0f, 1.5f);
              d.set ("outGain", -6.0f);
+             hall (d, 3.5f, 25.0f);
          }},
         {"Dark Drone", "Pads", "Pad", "Dark;Evolving;Drone", "Cinematic;Ambient;Experimental",
          [] (SoundDesigner& d) {
              // Low saws through a resonant band-pass that wanders on a slow LFO; long release.
              baseline (d);
-             d.table (0, saw).set ("oscGainOsc0", -10.0f).set ("octaveOsc0", -1.0f);
+             d.table (0, saw).set ("oscGainOsc0", -7.0f).set ("octaveOsc0", -1.0f);
              d.set ("numVoicesOsc0", 5.0f).set ("detuneOsc0", 20.0f);
              d.filter (0, "Ober - BP").set ("freqFilter0", 500.0f).set ("resFilter0", 4.0f);
              lfo (d, 0, triangleLfo, 0.08f, 100.0f);
@@ -64,6 +68,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              envelope (d, "AmpEnv", 1.5f, 4.0f, 100.0f, 3.0f);
              delay (d, FxTypes::dualDelay, 4, 50.0f, 25.0f, 1500.0f);
              d.set ("outGain", 0.0f);
+             hall (d, 8.0f, 30.0f);
          }},
         {"Pulse Choir", "Pads", "Pad", "Choir;Moving;Vintage", "Synthwave;Pop",
          [] (SoundDesigner& d) {
@@ -77,6 +82,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              envelope (d, "AmpEnv", 0.5f, 2.0f, 90.0f, 1.0f);
              delay (d, FxTypes::pingPong, 3, 35.0f, 22.0f, 3000.0f);
              d.set ("outGain", -6.0f);
+             hall (d, 4.0f, 25.0f);
          }},
         {"Slow Sweep", "Pads", "Pad", "Sweep;Analog;Warm", "Synthwave;House",
          [] (SoundDesigner& d) {
@@ -90,7 +96,9 @@ std::vector<FactorySound> FactorySoundBank::pads()
              d.set ("envFilter0", 40.0f);
              envelope (d, "FilterEnv", 4.0f, 3.0f, 70.0f, 2.0f);
              envelope (d, "AmpEnv", 0.3f, 2.0f, 90.0f, 1.5f);
-             d.set ("outGain", -6.0f);
+             d.set ("outGain", -3.0f);
+             chorus (d, 30.0f, 0.3f);
+             hall (d, 3.0f, 20.0f);
          }},
     };
 }
