@@ -72,7 +72,7 @@ std::vector<FactorySound> FactorySoundBank::effectsAndMore()
              d.sample (0, "Hits/Noise Hit.wav")
                  .set ("oscGainSamplerOsc0", 0.0f)
                  .set ("loopSamplerOsc0", 0.0f);
-             d.filter (0, "Comb").set ("freqFilter0", 440.0f).set ("resFilter0", 25.0f);
+             d.filter (0, "Comb").set ("freqFilter0", 440.0f).set ("resFilter0", 35.0f);
              d.set ("KeyTrackFilter0", 100.0f);
              envelope (d, "AmpEnv", 0.001f, 1.5f, 0.0f, 0.8f);
              d.set ("outGain", 0.0f);
