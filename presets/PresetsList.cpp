@@ -54,6 +54,29 @@ bool PresetsList::isScanning() const
     return scanningList != nullptr;
 }
 
+bool PresetsList::finishFirstScan (int timeoutMs)
+{
+    PresetsListInternal::Ptr scan;
+    {
+        const juce::ScopedLock sl (listLock);
+        if (finishedList != nullptr || scanningList == nullptr)
+            return finishedList != nullptr;
+        scan = scanningList;
+    }
+
+    if (!scan->waitForThreadToExit (timeoutMs) || !scan->isFinished())
+        return false;
+
+    {
+        const juce::ScopedLock sl (listLock);
+        if (scanningList != scan)
+            return finishedList != nullptr; // replaced meanwhile; the later scan comes as usual
+    }
+    // Its change message, when it arrives, finds no running scan and is ignored.
+    takeOverScan();
+    return true;
+}
+
 void PresetsList::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &filter)

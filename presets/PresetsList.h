@@ -44,6 +44,10 @@ public:
     void rescan (const juce::File& fileToMakeCurrent);
     /** Whether a scan is running (it has not been taken over yet). */
     bool isScanning() const;
+    /** Waits up to timeoutMs for the first scan and takes it over on the calling thread. For the
+        creation of a plug-in instance: hosts read the program names once, right after creating
+        it, and some never ask again. True when a scan has been taken over. */
+    bool finishFirstScan (int timeoutMs);
 
     void presetFileChanged (PluginPresetManager*, const juce::File& file) override;
     void hasBeenModifiedChanged (PluginPresetManager*, bool) override {}

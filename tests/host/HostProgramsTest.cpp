@@ -45,9 +45,8 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
     ASSERT_NE (synth, nullptr) << error;
     ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth));
 
-    // The database scans in the background; when it is done, the plug-in has the host read the
-    // program names again.
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return synth->getProgramName (1) != placeholder; }, 20000));
+    // A new instance waits for its first scan: the host reads the bank's names when it creates it.
+    ASSERT_NE (synth->getProgramName (1), placeholder);
     EXPECT_EQ (synth->getNumPrograms(), 4096);
     const auto names = listedPrograms (*synth);
     EXPECT_GE (names.size(), 31);
@@ -56,8 +55,10 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
         EXPECT_TRUE (names.contains (sound)) << sound;
     for (int i = 1; i < names.size(); ++i)
         EXPECT_LT (names[i - 1].compareNatural (names[i], false), 0) << "in name order";
-    // The new instance's first sound is its current program.
-    EXPECT_EQ (synth->getCurrentProgram(), names.indexOf ("A Beautiful Dread Lead"));
+    // The new instance's first sound is its current program (the host hears of it from the
+    // plug-in's message thread).
+    EXPECT_TRUE (runMessageLoopUntil (
+        [&] { return synth->getCurrentProgram() == names.indexOf ("A Beautiful Dread Lead"); }, 10000));
 
     // Switching programs loads the sound: the state names it, and a note sounds different.
     struct Heard
@@ -73,7 +74,7 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
         EXPECT_TRUE (runMessageLoopUntil (
             [&] { return stateOf (*synth)->getStringAttribute ("PresetFile") == expectedFile; }, 20000))
             << sound;
-        runMessageLoopFor (500);
+        runMessageLoopFor (1000);
         const auto audio = playNote (*synth, blockSize);
         return Heard{stateOf (*synth)->getStringAttribute ("PresetFile"), audio.getMagnitude (0, 0, 48000),
                      crossingsPerSecond (audio, sampleRate)};

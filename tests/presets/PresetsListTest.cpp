@@ -202,6 +202,22 @@ TEST_F (PresetsListTest, ARescanDiscardsTheRunningScan)
     list.removeListener (&log);
 }
 
+TEST_F (PresetsListTest, ANewInstanceCanWaitForItsFirstScan)
+{
+    PresetsList list (files.root, ".SndPr", file ("Factory/Other Pack/Pad One.SndPr"));
+    list.addListener (&log);
+    ASSERT_TRUE (list.finishFirstScan (10000));
+    EXPECT_TRUE (list.hasFinishedScan());
+    EXPECT_EQ (list.getNumVisiblePresets(), 9);
+    EXPECT_EQ (list.getCurrentPreset()->name, "Pad One");
+    EXPECT_TRUE (list.finishFirstScan (0)); // taken over already
+
+    // The scan's own message comes later and changes nothing.
+    runMessageLoopFor (100);
+    EXPECT_EQ (log.calls, juce::StringArray ({"changed", "current Pad One", "changed"}));
+    list.removeListener (&log);
+}
+
 TEST_F (PresetsListTest, RecordsHandedOutOutliveTheirScan)
 {
     auto list = makeList();
