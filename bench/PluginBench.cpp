@@ -1,7 +1,8 @@
 // The whole plug-in as a DAW runs it: the built VST3 bundle loaded through JUCE's VST3 hosting at
 // 48 kHz in 256-sample blocks, with the factory content in a temporary home folder. The default
-// sound plays a held four-note chord; the heavy sound holds 32 notes on three oscillators of nine
-// unison copies each through both filters. "realtime" is seconds of audio per second of work.
+// sound plays a held four-note chord, also with its chain's hall and delay (which start bypassed)
+// switched on; the heavy sound holds 32 notes on three oscillators of nine unison copies each
+// through both filters. "realtime" is seconds of audio per second of work.
 #include "HostedPlugin.h"
 
 #include <benchmark/benchmark.h>
@@ -80,6 +81,29 @@ void defaultSound (benchmark::State& state)
         play (state, *plugin, 4);
 }
 
+/** The default sound with the hall and delay of its chain switched on (they start bypassed). */
+void defaultSoundWithHallAndDelay (benchmark::State& state)
+{
+    auto plugin = loadReady (state);
+    if (plugin == nullptr)
+        return;
+    auto document = HostedPlugin::getProcessorState (*plugin);
+    auto* values = document != nullptr ? document->getChildByName ("pluginParameters") : nullptr;
+    if (values == nullptr)
+    {
+        state.SkipWithError ("the state could not be read");
+        return;
+    }
+    values->setAttribute ("InsertFx3Active", 1);
+    values->setAttribute ("InsertFx4Active", 1);
+    if (!HostedPlugin::setProcessorState (*plugin, *document))
+    {
+        state.SkipWithError ("the state could not be set");
+        return;
+    }
+    play (state, *plugin, 4);
+}
+
 void heavySound (benchmark::State& state)
 {
     auto plugin = loadReady (state);
@@ -121,6 +145,7 @@ struct BenchHome
 } // namespace
 
 BENCHMARK (defaultSound)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (defaultSoundWithHallAndDelay)->Unit (benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK (heavySound)->Unit (benchmark::kMicrosecond)->UseRealTime();
 
 int main (int argc, char** argv)

@@ -36,16 +36,6 @@ Biquad::Coefficients Biquad::lowPass (double cutoff, double sampleRate) noexcept
     return SpinLockedBiquad::lowPass (FxUnitHelpers::limitBelowNyquist (cutoff, sampleRate), sampleRate);
 }
 
-Biquad::Coefficients Biquad::lowShelf (double cutoff, double q, double shelfGain, double sampleRate) noexcept
-{
-    return normalised (Design::makeLowShelf (sampleRate, corner (cutoff, sampleRate), q, shelfGain));
-}
-
-Biquad::Coefficients Biquad::highShelf (double cutoff, double q, double shelfGain, double sampleRate) noexcept
-{
-    return normalised (Design::makeHighShelf (sampleRate, corner (cutoff, sampleRate), q, shelfGain));
-}
-
 Biquad::Coefficients Biquad::peak (double centre, double q, double peakGain, double sampleRate) noexcept
 {
     return normalised (Design::makePeakFilter (sampleRate, corner (centre, sampleRate), q, peakGain));

@@ -15,10 +15,6 @@ public:
         cutoff is kept below half the sample rate. */
     static Coefficients highPass (double cutoff, double sampleRate) noexcept;
     static Coefficients lowPass (double cutoff, double sampleRate) noexcept;
-    /** Cookbook shelves; shelfGain is the linear gain of the shelved side (0.25 is -12 dB), and
-        the corner lies between 2 Hz and just below half the sample rate. */
-    static Coefficients lowShelf (double cutoff, double q, double shelfGain, double sampleRate) noexcept;
-    static Coefficients highShelf (double cutoff, double q, double shelfGain, double sampleRate) noexcept;
     /** Cookbook peaking section; peakGain is the linear gain at the centre. */
     static Coefficients peak (double centre, double q, double peakGain, double sampleRate) noexcept;
     /** Cookbook all-pass with its bandwidth in octaves: unit gain, the phase turning around the
@@ -41,6 +37,18 @@ public:
     {
         for (int i = 0; i < numSamples; ++i)
             samples[i] = processSample (samples[i]);
+        snapToZero();
+    }
+
+    /** A state far below hearing (-160 dB) becomes 0, so a resting filter settles to exact
+        zeros instead of decaying through subnormal numbers. Once a block is enough. */
+    void snapToZero() noexcept
+    {
+        constexpr float inaudible = 1.0e-8f;
+        if (!(z1 < -inaudible || z1 > inaudible))
+            z1 = 0.0f;
+        if (!(z2 < -inaudible || z2 > inaudible))
+            z2 = 0.0f;
     }
 
 private:

@@ -206,6 +206,8 @@ void ConvolutionAudioProcessor::filterWet (int control, ParameterSmoother& ramp,
         left[i] = filters[0].processSample (left[i]);
         right[i] = filters[1].processSample (right[i]);
     }
+    filters[0].snapToZero();
+    filters[1].snapToZero();
 }
 
 void ConvolutionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)

@@ -59,16 +59,17 @@ void FdnLateNetwork::update (float reverbSeconds, float lateSize) noexcept
 
 void FdnLateNetwork::setLowShelf (float hz) noexcept
 {
-    const auto shelf = Biquad::lowShelf (hz, shelfQ, shelfGain, (double) rate);
+    // One design for all eight lines; each keeps its own state.
+    lowShelves[0].setup (SvfShelf::Kind::low, hz, shelfQ, shelfGain, (double) rate);
     for (auto& s : lowShelves)
-        s.setCoefficients (shelf);
+        s.takeCoefficients (lowShelves[0]);
 }
 
 void FdnLateNetwork::setHighShelf (float hz) noexcept
 {
-    const auto shelf = Biquad::highShelf (hz, shelfQ, shelfGain, (double) rate);
+    highShelves[0].setup (SvfShelf::Kind::high, hz, shelfQ, shelfGain, (double) rate);
     for (auto& s : highShelves)
-        s.setCoefficients (shelf);
+        s.takeCoefficients (highShelves[0]);
 }
 
 void FdnLateNetwork::processSample (float& left, float& right, float depth) noexcept

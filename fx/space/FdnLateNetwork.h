@@ -1,9 +1,9 @@
 #pragma once
 
-#include "fx/space/Biquad.h"
 #include "fx/space/ModulatedAllPassFilter.h"
 #include "fx/space/ReverbDelayLine.h"
 #include "fx/space/SineLfo.h"
+#include "fx/space/SvfShelf.h"
 
 #include <array>
 #include <cmath>
@@ -36,12 +36,14 @@ public:
     const ReverbDelayLine& getLine (int i) const { return lines[(std::size_t) i]; }
     float getLineGain (int i) const { return gains[(std::size_t) i]; }
     const ModulatedAllPassFilter& getSection (int i) const { return sections[(std::size_t) i]; }
+    const SvfShelf& getLowShelf (int i) const { return lowShelves[(std::size_t) i]; }
+    const SvfShelf& getHighShelf (int i) const { return highShelves[(std::size_t) i]; }
 
 private:
     std::array<ReverbDelayLine, numLines> lines;
     std::array<float, numLines> gains{}, outputs{};
     std::array<ModulatedAllPassFilter, numLines> sections;
-    std::array<Biquad, numLines> lowShelves, highShelves;
+    std::array<SvfShelf, numLines> lowShelves, highShelves;
     std::array<SineLfo, 4> lfos;
     float rate = 44100.0f;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "fx/space/AllPassFilter.h"
-#include "fx/space/Biquad.h"
 #include "fx/space/NestedAllPass2.h"
 #include "fx/space/NestedAllPass3.h"
 #include "fx/space/ReverbDelayLine.h"
+#include "fx/space/SvfShelf.h"
 
 /** One half of the plate reverb's figure-eight tank: damping shelves, two lossy all-passes, four
     delay lines, a two-stage and a three-stage nested all-pass (the latter's innermost read moved
@@ -49,7 +49,7 @@ public:
         return delay4.process (x);
     }
 
-    Biquad lowShelf, highShelf;
+    SvfShelf lowShelf, highShelf;
     AllPassFilter allPass1, allPass2;
     ReverbDelayLine delay1, delay2, delay3, delay4;
     NestedAllPass2 nested2;

@@ -143,16 +143,14 @@ void PlateforgeReverbAudioProcessor::setSize (float normalisedSize) noexcept
 
 void PlateforgeReverbAudioProcessor::setHighDamping (float hz) noexcept
 {
-    const auto shelf = Biquad::highShelf (hz, shelfQ, shelfGain, sampleRate);
-    leftTank.highShelf.setCoefficients (shelf);
-    rightTank.highShelf.setCoefficients (shelf);
+    leftTank.highShelf.setup (SvfShelf::Kind::high, hz, shelfQ, shelfGain, sampleRate);
+    rightTank.highShelf.takeCoefficients (leftTank.highShelf);
 }
 
 void PlateforgeReverbAudioProcessor::setLowDamping (float hz) noexcept
 {
-    const auto shelf = Biquad::lowShelf (hz, shelfQ, shelfGain, sampleRate);
-    leftTank.lowShelf.setCoefficients (shelf);
-    rightTank.lowShelf.setCoefficients (shelf);
+    leftTank.lowShelf.setup (SvfShelf::Kind::low, hz, shelfQ, shelfGain, sampleRate);
+    rightTank.lowShelf.takeCoefficients (leftTank.lowShelf);
 }
 
 void PlateforgeReverbAudioProcessor::processTankSample (int i, float decaySeconds, float size,

@@ -211,19 +211,18 @@ void Ryxv2delayAudioProcessor<type>::renderTimeModulation (int n, bool& left, bo
 }
 
 template <DelayProcessorType type>
-void Ryxv2delayAudioProcessor<type>::designFilterPair (float cutoff, FilterKind kind, Biquad& leftFilter,
-                                                       Biquad& rightFilter) noexcept
+void Ryxv2delayAudioProcessor<type>::designFilterPair (float cutoff, FilterKind kind,
+                                                       ButterworthSvf& leftFilter,
+                                                       ButterworthSvf& rightFilter) noexcept
 {
-    const auto coefficients = kind == FilterKind::highPass ? Biquad::highPass (cutoff, sampleRate)
-                                                           : Biquad::lowPass (cutoff, sampleRate);
-    leftFilter.setCoefficients (coefficients);
-    rightFilter.setCoefficients (coefficients);
+    leftFilter.setup (kind, cutoff, sampleRate);
+    rightFilter.setup (kind, cutoff, sampleRate);
 }
 
 template <DelayProcessorType type>
 void Ryxv2delayAudioProcessor<type>::updateFilterPair (ParameterSmoother& ramp, const float* modulation,
-                                                       int i, FilterKind kind, Biquad& leftFilter,
-                                                       Biquad& rightFilter) noexcept
+                                                       int i, FilterKind kind, ButterworthSvf& leftFilter,
+                                                       ButterworthSvf& rightFilter) noexcept
 {
     if (modulation == nullptr && !ramp.isRamping())
         return;

@@ -6,7 +6,7 @@
 #include "core/ParameterSmoother.h"
 #include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
-#include "fx/space/Biquad.h"
+#include "fx/space/ButterworthSvf.h"
 #include "fx/space/DelayLine.h"
 
 #include <array>
@@ -86,26 +86,23 @@ public:
     const DelayLine& getLine (int channel) const { return channel == 0 ? delayLineLeft : delayLineRight; }
 
 private:
-    enum class FilterKind
-    {
-        highPass,
-        lowPass
-    };
+    using FilterKind = ButterworthSvf::Kind;
 
     void sizeWorkBuffers (int numSamples);
     void setBlockTargets();
     /** Per-block time modulation in ms into delayTimeBuffer; which sides carry any. */
     void renderTimeModulation (int numSamples, bool& left, bool& right);
     void updateFilterPair (ParameterSmoother& ramp, const float* modulation, int i, FilterKind kind,
-                           Biquad& leftFilter, Biquad& rightFilter) noexcept;
-    void designFilterPair (float cutoff, FilterKind kind, Biquad& leftFilter, Biquad& rightFilter) noexcept;
+                           ButterworthSvf& leftFilter, ButterworthSvf& rightFilter) noexcept;
+    void designFilterPair (float cutoff, FilterKind kind, ButterworthSvf& leftFilter,
+                           ButterworthSvf& rightFilter) noexcept;
     void mixDryWet (juce::AudioBuffer<float>& block, int numSamples) noexcept;
 
     FxModuleParameters& slot;
     double sampleRate = 0.0;
     juce::AudioBuffer<float> dryBuffer{2, 0}, delayTimeBuffer{2, 0}, scratchBuffer{2, 0};
     DelayLine delayLineLeft, delayLineRight;
-    Biquad lowPassLeft, lowPassRight, highPassLeft, highPassRight;
+    ButterworthSvf lowPassLeft, lowPassRight, highPassLeft, highPassRight;
     ParameterSmoother delayTimeLeftSmoother, delayTimeRightSmoother, feedbackLeftSmoother,
         feedbackRightSmoother, highPassSmoother, lowPassSmoother, spreadSmoother, outputGainSmoother,
         inputGainSmoother, dryWetSmoother;

@@ -22,6 +22,10 @@ struct EffectUnitCase
     /** The level (RMS) a unit may sound at by itself at some settings, where a tail need not
         fade: self-oscillating feedback, hiss. 0 for a unit that never sounds alone. */
     float ownSoundLevel = 0.0f;
+    /** Its tail can swell again after it starts, as a delay's later echoes do. Away from the
+        defaults its tail must then be no louder at its end than the loudest it was before the
+        tail's second half (rather than at the tail's start). */
+    bool echoes = false;
 };
 
 inline void PrintTo (const EffectUnitCase& c, std::ostream* os)
@@ -42,6 +46,13 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         // combs oscillate at the resonance, the tape hisses.
         {7,  0.2, 1.0f}, {8,  0.2, 1.0f}, {9,  0.2, 1.0f}, {10, 0.2, 1.0f}, {11, 0.2, 1.0f},
         {12, 0.2, 1.0f}, {13, 0.2, 1.0f}, {14, 0.2, 1.0f}, {15, 0.2, 1.0f},
+        {FxTypes::hall,        4.0},
+        {FxTypes::delay,       4.0, 0.0f, true},
+        {FxTypes::pingPong,    4.0, 0.0f, true},
+        {FxTypes::plate,       4.5},
+        {FxTypes::hallmaker,   0.5},
+        {FxTypes::convolution, 0.2},
+        {FxTypes::dualDelay,   8.0, 0.0f, true},
     };
     // clang-format on
     return cases;

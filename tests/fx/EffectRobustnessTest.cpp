@@ -86,8 +86,14 @@ float rms (const juce::AudioBuffer<float>& b, int start, int length)
 enum class Tail
 {
     ends, // below -60 dB by its end
-    fades // no louder at its end than at its start, beyond what the unit sounds by itself
+    fades, // no louder at its end than at its start, beyond what the unit sounds by itself
+    echoes // the same, measured against the loudest it was before its second half
 };
+
+Tail fadingTail (const EffectUnitCase& c)
+{
+    return c.echoes ? Tail::echoes : Tail::fades;
+}
 
 /** Renders the stimulus through the harness and checks everything a render must show. */
 void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const juce::String& what,
@@ -105,10 +111,15 @@ void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const j
     const int window = (int) (windowSeconds * harness.sampleRate);
     const int end = out.getNumSamples() - window;
     if (tail == Tail::ends)
+    {
         EXPECT_LT (peak (out, end, window), tailEndLevel);
-    else
-        EXPECT_LE (rms (out, end, window),
-                   rms (out, stimulus.tailStart, window) * 1.01f + 1.0e-6f + ownSoundLevel);
+        return;
+    }
+    float reference = rms (out, stimulus.tailStart, window);
+    if (tail == Tail::echoes)
+        for (int start = 0; start + window <= (stimulus.tailStart + end) / 2; start += window / 2)
+            reference = juce::jmax (reference, rms (out, start, window));
+    EXPECT_LE (rms (out, end, window), reference * 1.01f + 1.0e-6f + ownSoundLevel);
 }
 
 class EffectRobustness : public ::testing::TestWithParam<EffectUnitCase>
@@ -141,7 +152,7 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
             {
                 harness.use (c.type, 48000.0, blockSize);
                 harness.control (k).setValue (value);
-                checkRender (harness, c.tailSeconds, Tail::fades,
+                checkRender (harness, c.tailSeconds, fadingTail (c),
                              EffectHarness::controlName (k) + " at " + juce::String (value) + ", blocks of " +
                                  juce::String (blockSize),
                              c.ownSoundLevel);
@@ -152,7 +163,7 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
             harness.use (c.type, 48000.0, blockSize);
             for (int k = 0; k < EffectHarness::numControls; ++k)
                 harness.control (k).setValue (value);
-            checkRender (harness, c.tailSeconds, Tail::fades, "every control at " + juce::String (value),
+            checkRender (harness, c.tailSeconds, fadingTail (c), "every control at " + juce::String (value),
                          c.ownSoundLevel);
         }
     }
@@ -172,7 +183,7 @@ TEST_P (EffectRobustness, EveryControlSweptByModulation)
                 const double u = std::fmod ((double) i / period, 1.0);
                 return (float) (u < 0.5 ? 4.0 * u - 1.0 : 3.0 - 4.0 * u);
             });
-            checkRender (harness, c.tailSeconds, Tail::fades,
+            checkRender (harness, c.tailSeconds, fadingTail (c),
                          EffectHarness::controlName (k) + " modulated at " + juce::String (rate) + " Hz",
                          c.ownSoundLevel);
         }

@@ -15,6 +15,9 @@ struct SlotCase
     const char* name;
     int control; // 1 .. 8
     float value;
+    /** The controls start where the unit sets them, as when a musician picks the type, rather
+        than where the previous type left them in the state. */
+    bool fromUnitDefaults = false;
 };
 
 void PrintTo (const SlotCase& c, std::ostream* os)
@@ -37,6 +40,13 @@ const SlotCase slotCases[] = {
     {13, "Clipper",    1, 1.0f},  // drive
     {14, "TapeV1",     1, 1.0f},  // drive
     {15, "Brassify",   4, 1.0f},  // amount
+    {3,  "Hall",        3, 1.0f, true},  // early reflections out
+    {4,  "Delay",       7, 0.3f, true},  // low-pass in the loop
+    {5,  "PingPong",    7, 0.3f, true},  // low-pass in the loop
+    {6,  "Plate",       5, 0.0f, true},  // high damping down to 500 Hz
+    {19, "Hallmaker",   3, 1.0f, true},  // drive
+    {26, "Convolution", 1, 0.0f, true},  // low-pass down to 1250 Hz
+    {27, "DualDelay",   7, 0.3f, true},  // low-pass in the loop
 };
 // clang-format on
 
@@ -79,6 +89,17 @@ protected:
             if (param->getName (128) == name)
                 return *param;
         throw std::runtime_error ("no parameter " + name.toStdString());
+    }
+
+    /** Returns the first slot's controls and mix to the defaults its unit gave them. */
+    static void resetFirstSlotControls (juce::AudioPluginInstance& p)
+    {
+        auto document = stateOf (p);
+        auto* values = document->getChildByName ("pluginParameters");
+        values->removeAttribute ("InsertFx1DryWet"); // a missing value returns to its default
+        for (int k = 1; k <= 8; ++k)
+            values->removeAttribute ("InsertFx1Ctrl" + juce::String (k));
+        setState (p, *document);
     }
 
     /** A held chord through the first insert set to type, rendered from its first note for half a
@@ -145,6 +166,12 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
     ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
     ASSERT_EQ (difference (dry, renderChord (*instance, 0)), 0.0f); // every render starts alike
 
+    renderChord (*instance, c.type); // a new unit may fade in from its construction values
+    if (c.fromUnitDefaults)
+    {
+        resetFirstSlotControls (*instance);
+        renderChord (*instance, c.type); // and glides to them
+    }
     const auto wet = renderChord (*instance, c.type);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)

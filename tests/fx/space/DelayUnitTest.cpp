@@ -274,3 +274,43 @@ TEST_F (DelayUnitTest, StaysStableWithTheLowPassOpenAtLowRates)
     EXPECT_TRUE (allFinite (out));
     EXPECT_LT (out.getMagnitude (0, out.getNumSamples()), 8.0f);
 }
+
+TEST_F (DelayUnitTest, FiltersSweptEverySampleAtFullFeedbackStayBounded)
+{
+    // The filters sit in the loop: moving their cutoffs fast must not feed energy into it.
+    for (int type : {FxTypes::delay, FxTypes::pingPong, FxTypes::dualDelay})
+    {
+        selectFree (type, 1.0f, 1.0f);
+        for (int control : {highPassCtrl, lowPassCtrl})
+        {
+            auto& destination = *slot.parameters.ctrl[(size_t) control];
+            destination.numConnections = 1;
+            destination.ensureModulationBufferSize (blockSize);
+        }
+        juce::Random random (1);
+        auto block = silence (blockSize);
+        float loudest = 0.0f, early = 0.0f;
+        for (int b = 0; b < 1000; ++b)
+        {
+            for (int control : {highPassCtrl, lowPassCtrl})
+            {
+                float* m = slot.parameters.ctrl[(size_t) control]->modulationBuffer.getWritePointer (0);
+                const float rate = control == highPassCtrl ? 0.05f : 0.031f;
+                for (int i = 0; i < blockSize; ++i)
+                    m[i] = std::sin ((float) (b * blockSize + i) * rate);
+            }
+            for (int c = 0; c < 2; ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (c, i, b < 20 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+            unit().processBlock (block, midi);
+            loudest = juce::jmax (loudest, block.getMagnitude (0, blockSize));
+            if (b < 100)
+                early = loudest;
+        }
+        // The comb rings with the noise it took in, and never grows past that.
+        EXPECT_LT (loudest, 20.0f) << type;
+        EXPECT_LE (loudest, early) << type;
+        for (int control : {highPassCtrl, lowPassCtrl})
+            slot.parameters.ctrl[(size_t) control]->numConnections = 0;
+    }
+}

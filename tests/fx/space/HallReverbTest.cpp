@@ -155,3 +155,36 @@ TEST_F (HallReverbTest, FadesInAndItsGainsFollowTheDecibelLaw)
     const auto muted = render (constant (0.5f, 0.5f, blockSize));
     EXPECT_EQ (muted.getMagnitude (0, blockSize), 0.0f);
 }
+
+TEST_F (HallReverbTest, ShelvesSweptEverySampleInTheLoopStayBounded)
+{
+    // The shelves sit in the network's loops; moving their corners every sample at the longest
+    // reverberation time must not feed energy into them.
+    set (0, 1.0f);
+    slot.parameters.dryWet->setValue (1.0f);
+    for (int control : {4, 5})
+    {
+        auto& destination = *slot.parameters.ctrl[(size_t) control];
+        destination.numConnections = 1;
+        destination.ensureModulationBufferSize (blockSize);
+    }
+    juce::Random random (6);
+    auto block = silence (blockSize);
+    float early = 0.0f, late = 0.0f;
+    for (int b = 0; b < 800; ++b)
+    {
+        for (int control : {4, 5})
+        {
+            float* m = slot.parameters.ctrl[(size_t) control]->modulationBuffer.getWritePointer (0);
+            for (int i = 0; i < blockSize; ++i)
+                m[i] = std::sin ((float) (b * blockSize + i) * (control == 4 ? 0.004f : 0.0027f));
+        }
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (c, i, b < 40 ? random.nextFloat() * 2.0f - 1.0f : 0.0f);
+        unit().processBlock (block, midi);
+        (b < 100 ? early : late) = juce::jmax (b < 100 ? early : late, block.getMagnitude (0, blockSize));
+    }
+    EXPECT_TRUE (std::isfinite (late));
+    EXPECT_LT (late, early);
+}
