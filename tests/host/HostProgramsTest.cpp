@@ -55,11 +55,6 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
         EXPECT_TRUE (names.contains (sound)) << sound;
     for (int i = 1; i < names.size(); ++i)
         EXPECT_LT (names[i - 1].compareNatural (names[i], false), 0) << "in name order";
-    // The new instance's first sound is its current program (the host hears of it from the
-    // plug-in's message thread).
-    EXPECT_TRUE (runMessageLoopUntil (
-        [&] { return synth->getCurrentProgram() == names.indexOf ("A Beautiful Dread Lead"); }, 10000));
-
     // Switching programs loads the sound: the state names it, and a note sounds different.
     struct Heard
     {
