@@ -6,6 +6,10 @@
 
 namespace
 {
+/** How long a new instance waits for its preset list; the factory bank takes milliseconds, a
+    library of ten thousand presets about half a second. */
+constexpr int firstScanTimeoutMs = 1500;
+
 /** Makes the values that a preset document stores the parameters' defaults (a parameter it does
     not list keeps its own). The current values are not touched. */
 void adoptDefaultsFrom (juce::AudioProcessor& processor, const juce::File& presetFile)
@@ -59,5 +63,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
         adoptDefaultsFrom (*processor, first);
 
     processor->loadingState.store (wasLoading);
+
+    // Hosts read the program list once, right after creating the instance.
+    processor->getPresetsList().finishFirstScan (firstScanTimeoutMs);
     return processor;
 }
