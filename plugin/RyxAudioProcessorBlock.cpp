@@ -103,6 +103,7 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         applyGlobalMatrices (numSamples);
         renderSynth (buffer, midi, numSamples);
     }
+    publishWheels();
 
     if (!prepared)
         return;
@@ -111,6 +112,17 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     measureOscillators();
     applyOutputGain (buffer);
     measureOutput (buffer);
+}
+
+void RyxAudioProcessor::publishWheels()
+{
+    // The editor's wheels follow the MIDI wheels through values the message thread sets.
+    const auto mod = synth.modWheelPosition.load(), pitch = synth.pitchWheelPosition.load();
+    if (mod == publishedModWheel && pitch == publishedPitchWheel)
+        return;
+    publishedModWheel = mod;
+    publishedPitchWheel = pitch;
+    relay.raise (wheelsMovedRequest);
 }
 
 void RyxAudioProcessor::clearOutput (juce::AudioBuffer<float>& buffer)
