@@ -2,10 +2,34 @@
 
 #include "core/DataFolders.h"
 
+namespace
+{
+constexpr int numMidiChannels = 16;
+constexpr int scratchEventBytes = 8192;
+
+/** The device whose block step runs on this thread, if any: keyboard callbacks made from inside
+    it already hold the device lock; any other caller must not wait for it. */
+thread_local const CMDProcessor* deviceInBlock = nullptr;
+
+struct BlockScope
+{
+    explicit BlockScope (const CMDProcessor* device) : previous (deviceInBlock) { deviceInBlock = device; }
+    ~BlockScope() { deviceInBlock = previous; }
+    const CMDProcessor* previous;
+};
+
+bool isMidiNote (int n)
+{
+    return juce::isPositiveAndBelow (n, 128);
+}
+} // namespace
+
 CMDProcessor::CMDProcessor (juce::MidiKeyboardState& keyboardToFollow)
     : processorKeyboardState (keyboardToFollow), presetsFolder (getPresetsFolder().getChildFile ("CMD"))
 {
-    allNotesOffRequest.store (0);
+    rootKeyboardEvents.ensureSize (scratchEventBytes);
+    outputEvents.ensureSize (scratchEventBytes);
+    allNotesOffPending.store (0);
     processorKeyboardState.addListener (this);
     mappingKeyboardState.addListener (this);
     rootKeyboardState.addListener (this);
@@ -13,62 +37,341 @@ CMDProcessor::CMDProcessor (juce::MidiKeyboardState& keyboardToFollow)
 
 CMDProcessor::~CMDProcessor()
 {
-    if (multiModeOn != nullptr)
-        multiModeOn->removeListener (this);
+    if (multiModeParam != nullptr)
+        multiModeParam->removeListener (this);
     rootKeyboardState.removeListener (this);
     mappingKeyboardState.removeListener (this);
     processorKeyboardState.removeListener (this);
+    relay.stop();
 }
 
 void CMDProcessor::createParameters (juce::AudioProcessor& processor)
 {
-    processor.addParameter (
-        strumDirection = new IntParameter ("chord_strum_direction", "Chord Strum Direcetion", {}, 0, 3, 0));
-    strumDirection->setValueTexts ({"Up-Down", "Down-Up", "Up-Up", "Down-Down"});
-    processor.addParameter (strumInputVelocity =
+    processor.addParameter (strumDirectionParam = new IntParameter ("chord_strum_direction",
+                                                                    "Chord Strum Direcetion", {}, 0, 3, 0));
+    strumDirectionParam->setValueTexts ({"Up-Down", "Down-Up", "Up-Up", "Down-Down"});
+    processor.addParameter (strumInputVelocityParam =
                                 new FloatParameter ("chord_strum_input_velocity",
                                                     "Chord Strum Input Velocity", {}, 0.0f, 100.0f, 100.0f));
-    processor.addParameter (strumModVelocity = new FloatParameter ("chord_strum_mod_velocity",
-                                                                   "Chord Strum Mod Wheel Velocity", {}, 0.0f,
-                                                                   100.0f, 100.0f));
-    processor.addParameter (strumOn = new BoolParameter ("chord_strum_on", "Chord Strum On", {}, false));
-    processor.addParameter (multiModeOn =
+    processor.addParameter (strumModVelocityParam = new FloatParameter ("chord_strum_mod_velocity",
+                                                                        "Chord Strum Mod Wheel Velocity", {},
+                                                                        0.0f, 100.0f, 100.0f));
+    processor.addParameter (strumOnParam = new BoolParameter ("chord_strum_on", "Chord Strum On", {}, false));
+    processor.addParameter (multiModeParam =
                                 new BoolParameter ("cmd_multimode_on", "CMD Multimode On", {}, true));
-    multiModeOn->addListener (this);
+    multiModeParam->addListener (this);
 }
 
-void CMDProcessor::processNextMidiBuffer (juce::MidiBuffer&, int)
+void CMDProcessor::followModWheel (const PluginParameter* wheel)
 {
-    const juce::ScopedLock sl (lock);
-    allNotesOffRequest.exchange (0);
+    modWheelParam = wheel;
+    lastQueuedWheel = wheel != nullptr ? wheel->getValue() : 0.0f;
 }
 
-void CMDProcessor::writeState (juce::XmlElement& element) const
+//==================================================================================================
+void CMDProcessor::processNextMidiBuffer (juce::MidiBuffer& midi, int numSamples)
 {
     const juce::ScopedLock sl (lock);
-    if (presetFile.existsAsFile())
-        element.createNewChildElement ("CMDPreset")
-            ->setAttribute ("PresetFile", presetFile.getRelativePathFrom (presetsFolder));
-    element.createNewChildElement ("SingleMode")->setAttribute ("Value", singleRoot);
-    element.setAttribute ("MultiOn", multiModeOn->isOn() ? 1 : 0);
+    const BlockScope inBlock (this);
+    blockMulti = isMultiMode();
+
+    // The wheel is read here, so the strum's queue has the audio thread as its only writer.
+    if (modWheelParam != nullptr)
+        if (const auto wheel = modWheelParam->getValue();
+            wheel != lastQueuedWheel && strum.queueWheel (wheel))
+            lastQueuedWheel = wheel;
+
+    takeKeyboardEvents();
+
+    if (allNotesOffPending.exchange (0) == 1)
+    {
+        ChordStrum::prependAllNotesOff (midi, outputEvents);
+        heldInputNotes.clear();
+    }
+
+    if (on.load())
+    {
+        if (learning.load())
+        {
+            // Played notes sound as themselves and become the chord of the current input note.
+            if (currentInputNote != -1)
+                mappingKeyboardState.processNextMidiBuffer (midi, 0, numSamples, false);
+        }
+        else
+        {
+            transformBlock (midi, numSamples);
+        }
+    }
+
+    ChordStrum::Settings settings;
+    settings.on = strumOnParam != nullptr && strumOnParam->isOn();
+    settings.direction = strumDirectionParam != nullptr ? strumDirectionParam->getIntValue() : 0;
+    settings.inputVelocityAmount =
+        strumInputVelocityParam != nullptr ? strumInputVelocityParam->getValue() : 0.0f;
+    settings.modVelocityAmount = strumModVelocityParam != nullptr ? strumModVelocityParam->getValue() : 0.0f;
+    strum.process (midi, numSamples, settings);
 }
 
-void CMDProcessor::readState (const juce::XmlElement& element, bool force)
+void CMDProcessor::transformBlock (juce::MidiBuffer& midi, int numSamples)
 {
-    const juce::ScopedLock sl (lock);
-    if (presetLocked && !force)
+    rootKeyboardEvents.clear();
+    outputEvents.clear();
+
+    // An empty block leaves the clicks waiting rather than placing them outside it.
+    if (numSamples > 0)
+    {
+        rootKeyboardState.processNextMidiBuffer (rootKeyboardEvents, 0, numSamples, true);
+        for (const auto metadata : rootKeyboardEvents)
+            if (juce::isPositiveAndBelow (metadata.samplePosition, numSamples))
+                midi.addEvent (metadata.getMessage(), metadata.samplePosition);
+    }
+
+    addQueuedReleases();
+
+    lastPressedInput = lastReleasedInput = -1;
+    for (const auto metadata : midi)
+        handleEvent (metadata.getMessage(), metadata.samplePosition);
+
+    midi.clear();
+    midi.addEvents (outputEvents, 0, -1, 0);
+
+    if (lastPressedInput >= 0)
+        updateChordName (lastPressedInput);
+    else if (lastReleasedInput >= 0 && otherHeldNotes.isEmpty())
+        updateChordName (clearNameRequest);
+}
+
+void CMDProcessor::addQueuedReleases()
+{
+    auto releaseEverywhere = [this] (int note) {
+        if (isMidiNote (note))
+            for (int channel = 1; channel <= numMidiChannels; ++channel)
+                outputEvents.addEvent (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0), 0);
+    };
+
+    for (const int x : pendingMultiReleases)
+        releaseEverywhere (x);
+    pendingMultiReleases.clear();
+
+    for (const int x : pendingSingleReleases)
+        for (const int h : heldInputNotes)
+            releaseEverywhere (x + h - singleRoot);
+    pendingSingleReleases.clear();
+}
+
+void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
+{
+    const bool press = message.isNoteOn();
+    if (!press && !message.isNoteOff (true))
+    {
+        outputEvents.addEvent (message, t);
         return;
+    }
 
-    allNotesOffRequest.store (1);
-    multiModeOn->setValueNotifyingHost (element.getIntAttribute ("MultiOn", 1) != 0 ? 1.0f : 0.0f);
-    sendChangeMessage();
+    const int k = message.getNoteNumber();
+    if (press)
+    {
+        heldInputNotes.addIfNotAlreadyThere (k);
+        selectInputNote (k);
+    }
+    else
+    {
+        heldInputNotes.removeAllInstancesOf (k);
+    }
+
+    if (!hasChord (k))
+    {
+        // A note without a chord passes, unless its release would end a note that a held chord
+        // still plays.
+        if (!press && !arpOrMonoActive && isShared (k, k))
+            return;
+        outputEvents.addEvent (message, t);
+        return;
+    }
+
+    const int channel = message.getChannel();
+    const auto velocity = message.getVelocity();
+    if (press)
+    {
+        lastPressedInput = k;
+        forEachChordNote (k, [&] (int n) {
+            if (isMidiNote (n))
+                outputEvents.addEvent (juce::MidiMessage::noteOn (channel, n, velocity), t);
+        });
+        return;
+    }
+
+    forEachChordNote (k, [&] (int n) {
+        if (isMidiNote (n) && (arpOrMonoActive || !isShared (n, k)))
+            outputEvents.addEvent (juce::MidiMessage::noteOff (channel, n, velocity), t);
+    });
+    lastReleasedInput = k;
+    if (heldInputNotes.isEmpty() || !(arpOrMonoActive || isShared (k, k)))
+        outputEvents.addEvent (message, t);
 }
 
-void CMDProcessor::sendPresetChanged()
+bool CMDProcessor::hasChord (int inputNote) const
 {
-    const auto path = presetFile.getFullPathName();
-    const auto walk = listeners;
-    for (int i = walk.size(); --i >= 0;)
-        if (listeners.contains (walk.getUnchecked (i)))
-            walk.getUnchecked (i)->cmdPresetChanged (path);
+    return !blockMulti || chordMap.find (inputNote) != nullptr;
+}
+
+bool CMDProcessor::isShared (int note, int releasedInput) const
+{
+    for (const int h : heldInputNotes)
+        if (h != releasedInput && sharedChordContains (h, note))
+            return true;
+    return false;
+}
+
+bool CMDProcessor::sharedChordContains (int heldInput, int note) const
+{
+    if (blockMulti)
+    {
+        const auto* chord = chordMap.find (heldInput);
+        return chord != nullptr && chord->contains (note);
+    }
+    // chordForInputNote (singleRoot, singleChord, heldInput) without building it.
+    if (heldInput == singleRoot)
+        return singleChord.contains (note);
+    return isMidiNote (note) && singleChord.contains (note - heldInput + singleRoot);
+}
+
+void CMDProcessor::takeKeyboardEvents()
+{
+    while (keyQueue.getNumReady() > 0)
+    {
+        KeyEvent event;
+        {
+            const auto scope = keyQueue.read (1);
+            event = keyEvents[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        }
+        if (event.down)
+        {
+            otherHeldNotes.add (event.note);
+            continue;
+        }
+        otherHeldNotes.removeAllInstancesOf (event.note);
+        if (!learning.load() && !otherHeldNotes.isEmpty())
+            selectInputNote (otherHeldNotes.getLast());
+    }
+}
+
+//==================================================================================================
+void CMDProcessor::handleNoteOn (juce::MidiKeyboardState* source, int, int midiNoteNumber, float)
+{
+    if (source == &rootKeyboardState)
+    {
+        // Called under the keyboard's lock, which the block step takes under the device lock:
+        // the selection is finished on the message thread, with no keyboard lock held.
+        pendingRootClick.store (midiNoteNumber);
+        relay.raise (rootClickRequest);
+        return;
+    }
+    if (source == &processorKeyboardState)
+    {
+        queueKeyEvent (midiNoteNumber, true);
+        return;
+    }
+    // Only the learn step drives the chord keyboard's state, inside the block.
+    if (deviceInBlock != this)
+        return;
+    if (learning.load())
+        learnNoteOn (midiNoteNumber);
+    else
+        otherHeldNotes.add (midiNoteNumber);
+}
+
+void CMDProcessor::handleNoteOff (juce::MidiKeyboardState* source, int, int midiNoteNumber, float)
+{
+    // Releasing a key of the input keyboard changes nothing: its note-off travels in the MIDI.
+    if (source == &rootKeyboardState)
+        return;
+    if (source == &processorKeyboardState)
+    {
+        queueKeyEvent (midiNoteNumber, false);
+        return;
+    }
+    if (deviceInBlock != this)
+        return;
+    if (learning.load())
+    {
+        learnNoteOff (midiNoteNumber);
+        return;
+    }
+    otherHeldNotes.removeAllInstancesOf (midiNoteNumber);
+    if (!otherHeldNotes.isEmpty())
+        selectInputNote (otherHeldNotes.getLast());
+}
+
+void CMDProcessor::queueKeyEvent (int note, bool down)
+{
+    // The keyboard's own lock serialises its callbacks: one writer at a time. A full queue (no
+    // block for a long while) drops the note.
+    const auto scope = keyQueue.write (1);
+    if (scope.blockSize1 + scope.blockSize2 > 0)
+        keyEvents[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)] = {note, down};
+}
+
+void CMDProcessor::learnNoteOn (int note)
+{
+    learnedNotes.addIfNotAlreadyThere (note);
+    storeChord (learnedNotes);
+}
+
+void CMDProcessor::learnNoteOff (int note)
+{
+    // The chord stays as collected; once every key is up the next input note is ready to learn.
+    learnedNotes.removeAllInstancesOf (note);
+    if (learnedNotes.isEmpty())
+        selectInputNote (currentInputNote + 1);
+}
+
+void CMDProcessor::finishRootClick (int note)
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (note == currentInputNote)
+            return;
+        selectInputNote (note);
+    }
+    mappingKeyboardState.reset();
+}
+
+void CMDProcessor::parameterChanged (PluginParameter* parameter, double, double)
+{
+    if (parameter == multiModeParam)
+        allNotesOffPending.store (1, std::memory_order_release);
+    notifyChanged();
+}
+
+void CMDProcessor::notifyChanged()
+{
+    // Neither the audio thread nor a host's thread posts messages of its own.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        sendChangeMessage();
+    else
+        relay.raise (changeMessageRequest);
+}
+
+void CMDProcessor::handleRelayedRequest (int request)
+{
+    if (request == rootClickRequest)
+    {
+        if (const int click = pendingRootClick.exchange (-1); click >= 0)
+            finishRootClick (click);
+    }
+    else if (request == chordNameRequest)
+    {
+        if (const int name = nameRequest.exchange (noNameRequest); name != noNameRequest)
+            applyNameRequest (name);
+    }
+    else if (request == changeMessageRequest)
+    {
+        sendChangeMessage();
+    }
+}
+
+bool CMDProcessor::insideBlock() const
+{
+    return deviceInBlock == this;
 }

@@ -5,16 +5,14 @@
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
+#include "fx/modulation/ChorusFxModule.h"
+#include "fx/modulation/EnsembleFxModule.h"
+#include "fx/modulation/PhaserFxModule.h"
 #include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/FdnAudioProcessor.h"
+#include "fx/space/HallmakerAudioProcessor.h"
 #include "fx/space/PlateforgeReverbAudioProcessor.h"
 #include "fx/space/Ryxv2delayAudioProcessor.h"
-
-namespace
-{
-constexpr float minGainDb = -61.0f;
-constexpr float maxGainDb = 12.0f;
-} // namespace
 
 FxModule::FxModule (bool isSendSlot) : isSend (isSendSlot)
 {
@@ -38,8 +36,9 @@ void FxModule::createParameters (RyxFxProcessor& chainHost, juce::AudioProcessor
         return p;
     };
     auto gain = [&] (const char* key, const char* namePiece) {
-        auto* p = modulatable (key, namePiece, "dB", minGainDb, maxGainDb, 0.0f);
-        p->setValueText ((int) minGainDb, "-inf");
+        auto* p = modulatable (key, namePiece, "dB", FxModuleParameters::minGainDb,
+                               FxModuleParameters::maxGainDb, 0.0f);
+        p->setValueText ((int) FxModuleParameters::minGainDb, "-inf");
         return p;
     };
 
@@ -74,6 +73,12 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
 
     switch (fxType)
     {
+        case FxTypes::chorus:
+            return std::make_unique<ChorusFxModule> (record);
+        case FxTypes::phaser:
+            return std::make_unique<PhaserFxModule> (record);
+        case FxTypes::ensemble:
+            return std::make_unique<EnsembleFxModule> (record);
         case FxTypes::hall:
             return std::make_unique<FdnAudioProcessor> (record);
         case FxTypes::delay:
@@ -82,6 +87,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
             return std::make_unique<PingPongDelayUnit> (record);
         case FxTypes::plate:
             return std::make_unique<PlateforgeReverbAudioProcessor> (record);
+        case FxTypes::hallmaker:
+            return std::make_unique<HallmakerAudioProcessor> (record);
         case FxTypes::convolution:
             return std::make_unique<ConvolutionAudioProcessor> (record, slot.convolutionQueue);
         case FxTypes::dualDelay:

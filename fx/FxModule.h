@@ -18,6 +18,8 @@ class RyxFxProcessor;
 struct FxModuleParameters
 {
     static constexpr int numControls = 8;
+    /** The input and output gains' range; the minimum is shown "-inf" and is silence. */
+    static constexpr float minGainDb = -61.0f, maxGainDb = 12.0f;
 
     BoolParameter* active = nullptr;
     FloatParameterMod* inputGain = nullptr;

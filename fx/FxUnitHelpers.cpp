@@ -53,7 +53,10 @@ void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::Audi
 
     smoother.render (gainCurve, numSamples);
     if (modulation != nullptr)
-        VectorOps::add (gainCurve, modulation, numSamples); // added to the factor, not limited
+    {
+        VectorOps::add (gainCurve, modulation, numSamples); // added to the factor
+        VectorOps::clip (gainCurve, gainCurve, 0.0f, maxSlotGainFactor(), numSamples);
+    }
     for (int c = 0; c < channels; ++c)
         VectorOps::multiply (buffer.getWritePointer (c), gainCurve, numSamples);
 }

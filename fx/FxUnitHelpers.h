@@ -12,7 +12,7 @@
     unit's processBlock and allocates nothing. */
 namespace FxUnitHelpers
 {
-/** The slot's gain law: 10^(dB / 20), and silence at -100 dB or below. */
+/** 10^(dB / 20), and silence at -100 dB or below. */
 inline float decibelsToGain (float decibels) noexcept
 {
     return juce::Decibels::decibelsToGain (decibels, -100.0f);
@@ -46,6 +46,12 @@ inline double limitBelowNyquist (double hz, double sampleRate) noexcept
     return hz < highest ? hz : highest;
 }
 
+/** The highest factor a slot gain reaches, modulated or not: +12 dB. */
+inline float maxSlotGainFactor() noexcept
+{
+    return juce::Decibels::decibelsToGain (FxModuleParameters::maxGainDb);
+}
+
 /** The destination's modulation for this block, or null when it is not modulated or its buffer
     does not cover numSamples. */
 inline const float* modulationBlock (const RyxModulationDestination& destination, int numSamples) noexcept
@@ -66,9 +72,10 @@ void resetFxControlNames (FxModuleParameters& record);
 /** Sets the slot's DryWet value (telling the host) and makes it the default. */
 void setDryWet (FxModuleParameters& record, float normalisedMix);
 
-/** Applies a gain control (slotGain) to channels 0 and 1 of buffer over numSamples: one factor
-    while steady and unmodulated, otherwise the smoothed factor plus the modulation, per sample,
-    through gainCurve (at least numSamples long). */
+/** Applies a slot gain control to channels 0 and 1 of buffer over numSamples: one factor while
+    steady and unmodulated, otherwise the smoothed factor plus the modulation, per sample, through
+    gainCurve (at least numSamples long). The modulation adds to the factor; the sum stays within
+    silence and the control's +12 dB. */
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept;
 

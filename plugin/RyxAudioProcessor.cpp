@@ -75,6 +75,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     fx = std::make_unique<RyxFxProcessor> (*this);
 
     createTrailingProcessorParameters();
+    cmd->followModWheel (modWheel);
 
     // MIDI learn takes the IDs in host order, so it comes after the last parameter.
     midiLearn = std::make_unique<RyxMidiLearn> (*this);

@@ -63,7 +63,7 @@ void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     readHostPosition();
     for (auto* g : gEnvs)
         g->prepare (sampleRate, maximumBlockSize);
-    cmd->sampleRate = sampleRate;
+    cmd->prepareToPlay (sampleRate);
     prepared = true;
 }
 

@@ -26,7 +26,7 @@ void RyxAudioProcessor::parameterChanged (PluginParameter* parameter, double val
     }
     if (parameter == modWheel)
     {
-        // The chord strummer's mod-wheel queue joins with the strummer.
+        // The chord strum reads the wheel itself at the start of each block.
         synth.applyModWheel ((float) value / 127.0f);
         return;
     }
@@ -38,8 +38,8 @@ void RyxAudioProcessor::parameterChanged (PluginParameter* parameter, double val
             return;
         cmd->on = on;
         if (!on)
-            cmd->allNotesOffRequest.store (1, std::memory_order_release);
-        cmd->sendChangeMessage();
+            cmd->allNotesOffPending.store (1, std::memory_order_release);
+        cmd->notifyChanged();
         return;
     }
     if (parameter == arpOnOff)

@@ -220,7 +220,7 @@ void RyxAudioProcessor::readChordMemoryState (const juce::XmlElement& root)
     juce::String storedPath;
     if (const auto* preset = chords->getChildByName ("CMDPreset"))
         storedPath = preset->getStringAttribute ("PresetFile");
-    cmd->presetFile = resolveInside (cmd->presetsFolder, storedPath);
+    cmd->setPresetFile (resolveInside (cmd->presetsFolder, storedPath));
     cmd->readState (*chords, false);
     cmd->sendPresetChanged();
 }

@@ -11,7 +11,7 @@ namespace
 {
 constexpr const char* stateAttribute = "IR";
 constexpr size_t longestImpulse = 88200; // samples: two seconds at 44.1 kHz
-constexpr int headPartition = 256; // zero latency, longer partitions behind it
+constexpr int headPartition = 4096; // zero latency; the tail in 4096-sample partitions is cheapest
 constexpr float wetGain = 4.0f; // makes up for the normalised impulse
 constexpr double filterRampSeconds = 0.1;
 constexpr float controlStep = 0.01f;

@@ -82,7 +82,7 @@ TEST_F (FxFactory, EveryTypeResetsTheControlLabels)
 {
     auto& slot = *chain.inserts[0];
     auto& labels = slot.parameters.ctrl;
-    for (int type : {0, 17, 28, -1, 1})
+    for (int type : {0, 17, 28, -1})
     {
         labels[2]->setDisplayName ("Insert Fx 1 - Feedback");
         EXPECT_EQ (FxModule::createFxProcessor (slot, slot.parameters, type), nullptr) << type;

@@ -126,9 +126,9 @@ TEST_F (ChainTest, SlotTypeChanges)
     EXPECT_TRUE (log.events.isEmpty());
 
     insert.parameters.dryWet->setValue (0.3f);
-    insert.setFxType (2);
-    EXPECT_EQ (log.events, juce::StringArray ({"about", "changed 2"}));
-    EXPECT_EQ (insert.getFxType(), 2);
+    insert.setFxType (17);
+    EXPECT_EQ (log.events, juce::StringArray ({"about", "changed 17"}));
+    EXPECT_EQ (insert.getFxType(), 17);
     EXPECT_FLOAT_EQ (insert.parameters.dryWet->getValue(), 0.3f); // inserts keep their mix
 
     // A send ends every effective change fully wet, even when it now holds nothing.

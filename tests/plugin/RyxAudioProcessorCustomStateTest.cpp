@@ -203,7 +203,7 @@ TEST (RyxAudioProcessorCustomState, NamesFromADocumentStayInsideTheirFolders)
                          "\"/><cmd><CMDPreset PresetFile=\"" + c.stored + "\"/></cmd></RYX2>";
         load (p, xml);
         for (const auto& [file, folder] : {std::pair (p.arp->presetFile, p.arp->presetsFolder),
-                                           std::pair (p.cmd->presetFile, p.cmd->presetsFolder)})
+                                           std::pair (p.cmd->getPresetFile(), p.cmd->presetsFolder)})
         {
             EXPECT_EQ (file != juce::File(), c.inside) << c.stored;
             if (c.inside)

@@ -102,11 +102,11 @@ TEST (RyxAudioProcessorReactions, DeviceSwitchesRequestAllNotesOff)
         RyxAudioProcessor p;
         auto* parameter = c.arp ? p.arpOnOff : p.cmdActive;
         setSwitch (parameter, c.from);
-        auto& request = c.arp ? p.arp->resetPending : p.cmd->allNotesOffRequest;
+        auto& request = c.arp ? p.arp->resetPending : p.cmd->allNotesOffPending;
         request = 0;
         setSwitch (parameter, c.to);
         EXPECT_EQ (request.load(), c.requests ? 1 : 0) << c.what;
-        EXPECT_EQ (c.arp ? p.arp->enabled.load() : p.cmd->on, c.to) << c.what;
+        EXPECT_EQ (c.arp ? p.arp->enabled.load() : p.cmd->on.load(), c.to) << c.what;
     }
 }
 

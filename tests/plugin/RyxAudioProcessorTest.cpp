@@ -205,7 +205,7 @@ TEST (RyxAudioProcessor, ConstructionBuildsEveryOwnedObject)
     EXPECT_EQ (processor.modulationData.getNumChildren(), 3);
     processor.noteEntries.appendChild (juce::ValueTree ("note"), nullptr);
     EXPECT_EQ (processor.arp->noteStore.noteEntries.getNumChildren(), 1);
-    EXPECT_EQ (processor.cmd->currentInputNote, 60);
+    EXPECT_EQ (processor.cmd->getCurrentInputNote(), 60);
     EXPECT_EQ (processor.cmd->singleRoot, 60);
 
     auto& loader = processor.getPresetManager();

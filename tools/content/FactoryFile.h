@@ -12,7 +12,8 @@ struct FactoryFile
         sample,
         preset,
         arpPreset,
-        impulseResponse
+        impulseResponse,
+        chordPreset
     };
 
     juce::File file;

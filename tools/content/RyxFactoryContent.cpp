@@ -1,6 +1,7 @@
 #include "RyxFactoryContent.h"
 
 #include "FactoryArpPresets.h"
+#include "FactoryChordPresets.h"
 #include "FactoryImpulses.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
@@ -12,7 +13,7 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     // The presets name the waves, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
         !FactoryImpulses::write (written) || !FactoryPresets::write (written) ||
-        !FactoryArpPresets::write (written))
+        !FactoryArpPresets::write (written) || !FactoryChordPresets::write (written))
         return {};
     return written;
 }

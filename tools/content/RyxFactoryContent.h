@@ -5,9 +5,9 @@
 /** The factory content of the plug-in, computed here and written into the shared data folder:
     wavetables, sub waves and samples below "Waves", the convolution reverb's impulse responses below
     the presets root's "IR Presets", the factory sound presets below its "Sound Presets" (the
-    template and the first sound of a new instance), and a few arpeggiator patterns below "Arp
-    Presets". Rewrites every file it owns and leaves others alone. Called by the ryx_content tool,
-    and by tests with redirected data roots. */
+    template and the first sound of a new instance), a few arpeggiator patterns below "Arp
+    Presets" and a few chord presets below "CMD". Rewrites every file it owns and leaves others
+    alone. Called by the ryx_content tool, and by tests with redirected data roots. */
 class RyxFactoryContent
 {
 public:

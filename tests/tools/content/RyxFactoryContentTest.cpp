@@ -39,7 +39,7 @@ TEST_F (RyxFactoryContentTest, EveryFileReadsBackAsWritten)
         const auto path = entry.file.getFullPathName();
         SCOPED_TRACE (path);
         if (entry.kind == FactoryFile::Kind::preset || entry.kind == FactoryFile::Kind::arpPreset ||
-            entry.kind == FactoryFile::Kind::impulseResponse)
+            entry.kind == FactoryFile::Kind::impulseResponse || entry.kind == FactoryFile::Kind::chordPreset)
             continue;
         ASSERT_TRUE (entry.file.isAChildOf (RyxOscFiles::getFactoryWavesFolder()));
 

@@ -1,0 +1,185 @@
+// Every effect unit as a DAW hears it: the built bundle plays the factory sound through the first
+// insert slot set to the unit's type. The output is finite, differs from the dry sound, and
+// moving one of the slot's controls changes it again.
+
+#include "HostFixture.h"
+
+#include <cmath>
+
+namespace
+{
+/** One effect type, and a control of its slot worth moving: its normalised value to move to. */
+struct SlotCase
+{
+    int type;
+    const char* name;
+    int control; // 1 .. 8
+    float value;
+};
+
+void PrintTo (const SlotCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// clang-format off
+const SlotCase slotCases[] = {
+    {1,  "Chorus",    4, 0.95f},  // feedback
+    {2,  "Phaser",    1, 0.9f},   // frequency
+    {24, "Ensemble",  4, 1.0f},   // feedback
+    {25, "Swirlwarp", 2, 0.8f},   // frequency
+    {7,  "WShaper",    6, 1.0f},  // foldover
+    {8,  "CShaper",    1, 1.0f},  // drive
+    {9,  "RingMod",    6, 0.8f},  // carrier rate
+    {10, "BitCrusher", 4, 1.0f},  // 2 bits
+    {11, "TubeDrive",  1, 1.0f},  // drive
+    {12, "HighGain",   5, 0.9f},  // tone
+    {13, "Clipper",    1, 1.0f},  // drive
+    {14, "TapeV1",     1, 1.0f},  // drive
+    {15, "Brassify",   4, 1.0f},  // amount
+};
+// clang-format on
+
+class EffectSlotHost : public HostFixture, public ::testing::WithParamInterface<SlotCase>
+{
+protected:
+    /** A new instance with the factory content, its first sound applied. */
+    std::unique_ptr<juce::AudioPluginInstance> loadWithContent()
+    {
+        juce::ChildProcess content;
+        if (!content.start (RYX_CONTENT_TOOL, 0) || !content.waitForProcessToFinish (120000))
+            return {};
+        auto instance = loadPlugin();
+        if (instance != nullptr && !HostedPlugin::waitUntilReady (*instance))
+            return {};
+        return instance;
+    }
+
+    /** Sets the first insert to type (switched on), the others empty, through the host's state. */
+    static void setFirstInsert (juce::AudioPluginInstance& p, int type)
+    {
+        auto document = stateOf (p);
+        auto* values = document->getChildByName ("pluginParameters");
+        values->setAttribute ("inserts", juce::String (type) + ";0;0;0;0");
+        values->setAttribute ("InsertFx1Active", 1);
+        // Every note starts alike: no drift, oscillators and LFOs from their start phases.
+        values->setAttribute ("PitchDrift", 0);
+        values->setAttribute ("EnvDrift", 0);
+        for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
+                               "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
+                               "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
+            values->setAttribute (id, 1);
+        setState (p, *document);
+    }
+
+    static juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& p,
+                                                          const juce::String& name)
+    {
+        for (auto* param : p.getParameters())
+            if (param->getName (128) == name)
+                return *param;
+        throw std::runtime_error ("no parameter " + name.toStdString());
+    }
+
+    /** A held chord through the first insert set to type, rendered from its first note for half a
+        second. Setting the state ends every note and prepares the units again, so each render
+        starts alike. */
+    juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& p, int type)
+    {
+        setFirstInsert (p, type);
+        juce::MidiBuffer notes;
+        for (int note : {48, 55, 60, 64})
+            notes.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        return HostedPlugin::render (p, notes, (int) sampleRate / 2, blockSize);
+    }
+
+    /** The level of each channel in third-octave bands, in dB: what the ear takes from a held
+        chord, whichever phase a unit's LFOs start from. */
+    static std::vector<float> bandLevels (const juce::AudioBuffer<float>& audio)
+    {
+        constexpr double thirdOctaveQ = 4.32;
+        std::vector<float> levels;
+        for (int c = 0; c < 2; ++c)
+            for (double centre = 50.0; centre < 16000.0; centre *= std::pow (2.0, 1.0 / 3.0))
+            {
+                juce::IIRFilter band;
+                band.setCoefficients (juce::IIRCoefficients::makeBandPass (sampleRate, centre, thirdOctaveQ));
+                double sum = 1.0e-12;
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    sum += juce::square ((double) band.processSingleSampleRaw (audio.getSample (c, i)));
+                levels.push_back ((float) (10.0 * std::log10 (sum)));
+            }
+        return levels;
+    }
+
+    /** How far apart two renders sound: the RMS difference of their band levels, in dB. */
+    static float levelDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        const auto la = bandLevels (a), lb = bandLevels (b);
+        double sum = 0.0;
+        for (size_t i = 0; i < la.size(); ++i)
+            sum += juce::square ((double) la[i] - lb[i]);
+        return (float) std::sqrt (sum / (double) la.size());
+    }
+
+    /** The RMS difference of two renders. */
+    static float difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        double sum = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                sum += juce::square ((double) a.getSample (c, i) - b.getSample (c, i));
+        return (float) std::sqrt (sum / (2.0 * a.getNumSamples()));
+    }
+};
+} // namespace
+
+TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
+{
+    const auto& c = GetParam();
+    auto instance = loadWithContent();
+    ASSERT_NE (instance, nullptr) << error;
+
+    renderChord (*instance, 0); // the first notes after loading still glide in from the defaults
+    const auto dry = renderChord (*instance, 0);
+    ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
+    ASSERT_EQ (difference (dry, renderChord (*instance, 0)), 0.0f); // every render starts alike
+
+    const auto wet = renderChord (*instance, c.type);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < wet.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (wet.getSample (ch, i)));
+    // A unit's LFOs may start anywhere: what moving a control does must stand out from that.
+    const float wetToWet = levelDifference (wet, renderChord (*instance, c.type));
+    EXPECT_GT (difference (wet, dry), 0.02f);
+
+    auto& control = parameterNamed (*instance, "Insert Fx 1 Ctrl " + juce::String (c.control));
+    control.setValueNotifyingHost (c.value);
+    const auto moved = renderChord (*instance, c.type);
+    EXPECT_GT (levelDifference (moved, wet), 2.0f * wetToWet + 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases),
+                          [] (const ::testing::TestParamInfo<SlotCase>& info) {
+                              return std::string (info.param.name);
+                          });
+
+// Each distortion entry at its defaults is heard as its own sound, not one model nine times.
+TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
+{
+    auto instance = loadWithContent();
+    ASSERT_NE (instance, nullptr) << error;
+    renderChord (*instance, 0);
+
+    constexpr int first = 7, last = 15; // "WShaper" .. "Brassify"
+    std::vector<juce::AudioBuffer<float>> renders;
+    for (int type = first; type <= last; ++type)
+        renders.push_back (renderChord (*instance, type));
+
+    for (size_t a = 0; a < renders.size(); ++a)
+        for (size_t b = a + 1; b < renders.size(); ++b)
+        {
+            EXPECT_GT (levelDifference (renders[a], renders[b]), 1.0f)
+                << first + (int) a << " and " << first + (int) b;
+        }
+}

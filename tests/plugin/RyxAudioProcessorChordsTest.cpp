@@ -1,0 +1,85 @@
+// The chord-memory device inside the processor: its place in the block, its state in the host's
+// document, and the mod wheel that its strum plays.
+#include "chords/CMDProcessor.h"
+#include "tests/synth/SynthTestSupport.h"
+
+#include <thread>
+
+using namespace SynthTest;
+
+namespace
+{
+/** One block through the processor; the MIDI as the host gets it back. */
+juce::MidiBuffer block (Harness& h, std::initializer_list<juce::MidiMessage> events = {})
+{
+    juce::AudioBuffer<float> audio (2, h.blockSize);
+    juce::MidiBuffer midi;
+    for (const auto& m : events)
+        midi.addEvent (m, 0);
+    h.processor->processBlock (audio, midi);
+    return midi;
+}
+
+juce::Array<int> notesOn (const juce::MidiBuffer& midi)
+{
+    juce::Array<int> notes;
+    for (const auto m : midi)
+        if (m.getMessage().isNoteOn())
+            notes.add (m.getMessage().getNoteNumber());
+    return notes;
+}
+} // namespace
+
+TEST (RyxAudioProcessorChords, TheHostsStateCarriesTheChords)
+{
+    Harness a;
+    auto& cmd = *a.processor->cmd;
+    cmd.selectInputNote (48);
+    cmd.setChordOfCurrentInputNote ({60, 64, 67});
+    juce::MemoryBlock blob;
+    a.processor->getStateInformation (blob);
+
+    Harness b;
+    b.processor->setStateInformation (blob.getData(), (int) blob.getSize());
+    setSwitch (b.processor->cmdActive, true);
+    block (b); // the load's all-notes-off
+    EXPECT_EQ (notesOn (block (b, {juce::MidiMessage::noteOn (1, 48, 1.0f)})),
+               juce::Array<int> ({60, 64, 67}));
+}
+
+TEST (RyxAudioProcessorChords, OnlyTheBlockQueuesTheModWheelForTheStrum)
+{
+    Harness h;
+    auto& cmd = *h.processor->cmd;
+    setSwitch (cmd.strumOnParam, true);
+    block (h, {juce::MidiMessage::noteOn (1, 60, 1.0f), juce::MidiMessage::noteOn (1, 64, 1.0f)});
+
+    // Moved on another thread, the wheel reaches the strum's queue only through the next block.
+    std::thread gui ([&] { setPlain (h.processor->modWheel, 127.0f); });
+    gui.join();
+    EXPECT_EQ (cmd.strum.getNumQueued(), 0);
+    EXPECT_EQ (notesOn (block (h)), juce::Array<int> ({64}));
+}
+
+TEST (RyxAudioProcessorChords, ALockedDeviceKeepsItsChordsAndModeThroughSoundPresets)
+{
+    Harness h;
+    auto& p = *h.processor;
+    auto& cmd = *p.cmd;
+    cmd.selectInputNote (48);
+    cmd.setChordOfCurrentInputNote ({60, 64, 67});
+    const auto sound = h.file ("Other.SndPr");
+    ASSERT_TRUE (sound.replaceWithText (R"(<RYX2><pluginParameters cmd_multimode_on="0"/>)"
+                                        R"(<cmd MultiOn="0"><InputNote Value="50"/></cmd></RYX2>)"));
+
+    cmd.setPresetLocked (true);
+    p.getPresetManager().loadPresetFile (sound);
+    EXPECT_TRUE (cmd.isMultiMode());
+    EXPECT_EQ (cmd.getChordOfInputNote (48), juce::Array<int> ({60, 64, 67}));
+
+    cmd.setPresetLocked (false);
+    p.getPresetManager().setHasBeenModified (true); // so that the same file loads again
+    p.getPresetManager().loadPresetFile (sound);
+    EXPECT_FALSE (cmd.isMultiMode());
+    EXPECT_TRUE (cmd.getChordOfInputNote (48).isEmpty());
+}
