@@ -63,9 +63,8 @@ public:
     void prepareBlockBuffers (int numSamples) { blockControls.ensureBufferSize (numSamples); }
     void updateBlockControls (int numSamples) { blockControls.update (numSamples); }
     double getTailLengthSeconds() const override { return tailSeconds; }
-    // No editor yet: the host is told so rather than given an empty window.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& buses) const override;
 
     /** The host's program list: a fixed count over the preset database's visible list. */
@@ -125,6 +124,19 @@ public:
     const juce::String& getLayout() const { return layout; }
     const juce::String& getActiveSkin() const { return activeSkin; }
     bool isActiveSkinFromLayout() const { return activeSkinFromLayout; }
+    bool arePresetSkinsIgnored() const { return ignorePresetSkins; }
+    int getNumSkinListeners() const { return skinListeners.size(); }
+
+    // What the editor's voice count reads on the message thread, without a lock.
+    /** Oscillator slot 0-5 passes solo and mute, by the rule the block applies. */
+    bool isOscillatorActive (int slot) const;
+    /** A wavetable oscillator's unison voices; 0 when below 1. */
+    int getUnisonVoiceCount (int oscillator) const;
+    /** A wavetable oscillator's sub sounds: its level is above 0, or it is modulated. */
+    bool isSubOscillatorSounding (int oscillator) const;
+    bool isSampleLoaded (int sampler) const;
+    /** The voices notes may use ("poly"), 1 .. numVoices. */
+    int getVoiceLimit() const;
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
     /** The mixer channel of oscillator slot 0-5 (three wavetable, then three sampler oscillators). */
@@ -197,6 +209,9 @@ public:
     FloatParameter*& outGain = synthParameters.outGain;
 
     PeakMeterDSP outputMeterLeft, outputMeterRight;
+    /** The MIDI wheels' positions (0 .. 1) for the editor's wheels: the audio thread stores them in
+        the synthesiser's atomics, the message thread copies them in here. */
+    juce::Value modWheelValue{0.0}, pitchWheelValue{0.5};
     FloatParameter* internalParam = nullptr;
     MacroManager macroManager;
     /** Left and right per oscillator slot: three wavetable, then three sampler oscillators. */
@@ -232,6 +247,7 @@ private:
     enum RelayedRequest
     {
         presetModifiedRequest,
+        wheelsMovedRequest,
         firstSubWaveRequest // one per wavetable oscillator
     };
 
@@ -255,6 +271,7 @@ private:
     void runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void measureOscillators();
     void measureOutput (const juce::AudioBuffer<float>& buffer);
+    void publishWheels();
 
     // Pieces of the custom state.
     void writeEffectSlots (juce::XmlElement& values) const;
@@ -276,6 +293,8 @@ private:
     juce::String theme{defaultTheme}, layout, activeSkin{defaultTheme};
     bool ignorePresetSkins = false, activeSkinFromLayout = false;
     juce::Array<SkinListener*> skinListeners;
+    /** The wheel positions last handed to the message thread (audio thread). */
+    float publishedModWheel = 0.0f, publishedPitchWheel = 0.5f;
     MessageThreadRelay relay{[this] (int request) { handleRelayedRequest (request); }};
 
     BoolParameter* addBool (const juce::String& id, const juce::String& name, bool defaultState,

@@ -66,6 +66,7 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     {
         synth.process (buffer, midi, numSamples);
     }
+    publishWheels();
 
     if (!prepared)
         return;
@@ -74,6 +75,17 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     measureOscillators();
     blockControls.applyOutputGain (buffer);
     measureOutput (buffer);
+}
+
+void RyxAudioProcessor::publishWheels()
+{
+    // The editor's wheels follow the MIDI wheels through values the message thread sets.
+    const auto mod = synth.modWheelPosition.load(), pitch = synth.pitchWheelPosition.load();
+    if (mod == publishedModWheel && pitch == publishedPitchWheel)
+        return;
+    publishedModWheel = mod;
+    publishedPitchWheel = pitch;
+    relay.raise (wheelsMovedRequest);
 }
 
 void RyxAudioProcessor::clearOutput (juce::AudioBuffer<float>& buffer)
