@@ -35,6 +35,8 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::phaser,    0.3},
         {FxTypes::ensemble,  0.5},
         {FxTypes::disperser, 1.0},
+        {FxTypes::comp,      0.3},
+        {FxTypes::limiter,   0.3},
     };
     // clang-format on
     return cases;

@@ -28,6 +28,8 @@ const SlotCase slotCases[] = {
     {2,  "Phaser",    1, 0.9f},   // frequency
     {24, "Ensemble",  4, 1.0f},   // feedback
     {25, "Swirlwarp", 2, 0.8f},   // frequency
+    {16, "Comp",      1, 0.0f},   // threshold at -40 dB
+    {20, "Limiter",   1, 0.2f},   // threshold at -48 dB
 };
 // clang-format on
 
