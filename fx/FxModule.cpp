@@ -6,6 +6,7 @@
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
 #include "fx/dynamics/CompFxModule.h"
+#include "fx/dynamics/LfoToolProcessor.h"
 #include "fx/dynamics/RyxLimiter.h"
 #include "fx/modulation/ChorusFxModule.h"
 #include "fx/modulation/EnsembleFxModule.h"
@@ -75,6 +76,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
 
     switch (fxType)
     {
+        case FxTypes::volumeShaper:
+            return std::make_unique<LfoToolProcessor> (record);
         case FxTypes::limiter:
             return std::make_unique<RyxLimiter> (record);
         case FxTypes::comp:

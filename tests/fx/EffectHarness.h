@@ -37,6 +37,7 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::disperser, 1.0},
         {FxTypes::comp,      0.3},
         {FxTypes::limiter,   0.3},
+        {FxTypes::volumeShaper, 0.1},
     };
     // clang-format on
     return cases;

@@ -30,6 +30,7 @@ const SlotCase slotCases[] = {
     {25, "Swirlwarp", 2, 0.8f},   // frequency
     {16, "Comp",      1, 0.0f},   // threshold at -40 dB
     {20, "Limiter",   1, 0.2f},   // threshold at -48 dB
+    {23, "ZizaRere",  3, 1.0f},   // the "Half Sharp" shape
 };
 // clang-format on
 
