@@ -8,6 +8,7 @@
 #include "fx/dynamics/CompFxModule.h"
 #include "fx/dynamics/LfoToolProcessor.h"
 #include "fx/dynamics/RyxLimiter.h"
+#include "fx/dynamics/Ryxv2dimensionExpanderAudioProcessor.h"
 #include "fx/modulation/ChorusFxModule.h"
 #include "fx/modulation/EnsembleFxModule.h"
 #include "fx/modulation/PhaserFxModule.h"
@@ -76,6 +77,8 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
 
     switch (fxType)
     {
+        case FxTypes::expander:
+            return std::make_unique<Ryxv2dimensionExpanderAudioProcessor> (record);
         case FxTypes::volumeShaper:
             return std::make_unique<LfoToolProcessor> (record);
         case FxTypes::limiter:

@@ -38,6 +38,7 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::comp,      0.3},
         {FxTypes::limiter,   0.3},
         {FxTypes::volumeShaper, 0.1},
+        {FxTypes::expander,  0.3},
     };
     // clang-format on
     return cases;

@@ -31,6 +31,7 @@ const SlotCase slotCases[] = {
     {16, "Comp",      1, 0.0f},   // threshold at -40 dB
     {20, "Limiter",   1, 0.2f},   // threshold at -48 dB
     {23, "ZizaRere",  3, 1.0f},   // the "Half Sharp" shape
+    {18, "ZedOru",    1, 1.0f},   // the widest sweep
 };
 // clang-format on
 
