@@ -60,6 +60,8 @@ void Ryxv2dimensionExpanderAudioProcessor::prepareToPlay (double newSampleRate, 
     line.allocate (juce::roundToInt (sampleRate * lineSeconds));
     wetBuffer.setSize (2, juce::jmax (1, maximumBlockSize));
     gainCurve.setSize (1, juce::jmax (1, maximumBlockSize));
+    noOffsets.setSize (1, juce::jmax (1, maximumBlockSize));
+    noOffsets.clear();
     longRampLength = juce::roundToInt (longRampSeconds * sampleRate);
 }
 
@@ -88,6 +90,8 @@ void Ryxv2dimensionExpanderAudioProcessor::processBlock (juce::AudioBuffer<float
     {
         wetBuffer.setSize (2, n, false, false, true); // a block longer than prepared
         gainCurve.setSize (1, n, false, false, true);
+        noOffsets.setSize (1, n);
+        noOffsets.clear();
     }
 
     const float maxGain = FxUnitHelpers::maxSlotGainFactor();
@@ -112,22 +116,26 @@ void Ryxv2dimensionExpanderAudioProcessor::processBlock (juce::AudioBuffer<float
 
     // Modulation adds an offset in each control's own range: none leaves the sound as it is. The
     // glides start from zero when the unit is new, so every value is held in its range.
-    const float* sweepModulation = FxUnitHelpers::modulationBlock (*slot.ctrl[0], n);
-    const float* rateModulation = FxUnitHelpers::modulationBlock (*slot.ctrl[1], n);
-    const float* delayModulation = FxUnitHelpers::modulationBlock (*slot.ctrl[2], n);
+    // Without modulation the offsets are read from a block of zeros: the same arithmetic either way,
+    // so a tap's whole-sample position never moves by a rounding.
+    const float* zeros = noOffsets.getReadPointer (0);
+    const auto offsetsOf = [&] (const FloatParameterMod& control) {
+        const float* modulation = FxUnitHelpers::modulationBlock (control, n);
+        return modulation != nullptr ? modulation : zeros;
+    };
+    const float* sweepModulation = offsetsOf (*slot.ctrl[0]);
+    const float* rateModulation = offsetsOf (*slot.ctrl[1]);
+    const float* delayModulation = offsetsOf (*slot.ctrl[2]);
     const float rateSpan = rateParam->maxValue - rateParam->minValue;
     const float delaySpan = delayParam->maxValue - delayParam->minValue;
 
     for (int i = 0; i < n; ++i)
     {
-        const float rate = FxUnitHelpers::clampSafe (
-            rateRamp.next() + (rateModulation != nullptr ? rateModulation[i] * rateSpan : 0.0f),
-            rateParam->minValue, rateParam->maxValue);
+        const float rate = FxUnitHelpers::clampSafe (rateRamp.next() + rateModulation[i] * rateSpan,
+                                                     rateParam->minValue, rateParam->maxValue);
         const double increment = rate / sampleRate;
-        float delayMs = delayRamp.next();
-        if (delayModulation != nullptr)
-            delayMs = FxUnitHelpers::clampSafe (delayMs + delayModulation[i] * delaySpan,
-                                                delayParam->minValue, delayParam->maxValue);
+        const float delayMs = FxUnitHelpers::clampSafe (delayRamp.next() + delayModulation[i] * delaySpan,
+                                                        delayParam->minValue, delayParam->maxValue);
 
         // The phase moves on after each of the four reads: a quarter cycle plus an increment apart.
         const float sA = sineAt (lfoPhase);
@@ -146,8 +154,7 @@ void Ryxv2dimensionExpanderAudioProcessor::processBlock (juce::AudioBuffer<float
         for (int k = 0; k < 4; ++k)
             taps[k] = line.readBehind (tapScales[k] * delaySamples);
 
-        const float sweep = FxUnitHelpers::clampSafe (
-            sweepRamp.next() + (sweepModulation != nullptr ? sweepModulation[i] : 0.0f), 0.0f, 1.0f);
+        const float sweep = FxUnitHelpers::clampSafe (sweepRamp.next() + sweepModulation[i], 0.0f, 1.0f);
 
         wetLeft[i] = sweep * (taps[0] * sA - taps[1] * sB + taps[2] * sC - taps[3] * sD);
         wetRight[i] = -wetLeft[i];

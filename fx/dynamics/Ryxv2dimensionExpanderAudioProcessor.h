@@ -51,7 +51,7 @@ private:
 
     FxModuleParameters& slot;
     double sampleRate = 0.0;
-    juce::AudioBuffer<float> wetBuffer{2, 0}, gainCurve{1, 0};
+    juce::AudioBuffer<float> wetBuffer{2, 0}, gainCurve{1, 0}, noOffsets{1, 0};
     ParameterSmoother dryWetRamp, outputGainRamp, inputGainRamp, delayRamp, rateRamp, sweepRamp;
     int longRampLength = 0;
     std::vector<float> sine;
