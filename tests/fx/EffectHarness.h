@@ -19,6 +19,9 @@ struct EffectUnitCase
     /** How long the unit rings on at its default settings after a loud signal stops, in
         seconds: after this much silence its output must have fallen below -60 dB. */
     double tailSeconds;
+    /** The level (RMS) a unit may sound at by itself at some settings, where a tail need not
+        fade: self-oscillating feedback, hiss. 0 for a unit that never sounds alone. */
+    float ownSoundLevel = 0.0f;
 };
 
 inline void PrintTo (const EffectUnitCase& c, std::ostream* os)
@@ -39,6 +42,10 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::limiter,   0.3},
         {FxTypes::volumeShaper, 0.1},
         {FxTypes::expander,  0.3},
+        // The nine distortion entries, 7 "WShaper" to 15 "Brassify": strong feedback makes their
+        // combs oscillate at the resonance, the tape hisses.
+        {7,  0.2, 1.0f}, {8,  0.2, 1.0f}, {9,  0.2, 1.0f}, {10, 0.2, 1.0f}, {11, 0.2, 1.0f},
+        {12, 0.2, 1.0f}, {13, 0.2, 1.0f}, {14, 0.2, 1.0f}, {15, 0.2, 1.0f},
     };
     // clang-format on
     return cases;

@@ -86,11 +86,12 @@ float rms (const juce::AudioBuffer<float>& b, int start, int length)
 enum class Tail
 {
     ends, // below -60 dB by its end
-    fades // no louder at its end than at its start
+    fades // no louder at its end than at its start, beyond what the unit sounds by itself
 };
 
 /** Renders the stimulus through the harness and checks everything a render must show. */
-void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const juce::String& what)
+void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const juce::String& what,
+                  float ownSoundLevel = 0.0f)
 {
     SCOPED_TRACE (what.toStdString());
     const juce::ScopedNoDenormals noDenormals; // as the processor's audio block runs
@@ -106,7 +107,8 @@ void checkRender (EffectHarness& harness, double tailSeconds, Tail tail, const j
     if (tail == Tail::ends)
         EXPECT_LT (peak (out, end, window), tailEndLevel);
     else
-        EXPECT_LE (rms (out, end, window), rms (out, stimulus.tailStart, window) * 1.01f + 1.0e-6f);
+        EXPECT_LE (rms (out, end, window),
+                   rms (out, stimulus.tailStart, window) * 1.01f + 1.0e-6f + ownSoundLevel);
 }
 
 class EffectRobustness : public ::testing::TestWithParam<EffectUnitCase>
@@ -141,7 +143,8 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
                 harness.control (k).setValue (value);
                 checkRender (harness, c.tailSeconds, Tail::fades,
                              EffectHarness::controlName (k) + " at " + juce::String (value) + ", blocks of " +
-                                 juce::String (blockSize));
+                                 juce::String (blockSize),
+                             c.ownSoundLevel);
             }
 
         for (float value : {0.0f, 1.0f})
@@ -149,7 +152,8 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
             harness.use (c.type, 48000.0, blockSize);
             for (int k = 0; k < EffectHarness::numControls; ++k)
                 harness.control (k).setValue (value);
-            checkRender (harness, c.tailSeconds, Tail::fades, "every control at " + juce::String (value));
+            checkRender (harness, c.tailSeconds, Tail::fades, "every control at " + juce::String (value),
+                         c.ownSoundLevel);
         }
     }
 }
@@ -169,7 +173,8 @@ TEST_P (EffectRobustness, EveryControlSweptByModulation)
                 return (float) (u < 0.5 ? 4.0 * u - 1.0 : 3.0 - 4.0 * u);
             });
             checkRender (harness, c.tailSeconds, Tail::fades,
-                         EffectHarness::controlName (k) + " modulated at " + juce::String (rate) + " Hz");
+                         EffectHarness::controlName (k) + " modulated at " + juce::String (rate) + " Hz",
+                         c.ownSoundLevel);
         }
 }
 

@@ -32,6 +32,15 @@ const SlotCase slotCases[] = {
     {20, "Limiter",   1, 0.2f},   // threshold at -48 dB
     {23, "ZizaRere",  3, 1.0f},   // the "Half Sharp" shape
     {18, "ZedOru",    1, 1.0f},   // the widest sweep
+    {7,  "WShaper",    6, 1.0f},  // foldover
+    {8,  "CShaper",    1, 1.0f},  // drive
+    {9,  "RingMod",    6, 0.8f},  // carrier rate
+    {10, "BitCrusher", 4, 1.0f},  // 2 bits
+    {11, "TubeDrive",  1, 1.0f},  // drive
+    {12, "HighGain",   5, 0.9f},  // tone
+    {13, "Clipper",    1, 1.0f},  // drive
+    {14, "TapeV1",     1, 1.0f},  // drive
+    {15, "Brassify",   4, 1.0f},  // amount
 };
 // clang-format on
 
@@ -158,3 +167,23 @@ INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases)
                           [] (const ::testing::TestParamInfo<SlotCase>& info) {
                               return std::string (info.param.name);
                           });
+
+// Each distortion entry at its defaults is heard as its own sound, not one model nine times.
+TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
+{
+    auto instance = loadWithContent();
+    ASSERT_NE (instance, nullptr) << error;
+    renderChord (*instance, 0);
+
+    constexpr int first = 7, last = 15; // "WShaper" .. "Brassify"
+    std::vector<juce::AudioBuffer<float>> renders;
+    for (int type = first; type <= last; ++type)
+        renders.push_back (renderChord (*instance, type));
+
+    for (size_t a = 0; a < renders.size(); ++a)
+        for (size_t b = a + 1; b < renders.size(); ++b)
+        {
+            EXPECT_GT (levelDifference (renders[a], renders[b]), 1.0f)
+                << first + (int) a << " and " << first + (int) b;
+        }
+}
