@@ -45,6 +45,7 @@ void LfoToolProcessor::prepareToPlay (double newSampleRate, int maximumBlockSize
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
     gainCurve.setSize (1, juce::jmax (1, maximumBlockSize));
+    phase = 0.0; // a new stream starts its free-running cycle afresh
 }
 
 void LfoToolProcessor::renderEnvelope (const std::vector<float>& shape, int type, double beats,

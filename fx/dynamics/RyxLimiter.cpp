@@ -42,6 +42,7 @@ void RyxLimiter::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     limiter.setSampleRate (sampleRate);
     limiter.setEnabled (true);
+    limiter.prepare(); // a new stream starts from a clean line and follower
     stages.prepare (limiter.getSampleRate(), maximumBlockSize);
     for (auto& line : dryDelays)
         line.allocate (juce::roundToInt (limiter.getSampleRate())); // one second

@@ -153,14 +153,19 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (wet.getSample (ch, i)));
-    // A unit's LFOs may start anywhere: what moving a control does must stand out from that.
-    const float wetToWet = levelDifference (wet, renderChord (*instance, c.type));
+    // A unit's LFOs may start anywhere: what moving a control does must stand out from that, in
+    // the waveform or, where that differs from render to render, in the band levels.
+    const auto wetAgain = renderChord (*instance, c.type);
+    const float wetToWet = difference (wet, wetAgain), levelsToLevels = levelDifference (wet, wetAgain);
     EXPECT_GT (difference (wet, dry), 0.02f);
 
     auto& control = parameterNamed (*instance, "Insert Fx 1 Ctrl " + juce::String (c.control));
     control.setValueNotifyingHost (c.value);
     const auto moved = renderChord (*instance, c.type);
-    EXPECT_GT (levelDifference (moved, wet), 2.0f * wetToWet + 0.5f);
+    EXPECT_TRUE (difference (moved, wet) > 2.0f * wetToWet + 0.01f ||
+                 levelDifference (moved, wet) > 2.0f * levelsToLevels + 0.5f)
+        << difference (moved, wet) << " against " << wetToWet << ", " << levelDifference (moved, wet)
+        << " dB against " << levelsToLevels << " dB";
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases),
