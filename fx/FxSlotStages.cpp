@@ -19,7 +19,7 @@ FxSlotStages::FxSlotStages (FxModuleParameters& slotParameters) : slot (slotPara
     inputMeterLeft.fallTimeMs = inputMeterRight.fallTimeMs = meterFallMs;
 }
 
-void FxSlotStages::prepare (double sampleRate, int maximumBlockSize)
+void FxSlotStages::prepare (double sampleRate, int maximumBlockSize, bool fadeIn)
 {
     for (auto* m : {&inputMeterLeft, &inputMeterRight})
         m->prepare (sampleRate, maximumBlockSize);
@@ -27,9 +27,15 @@ void FxSlotStages::prepare (double sampleRate, int maximumBlockSize)
     const int rampLength = juce::roundToInt (glideSeconds * sampleRate);
     for (auto* s : {&inputGain, &outputGain, &mixGlide})
         s->rampLength = rampLength;
-    inputGain.reset (FxUnitHelpers::slotGain (*slot.inputGain));
-    outputGain.reset (FxUnitHelpers::slotGain (*slot.outputGain));
-    mixGlide.reset (FxUnitHelpers::controlValue (*slot.dryWet));
+    const std::pair<ParameterSmoother*, float> glides[] = {
+        {&inputGain, FxUnitHelpers::slotGain (*slot.inputGain)},
+        {&outputGain, FxUnitHelpers::slotGain (*slot.outputGain)},
+        {&mixGlide, FxUnitHelpers::controlValue (*slot.dryWet)}};
+    for (auto [glide, value] : glides)
+    {
+        glide->reset (fadeIn ? 0.0f : value);
+        glide->setTarget (value);
+    }
 
     rampBuffer.setSize (1, juce::jmax (1, maximumBlockSize));
     wetBuffer.setSize (2, juce::jmax (1, maximumBlockSize));

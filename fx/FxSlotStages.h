@@ -14,8 +14,9 @@ class FxSlotStages
 public:
     explicit FxSlotStages (FxModuleParameters& slotParameters);
 
-    /** Sizes the buffers and snaps the three glides to their controls. */
-    void prepare (double sampleRate, int maximumBlockSize);
+    /** Sizes the buffers and snaps the three glides to their controls, or with fadeIn starts them
+        from 0, so that the unit rises from silence over the glide. */
+    void prepare (double sampleRate, int maximumBlockSize, bool fadeIn = false);
 
     /** Applies the input gain to buffer in place, copies it into the wet buffer (sized to the
         block) and meters the copy. */

@@ -182,19 +182,18 @@ bool RyxAudioProcessor::isBusesLayoutSupported (const BusesLayout& buses) const
 
 int RyxAudioProcessor::getCurrentProgram()
 {
-    const juce::ScopedLock sl (presetsList->listLock);
-    const auto scan = presetsList->finishedList;
-    if (scan == nullptr)
+    auto& presets = *presetsList;
+    const juce::ScopedLock sl (presets.listLock);
+    if (!presets.hasFinishedScan())
         return 0;
-    return juce::jmax (0, scan->visiblePresets.indexOf (presetsList->getCurrentPreset()));
+    return juce::jmax (0, presets.indexOfVisiblePreset (presets.getCurrentPreset().get()));
 }
 
 const juce::String RyxAudioProcessor::getProgramName (int index)
 {
-    const juce::ScopedLock sl (presetsList->listLock);
-    const auto scan = presetsList->finishedList;
-    if (scan != nullptr && juce::isPositiveAndBelow (index, scan->visiblePresets.size()))
-        return scan->visiblePresets.getUnchecked (index)->name;
+    // The record is shared: a rescan on the message thread cannot free it under the host.
+    if (const auto preset = presetsList->getVisiblePreset (index))
+        return preset->name;
     return "- INIT -";
 }
 
@@ -207,20 +206,18 @@ void RyxAudioProcessor::setCurrentProgram (int index)
 
     juce::File toLoad;
     {
-        const juce::ScopedLock sl (presetsList->listLock);
-        const auto scan = presetsList->finishedList;
-        if (scan == nullptr)
+        auto& presets = *presetsList;
+        const juce::ScopedLock sl (presets.listLock);
+        if (!presets.hasFinishedScan())
             return;
 
-        const auto& visible = scan->visiblePresets;
-        if (juce::isPositiveAndBelow (index, visible.size()))
+        if (const auto preset = presets.getVisiblePreset (index))
         {
-            auto* preset = visible.getUnchecked (index);
-            if (preset == presetsList->getCurrentPreset())
+            if (preset == presets.getCurrentPreset())
                 return;
             toLoad = preset->file;
         }
-        else if (visible.isEmpty())
+        else if (presets.getNumVisiblePresets() == 0)
         {
             return;
         }

@@ -9,6 +9,7 @@
 #include "core/PluginProcessor.h"
 #include "core/RyxMidiLearn.h"
 #include "core/SectionParameters.h"
+#include "plugin/HostProgramListNotifier.h"
 #include "presets/PresetsList.h"
 #include "synth/RyxSynth.h"
 #include "synth/SynthBlockControls.h"
@@ -37,7 +38,8 @@ class RyxAudioProcessor : public PluginProcessor,
                           public juce::ChangeListener,
                           public juce::ValueTree::Listener,
                           public juce::AudioProcessorListener,
-                          public MacroManager::Listener
+                          public MacroManager::Listener,
+                          public juce::VST3ClientExtensions
 {
 public:
     /** Follows the skin choice: the editor and its settings panel. Message thread. */
@@ -74,6 +76,12 @@ public:
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
 
+    /** The VST3 host's component handler, through which the program names are refreshed. */
+    void setIComponentHandler (Steinberg::FUnknown* handler) override
+    {
+        programListNotifier.setComponentHandler (handler);
+    }
+
     bool isBetaVersion() const override { return false; }
     int getBetaVersionNumber() const override { return 0; }
     /** What the parameters cannot carry: the layout, oscillator files, G-Envs, macro names, both
@@ -89,7 +97,11 @@ public:
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
     void presetFileChanged (PluginPresetManager*, const juce::File&) override;
     void hasBeenModifiedChanged (PluginPresetManager*, bool) override {}
-    void presetsListChanged (PresetsList*) override { updateProgramDisplay(); }
+    void presetsListChanged (PresetsList*) override
+    {
+        updateProgramDisplay();
+        programListNotifier.programNamesChanged();
+    }
     void presetsListSorted (PresetsList*) override {}
     void currentPresetChanged (PresetsList*, OnePreset*) override { updateProgramDisplay(); }
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -273,6 +285,7 @@ private:
         it is missing, not a number or at either end (where no skew exists). */
     float readFilterKnobCentre() const;
 
+    HostProgramListNotifier programListNotifier;
     juce::String theme{defaultTheme}, layout, activeSkin{defaultTheme};
     bool ignorePresetSkins = false, activeSkinFromLayout = false;
     juce::Array<SkinListener*> skinListeners;

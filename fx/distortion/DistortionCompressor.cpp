@@ -1,5 +1,7 @@
 #include "fx/distortion/DistortionCompressor.h"
 
+#include "fx/dynamics/AbstractVuMeterDSP.h"
+
 #include <cmath>
 
 namespace
@@ -77,10 +79,6 @@ void DistortionCompressor::startCall() noexcept
     combFactor = juce::jmin (combScale * feedback.load (std::memory_order_acquire), maxCombFactor);
 }
 
-void DistortionCompressor::endCall (int) noexcept
-{
-}
-
 DistortionCompressor::Frame DistortionCompressor::processFrame (float left, float right, float delayedLeft,
                                                                 float delayedRight) noexcept
 {
@@ -96,5 +94,7 @@ DistortionCompressor::Frame DistortionCompressor::processFrame (float left, floa
     const float gain =
         levelFollower < threshold ? 1.0f : std::pow (levelFollower * inverseThreshold, (slope - 1.0f) * 0.5f);
     const float smoothed = gainSmoother.process (gain, gainState);
+    if (levelMeter != nullptr)
+        levelMeter->processSample (smoothed);
     return {smoothed * in[0], smoothed * in[1]};
 }

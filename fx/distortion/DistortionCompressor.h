@@ -6,7 +6,7 @@
 /** Model 9, "Compression" (no menu entry): a feed-forward compressor on squared levels with attack
     and release, a smoothed gain and makeup. The drive sets the threshold (-40 dB at 0 dB of drive,
     0 dB at 40 dB) and through it the makeup; it does not scale the signal. One gain serves both
-    channels; it is handed to the level meter when one is attached. */
+    channels; it is handed, sample by sample, to the level meter when one is attached. */
 class DistortionCompressor final : public DistortionModel<DistortionCompressor>
 {
 public:
@@ -19,7 +19,6 @@ public:
     float getMakeupGain() const noexcept { return makeupGain; }
 
     void startCall() noexcept;
-    void endCall (int numSamples) noexcept;
     float wetScale() const noexcept { return makeupGain; }
     Frame processFrame (float left, float right, float delayedLeft, float delayedRight) noexcept;
 

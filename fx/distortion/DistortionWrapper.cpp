@@ -2,7 +2,6 @@
 
 #include "fx/FxUnitHelpers.h"
 #include "fx/distortion/DistortionModels.h"
-#include "platform/VectorOps.h"
 
 #include <array>
 #include <cmath>
@@ -16,7 +15,7 @@ constexpr double fallbackRate = 44100.0;
 DistortionWrapper::DistortionWrapper (FxModuleParameters& slotParameters, int index,
                                       juce::dsp::ConvolutionMessageQueue& loader)
     : slot (slotParameters), model (DistortionModels::create (index)), modelIndex (index),
-      leftCabinet (loader), rightCabinet (loader)
+      stages (slotParameters), leftCabinet (loader), rightCabinet (loader)
 {
     if (model != nullptr)
         model->reset();
@@ -42,6 +41,8 @@ DistortionWrapper::DistortionWrapper (FxModuleParameters& slotParameters, int in
         FxUnitHelpers::setFxControlName (slot.ctrl[(size_t) k], name);
 
     slot.ctrl[cabinetControl]->setValue (0.0f);
+    if (index == DistortionModels::compressor)
+        model->setLevelMeter (&meter);
     FxUnitHelpers::setDryWet (slot, 1.0f);
 }
 
@@ -64,21 +65,10 @@ void DistortionWrapper::prepareToPlay (double sampleRate, int maximumBlockSize)
     }
     leftCabinet.load (rate, blockSize);
     rightCabinet.load (rate, blockSize);
-
-    wetBuffer.setSize (2, blockSize, false, false, true);
-    gainBuffer.setSize (1, blockSize, false, false, true);
+    meter.setSampleRate (rate);
 
     // After every prepare the gains and the mix rise from 0 over a tenth of a second: a fade-in.
-    const int rampLength = (int) std::nearbyint (rampSeconds * rate);
-    const std::pair<LinearRamp*, float> ramps[] = {
-        {&inputGainRamp, FxUnitHelpers::slotGain (*slot.inputGain)},
-        {&outputGainRamp, FxUnitHelpers::slotGain (*slot.outputGain)},
-        {&dryWetRamp, FxUnitHelpers::controlValue (*slot.dryWet)}};
-    for (auto [ramp, value] : ramps)
-    {
-        ramp->reset (0.0f);
-        ramp->setTarget (value, rampLength);
-    }
+    stages.prepare (rate, blockSize, true);
 }
 
 void DistortionWrapper::releaseResources()
@@ -93,35 +83,20 @@ void DistortionWrapper::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
 {
     const juce::ScopedNoDenormals noDenormals;
     const int n = buffer.getNumSamples();
-    const int channels = buffer.getNumChannels();
-    if (channels < 1)
+    if (buffer.getNumChannels() < 1)
         return;
 
-    if (n > gainBuffer.getNumSamples())
-    {
-        // A block longer than prepared: the one case that allocates here.
-        gainBuffer.setSize (1, n, false, false, true);
-        wetBuffer.setSize (2, n, false, false, true);
-    }
-    float* curve = gainBuffer.getWritePointer (0);
-
-    FxUnitHelpers::applyGain (*slot.inputGain, inputGainRamp, buffer, curve, n);
-
-    for (int c = 0; c < 2; ++c)
-        wetBuffer.copyFrom (c, 0, buffer, juce::jmin (c, channels - 1), 0, n);
-    runModel (n);
-
+    auto& wet = stages.beginBlock (buffer);
+    runModel (wet, n);
     if (slot.ctrl[cabinetControl]->getValue() > 0.5f)
     {
-        leftCabinet.process (wetBuffer.getWritePointer (0), n);
-        rightCabinet.process (wetBuffer.getWritePointer (1), n);
+        leftCabinet.process (wet.getWritePointer (0), n);
+        rightCabinet.process (wet.getWritePointer (1), n);
     }
-
-    mixDryWet (buffer, n);
-    FxUnitHelpers::applyGain (*slot.outputGain, outputGainRamp, buffer, curve, n);
+    stages.endBlock (buffer);
 }
 
-void DistortionWrapper::runModel (int numSamples) noexcept
+void DistortionWrapper::runModel (juce::AudioBuffer<float>& wet, int numSamples) noexcept
 {
     if (model == nullptr)
         return;
@@ -136,8 +111,8 @@ void DistortionWrapper::runModel (int numSamples) noexcept
         modulated = modulated || modulation[k] != nullptr;
     }
 
-    float* left = wetBuffer.getWritePointer (0);
-    float* right = wetBuffer.getWritePointer (1);
+    float* left = wet.getWritePointer (0);
+    float* right = wet.getWritePointer (1);
 
     if (!modulated)
     {
@@ -156,36 +131,4 @@ void DistortionWrapper::runModel (int numSamples) noexcept
         model->setParameters (driveGain (v[0]), v[1], v[2], v[3], v[4], v[5]);
         model->processStereo (left + i, right + i, 1);
     }
-}
-
-void DistortionWrapper::mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
-{
-    // out = (1 - w) · dry + w · wet
-    const float mix = FxUnitHelpers::controlValue (*slot.dryWet);
-    dryWetRamp.setTarget (mix);
-    const float* modulation = FxUnitHelpers::modulationBlock (*slot.dryWet, numSamples);
-    const int channels = juce::jmin (2, buffer.getNumChannels());
-
-    if (!dryWetRamp.isRamping() && modulation == nullptr)
-    {
-        wetBuffer.applyGain (0, numSamples, mix);
-        buffer.applyGain (0, numSamples, 1.0f - mix);
-    }
-    else
-    {
-        float* curve = gainBuffer.getWritePointer (0);
-        dryWetRamp.render (curve, numSamples);
-        if (modulation != nullptr)
-            VectorOps::add (curve, modulation, numSamples);
-        VectorOps::clip (curve, curve, 0.0f, 1.0f, numSamples);
-        for (int c = 0; c < channels; ++c)
-            VectorOps::multiply (wetBuffer.getWritePointer (c), curve, numSamples);
-        VectorOps::scale (curve, -1.0f, numSamples);
-        VectorOps::addScalar (curve, 1.0f, numSamples);
-        for (int c = 0; c < channels; ++c)
-            VectorOps::multiply (buffer.getWritePointer (c), curve, numSamples);
-    }
-
-    for (int c = 0; c < channels; ++c)
-        buffer.addFrom (c, 0, wetBuffer, c, 0, numSamples);
 }

@@ -3,9 +3,10 @@
 #include "core/FloatParameter.h"
 #include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxSlotStages.h"
 #include "fx/distortion/CabinetConvolution.h"
 #include "fx/distortion/Distortion.h"
-#include "fx/distortion/LinearRamp.h"
+#include "fx/dynamics/SimpleVuMeter2.h"
 
 #include <memory>
 
@@ -51,22 +52,23 @@ public:
     {
         return channel == 0 ? leftCabinet : rightCabinet;
     }
+    /** The level meter the editor shows: the compressor model (index 9) feeds it its gain; no
+        other model feeds it. */
+    SimpleVuMeter2& getMeter() noexcept { return meter; }
 
     /** "multi_drive": gives Ctrl 1 its range in dB and its default. */
     FloatParameter* multiDrive = nullptr;
 
     static constexpr int cabinetControl = 6; // Ctrl 7
-    static constexpr double rampSeconds = 0.1;
 
 private:
-    void runModel (int numSamples) noexcept;
-    void mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void runModel (juce::AudioBuffer<float>& wet, int numSamples) noexcept;
 
     FxModuleParameters& slot;
     std::unique_ptr<Distortion> model;
     const int modelIndex;
-    juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
-    LinearRamp inputGainRamp, dryWetRamp, outputGainRamp;
+    FxSlotStages stages;
+    SimpleVuMeter2 meter;
     CabinetConvolution leftCabinet, rightCabinet;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DistortionWrapper)

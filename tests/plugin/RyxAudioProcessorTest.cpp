@@ -4,12 +4,12 @@
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
+#include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <thread>
 
 namespace
 {
@@ -264,81 +264,67 @@ TEST (RyxAudioProcessor, HostQuestions)
 TEST (RyxAudioProcessor, ProgramsFollowTheVisiblePresetList)
 {
     TempDataRoots roots;
+    // The template and three sounds, in the current layout.
+    const auto bank = soundPresets (roots).getChildFile ("Factory/RYX 2 Factory");
+    const auto templateFile = soundPresets (roots).getChildFile (RyxAudioProcessor::initPreset);
+    for (const auto& file : {templateFile, bank.getChildFile ("Alpha.SndPr"),
+                             bank.getChildFile ("Beta.SndPr"), bank.getChildFile ("Gamma.SndPr")})
+    {
+        file.getParentDirectory().createDirectory();
+        file.replaceWithText ("<RYX2 outerHeaderOnly=\"1\"><pluginParameters/></RYX2>");
+    }
+
     RyxAudioProcessor processor;
     auto& loader = processor.getPresetManager();
     auto& presets = processor.getPresetsList();
     FileLog log;
     loader.addListener (&log);
 
-    // Before the first scan has finished.
+    // Before the first scan has been taken over (only the message loop does that).
     EXPECT_EQ (processor.getCurrentProgram(), 0);
     EXPECT_EQ (processor.getProgramName (0), "- INIT -");
     processor.setCurrentProgram (3);
     EXPECT_TRUE (log.files.isEmpty());
 
-    juce::ReferenceCountedObjectPtr<PresetsListInternal> scan (new PresetsListInternal());
-    for (auto name : {"Alpha", "Beta", "Gamma"})
-    {
-        const auto file = roots.folder().getChildFile (juce::String (name) + ".SndPr");
-        file.replaceWithText ("<RYX2/>");
-        scan->visiblePresets.add (scan->presets.add (new OnePreset (file, roots.folder())));
-    }
-    presets.finishedList = scan;
-    presets.currentPreset = scan->presets[1];
-
-    EXPECT_EQ (processor.getCurrentProgram(), 1);
-    EXPECT_EQ (processor.getProgramName (2), "Gamma");
-    EXPECT_EQ (processor.getProgramName (3), "- INIT -");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return presets.hasFinishedScan(); }, 10000));
+    ASSERT_EQ (presets.getNumVisiblePresets(), 4);
+    EXPECT_EQ (processor.getProgramName (1), "Alpha");
+    EXPECT_EQ (processor.getProgramName (3), "Gamma");
+    EXPECT_EQ (processor.getProgramName (4), "- INIT -");
     EXPECT_EQ (processor.getProgramName (-1), "- INIT -");
+    EXPECT_EQ (processor.getNumPrograms(), 4096);
 
-    processor.setCurrentProgram (2);
-    processor.setCurrentProgram (2);
-    EXPECT_EQ (log.files, juce::Array<juce::File> ({scan->presets[2]->file}));
+    // The template was the start file: it is current.
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    presets.setCurrentPreset (presets.getVisiblePreset (2).get());
+    EXPECT_EQ (processor.getCurrentProgram(), 2);
 
-    processor.setCurrentProgram (1); // already current
-    EXPECT_EQ (log.files.size(), 1);
+    processor.setCurrentProgram (1);
+    processor.setCurrentProgram (1);
+    ASSERT_EQ (log.files.size(), 1);
+    EXPECT_EQ (log.files[0], bank.getChildFile ("Alpha.SndPr"));
+    EXPECT_EQ (processor.getCurrentProgram(), 1); // the loaded file's record became current
+
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    presets.setCurrentPreset (presets.getVisiblePreset (2).get());
+    processor.setCurrentProgram (2); // already current
+    EXPECT_EQ (log.files.size(), 2);
 
     processor.setCurrentProgram (5000); // past the list: the template
     EXPECT_EQ (log.files.getLast(), loader.defaultPresetFile);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
 
-    scan->visiblePresets.removeFirstMatchingValue (scan->presets[1]);
-    EXPECT_EQ (processor.getCurrentProgram(), 0); // current preset filtered out
+    // The current preset filtered out of the visible list.
+    presets.getFilter().setSearchText ("ta");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return presets.getNumVisiblePresets() == 1; }));
+    EXPECT_EQ (processor.getProgramName (0), "Beta");
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
 
-    scan->visiblePresets.clear();
+    presets.getFilter().setSearchText ("nothing like it");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return presets.getNumVisiblePresets() == 0; }));
     const int before = log.files.size();
     processor.setCurrentProgram (7);
     EXPECT_EQ (log.files.size(), before);
     loader.removeListener (&log);
-}
-
-TEST (RyxAudioProcessor, ProgramNamesAreCopiedUnderTheDatabaseLock)
-{
-    TempDataRoots roots;
-    RyxAudioProcessor processor;
-    auto& presets = processor.getPresetsList();
-    auto makeScan = [&] (const juce::String& name) {
-        juce::ReferenceCountedObjectPtr<PresetsListInternal> scan (new PresetsListInternal());
-        const auto file = roots.folder().getChildFile (name + ".SndPr");
-        scan->visiblePresets.add (scan->presets.add (new OnePreset (file, roots.folder())));
-        return scan;
-    };
-    presets.finishedList = makeScan ("Old");
-
-    // The database replaces its scan under its lock while the host asks for a name and the
-    // file to load: the host waits for the lock and copies the new scan's, never a record that
-    // is being destroyed.
-    std::atomic<bool> answered{false};
-    juce::String name;
-    presets.listLock.enter();
-    std::thread host ([&] {
-        name = processor.getProgramName (0);
-        processor.setCurrentProgram (0);
-        answered = true;
-    });
-    juce::Thread::sleep (50);
-    EXPECT_FALSE (answered.load());
-    presets.finishedList = makeScan ("New");
-    presets.listLock.exit();
-    host.join();
-    EXPECT_EQ (name, "New");
 }

@@ -10,10 +10,10 @@
 juce::Array<FactoryFile> RyxFactoryContent::writeAll()
 {
     juce::Array<FactoryFile> written;
-    // The presets name the waves, so they come last.
+    // The sound presets name the waves and arpeggiator patterns, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
-        !FactoryImpulses::write (written) || !FactoryPresets::write (written) ||
-        !FactoryArpPresets::write (written) || !FactoryChordPresets::write (written))
+        !FactoryImpulses::write (written) || !FactoryArpPresets::write (written) ||
+        !FactoryChordPresets::write (written) || !FactoryPresets::write (written))
         return {};
     return written;
 }

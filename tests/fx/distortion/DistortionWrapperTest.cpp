@@ -55,7 +55,7 @@ protected:
     FloatParameterMod& ctrl (int number) { return *slot.parameters.ctrl[(size_t) number - 1]; }
 
     FxModule& slot = *chain.inserts[0];
-    const int settle = (int) (sampleRate * DistortionWrapper::rampSeconds);
+    const int settle = (int) (sampleRate * 0.1); // the slot's gains and mix glide a tenth of a second
 };
 } // namespace
 
@@ -237,4 +237,47 @@ TEST_F (DistortionUnitTest, ProcessingAllocatesNothing)
     slot.parameters.outputGain->setValue (0.5f);
     runBlocks ({blockSize, 100, 1, 7});
     EXPECT_EQ (AllocationCounter::count(), 0);
+}
+
+TEST_F (DistortionUnitTest, MetersMove)
+{
+    // The slot's output meters follow the distorted signal.
+    use (FxTypes::firstDistortion + DistortionModels::tubeDrive);
+    auto block = constant (0.0f, 0.0f, blockSize);
+    for (int i = 0; i < 20; ++i)
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::copy (block.getWritePointer (c),
+                                               sine (200.0f, 0.5f, sampleRate, blockSize).data(), blockSize);
+        chain.process (block, midi);
+    }
+    EXPECT_GT (slot.meterLeft.level.load(), 0.05f);
+    EXPECT_GT (slot.meterRight.level.load(), 0.05f);
+
+    // The unit's own meter shows the compressor model's gain; no other model feeds it.
+    for (int index : {(int) DistortionModels::compressor, (int) DistortionModels::waveshaper})
+    {
+        DistortionWrapper unit (slot.parameters, index, slot.convolutionQueue);
+        ctrl (4).setValue (1.0f); // 20:1
+        unit.prepareToPlay (sampleRate, blockSize);
+        for (int i = 0; i < 40; ++i)
+        {
+            for (int c = 0; c < 2; ++c)
+                juce::FloatVectorOperations::copy (
+                    block.getWritePointer (c), sine (200.0f, 0.5f, sampleRate, blockSize).data(), blockSize);
+            unit.processBlock (block, midi);
+        }
+        auto& meter = unit.getMeter();
+        meter.updateLevels();
+        if (index == DistortionModels::compressor)
+        {
+            EXPECT_GT (meter.getHandedOverLevel(), 0.0f);
+            EXPECT_LT (meter.levelDb.load(), -20.0f); // gain reduction of a 20:1 compressor
+        }
+        else
+        {
+            EXPECT_EQ (meter.getHandedOverLevel(), 0.0f);
+            EXPECT_EQ (meter.levelDb.load(), AbstractVuMeterDSP::silentDb);
+        }
+    }
 }

@@ -115,7 +115,7 @@ TEST_F (RyxFactoryContentTest, StaysSmallAndCanBeWrittenAgain)
 TEST_F (RyxFactoryContentTest, PresetsAreSoundDocumentsThatPlay)
 {
     const auto sounds = getPresetsFolder().getChildFile (RyxAudioProcessor::soundPresetsFolder);
-    ASSERT_EQ (count (FactoryFile::Kind::preset), 2);
+    ASSERT_GE (count (FactoryFile::Kind::preset), 31);
 
     struct Case
     {

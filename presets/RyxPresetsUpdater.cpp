@@ -1,0 +1,77 @@
+#include "presets/RyxPresetsUpdater.h"
+
+namespace
+{
+constexpr const char* presetExtension = ".SndPr";
+constexpr const char* outerHeaderOnly = "outerHeaderOnly";
+constexpr const char* parametersElement = "pluginParameters";
+} // namespace
+
+RyxPresetsUpdater::RyxPresetsUpdater (const juce::File& soundPresetsFolder, const juce::String& presetTagName)
+    : juce::Thread ("Updating Presets"), folder (soundPresetsFolder), tagName (presetTagName)
+{
+}
+
+RyxPresetsUpdater::~RyxPresetsUpdater()
+{
+    stopThread (stopTimeoutMs);
+}
+
+const juce::StringArray& RyxPresetsUpdater::headerNames()
+{
+    static const juce::StringArray names{"genres", "userTags", "subCategories", "categories",
+                                         "author", "rating",   outerHeaderOnly};
+    return names;
+}
+
+bool RyxPresetsUpdater::updateDocument (juce::XmlElement& root, const juce::String& presetTagName)
+{
+    if (root.getTagName() != presetTagName || root.getBoolAttribute (outerHeaderOnly))
+        return false;
+
+    if (root.getChildByName (parametersElement) == nullptr)
+    {
+        auto* parameters = new juce::XmlElement (parametersElement);
+        juce::StringArray moved;
+        for (int i = 0; i < root.getNumAttributes(); ++i)
+        {
+            const auto name = root.getAttributeName (i);
+            if (headerNames().contains (name))
+                continue;
+            parameters->setAttribute (name, root.getAttributeValue (i));
+            moved.add (name);
+        }
+        for (int i = moved.size(); --i >= 0;)
+            root.removeAttribute (moved[i]);
+        root.insertChildElement (parameters, 0);
+    }
+
+    root.setAttribute (outerHeaderOnly, 1);
+    return true;
+}
+
+void RyxPresetsUpdater::run()
+{
+    // The extension matches ignoring case, as on the file systems the presets come from.
+    juce::Array<juce::File> files;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
+                                                            juce::File::FollowSymlinks::noCycles))
+        if (entry.getFile().getFileName().endsWithIgnoreCase (presetExtension))
+            files.add (entry.getFile());
+
+    int parsed = 0;
+    for (const auto& file : files)
+    {
+        // No cancel button: only a closing plug-in stops the run.
+        if (threadShouldExit())
+            return;
+
+        auto root = juce::parseXML (file);
+        if (root == nullptr)
+            continue;
+        progress = (double) ++parsed / (double) files.size();
+
+        if (updateDocument (*root, tagName))
+            root->writeTo (file, juce::XmlElement::TextFormat());
+    }
+}

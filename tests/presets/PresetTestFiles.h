@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/MessageLoop.h"
+#include "support/TempDataRoots.h"
+
+#include <juce_core/juce_core.h>
+
+#include <initializer_list>
+#include <ostream>
+#include <utility>
+
+namespace juce
+{
+/** Lets test failures show string lists as text. */
+inline void PrintTo (const StringArray& values, std::ostream* os)
+{
+    *os << "{\"" << values.joinIntoString ("\", \"") << "\"}";
+}
+} // namespace juce
+
+/** A temporary "Sound Presets" folder and small preset files in it: a header on the opening tag
+    and a sound below it. */
+class PresetTestFiles
+{
+public:
+    using Attributes = std::initializer_list<std::pair<const char*, const char*>>;
+
+    PresetTestFiles() { root.createDirectory(); }
+
+    /** Writes a preset in the current layout at a path below the root. */
+    juce::File write (const juce::String& relativePath, Attributes header = {},
+                      bool currentLayout = true) const
+    {
+        juce::XmlElement document ("RYX2");
+        for (const auto& [name, value] : header)
+            document.setAttribute (name, value);
+        if (currentLayout)
+            document.setAttribute ("outerHeaderOnly", 1);
+        auto* values = document.createNewChildElement ("pluginParameters");
+        values->setAttribute ("freqFilter0", 1234.5);
+        values->setAttribute ("mainOscsFiles", "Waves/Factory/Main Osc/Analog/- Saw -.wav;;");
+        document.createNewChildElement ("GEnv0")->setAttribute ("x", 0.25);
+        const auto file = root.getChildFile (relativePath);
+        file.getParentDirectory().createDirectory();
+        document.writeTo (file);
+        return file;
+    }
+
+    TempDataRoots roots;
+    const juce::File root = roots.folder().getChildFile ("Sound Presets");
+};
