@@ -17,7 +17,8 @@ constexpr int blockSize = 256;
 constexpr double sampleRate = 48000.0;
 
 // clang-format off
-constexpr FxType unitTypes[] = {FxTypes::chorus, FxTypes::phaser, FxTypes::ensemble, FxTypes::disperser};
+constexpr FxType unitTypes[] = {FxTypes::chorus, FxTypes::phaser, FxTypes::ensemble, FxTypes::disperser,
+                                FxTypes::comp,   FxTypes::limiter, FxTypes::volumeShaper, FxTypes::expander};
 // clang-format on
 
 /** The smallest owner a chain can have. */

@@ -5,6 +5,10 @@
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
+#include "fx/dynamics/CompFxModule.h"
+#include "fx/dynamics/LfoToolProcessor.h"
+#include "fx/dynamics/RyxLimiter.h"
+#include "fx/dynamics/Ryxv2dimensionExpanderAudioProcessor.h"
 #include "fx/modulation/ChorusFxModule.h"
 #include "fx/modulation/EnsembleFxModule.h"
 #include "fx/modulation/PhaserFxModule.h"
@@ -73,6 +77,14 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
 
     switch (fxType)
     {
+        case FxTypes::expander:
+            return std::make_unique<Ryxv2dimensionExpanderAudioProcessor> (record);
+        case FxTypes::volumeShaper:
+            return std::make_unique<LfoToolProcessor> (record);
+        case FxTypes::limiter:
+            return std::make_unique<RyxLimiter> (record);
+        case FxTypes::comp:
+            return std::make_unique<CompFxModule> (record);
         case FxTypes::chorus:
             return std::make_unique<ChorusFxModule> (record);
         case FxTypes::phaser:

@@ -20,21 +20,12 @@ public:
     /** The sample written delay steps earlier; stores x. */
     float processSample (float x) noexcept
     {
-        if (capacity < 1)
-            return x;
-        int read = (int) ((float) writePosition - delay);
-        if (read < 0)
-            read += capacity;
-        else if (read >= capacity)
-            read -= capacity;
-        const float y = buffer[(std::size_t) read];
-        buffer[(std::size_t) writePosition] = x;
-        if (++writePosition >= capacity)
-            writePosition = 0;
+        const float y = readBehind (delay);
+        write (x);
         return y;
     }
 
-    /** Stores x and moves on without reading (a multi-tap user reads for itself). */
+    /** Stores x and moves on. */
     void write (float x) noexcept
     {
         if (capacity < 1)
@@ -44,13 +35,18 @@ public:
             writePosition = 0;
     }
 
-    /** The sample written `ago` steps before the next write (1 = the last one written). */
-    float readBack (int ago) const noexcept
+    /** The sample written `samples` steps before the next write (1: the last one written), the
+        position truncated towards zero and wrapped once into the line. */
+    float readBehind (float samples) const noexcept
     {
-        int read = writePosition - ago;
-        while (read < 0)
+        if (capacity < 1)
+            return 0.0f;
+        int read = (int) ((float) writePosition - samples);
+        if (read < 0)
             read += capacity;
-        return capacity > 0 ? buffer[(std::size_t) (read % capacity)] : 0.0f;
+        else if (read >= capacity)
+            read -= capacity;
+        return read >= 0 && read < capacity ? buffer[(std::size_t) read] : 0.0f;
     }
 
 private:

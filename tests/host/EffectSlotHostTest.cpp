@@ -31,6 +31,10 @@ const SlotCase slotCases[] = {
     {2,  "Phaser",    1, 0.9f},   // frequency
     {24, "Ensemble",  4, 1.0f},   // feedback
     {25, "Swirlwarp", 2, 0.8f},   // frequency
+    {16, "Comp",      1, 0.0f},   // threshold at -40 dB
+    {20, "Limiter",   1, 0.2f},   // threshold at -48 dB
+    {23, "ZizaRere",  3, 1.0f},   // the "Half Sharp" shape
+    {18, "ZedOru",    1, 1.0f},   // the widest sweep
     {7,  "WShaper",    6, 1.0f},  // foldover
     {8,  "CShaper",    1, 1.0f},  // drive
     {9,  "RingMod",    6, 0.8f},  // carrier rate
@@ -176,14 +180,19 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (wet.getSample (ch, i)));
-    // A unit's LFOs may start anywhere: what moving a control does must stand out from that.
-    const float wetToWet = levelDifference (wet, renderChord (*instance, c.type));
+    // A unit's LFOs may start anywhere: what moving a control does must stand out from that, in
+    // the waveform or, where that differs from render to render, in the band levels.
+    const auto wetAgain = renderChord (*instance, c.type);
+    const float wetToWet = difference (wet, wetAgain), levelsToLevels = levelDifference (wet, wetAgain);
     EXPECT_GT (difference (wet, dry), 0.02f);
 
     auto& control = parameterNamed (*instance, "Insert Fx 1 Ctrl " + juce::String (c.control));
     control.setValueNotifyingHost (c.value);
     const auto moved = renderChord (*instance, c.type);
-    EXPECT_GT (levelDifference (moved, wet), 2.0f * wetToWet + 0.5f);
+    EXPECT_TRUE (difference (moved, wet) > 2.0f * wetToWet + 0.01f ||
+                 levelDifference (moved, wet) > 2.0f * levelsToLevels + 0.5f)
+        << difference (moved, wet) << " against " << wetToWet << ", " << levelDifference (moved, wet)
+        << " dB against " << levelsToLevels << " dB";
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases),

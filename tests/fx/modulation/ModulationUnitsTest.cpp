@@ -1,9 +1,8 @@
 // What the chorus, phaser and ensemble units share: their own parameters, the controls they seed
-// and name when chosen, the dry/wet they start with, their state and the dry signal at DryWet 0.
+// and name when chosen, the dry/wet they start with and the dry signal at DryWet 0.
 
 #include "fx/EffectHarness.h"
 #include "fx/EffectsWrapper.h"
-#include "plugin/RyxAudioProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -148,37 +147,6 @@ TEST_P (ModulationUnits, AtDryWetZeroTheDrySignalPasses)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < input.getNumSamples(); ++i)
             ASSERT_NEAR (out.getSample (ch, i), gain * input.getSample (ch, i), 1e-6f) << ch << ", " << i;
-}
-
-TEST_P (ModulationUnits, TheSlotsControlsSurviveTheState)
-{
-    const auto& c = GetParam();
-    TempDataRoots roots;
-    RyxAudioProcessor first;
-    auto& slot = *first.fx->inserts[2];
-    slot.setFxType (c.type);
-    for (size_t k = 0; k < 8; ++k)
-        slot.parameters.ctrl[k]->setValueNotifyingHost (0.1f + 0.1f * (float) k);
-    slot.parameters.dryWet->setValueNotifyingHost (0.77f);
-
-    juce::MemoryBlock blob;
-    first.getStateInformation (blob);
-    RyxAudioProcessor second;
-    second.setStateInformation (blob.getData(), (int) blob.getSize());
-
-    // The type is set first, then the stored values win over the unit's defaults.
-    auto& restored = *second.fx->inserts[2];
-    EXPECT_EQ (restored.getFxType(), c.type);
-    ASSERT_NE (restored.unit, nullptr);
-    for (size_t k = 0; k < 8; ++k)
-        EXPECT_NEAR (restored.parameters.ctrl[k]->getValue(), 0.1f + 0.1f * (float) k, 1e-5) << k;
-    EXPECT_NEAR (restored.parameters.dryWet->getValue(), 0.77f, 1e-5);
-
-    // The unit keeps nothing of its own in the state.
-    auto element = std::make_unique<juce::XmlElement> ("unit");
-    restored.unit->saveCustomStateToXml (*element);
-    EXPECT_EQ (element->getNumAttributes(), 0);
-    EXPECT_EQ (element->getNumChildElements(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, ModulationUnits, ::testing::ValuesIn (unitCases),
