@@ -75,7 +75,7 @@ void wavetableEngine (benchmark::State& state)
 
     engine.setWavetable (tables.main);
     engine.setSubWave (tables.sub);
-    engine.setSampleRate (blockSize, sampleRate);
+    engine.prepare (sampleRate, blockSize);
     engine.startNote (57, data, false, 57, 0, 1.0f, 0.0f);
 
     // The morph moves across the table about once a second (the processor's ramps, made ahead).

@@ -1,8 +1,9 @@
 # JUCE set-up shared by the plug-in and the hosting library.
 
-# Debian's JUCE ships without the bundled codec and image libraries: link the system ones.
+# Debian's JUCE ships without the bundled codec and image libraries: link the system ones. The
+# web requests (the update check) go through libcurl, which brings HTTPS.
 pkg_check_modules(RYX_SYSLIBS REQUIRED IMPORTED_TARGET
-    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib)
+    flac vorbis vorbisfile vorbisenc ogg libpng libjpeg zlib libcurl)
 add_library(ryx_system_libs INTERFACE)
 target_link_libraries(ryx_system_libs INTERFACE PkgConfig::RYX_SYSLIBS)
 
@@ -18,7 +19,8 @@ set(RYX_JUCE_MODULES
     juce::juce_events
     juce::juce_graphics
     juce::juce_gui_basics
-    juce::juce_gui_extra)
+    juce::juce_gui_extra
+    juce::juce_opengl)
 
 set(RYX_JUCE_DEFINITIONS
     JUCE_INCLUDE_FLAC_CODE=0
@@ -29,7 +31,7 @@ set(RYX_JUCE_DEFINITIONS
     JUCE_USE_FLAC=1
     JUCE_USE_OGGVORBIS=1
     JUCE_WEB_BROWSER=0
-    JUCE_USE_CURL=0
+    JUCE_USE_CURL=1
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_REPORT_APP_USAGE=0
     JUCE_MODAL_LOOPS_PERMITTED=0

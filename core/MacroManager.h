@@ -24,6 +24,7 @@ public:
 
     void addListener (Listener* listener) { listeners.addIfNotAlreadyThere (listener); }
     void removeListener (Listener* listener) { listeners.removeFirstMatchingValue (listener); }
+    int getNumListeners() const { return listeners.size(); }
 
 private:
     juce::Array<Listener*> listeners;

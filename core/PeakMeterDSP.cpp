@@ -2,7 +2,16 @@
 
 #include "platform/VectorOps.h"
 
-void PeakMeterDSP::prepare (int newNumSamples)
+void PeakMeterDSP::prepare (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = (float) newSampleRate;
+    ensureBufferSize (maximumBlockSize);
+    if (!buffer.hasBeenCleared())
+        buffer.clear();
+    numSamples = 0;
+}
+
+void PeakMeterDSP::ensureBufferSize (int newNumSamples)
 {
     if (buffer.getNumSamples() >= newNumSamples)
         return;

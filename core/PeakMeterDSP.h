@@ -7,12 +7,15 @@
 /** The audio side of a level meter. Producers gather a block into the buffer (copy when it is
     marked clear, add otherwise), then process() measures it: the level jumps to the block's peak
     and falls by 1.0 per fallTimeMs of audio; maxSinceRead keeps the highest peak until a reader
-    resets it. prepare() and process() run on the audio thread; level and maxSinceRead are read
-    from the message thread. */
+    resets it. prepare() runs where the owner is prepared, ensureBufferSize() and process() on
+    the audio thread; level and maxSinceRead are read from the message thread. */
 struct PeakMeterDSP
 {
+    /** Takes the rate, grows the gather buffer to the largest block and empties it. */
+    void prepare (double newSampleRate, int maximumBlockSize);
+
     /** Grows the gather buffer to numSamples (never shrinks); a grown buffer starts clear. */
-    void prepare (int numSamples);
+    void ensureBufferSize (int numSamples);
 
     /** Copies or adds one channel of samples into the gather buffer, as the owner's protocol says. */
     void gather (const float* samples, int count);

@@ -29,6 +29,12 @@ void PluginParameter::addListener (Listener* listener)
     listeners.addIfNotAlreadyThere (listener);
 }
 
+int PluginParameter::getNumListeners() const
+{
+    const juce::SpinLock::ScopedLockType sl (listenerLock);
+    return listeners.size();
+}
+
 void PluginParameter::removeListener (Listener* listener)
 {
     {

@@ -35,6 +35,7 @@ public:
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
+    int getNumListeners() const;
 
     void setValue (float newNormalisedValue) override;
     float getDefaultValue() const override { return defaultValue; }

@@ -26,6 +26,12 @@ public:
                (numConnections.load (std::memory_order_relaxed) > 0 && !modulationBuffer.hasBeenCleared());
     }
 
+    /** This block's modulation (indexed like the host block), or nullptr when it holds none. */
+    const float* getModulation() const noexcept
+    {
+        return isModulated() ? modulationBuffer.getReadPointer (0) : nullptr;
+    }
+
     /** Grows the buffer to at least numSamples (never shrinks). Not for the audio thread. */
     void ensureModulationBufferSize (int numSamples)
     {

@@ -108,13 +108,7 @@ void FxModule::prepareToPlay (double newSampleRate, int newBlockSize)
     blockSize = newBlockSize;
 
     for (auto* meter : {&meterLeft, &meterRight})
-    {
-        meter->sampleRate = (float) newSampleRate;
-        meter->prepare (newBlockSize);
-        if (!meter->buffer.hasBeenCleared())
-            meter->buffer.clear();
-        meter->numSamples = 0;
-    }
+        meter->prepare (newSampleRate, newBlockSize);
 
     if (unit != nullptr)
     {
@@ -127,7 +121,7 @@ void FxModule::meterChannel (PeakMeterDSP& meter, const juce::AudioBuffer<float>
 {
     const int n = buffer.getNumSamples();
     meter.numSamples = n;
-    meter.prepare (n);
+    meter.ensureBufferSize (n);
     if (n >= 1 && channel < buffer.getNumChannels())
         meter.gather (buffer.getReadPointer (channel), n);
 }

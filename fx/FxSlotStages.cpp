@@ -22,13 +22,7 @@ FxSlotStages::FxSlotStages (FxModuleParameters& slotParameters) : slot (slotPara
 void FxSlotStages::prepare (double sampleRate, int maximumBlockSize, bool fadeIn)
 {
     for (auto* m : {&inputMeterLeft, &inputMeterRight})
-    {
-        m->sampleRate = (float) sampleRate;
-        m->prepare (maximumBlockSize);
-        if (!m->buffer.hasBeenCleared())
-            m->buffer.clear();
-        m->numSamples = 0;
-    }
+        m->prepare (sampleRate, maximumBlockSize);
 
     const int rampLength = juce::roundToInt (glideSeconds * sampleRate);
     for (auto* s : {&inputGain, &outputGain, &mixGlide})
@@ -74,7 +68,7 @@ juce::AudioBuffer<float>& FxSlotStages::beginBlock (juce::AudioBuffer<float>& bu
 void FxSlotStages::meter (PeakMeterDSP& m, int channel, int numSamples)
 {
     m.numSamples = numSamples;
-    m.prepare (numSamples);
+    m.ensureBufferSize (numSamples);
     if (numSamples >= 1)
         m.gather (wetBuffer.getReadPointer (channel), numSamples);
     m.process();

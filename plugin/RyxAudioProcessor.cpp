@@ -6,7 +6,6 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/RyxFxProcessor.h"
 #include "synth/RyxVoice.h"
-#include "synth/filters/SynthFilterBank.h"
 #include "synth/modulation/RyxModulationMatrix.h"
 
 namespace
@@ -38,33 +37,14 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     loader.addListener (this);
 
     // Host order is creation order from here on.
-    for (int n = 0; n < (int) oscParameters.size(); ++n)
-        createOscParameters (oscParameters[(size_t) n], n);
-    for (int n = 0; n < (int) samplerParameters.size(); ++n)
-        createSamplerParameters (samplerParameters[(size_t) n], n);
-
-    // The type texts come from the filter bank itself: a temporary bank, "none" in front.
-    filterTypeNames.add ("none");
-    filterTypeNames.addArray (SynthFilterBank().getFilterNames());
-    for (int n = 0; n < (int) filterParameters.size(); ++n)
-        createFilterParameters (filterParameters[(size_t) n], n);
-
-    for (int n = 0; n < (int) lfoParameters.size(); ++n)
-        createLfoParameters (lfoParameters[(size_t) n], n);
-
-    createEnvelopeParameters (envelopeParameters[ampEnvelope], "Amp Env", false);
-    createEnvelopeParameters (envelopeParameters[filterEnvelope], "Filter Env", false);
-    for (int k = 0; k < 4; ++k)
-        createEnvelopeParameters (envelopeParameters[(size_t) firstModEnvelope + (size_t) k],
-                                  "Mod Env " + juce::String (k + 1), true);
-
-    for (int n = 0; n < (int) gEnvParameters.size(); ++n)
-    {
+    SynthParameterCreator creator (*this, synthParameters);
+    creator.createSections (readFilterKnobCentre());
+    filterTypeNames = SynthParameterCreator::filterTypeNames();
+    for (int n = 0; n < SynthParameters::numGEnvs; ++n)
         gEnvs.add (new RyxGEnv ("G-Env " + juce::String (n + 1)));
-        createGEnvParameters (gEnvParameters[(size_t) n], n);
-    }
+    listenToSynthParameters();
 
-    createLeadingProcessorParameters();
+    createLeadingProcessorParameters (creator);
 
     arp = std::make_unique<ArpSequencer> (*this);
     noteEntries = arp->noteStore.noteEntries;
@@ -74,7 +54,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
 
     fx = std::make_unique<RyxFxProcessor> (*this);
 
-    createTrailingProcessorParameters();
+    createTrailingProcessorParameters (creator);
     cmd->followModWheel (modWheel);
 
     // MIDI learn takes the IDs in host order, so it comes after the last parameter.
@@ -127,32 +107,8 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
 
 void RyxAudioProcessor::bindSynthParameters()
 {
-    SynthParameters view;
-    view.oscillators = oscParameters;
-    view.samplers = samplerParameters;
-    view.filters = filterParameters;
-    view.lfos = lfoParameters;
-    view.envelopes[SynthParameters::ampEnvelope] = envelopeParameters[ampEnvelope];
-    view.envelopes[SynthParameters::filterEnvelope] = envelopeParameters[filterEnvelope];
-    for (int k = 0; k < numEnvelopes - firstModEnvelope; ++k)
-        view.envelopes[(size_t) (SynthParameters::firstModEnvelope + k)] =
-            envelopeParameters[(size_t) (firstModEnvelope + k)];
-    view.gEnvs = gEnvParameters;
-
-    view.filtersParallel = filtersParallel;
-    view.filterMasterFreq = filterMasterFreq;
-    view.filterMasterRes = filterMasterRes;
-    view.envDrift = envDrift;
-    view.pitchDrift = pitchDrift;
-    view.legato = legato;
-    view.slide = slide;
-    view.portamento = portamento;
-    view.bendRange = bendRange;
-    view.poly = poly;
-    view.mono = mono;
-    view.keytrackCenter = keytrackCenter;
-    view.outGain = outGain;
-
+    // The records and parameters were filled while they were created.
+    auto& view = synthParameters;
     for (int i = 0; i < SynthParameters::numGEnvs; ++i)
         view.gEnvDocuments[(size_t) i] = gEnvs[i];
     view.hostPosition = &hostPosition;

@@ -12,6 +12,7 @@
 #include "presets/PresetsList.h"
 #include "synth/RyxSynth.h"
 #include "synth/SynthBlockControls.h"
+#include "synth/SynthParameterCreator.h"
 #include "synth/modulation/RyxGEnv.h"
 
 #include <array>
@@ -59,12 +60,11 @@ public:
 
     /** The block's control signals (also run by prepareToPlay with the largest block): the
         buffers first, then the controls. */
-    void prepareBlockBuffers (int numSamples) { blockControls.prepareBuffers (numSamples); }
+    void prepareBlockBuffers (int numSamples) { blockControls.ensureBufferSize (numSamples); }
     void updateBlockControls (int numSamples) { blockControls.update (numSamples); }
     double getTailLengthSeconds() const override { return tailSeconds; }
-    // No editor yet: the host is told so rather than given an empty window.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
     bool isBusesLayoutSupported (const BusesLayout& buses) const override;
 
     /** The host's program list: a fixed count over the preset database's visible list. */
@@ -124,15 +124,23 @@ public:
     const juce::String& getLayout() const { return layout; }
     const juce::String& getActiveSkin() const { return activeSkin; }
     bool isActiveSkinFromLayout() const { return activeSkinFromLayout; }
+    bool arePresetSkinsIgnored() const { return ignorePresetSkins; }
+    int getNumSkinListeners() const { return skinListeners.size(); }
+
+    // What the editor's voice count reads on the message thread, without a lock.
+    /** Oscillator slot 0-5 passes solo and mute, by the rule the block applies. */
+    bool isOscillatorActive (int slot) const;
+    /** A wavetable oscillator's unison voices; 0 when below 1. */
+    int getUnisonVoiceCount (int oscillator) const;
+    /** A wavetable oscillator's sub sounds: its level is above 0, or it is modulated. */
+    bool isSubOscillatorSounding (int oscillator) const;
+    bool isSampleLoaded (int sampler) const;
+    /** The voices notes may use ("poly"), 1 .. numVoices. */
+    int getVoiceLimit() const;
 
     RyxMidiLearn& getMidiLearn() { return *midiLearn; }
     /** The mixer channel of oscillator slot 0-5 (three wavetable, then three sampler oscillators). */
-    const OscMixerParameters& getOscMixerParameters (int slot) const
-    {
-        if (slot < RyxSynth::numOscillators)
-            return oscParameters[(size_t) slot];
-        return samplerParameters[(size_t) (slot - RyxSynth::numOscillators)];
-    }
+    const OscMixerParameters& getOscMixerParameters (int slot) const { return synthParameters.mixer (slot); }
     PresetsList& getPresetsList() { return *presetsList; }
 
     /** The callback that objects changing the sound outside any parameter (oscillator files,
@@ -148,59 +156,66 @@ public:
 
     static constexpr double tailSeconds = 100.0;
     static constexpr int numPrograms = 4096;
-    static constexpr int numVoices = 32;
+    static constexpr int numVoices = RyxSynth::maxVoices;
     static constexpr int numMacros = 4;
     /** The cutoff's centre (and default) when the setting "filterKnobCenter" is missing or unusable. */
-    static constexpr float defaultFilterKnobCentre = 500.0f;
+    static constexpr float defaultFilterKnobCentre = SynthParameterCreator::defaultCutoffCentre;
     static constexpr const char* defaultTheme = "Default";
 
     /** Places of the envelope records. */
     enum EnvelopeRecord
     {
-        filterEnvelope,
-        ampEnvelope,
-        firstModEnvelope,
-        numEnvelopes = firstModEnvelope + 4
+        ampEnvelope = SynthParameters::ampEnvelope,
+        filterEnvelope = SynthParameters::filterEnvelope,
+        firstModEnvelope = SynthParameters::firstModEnvelope,
+        numEnvelopes = SynthParameters::numEnvelopes
     };
 
     juce::MidiKeyboardState keyboardState;
     /** The editor's parameter edits, recorded with the framework's limits; nothing offers undo. */
     juce::UndoManager undoManager;
-    std::array<OscParameters, 3> oscParameters;
-    std::array<SamplerParameters, 3> samplerParameters;
-    std::array<FilterParameters, 2> filterParameters;
-    std::array<LfoParameters, 3> lfoParameters;
-    std::array<EnvelopeParameters, numEnvelopes> envelopeParameters;
-    std::array<GEnvParameters, 3> gEnvParameters;
+    /** The synthesiser's parameters, bound to it once all exist. The records and parameters
+        named below are these same handles. */
+    SynthParameters synthParameters;
+    std::array<OscParameters, SynthParameters::numOscillators>& oscParameters = synthParameters.oscillators;
+    std::array<SamplerParameters, SynthParameters::numOscillators>& samplerParameters =
+        synthParameters.samplers;
+    std::array<FilterParameters, SynthParameters::numFilters>& filterParameters = synthParameters.filters;
+    std::array<LfoParameters, SynthParameters::numLfos>& lfoParameters = synthParameters.lfos;
+    std::array<EnvelopeParameters, numEnvelopes>& envelopeParameters = synthParameters.envelopes;
+    std::array<GEnvParameters, SynthParameters::numGEnvs>& gEnvParameters = synthParameters.gEnvs;
     /** The master graphical envelopes "G-Env 1" .. "G-Env 3", edited on the message thread. */
     juce::OwnedArray<RyxGEnv> gEnvs;
 
-    IntParameter* filtersParallel = nullptr;
-    FloatParameterMod* filterMasterFreq = nullptr;
-    FloatParameterMod* filterMasterRes = nullptr;
+    IntParameter*& filtersParallel = synthParameters.filtersParallel;
+    FloatParameterMod*& filterMasterFreq = synthParameters.filterMasterFreq;
+    FloatParameterMod*& filterMasterRes = synthParameters.filterMasterRes;
     BoolParameter* arpOnOff = nullptr;
-    FloatParameter* envDrift = nullptr;
-    FloatParameter* pitchDrift = nullptr;
+    FloatParameter*& envDrift = synthParameters.envDrift;
+    FloatParameter*& pitchDrift = synthParameters.pitchDrift;
     BoolParameter* eqActive = nullptr;
     BoolParameter* cmdActive = nullptr;
     std::array<ModulationMacroParam*, numMacros> macros{};
-    BoolParameter* legato = nullptr;
-    BoolParameter* slide = nullptr;
-    FloatParameter* portamento = nullptr;
+    BoolParameter*& legato = synthParameters.legato;
+    BoolParameter*& slide = synthParameters.slide;
+    FloatParameter*& portamento = synthParameters.portamento;
     FloatParameter* pitchWheel = nullptr;
     FloatParameter* modWheel = nullptr;
-    IntParameter* bendRange = nullptr;
-    IntParameter* poly = nullptr;
-    BoolParameter* mono = nullptr;
-    IntParameter* keytrackCenter = nullptr;
+    IntParameter*& bendRange = synthParameters.bendRange;
+    IntParameter*& poly = synthParameters.poly;
+    BoolParameter*& mono = synthParameters.mono;
+    IntParameter*& keytrackCenter = synthParameters.keytrackCenter;
     BoolParameter* bypass = nullptr;
-    FloatParameter* outGain = nullptr;
+    FloatParameter*& outGain = synthParameters.outGain;
 
     PeakMeterDSP outputMeterLeft, outputMeterRight;
+    /** The MIDI wheels' positions (0 .. 1) for the editor's wheels: the audio thread stores them in
+        the synthesiser's atomics, the message thread copies them in here. */
+    juce::Value modWheelValue{0.0}, pitchWheelValue{0.5};
     FloatParameter* internalParam = nullptr;
     MacroManager macroManager;
     /** Left and right per oscillator slot: three wavetable, then three sampler oscillators. */
-    std::array<PeakMeterDSP, 12> oscillatorMeters;
+    std::array<PeakMeterDSP, 2 * SynthParameters::numSlots> oscillatorMeters;
 
     std::unique_ptr<PresetsList> presetsList;
     RyxSynth synth;
@@ -216,7 +231,7 @@ public:
     juce::StringArray filterTypeNames;
     /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its
         start and end move. */
-    std::array<float, 3> samplerLoopStarts{};
+    std::array<float, SynthParameters::numOscillators> samplerLoopStarts{};
     HostPosition hostPosition;
     SynthBlockControls blockControls{synth};
     /** The weights of the "cpu" estimate, read from the settings at construction. */
@@ -232,6 +247,7 @@ private:
     enum RelayedRequest
     {
         presetModifiedRequest,
+        wheelsMovedRequest,
         firstSubWaveRequest // one per wavetable oscillator
     };
 
@@ -252,12 +268,10 @@ private:
     void mergeKeyboard (juce::MidiBuffer& midi, int numSamples);
     void runChordMemory (juce::MidiBuffer& midi, int numSamples);
     void runArpeggiator (juce::MidiBuffer& midi, int numSamples);
-    void applyGlobalMatrices (int numSamples);
-    void renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
     void runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void measureOscillators();
-    void applyOutputGain (juce::AudioBuffer<float>& buffer);
     void measureOutput (const juce::AudioBuffer<float>& buffer);
+    void publishWheels();
 
     // Pieces of the custom state.
     void writeEffectSlots (juce::XmlElement& values) const;
@@ -265,19 +279,12 @@ private:
     void readArpeggiatorState (const juce::XmlElement& root);
     void readChordMemoryState (const juce::XmlElement& root);
 
-    // Section creators: each builds one section's parameters in host order, adds each to the
-    // processor the moment it is built and fills the section's record.
-    void createOscMixerParameters (OscMixerParameters& block, const juce::String& namePrefix,
-                                   const juce::String& idSuffix, const juce::String& descriptionPrefix,
-                                   const juce::String& modulationNamePrefix);
-    void createOscParameters (OscParameters& block, int index);
-    void createSamplerParameters (SamplerParameters& block, int index);
-    void createFilterParameters (FilterParameters& block, int index);
-    void createLfoParameters (LfoParameters& block, int index);
-    void createEnvelopeParameters (EnvelopeParameters& block, const juce::String& section, bool withAmount);
-    void createGEnvParameters (GEnvParameters& block, int index);
-    void createLeadingProcessorParameters();
-    void createTrailingProcessorParameters();
+    // The instrument's own parameters around the synthesiser's instrument-wide groups, in host
+    // order (each is added the moment it is built).
+    void createLeadingProcessorParameters (SynthParameterCreator& creator);
+    void createTrailingProcessorParameters (SynthParameterCreator& creator);
+    /** The processor follows a few of the synthesiser's parameters (sub wave, sampler positions). */
+    void listenToSynthParameters();
 
     /** The settings' "filterKnobCenter", limited to the cutoff's range; the default centre when
         it is missing, not a number or at either end (where no skew exists). */
@@ -286,20 +293,10 @@ private:
     juce::String theme{defaultTheme}, layout, activeSkin{defaultTheme};
     bool ignorePresetSkins = false, activeSkinFromLayout = false;
     juce::Array<SkinListener*> skinListeners;
+    /** The wheel positions last handed to the message thread (audio thread). */
+    float publishedModWheel = 0.0f, publishedPitchWheel = 0.5f;
     MessageThreadRelay relay{[this] (int request) { handleRelayedRequest (request); }};
 
-    template <typename ParameterType>
-    ParameterType* add (ParameterType* parameter)
-    {
-        addParameter (parameter);
-        return parameter;
-    }
-    /** A per-voice modulation destination named (and described) by its display name. */
-    FloatParameterMod* addVoiceDestination (const juce::String& id, const juce::String& name,
-                                            const juce::String& label, float minimum, float maximum,
-                                            float defaultPlain);
-    IntParameter* addInt (const juce::String& id, const juce::String& name, int minimum, int maximum,
-                          int defaultPlain, const juce::StringArray& texts = {});
     BoolParameter* addBool (const juce::String& id, const juce::String& name, bool defaultState,
                             const juce::StringArray& texts = {});
     FloatParameter* addFloat (const juce::String& id, const juce::String& name, const juce::String& label,

@@ -3,21 +3,7 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "fx/RyxFxProcessor.h"
-#include "platform/VectorOps.h"
 #include "plugin/RyxAudioProcessor.h"
-#include "synth/RyxVoice.h"
-
-namespace
-{
-void prepareMeter (PeakMeterDSP& meter, double sampleRate, int maximumBlockSize)
-{
-    meter.sampleRate = (float) sampleRate;
-    meter.prepare (maximumBlockSize);
-    if (!meter.buffer.hasBeenCleared())
-        meter.buffer.clear();
-    meter.numSamples = 0;
-}
-} // namespace
 
 void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
@@ -27,36 +13,16 @@ void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     lastPreparedSampleRate = sampleRate;
     lastPreparedBlockSize = maximumBlockSize;
 
-    prepareBlockBuffers (maximumBlockSize);
-    updateBlockControls (maximumBlockSize);
+    blockControls.prepare (sampleRate, maximumBlockSize);
     keyboardState.reset();
 
-    prepareMeter (outputMeterLeft, sampleRate, maximumBlockSize);
-    prepareMeter (outputMeterRight, sampleRate, maximumBlockSize);
+    outputMeterLeft.prepare (sampleRate, maximumBlockSize);
+    outputMeterRight.prepare (sampleRate, maximumBlockSize);
     // The voices gather into the oscillator meters; sized here, they never grow in a block.
     for (auto& meter : oscillatorMeters)
-        prepareMeter (meter, sampleRate, maximumBlockSize);
+        meter.prepare (sampleRate, maximumBlockSize);
 
-    if (synth.pitchBendBuffer.getNumSamples() < maximumBlockSize)
-        synth.pitchBendBuffer.setSize (1, 2 * maximumBlockSize, false, false, true);
-    synth.setCurrentPlaybackSampleRate (sampleRate);
-    for (int v = 0;; ++v)
-    {
-        RyxVoice* voice = nullptr;
-        {
-            const juce::ScopedLock sl (synth.getLock());
-            if (v >= synth.getNumVoices())
-                break;
-            voice = synth.getRyxVoice (v);
-        }
-        voice->prepare (sampleRate, maximumBlockSize);
-    }
-
-    for (auto* matrix : {synth.modMatrix.get(), synth.macroMatrix.get()})
-    {
-        matrix->prepare (sampleRate, maximumBlockSize);
-        matrix->clearDestinations (0, maximumBlockSize);
-    }
+    synth.prepare (sampleRate, maximumBlockSize);
 
     arp->prepareToPlay (sampleRate);
     fx->prepareToPlay (sampleRate, maximumBlockSize);
@@ -96,21 +62,30 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
         // Nothing renders, but released keys end their notes now rather than after the bypass.
         synth.endNotesWithoutRendering (midi);
     }
-    else if (synth.getSampleRate() > 0.0) // nothing renders before a sample rate is known
+    else
     {
-        synth.renderPitchBend (numSamples);
-        synth.requestLfoPhaseCapture();
-        applyGlobalMatrices (numSamples);
-        renderSynth (buffer, midi, numSamples);
+        synth.process (buffer, midi, numSamples);
     }
+    publishWheels();
 
     if (!prepared)
         return;
 
     runEffectChain (buffer, midi);
     measureOscillators();
-    applyOutputGain (buffer);
+    blockControls.applyOutputGain (buffer);
     measureOutput (buffer);
+}
+
+void RyxAudioProcessor::publishWheels()
+{
+    // The editor's wheels follow the MIDI wheels through values the message thread sets.
+    const auto mod = synth.modWheelPosition.load(), pitch = synth.pitchWheelPosition.load();
+    if (mod == publishedModWheel && pitch == publishedPitchWheel)
+        return;
+    publishedModWheel = mod;
+    publishedPitchWheel = pitch;
+    relay.raise (wheelsMovedRequest);
 }
 
 void RyxAudioProcessor::clearOutput (juce::AudioBuffer<float>& buffer)
@@ -140,24 +115,6 @@ void RyxAudioProcessor::runArpeggiator (juce::MidiBuffer& midi, int numSamples)
     arp->processBlock (midi, numSamples, getPlayHead());
 }
 
-void RyxAudioProcessor::applyGlobalMatrices (int numSamples)
-{
-    auto& modMatrix = *synth.modMatrix;
-    auto& macroMatrix = *synth.macroMatrix;
-    modMatrix.clearDestinations (0, numSamples);
-    macroMatrix.clearDestinations (0, numSamples);
-    modMatrix.applyConnections (0, numSamples, true);
-    macroMatrix.applyConnections (0, numSamples, true);
-}
-
-void RyxAudioProcessor::renderSynth (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi,
-                                     int numSamples)
-{
-    // The framework's render holds the synthesiser lock while it dispatches the block's events
-    // and renders the voices between them.
-    synth.renderNextBlock (buffer, midi, 0, numSamples);
-}
-
 void RyxAudioProcessor::runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     // With "bypass" on the chain still runs, on silence, so that delays and reverbs ring out.
@@ -171,26 +128,6 @@ void RyxAudioProcessor::measureOscillators()
         meter.process();
 }
 
-void RyxAudioProcessor::applyOutputGain (juce::AudioBuffer<float>& buffer)
-{
-    const int n = buffer.getNumSamples();
-    auto& ramp = blockControls.outputGain;
-
-    if (!ramp.isRamping())
-    {
-        if (ramp.target == 1.0f)
-            return;
-        for (int ch = buffer.getNumChannels(); --ch >= 0;)
-            VectorOps::scale (buffer.getWritePointer (ch), ramp.target, n);
-        return;
-    }
-
-    auto* gains = blockControls.work.getWritePointer (0);
-    ramp.render (gains, n);
-    for (int ch = buffer.getNumChannels(); --ch >= 0;)
-        VectorOps::multiply (buffer.getWritePointer (ch), gains, n);
-}
-
 void RyxAudioProcessor::measureOutput (const juce::AudioBuffer<float>& buffer)
 {
     const int n = buffer.getNumSamples();
@@ -198,7 +135,7 @@ void RyxAudioProcessor::measureOutput (const juce::AudioBuffer<float>& buffer)
     for (auto* meter : {&outputMeterLeft, &outputMeterRight})
     {
         meter->numSamples = n;
-        meter->prepare (n);
+        meter->ensureBufferSize (n);
         if (n > 0 && channel < buffer.getNumChannels())
             meter->gather (buffer.getReadPointer (channel), n);
         meter->process();

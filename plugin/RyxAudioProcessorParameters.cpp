@@ -1,46 +1,21 @@
-// The processor's parameter creators. Host order is creation order: each parameter is added
-// the moment it is built, so the order of the statements below is the host's parameter order.
+// The processor's own parameters. Host order is creation order: each parameter is added the
+// moment it is built, so the order of the statements below (with the synthesiser's groups
+// between them) is the host's parameter order.
 
-#include "core/OscMixerChannel.h"
-#include "core/PluginProcessorGlobalSettings.h"
 #include "plugin/RyxAudioProcessor.h"
-#include "synth/modulation/TempoSync.h"
+#include "synth/filters/SynthFilter.h"
 
 namespace
 {
-const juce::String degreesLabel (juce::CharPointer_UTF8 ("\xc2\xb0"));
 const juce::StringArray switchTexts{"bypassed", "active"};
-
-constexpr float minCutoff = 20.0f, maxCutoff = 20000.0f;
-constexpr float silentOutputDb = -61.0f;
-
-template <typename ParameterType>
-ParameterType* typed (PluginParameter* parameter)
-{
-    return static_cast<ParameterType*> (parameter);
-}
 } // namespace
-
-FloatParameterMod* RyxAudioProcessor::addVoiceDestination (const juce::String& id, const juce::String& name,
-                                                           const juce::String& label, float minimum,
-                                                           float maximum, float defaultPlain)
-{
-    return add (new FloatParameterMod (id, name, name, name, label, true, minimum, maximum, defaultPlain));
-}
-
-IntParameter* RyxAudioProcessor::addInt (const juce::String& id, const juce::String& name, int minimum,
-                                         int maximum, int defaultPlain, const juce::StringArray& texts)
-{
-    auto* p = add (new IntParameter (id, name, {}, minimum, maximum, defaultPlain));
-    p->setValueTexts (texts);
-    return p;
-}
 
 BoolParameter* RyxAudioProcessor::addBool (const juce::String& id, const juce::String& name,
                                            bool defaultState, const juce::StringArray& texts)
 {
-    auto* p = add (new BoolParameter (id, name, {}, defaultState));
+    auto* p = new BoolParameter (id, name, {}, defaultState);
     p->setValueTexts (texts);
+    addParameter (p);
     return p;
 }
 
@@ -48,102 +23,9 @@ FloatParameter* RyxAudioProcessor::addFloat (const juce::String& id, const juce:
                                              const juce::String& label, float minimum, float maximum,
                                              float defaultPlain)
 {
-    return add (new FloatParameter (id, name, label, minimum, maximum, defaultPlain));
-}
-
-void RyxAudioProcessor::createOscMixerParameters (OscMixerParameters& block, const juce::String& namePrefix,
-                                                  const juce::String& idSuffix,
-                                                  const juce::String& descriptionPrefix,
-                                                  const juce::String& modulationNamePrefix)
-{
-    juce::Array<PluginParameter*> channel;
-    OscMixerChannel::create (*this, channel, namePrefix, idSuffix, modulationNamePrefix, descriptionPrefix);
-
-    using C = OscMixerChannel;
-    block.solo = typed<BoolParameter> (channel[C::solo]);
-    block.mute = typed<BoolParameter> (channel[C::mute]);
-    block.pan = typed<PanParameterMod> (channel[C::pan]);
-    block.oscGain = typed<FloatParameterMod> (channel[C::oscGain]);
-    block.oscGainEnv = typed<FloatParameterMod> (channel[C::oscGainEnv]);
-    block.filter = typed<FloatParameterMod> (channel[C::filter]);
-    block.filterBypass = typed<BoolParameter> (channel[C::filterBypass]);
-    block.octave = typed<IntParameter> (channel[C::octave]);
-    block.semi = typed<IntParameter> (channel[C::semi]);
-    block.fine = typed<IntParameter> (channel[C::fine]);
-    block.velocity = typed<FloatParameterMod> (channel[C::velocity]);
-    block.keyTrack = typed<FloatParameterMod> (channel[C::keyTrack]);
-    block.pitchCoarse = typed<FloatParameterMod> (channel[C::pitchCoarse]);
-    block.pitchFine = typed<FloatParameterMod> (channel[C::pitchFine]);
-    block.retrig = typed<BoolParameter> (channel[C::retrig]);
-}
-
-void RyxAudioProcessor::createOscParameters (OscParameters& block, int index)
-{
-    const auto prefix = "Osc " + juce::String (index + 1) + " ";
-    const auto suffix = "Osc" + juce::String (index);
-    createOscMixerParameters (block, prefix, suffix, prefix, prefix);
-
-    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi,
-                            float def) {
-        return addVoiceDestination (key + suffix, prefix + label, unit, lo, hi, def);
-    };
-
-    block.morph = destination ("morph", "Morph", "%", 0.0f, 100.0f, 0.0f);
-    block.phase = destination ("phase", "Phase", "%", 0.0f, 100.0f, 0.0f);
-    block.phase->alwaysModulated = true;
-    block.pulseWidth = destination ("pulseWidth", "Pulse Width", "%", 0.0f, 100.0f, 0.0f);
-    block.sync = destination ("sync", "Sync", "", 0.0f, 100.0f, 0.0f);
-    block.FMamount = destination ("FMamount", "FM amount", "%", 0.0f, 100.0f, 0.0f);
-    block.FMsource =
-        addInt ("FMsource" + suffix, prefix + "FM source", 0, 2, index, {"Osc 2", "Osc 3", "Sub"});
-    block.fmFilter = addInt ("fmFilter" + suffix, prefix + "FM filter", 0, 7, 0, {"Off", "1k", "2.5k", "5k"});
-    block.numVoices = addInt ("numVoices" + suffix, prefix + "Num Voices", 0, 9, index == 0 ? 1 : 0);
-    block.detune = destination ("detune", "Detune", "%", 0.0f, 100.0f, 50.0f);
-    block.shape = destination ("shape", "Shape", "%", -100.0f, 100.0f, 0.0f);
-
-    block.subType = addInt ("subType" + suffix, prefix + "Sub Wave", 0, 2, 0, {"Square", "Triangle", "Sine"});
-    block.subType->automatable = false;
-    block.subType->addListener (this);
-    synth.loadSubOscWave (index, synth.subWaveFiles.isEmpty() ? juce::String() : synth.subWaveFiles[0]);
-
-    block.sub = destination ("sub", "Sub", "%", 0.0f, 100.0f, 0.0f);
-    block.width = destination ("width", "Width", "%", 0.0f, 100.0f, 100.0f);
-    // Matrix rows name this one by its ID; menus show its display name.
-    const auto morphVelocityId = "morphVelocity" + suffix;
-    block.morphVelocity =
-        add (new FloatParameterMod (morphVelocityId, prefix + "Morph Velocity", morphVelocityId,
-                                    prefix + "Morph Velocity", "%", true, -100.0f, 100.0f, 0.0f));
-}
-
-void RyxAudioProcessor::createSamplerParameters (SamplerParameters& block, int index)
-{
-    // Display names count the samplers after the three oscillators; modulation names from 1.
-    const auto prefix = "Sampler " + juce::String (index + 4) + " ";
-    const auto suffix = "SamplerOsc" + juce::String (index);
-    const auto modulationPrefix = "Sampler " + juce::String (index + 1) + " ";
-    createOscMixerParameters (block, prefix, suffix, prefix, modulationPrefix);
-
-    auto destination = [&] (const char* key, const char* label, const char* unit, float lo, float hi,
-                            float def) {
-        return add (new FloatParameterMod (key + suffix, prefix + label, modulationPrefix + label,
-                                           prefix + label, unit, true, lo, hi, def));
-    };
-
-    block.hiPass = destination ("hiPass", "HiPass", "Hz", 0.0f, 20000.0f, 0.0f);
-    block.hiPass->setSkewForCentre (300.0f);
-    block.start = destination ("start", "Start", "%", 0.0f, 100.0f, 0.0f);
-    block.start->meta = true;
-    block.start->addListener (this);
-    block.end = destination ("end", "End", "%", 0.0f, 100.0f, 100.0f);
-    block.end->meta = true;
-    block.end->addListener (this);
-    block.loopStart = destination ("loopStart", "LoopStart", "%", 0.0f, 100.0f, 0.0f);
-    block.loopStart->addListener (this);
-    block.xFade = destination ("xFade", "xFade", "%", 0.0f, 100.0f, 0.0f);
-    block.reverse = addBool ("reverse" + suffix, prefix + "Reverse", false);
-    block.loop = addBool ("loop" + suffix, prefix + "Loop", true);
-
-    samplerLoopStarts[(size_t) index] = 0.0f;
+    auto* p = new FloatParameter (id, name, label, minimum, maximum, defaultPlain);
+    addParameter (p);
+    return p;
 }
 
 float RyxAudioProcessor::readFilterKnobCentre() const
@@ -155,116 +37,34 @@ float RyxAudioProcessor::readFilterKnobCentre() const
         stored = settings.getDoubleValue ("filterKnobCenter", defaultFilterKnobCentre);
     }
 
+    constexpr auto minCutoff = SynthFilter::minCutoff, maxCutoff = SynthFilter::maxCutoff;
     const auto centre = (float) juce::jlimit ((double) minCutoff, (double) maxCutoff, stored);
     // At either end of the range the skew exponent is 0 or unbounded and the control collapses;
     // a NaN fails the test too.
     return centre > minCutoff && centre < maxCutoff ? centre : defaultFilterKnobCentre;
 }
 
-void RyxAudioProcessor::createFilterParameters (FilterParameters& block, int index)
+void RyxAudioProcessor::listenToSynthParameters()
 {
-    const auto prefix = "Filter " + juce::String (index + 1) + " ";
-    const auto suffix = "Filter" + juce::String (index);
-
-    block.type = addInt ("type" + suffix, prefix + "Type", 0, 63, 0, filterTypeNames);
-
-    const float centre = readFilterKnobCentre();
-    block.freq = addVoiceDestination ("freq" + suffix, prefix + "Freq", "Hz", minCutoff, maxCutoff, centre);
-    block.freq->setSkewForCentre (centre);
-
-    block.res = addVoiceDestination ("res" + suffix, prefix + "Res", {}, 0.25f, 40.0f, 0.25f);
-    block.drive = addVoiceDestination ("drive" + suffix, prefix + "Drive", "%", 0.0f, 100.0f, 0.0f);
-    block.env = addVoiceDestination ("env" + suffix, prefix + "Env", "%", -100.0f, 100.0f, 0.0f);
-    block.velocity = addFloat ("Velocity" + suffix, prefix + "Velocity", "%", -100.0f, 100.0f, 0.0f);
-    block.keyTrack = addFloat ("KeyTrack" + suffix, prefix + "Key Track", "%", -100.0f, 100.0f, 0.0f);
+    for (int n = 0; n < SynthParameters::numOscillators; ++n)
+    {
+        oscParameters[(size_t) n].subType->addListener (this);
+        synth.loadSubOscWave (n, synth.subWaveFiles.isEmpty() ? juce::String() : synth.subWaveFiles[0]);
+    }
+    for (auto& sampler : samplerParameters)
+        for (auto* p : {sampler.start, sampler.end, sampler.loopStart})
+            p->addListener (this);
 }
 
-void RyxAudioProcessor::createLfoParameters (LfoParameters& block, int index)
+void RyxAudioProcessor::createLeadingProcessorParameters (SynthParameterCreator& creator)
 {
-    const auto prefix = "LFO " + juce::String (index + 1) + " ";
-    const auto suffix = "LFO" + juce::String (index);
-
-    block.type = addInt ("type" + suffix, prefix + "Type", 0, 63, 0,
-                         {"SINE", "SQUARE", "TRIANGLE", "SAW-UP", "SAW-DOWN", "S/H", "SINE MONO",
-                          "SQUARE MONO", "TRIANGLE MONO", "SAW-UP MONO", "SAW-DOWN MONO", "S/H MONO"});
-    block.delay = addVoiceDestination ("delay" + suffix, prefix + "Delay", "sec", 0.0f, 10.0f, 0.0f);
-    block.delay->setSkewForCentre (1.0f);
-    block.rate = addVoiceDestination ("rate" + suffix, prefix + "Rate", "Hz", 0.005f, 200.0f, 2.0f);
-    block.rate->setSkewForCentre (5.0f);
-    block.syncRate =
-        addInt ("syncRate" + suffix, prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
-    block.depth = addVoiceDestination ("depth" + suffix, prefix + "Depth", "%", 0.0f, 100.0f, 0.0f);
-    const auto phaseName = prefix + "Phase";
-    block.phase = add (new DegreesParameterMod ("phase" + suffix, phaseName, phaseName, phaseName,
-                                                degreesLabel, true, 0.0f, 100.0f, 0.0f));
-    block.sym = addFloat ("sym" + suffix, prefix + "Sym", "%", 0.0f, 100.0f, 0.0f);
-    block.loop = addBool ("loop" + suffix, prefix + "Loop", true);
-    block.retrig = addBool ("retrig" + suffix, prefix + "Retrig", false);
-    block.sync = addBool ("sync" + suffix, prefix + "Sync", false);
-}
-
-void RyxAudioProcessor::createEnvelopeParameters (EnvelopeParameters& block, const juce::String& section,
-                                                  bool withAmount)
-{
-    const auto idPrefix = section.removeCharacters (" ");
-    const auto prefix = section + " ";
-    constexpr float attackDecayCentre = 0.5f;
-
-    // The style's display name has no blank before "Style".
-    block.style = addInt (idPrefix + "Style", section + "Style", 0, 7, 0,
-                          {"RYX 1", "RYX 2", "ANALOG", "RYX 1  ANALOG"});
-    block.attack = addVoiceDestination (idPrefix + "Attack", prefix + "Attack", "sec", 0.0f, 60.0f, 0.001f);
-    block.attack->setSkewForCentre (attackDecayCentre);
-    block.decay = addVoiceDestination (idPrefix + "Decay", prefix + "Decay", "sec", 0.0f, 60.0f, 60.0f);
-    block.decay->setSkewForCentre (attackDecayCentre);
-    block.release =
-        addVoiceDestination (idPrefix + "Release", prefix + "Release", "sec", 0.02f, 60.0f, 0.02f);
-    block.release->setSkewForCentre (attackDecayCentre);
-    const auto sustainName = prefix + "Sustain";
-    block.sustain = add (new DecibelsParameterMod (idPrefix + "Sustain", sustainName, sustainName,
-                                                   sustainName, {}, true, 0.0f, 100.0f, 100.0f));
-    block.curve = addVoiceDestination (idPrefix + "Curve", prefix + "Curve", "%", 0.0f, 100.0f, 0.0f);
-    block.velocity =
-        addVoiceDestination (idPrefix + "Velocity", prefix + "Velocity", "%", -100.0f, 100.0f, 0.0f);
-    if (withAmount)
-        block.amount =
-            addVoiceDestination (idPrefix + "Amount", prefix + "Amount", "%", -100.0f, 100.0f, 0.0f);
-}
-
-void RyxAudioProcessor::createGEnvParameters (GEnvParameters& block, int index)
-{
-    const auto prefix = "G-Env " + juce::String (index + 1) + " ";
-    const auto idPrefix = "GEnv" + juce::String (index);
-
-    // Shown as "Depth", named "Amount" in matrix rows.
-    block.amount = add (new FloatParameterMod (idPrefix + "Amount", prefix + "Depth", prefix + "Amount",
-                                               prefix + "Depth", "%", true, 0.0f, 100.0f, 100.0f));
-    block.rate = addVoiceDestination (idPrefix + "Rate", prefix + "Rate", "Hz", 0.0f, 200.0f, 1.0f);
-    block.rate->setSkewForCentre (5.0f);
-    block.syncRate =
-        addInt (idPrefix + "syncRate", prefix + "Rate (Synced)", 0, 38, 0, TempoSync::getRateTexts());
-    const auto phaseName = prefix + "Phase";
-    block.phase = add (new DegreesParameterMod (idPrefix + "Phase", phaseName, phaseName, phaseName,
-                                                degreesLabel, true, 0.0f, 100.0f, 1.0f));
-    block.loop = addBool (idPrefix + "Loop", prefix + "Loop", false);
-    block.retrig = addBool (idPrefix + "Retrig", prefix + "Retrig", false);
-    block.sync = addBool (idPrefix + "Sync", prefix + "Sync", false);
-}
-
-void RyxAudioProcessor::createLeadingProcessorParameters()
-{
-    filtersParallel = addInt ("filtersParallel", "Filters Parallel", 0, 1, 0, {"serial", "parallel"});
-    filterMasterFreq =
-        addVoiceDestination ("FilterMasterFreq", "Filter Master Freq", "Hz", minCutoff, maxCutoff, 300.0f);
-    filterMasterFreq->setSkewForCentre (300.0f);
-    filterMasterRes = addVoiceDestination ("FilterMasterRes", "Filter Master Res", {}, 0.25f, 40.0f, 0.25f);
+    creator.createFilterMaster();
     arpOnOff = addBool ("ArpOnOff", "Arp On Off", false, switchTexts);
     arpOnOff->addListener (this);
-    envDrift = addFloat ("EnvDrift", "Env Drift", "%", 0.0f, 100.0f, 0.0f);
-    pitchDrift = addFloat ("PitchDrift", "Pitch Drift", "%", 0.0f, 100.0f, 0.0f);
+    creator.createDrift();
 }
 
-void RyxAudioProcessor::createTrailingProcessorParameters()
+void RyxAudioProcessor::createTrailingProcessorParameters (SynthParameterCreator& creator)
 {
     eqActive = addBool ("EqActive", "Eq Active", false, switchTexts);
     cmdActive = addBool ("CmdActive", "CMD Active", false, switchTexts);
@@ -272,25 +72,19 @@ void RyxAudioProcessor::createTrailingProcessorParameters()
 
     for (int i = 0; i < numMacros; ++i)
     {
-        macros[(size_t) i] = add (ModulationMacroParam::createMacro (i + 1).release());
+        macros[(size_t) i] = ModulationMacroParam::createMacro (i + 1).release();
+        addParameter (macros[(size_t) i]);
         macroManager.setMacroName (i, {});
     }
 
-    legato = addBool ("legato", "Legato", false);
-    slide = addBool ("slide", "Slide", false);
-    portamento = addFloat ("portamento", "Portamento", {}, 0.0f, 10000.0f, 0.0f);
-    portamento->setSkewForCentre (500.0f);
+    creator.createGlide();
     pitchWheel = addFloat ("pitchWheel", "Pitch Wheel", "%", -100.0f, 100.0f, 0.0f);
     pitchWheel->addListener (this);
     modWheel = addFloat ("modWheel", "Mod Wheel", "%", 0.0f, 127.0f, 0.0f);
     modWheel->addListener (this);
-    bendRange = addInt ("bendRange", "Bend Range", 1, 24, 1);
-    poly = addInt ("poly", "Poly", 1, numVoices, numVoices);
-    mono = addBool ("mono", "Mono", false);
-    keytrackCenter = addInt ("keytrackCenter", "Keytrack Center", 0, 127, 64);
+    creator.createKeyboard();
     bypass = addBool ("bypass", "Bypass", false);
-    outGain = addFloat ("outGain", "Output Gain", "dB", silentOutputDb, 0.0f, 0.0f);
-    outGain->setValueText ((int) silentOutputDb, "-inf");
+    creator.createOutputGain();
     // Only moved to tell the host that the state changed; never offered for automation.
     internalParam = addFloat ("internalParam", "--", {}, 0.0f, 1.0f, 0.0f);
     internalParam->automatable = false;

@@ -153,6 +153,12 @@ void RyxAudioProcessor::handleRelayedRequest (int request)
             getPresetManager().setHasBeenModified (true);
         return;
     }
+    if (request == wheelsMovedRequest)
+    {
+        modWheelValue = synth.modWheelPosition.load();
+        pitchWheelValue = synth.pitchWheelPosition.load();
+        return;
+    }
 
     const int oscillator = request - firstSubWaveRequest;
     if (juce::isPositiveAndBelow (oscillator, (int) oscParameters.size()))

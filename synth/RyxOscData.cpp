@@ -45,9 +45,7 @@ const FloatParameterMod* RyxOscData::getParameter (Input input) const noexcept
 const float* RyxOscData::getModulation (Input input) const noexcept
 {
     const auto* parameter = parameters[(size_t) input];
-    if (parameter == nullptr || !parameter->isModulated())
-        return nullptr;
-    return parameter->modulationBuffer.getReadPointer (0);
+    return parameter != nullptr ? parameter->getModulation() : nullptr;
 }
 
 float RyxOscData::modulationAt (Input input, int sample) const noexcept

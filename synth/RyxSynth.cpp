@@ -68,6 +68,9 @@ void RyxSynth::bindParameters (const SynthParameters& view)
         wavetableOscData[(size_t) n].bindParameters (parameters.oscillators[(size_t) n]);
         samplerOscData[(size_t) n].bindParameters (parameters.samplers[(size_t) n]);
     }
+    for (int k = 0; k < numFilters; ++k)
+        filterBlocks[(size_t) k].bindParameters (parameters.filters[(size_t) k], parameters.filterMasterFreq,
+                                                 parameters.filterMasterRes);
 }
 
 void RyxSynth::releaseVoicesAndMatrices()
@@ -102,6 +105,52 @@ void RyxSynth::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==================================================================================================
+void RyxSynth::prepare (double sampleRate, int maximumBlockSize)
+{
+    if (pitchBendBuffer.getNumSamples() < maximumBlockSize)
+        pitchBendBuffer.setSize (1, 2 * maximumBlockSize, false, false, true);
+    setCurrentPlaybackSampleRate (sampleRate);
+    for (int v = 0;; ++v)
+    {
+        RyxVoice* voice = nullptr;
+        {
+            const juce::ScopedLock sl (lock);
+            if (v >= voices.size())
+                break;
+            voice = getRyxVoice (v);
+        }
+        voice->prepare (sampleRate, maximumBlockSize);
+    }
+
+    for (auto* matrix : {modMatrix.get(), macroMatrix.get()})
+    {
+        if (matrix == nullptr)
+            continue;
+        matrix->prepare (sampleRate, maximumBlockSize);
+        matrix->clearDestinations (0, maximumBlockSize);
+    }
+}
+
+void RyxSynth::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples)
+{
+    if (getSampleRate() <= 0.0)
+        return; // nothing renders before a sample rate is known
+
+    renderPitchBend (numSamples);
+    requestLfoPhaseCapture();
+
+    for (auto* matrix : {modMatrix.get(), macroMatrix.get()})
+        if (matrix != nullptr)
+            matrix->clearDestinations (0, numSamples);
+    for (auto* matrix : {modMatrix.get(), macroMatrix.get()})
+        if (matrix != nullptr)
+            matrix->applyConnections (0, numSamples, true);
+
+    // The framework's render holds the synthesiser lock while it dispatches the block's events
+    // and renders the voices between them.
+    renderNextBlock (buffer, midi, 0, numSamples);
+}
+
 void RyxSynth::renderPitchBend (int numSamples)
 {
     // Only a host that breaks its block-size promise gets here with a longer block.

@@ -61,8 +61,8 @@ public:
     explicit RyxSynth (juce::PropertiesFile& settings);
     ~RyxSynth() override;
 
-    /** Takes the handles of everything the synthesiser reads, and binds the oscillator data to
-        their records. Message thread, once, after the parameters exist and before any voice is
+    /** Takes the handles of everything the synthesiser reads, and binds the oscillator and filter
+        block data to their records. Message thread, once, after the parameters exist and before any voice is
         added or any block renders. */
     void bindParameters (const SynthParameters& view);
     const SynthParameters& getParameters() const noexcept { return parameters; }
@@ -114,7 +114,14 @@ public:
     const juce::CriticalSection& getLock() const noexcept { return lock; }
 
     //==============================================================================================
-    // Per block, on the audio thread before the voices render (processBlock)
+    /** prepareToPlay: the playback rate, the bend buffer, every voice and the global matrices. */
+    void prepare (double sampleRate, int maximumBlockSize);
+    /** One block on the audio thread, after the block controls ran: the pitch bend, the LFO phase
+        requests, the global matrices, then the notes of midi and the voices, added into buffer.
+        Nothing renders before prepare() gave a sample rate. */
+    void process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer& midi, int numSamples);
+
+    // Per block, on the audio thread before the voices render (process)
 
     /** Fills the per-sample pitch-bend ratio of the block. */
     void renderPitchBend (int numSamples);

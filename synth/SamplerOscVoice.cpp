@@ -49,8 +49,9 @@ SamplerOscVoice::SamplerOscVoice() : random (1)
     random.setSeedRandomly();
 }
 
-void SamplerOscVoice::setSampleRate (int blockSize, float newSampleRate)
+void SamplerOscVoice::prepare (double hostRate, int blockSize)
 {
+    const auto newSampleRate = (float) hostRate;
     if (newSampleRate != sampleRate)
     {
         const juce::ScopedLock sl (lock);

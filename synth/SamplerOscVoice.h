@@ -30,7 +30,7 @@ public:
     juce::CriticalSection& getLock() noexcept { return lock; }
 
     /** Note start: takes a new host rate, clears both filters' state, sizes the work buffers. */
-    void setSampleRate (int blockSize, float sampleRate);
+    void prepare (double sampleRate, int blockSize);
     void ensureBufferSize (int numSamples);
 
     /** Swaps the sample at once (audio thread: note start, and null when the voice stops);

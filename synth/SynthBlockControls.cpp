@@ -1,5 +1,6 @@
 #include "synth/SynthBlockControls.h"
 
+#include "platform/VectorOps.h"
 #include "synth/filters/SynthFilterBank.h"
 
 #include <cmath>
@@ -26,7 +27,14 @@ SynthBlockControls::SynthBlockControls (RyxSynth& synthesiser)
 {
 }
 
-void SynthBlockControls::prepareBuffers (int numSamples)
+void SynthBlockControls::prepare (double, int maximumBlockSize)
+{
+    // The ramps count samples, not seconds: the rate does not matter here.
+    ensureBufferSize (maximumBlockSize);
+    update (maximumBlockSize);
+}
+
+void SynthBlockControls::ensureBufferSize (int numSamples)
 {
     if (work.getNumSamples() >= numSamples)
         return;
@@ -62,6 +70,26 @@ void SynthBlockControls::update (int n)
     updateVoiceMode();
 
     outputGain.setTarget (linearGain (parameters.outGain->getPlainValue()));
+}
+
+void SynthBlockControls::applyOutputGain (juce::AudioBuffer<float>& buffer)
+{
+    const int n = buffer.getNumSamples();
+    auto& ramp = outputGain;
+
+    if (!ramp.isRamping())
+    {
+        if (ramp.target == 1.0f)
+            return;
+        for (int ch = buffer.getNumChannels(); --ch >= 0;)
+            VectorOps::scale (buffer.getWritePointer (ch), ramp.target, n);
+        return;
+    }
+
+    auto* gains = work.getWritePointer (0);
+    ramp.render (gains, n);
+    for (int ch = buffer.getNumChannels(); --ch >= 0;)
+        VectorOps::multiply (buffer.getWritePointer (ch), gains, n);
 }
 
 void SynthBlockControls::updateChannel (int slot, const OscMixerParameters& p, RyxOscData& data, int n)

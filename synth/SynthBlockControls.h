@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OscMixerChannel.h"
 #include "core/ParameterSmoother.h"
 #include "synth/RyxSynth.h"
 
@@ -23,15 +24,20 @@ public:
     static constexpr int panRamp = 4096;
     static constexpr int numWorkChannels = 3;
     /** At or below this an oscillator or the output is silent. */
-    static constexpr float silentDb = -61.0f;
+    static constexpr float silentDb = OscMixerChannel::silentGainDb;
 
     explicit SynthBlockControls (RyxSynth& synth);
 
+    /** Grows the buffers to the largest block and runs the controls over one such block, so the
+        first block starts from the parameters' values. */
+    void prepare (double sampleRate, int maximumBlockSize);
     /** Grows the work buffer and the synthesiser's block data to numSamples; only a block longer
         than any before allocates. */
-    void prepareBuffers (int numSamples);
+    void ensureBufferSize (int numSamples);
     /** Writes this block's controls. */
     void update (int numSamples);
+    /** The output stage: the output gain, ramped through the work buffer, applied to buffer. */
+    void applyOutputGain (juce::AudioBuffer<float>& buffer);
 
     /** Per oscillator slot (Osc 1-3, Sampler 4-6), rebuilt every block. */
     std::array<bool, RyxSynth::numSlots> audible{};

@@ -5,6 +5,8 @@
 
 namespace
 {
+using Input = FilterBlockData::Input;
+
 constexpr int keyTrackCentreNote = 60;
 constexpr float keyTrackSpan = 60.0f;
 } // namespace
@@ -18,9 +20,8 @@ void VoiceFilters::startNote (int note, float sampleRate)
 {
     for (int k = 0; k < numSlots; ++k)
     {
-        const auto& p = parameters.filters[(size_t) k];
         keyTrackOffsets[(size_t) k] =
-            p.keyTrack->getPlainValue() / 100.0f * (float) (note - keyTrackCentreNote) / keyTrackSpan;
+            synth.filterBlocks[(size_t) k].getKeyTrack() * (float) (note - keyTrackCentreNote) / keyTrackSpan;
         for (int ch = 0; ch < 2; ++ch)
         {
             auto& bank = getBank (k, ch);
@@ -35,7 +36,7 @@ void VoiceFilters::setVelocity (float velocity)
     // Both directions open the filter: a negative setting opens it for soft notes.
     for (int k = 0; k < numSlots; ++k)
     {
-        const auto v = parameters.filters[(size_t) k].velocity->getPlainValue() / 100.0f;
+        const auto v = synth.filterBlocks[(size_t) k].getVelocitySensitivity();
         velocityOffsets[(size_t) k] = v >= 0.0f ? v * velocity : (1.0f - velocity) * -v;
     }
 }
@@ -43,34 +44,30 @@ void VoiceFilters::setVelocity (float velocity)
 void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 {
     const auto& block = synth.filterBlocks[(size_t) k];
-    const auto& p = parameters.filters[(size_t) k];
-    auto modulation = [s0] (const FloatParameterMod* d) {
-        return d->modulationBuffer.getReadPointer (0, s0);
-    };
 
     auto* cutoff = buffers.filterControl.getWritePointer (0);
     const auto* envelope = buffers.filterEnv.getReadPointer (0);
     VectorOps::multiply (cutoff, envelope, block.envelopeAmount.getReadPointer (0, s0), n);
-    if (p.env->isModulated())
-        VectorOps::multiplyAdd (cutoff, envelope, modulation (p.env), n);
+    if (const auto* modulation = block.getModulation (Input::envelopeAmount))
+        VectorOps::multiplyAdd (cutoff, envelope, modulation + s0, n);
     VectorOps::add (cutoff, block.frequency.getReadPointer (0, s0), n);
     if (velocityOffsets[(size_t) k] > 0.0f)
         VectorOps::addScalar (cutoff, velocityOffsets[(size_t) k], n);
     if (keyTrackOffsets[(size_t) k] != 0.0f)
         VectorOps::scale (cutoff, 1.0f + keyTrackOffsets[(size_t) k], n);
-    for (const auto* d : {p.freq, parameters.filterMasterFreq})
-        if (d->isModulated())
-            VectorOps::add (cutoff, modulation (d), n);
+    for (const auto input : {Input::frequency, Input::masterFrequency})
+        if (const auto* modulation = block.getModulation (input))
+            VectorOps::add (cutoff, modulation + s0, n);
     VectorOps::clip (cutoff, cutoff, 0.0f, 1.0f, n);
-    p.freq->convertBlockFrom0to1 (cutoff, n);
+    block.getParameter (Input::frequency)->convertBlockFrom0to1 (cutoff, n);
 
     auto* resonance = buffers.filterControl.getWritePointer (1);
     VectorOps::copy (resonance, block.resonance.getReadPointer (0, s0), n);
-    for (const auto* d : {p.res, parameters.filterMasterRes})
-        if (d->isModulated())
-            VectorOps::add (resonance, modulation (d), n);
+    for (const auto input : {Input::resonance, Input::masterResonance})
+        if (const auto* modulation = block.getModulation (input))
+            VectorOps::add (resonance, modulation + s0, n);
     VectorOps::clip (resonance, resonance, 0.0f, 1.0f, n);
-    p.res->convertBlockFrom0to1 (resonance, n);
+    block.getParameter (Input::resonance)->convertBlockFrom0to1 (resonance, n);
 }
 
 void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
@@ -93,7 +90,8 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
         {
             writeControls (k, buffers, s0, n);
             const auto drive =
-                SynthFilterBank::maxDriveDb * parameters.filters[(size_t) k].drive->modulatedValueAt (s0);
+                SynthFilterBank::maxDriveDb *
+                synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
             const auto* cutoff = buffers.filterControl.getReadPointer (0);
             const auto* resonance = buffers.filterControl.getReadPointer (1);
             for (int ch = 2; --ch >= 0;)

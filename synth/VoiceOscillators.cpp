@@ -23,14 +23,6 @@ VoiceOscillators::VoiceOscillators (RyxSynth& synthesiser, const juce::PropertyS
         e = std::make_unique<SamplerOscVoice>();
 }
 
-void VoiceOscillators::prepare (int blockSize, float sampleRate)
-{
-    for (auto& e : wavetableEngines)
-        e->setSampleRate (blockSize, sampleRate);
-    for (auto& e : samplerEngines)
-        e->setSampleRate (blockSize, sampleRate);
-}
-
 void VoiceOscillators::startNote (int note, bool glide, int glideFromNote, int glideSamples, float velocity,
                                   float drift, int blockSize, float sampleRate)
 {
@@ -40,7 +32,7 @@ void VoiceOscillators::startNote (int note, bool glide, int glideFromNote, int g
         const auto& data = synth.wavetableOscData[(size_t) i];
         e.setWavetable (data.getMainTable());
         e.setSubWave (data.getSubTable());
-        e.setSampleRate (blockSize, sampleRate);
+        e.prepare (sampleRate, blockSize);
         e.startNote (note, data, glide, glideFromNote, glideSamples, velocity, drift);
     }
     for (int j = 0; j < numSamplers; ++j)
@@ -48,7 +40,7 @@ void VoiceOscillators::startNote (int note, bool glide, int glideFromNote, int g
         auto& e = *samplerEngines[(size_t) j];
         const auto& data = synth.samplerOscData[(size_t) j];
         e.setSample (data.getSample());
-        e.setSampleRate (blockSize, sampleRate);
+        e.prepare (sampleRate, blockSize);
         e.startNote (note, data, glide, glideFromNote, glideSamples, velocity, drift);
     }
 }
@@ -199,7 +191,7 @@ void VoiceOscillators::meterAndRoute (int slot, const RyxOscData& data, VoiceBuf
     {
         auto& meter = *parameters.oscillatorMeters[(size_t) (2 * slot + ch)];
         meter.numSamples = n;
-        meter.prepare (n);
+        meter.ensureBufferSize (n);
         meter.gather (osc.getReadPointer (ch, s0), n);
     }
 

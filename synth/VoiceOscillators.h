@@ -25,8 +25,6 @@ public:
 
     VoiceOscillators (RyxSynth& synth, const juce::PropertySet& settings);
 
-    void prepare (int blockSize, float sampleRate);
-
     /** Note start: each engine takes its oscillator's current table and the note. */
     void startNote (int note, bool glide, int glideFromNote, int glideSamples, float velocity, float drift,
                     int blockSize, float sampleRate);

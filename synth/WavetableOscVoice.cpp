@@ -99,9 +99,10 @@ WavetableOscVoice::WavetableOscVoice (const juce::PropertySet& settings) : rando
                                                                   defaultUnisonPans[(size_t) i]);
 }
 
-void WavetableOscVoice::setSampleRate (int blockSize, float newSampleRate)
+void WavetableOscVoice::prepare (double hostRate, int blockSize)
 {
     ensureBufferSize (blockSize);
+    const auto newSampleRate = (float) hostRate;
     if (newSampleRate == sampleRate)
         return;
 

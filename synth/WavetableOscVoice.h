@@ -51,8 +51,8 @@ public:
 
     juce::CriticalSection& getLock() noexcept { return lock; }
 
-    /** Note start: sizes the work buffers and takes a new sample rate. */
-    void setSampleRate (int blockSize, float sampleRate);
+    /** Note start: takes a new sample rate and sizes the work buffers. */
+    void prepare (double sampleRate, int blockSize);
     /** Grows the work buffers; allocates only for a longer block than any before. */
     void ensureBufferSize (int numSamples);
 

@@ -20,8 +20,12 @@ public:
         notch = 3
     };
 
+    /** The cutoff's range in Hz, the filter's "freq" parameter's too. */
     static constexpr float minCutoff = 20.0f;
     static constexpr float maxCutoff = 20000.0f;
+    /** The range of the filter's "res" parameter, in the resonance units the models take. */
+    static constexpr float minResonance = 0.25f;
+    static constexpr float maxResonance = 40.0f;
     /** Samples between coefficient refreshes inside a modulated block. */
     static constexpr int refreshInterval = 8;
 

@@ -4,7 +4,7 @@
 #include "fx/RyxFxProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/HostTempoPlayHead.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
 

@@ -8,7 +8,7 @@ void feed (PeakMeterDSP& meter, float value, int n)
 {
     std::vector<float> block ((size_t) n, value);
     meter.numSamples = n;
-    meter.prepare (n);
+    meter.ensureBufferSize (n);
     meter.gather (block.data(), n);
     meter.process();
 }
@@ -16,7 +16,7 @@ void feed (PeakMeterDSP& meter, float value, int n)
 void silent (PeakMeterDSP& meter, int n)
 {
     meter.numSamples = n;
-    meter.prepare (n);
+    meter.ensureBufferSize (n);
     meter.process();
 }
 } // namespace
@@ -51,10 +51,9 @@ TEST (PeakMeterDSP, JumpsToPeakAndFallsLinearly)
 TEST (PeakMeterDSP, ProducersAddIntoOneBlock)
 {
     PeakMeterDSP meter;
-    meter.sampleRate = 44100.0f;
+    meter.prepare (44100.0, 64);
     std::vector<float> half (64, 0.5f);
     meter.numSamples = 64;
-    meter.prepare (64);
     meter.gather (half.data(), 64);
     meter.gather (half.data(), 64);
     meter.process();

@@ -21,9 +21,13 @@ protected:
         home.createDirectory();
         previousHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        prepareHome();
         plugin = loadPlugin();
         ASSERT_NE (plugin, nullptr) << error;
     }
+
+    /** What a test's home holds before the plug-in is loaded. */
+    virtual void prepareHome() {}
 
     void TearDown() override
     {

@@ -1,6 +1,6 @@
 // The processor's audio block as a whole: what reaches the output, bypass, MIDI learn and the
 // on-screen keyboard in the block, the level followers.
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
 

@@ -1,7 +1,7 @@
 // The chord-memory device inside the processor: its place in the block, its state in the host's
 // document, and the mod wheel that its strum plays.
 #include "chords/CMDProcessor.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 #include <thread>
 

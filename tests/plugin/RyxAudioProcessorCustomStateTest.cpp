@@ -5,7 +5,7 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
 

@@ -3,7 +3,7 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/PluginPresetManager.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 #include <thread>
 

@@ -4,7 +4,7 @@
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
 #include "support/AllocationCounter.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
 

@@ -156,7 +156,7 @@ void startNote (Engine& engine, const Data& data, Table* table, float sampleRate
                 int blockSize = 512)
 {
     setTable (engine, table);
-    engine.setSampleRate (blockSize, sampleRate);
+    engine.prepare (sampleRate, blockSize);
     engine.startNote (start.note, data, start.glide, start.glideFrom, start.glideLength, start.velocity,
                       0.0f);
 }

@@ -70,7 +70,7 @@ TEST (RyxOscDataTest, BuffersGrowOnlyAndAreClearedWhenTheyGrow)
     EXPECT_EQ (sampler.startBuffer.getSample (0, 100), 0.5f);
 
     // A larger one grows everything; the base and wavetable buffers are cleared, and of the
-    // sampler's own buffers only the hi-pass one (the processor rewrites the others every block).
+    // sampler's own buffers only the hi-pass one (the block controls rewrite the others every block).
     wavetable.ensureBufferSize (1024, true);
     sampler.ensureBufferSize (1024, true);
     for (auto* buffer :

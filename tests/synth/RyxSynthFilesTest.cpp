@@ -30,7 +30,7 @@ juce::String writeTable (const juce::File& file, const AdditiveCycle::Spectrum& 
 
 TEST (RyxSynthFilesTest, LoadersTellTheirSlotOnceAndTheSameFileAgainChangesNothing)
 {
-    Harness h;
+    SynthHarness h;
     FileLog log;
     int modified = 0;
     h.synth().addListener (&log);
@@ -54,7 +54,7 @@ TEST (RyxSynthFilesTest, LoadersTellTheirSlotOnceAndTheSameFileAgainChangesNothi
 
 TEST (RyxSynthFilesTest, StoredPathsResolveBelowTheDataFolderAndRoundTrip)
 {
-    Harness h;
+    SynthHarness h;
     const auto dataFolder = RyxOscFiles::getSystemDataFolder();
     const auto table =
         writeTable (dataFolder.getChildFile ("Waves/User/Main Osc/Mine/Saw.wav"), AdditiveCycle::saw());
@@ -71,7 +71,7 @@ TEST (RyxSynthFilesTest, StoredPathsResolveBelowTheDataFolderAndRoundTrip)
                "Waves/User/Main Osc/Mine/Saw.wav");
 
     // Another instance restores the same files, and their tables.
-    RyxAudioProcessor other;
+    SynthFixture other;
     auto& restored = other.synth;
     restored.readOscFileLists (values);
     EXPECT_EQ (restored.mainOscsFiles, h.synth().mainOscsFiles);
@@ -89,7 +89,7 @@ TEST (RyxSynthFilesTest, StoredPathsResolveBelowTheDataFolderAndRoundTrip)
 
 TEST (RyxSynthFilesTest, HdVariantsFollowTheHdMode)
 {
-    Harness h;
+    SynthHarness h;
     const auto plain = writeTable (h.file ("Tables/Saw.wav"), AdditiveCycle::saw());
     const auto hd = writeTable (h.file ("Tables/HD/Saw.wav"), AdditiveCycle::saw());
     auto& synth = h.synth();
@@ -106,7 +106,7 @@ TEST (RyxSynthFilesTest, HdVariantsFollowTheHdMode)
 
 TEST (RyxSynthFilesTest, ResetCopyAndCopyToTheUserFolder)
 {
-    Harness h;
+    SynthHarness h;
     auto& synth = h.synth();
     const auto defaultTable = writeTable (RyxOscFiles::getDefaultWavetable(), AdditiveCycle::saw());
     const auto other = writeTable (h.file ("Square.wav"), AdditiveCycle::square());
@@ -143,14 +143,14 @@ TEST (RyxSynthFilesTest, ResetCopyAndCopyToTheUserFolder)
 
 TEST (RyxSynthFilesTest, OneTableForTwoOscillatorsAndTheVoicesSwitchWhenItArrives)
 {
-    Harness h;
+    SynthHarness h;
     auto& synth = h.synth();
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     const auto saw = writeTable (h.file ("Saw.wav"), AdditiveCycle::saw());
 
     // A sounding voice (here in its release) switches at its next block; an idle one takes the
     // table at its next note.
-    setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f);
+    setPlain (h.envelope (SynthParameters::ampEnvelope).release, 10.0f);
     h.render (h.blockSize, {noteOn (0, 60), noteOff (100, 60)});
     auto& sounding = h.voice (0);
     ASSERT_TRUE (sounding.isVoiceActive());
@@ -172,7 +172,7 @@ TEST (RyxSynthFilesTest, ClearingASubWaveReachesItsOscillatorWithoutAMainTable)
 {
     // "No table" is delivered to the oscillator that asked for it, not to every oscillator that
     // happens to have no request pending.
-    Harness h;
+    SynthHarness h;
     auto& data = h.synth().wavetableOscData[1];
     h.synth().loadSubOscWave (1, writeTable (h.file ("Triangle.wav"), AdditiveCycle::triangle()));
     ASSERT_TRUE (waitFor ([&] { return data.getSubTable() != nullptr; }));
@@ -187,7 +187,7 @@ TEST (RyxSynthFilesTest, TablesDeliveredFromAnotherThreadReachTheVoicesWhole)
     // A thread keeps switching oscillator 1 and sampler 4 between two files while the audio
     // thread starts, steals and renders notes. Every render stays finite, and afterwards every
     // sounding voice plays exactly the table its oscillator holds.
-    Harness h;
+    SynthHarness h;
     auto& synth = h.synth();
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     const auto tables = std::array<juce::String, 2>{synth.mainOscsFiles[0],
@@ -196,7 +196,7 @@ TEST (RyxSynthFilesTest, TablesDeliveredFromAnotherThreadReachTheVoicesWhole)
         std::array<juce::String, 2>{writeTable (h.file ("A_C3.wav"), AdditiveCycle::saw()),
                                     writeTable (h.file ("B_C3.wav"), AdditiveCycle::square())};
     setPlain (h.sampler (0).oscGain, 0.0f);
-    setPlain (h.processor->poly, 6.0f);
+    setPlain (h.parameters().poly, 6.0f);
 
     std::atomic<bool> stop{false};
     std::atomic<int> switches{0};

@@ -1,5 +1,4 @@
-// Note handling and voice allocation, wheels and table delivery of the synthesiser inside a real
-// processor.
+// Note handling and voice allocation, wheels and table delivery of the synthesiser.
 #include "tests/synth/SynthTestSupport.h"
 
 #include <atomic>
@@ -12,7 +11,7 @@ namespace
 constexpr int settled = 8192;
 
 /** Which voice plays which note. */
-std::map<int, int> voicesByNote (Harness& h)
+std::map<int, int> voicesByNote (SynthHarness& h)
 {
     std::map<int, int> result;
     for (int i = 0; i < h.synth().getNumVoices(); ++i)
@@ -22,15 +21,15 @@ std::map<int, int> voicesByNote (Harness& h)
 }
 
 /** Notes each started in its own block, so every note-on time differs. */
-void playInTurn (Harness& h, std::initializer_list<int> notes)
+void playInTurn (SynthHarness& h, std::initializer_list<int> notes)
 {
     for (const auto note : notes)
         h.render (h.blockSize, {noteOn (0, note)});
 }
 
-void useLongRelease (Harness& h)
+void useLongRelease (SynthHarness& h)
 {
-    setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f);
+    setPlain (h.envelope (SynthParameters::ampEnvelope).release, 10.0f);
 }
 
 double frequencyOver (const juce::AudioBuffer<float>& out, int from, int length)
@@ -43,9 +42,9 @@ double frequencyOver (const juce::AudioBuffer<float>& out, int from, int length)
 TEST (RyxSynthTest, AFreshSynthesiserWaitsForItsFirstBlock)
 {
     TempDataRoots roots;
-    RyxAudioProcessor processor;
-    auto& synth = processor.synth;
-    EXPECT_EQ (synth.getNumVoices(), RyxAudioProcessor::numVoices);
+    SynthFixture fixture;
+    auto& synth = fixture.synth;
+    EXPECT_EQ (synth.getNumVoices(), RyxSynth::maxVoices);
     EXPECT_EQ (synth.voiceLimit, 32);
     EXPECT_EQ (synth.lastNote, -1);
     EXPECT_TRUE (synth.heldNotes.isEmpty());
@@ -58,11 +57,11 @@ TEST (RyxSynthTest, AFreshSynthesiserWaitsForItsFirstBlock)
     for (const auto& block : synth.filterBlocks)
         EXPECT_EQ (block.type, -1);
 
-    // Before prepareToPlay nothing renders, and nothing breaks.
+    // Before prepare() nothing renders, and nothing breaks.
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, 1.0f), 0);
-    processor.processBlock (buffer, midi);
+    fixture.processBlock (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, 256), 0.0f);
 }
 
@@ -86,10 +85,10 @@ TEST (RyxSynthTest, VoiceLimitAndStealingOrder)
 
     for (const auto& c : cases)
     {
-        Harness h;
+        SynthHarness h;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         useLongRelease (h);
-        setPlain (h.processor->poly, (float) c.limit);
+        setPlain (h.parameters().poly, (float) c.limit);
         playInTurn (h, c.held);
         if (c.releasedNote != 0)
             h.render (h.blockSize, {noteOff (0, c.releasedNote)});
@@ -109,10 +108,10 @@ TEST (RyxSynthTest, ANoteStruckAgainFadesOutWithNoteOptimAndReleasesWithout)
 {
     for (const bool optimise : {true, false})
     {
-        Harness h;
+        SynthHarness h;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         useLongRelease (h);
-        auto& settings = h.processor->getSettingsFile();
+        auto& settings = h.fixture->settings;
         settings.setValue ("noteOptim", optimise);
         h.synth().changeListenerCallback (&settings);
         ASSERT_EQ (h.synth().noteOptim.load(), optimise);
@@ -133,12 +132,12 @@ TEST (RyxSynthTest, ANoteStruckAgainFadesOutWithNoteOptimAndReleasesWithout)
 
 TEST (RyxSynthTest, MonoWithoutLegatoRetriggersAndGlidesBackWithTheHeldNotesOwnVelocity)
 {
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-    setSwitch (h.processor->mono, true);
-    setPlain (h.processor->portamento, 100.0f); // 4800 samples at 48 kHz
+    setSwitch (h.parameters().mono, true);
+    setPlain (h.parameters().portamento, 100.0f); // 4800 samples at 48 kHz
     // Full velocity response: the level tells which velocity a note plays with.
-    setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].velocity, 100.0f);
+    setPlain (h.envelope (SynthParameters::ampEnvelope).velocity, 100.0f);
 
     constexpr int second = settled, back = settled + 12000, fade = 240, glide = 4800;
     const auto out =
@@ -163,11 +162,11 @@ TEST (RyxSynthTest, MonoWithoutLegatoRetriggersAndGlidesBackWithTheHeldNotesOwnV
 
 TEST (RyxSynthTest, MonoWithLegatoGlidesWithoutRetriggeringUntilTheVoiceIsReleased)
 {
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-    setSwitch (h.processor->mono, true);
-    setSwitch (h.processor->legato, true);
-    setPlain (h.processor->portamento, 100.0f);
+    setSwitch (h.parameters().mono, true);
+    setSwitch (h.parameters().legato, true);
+    setPlain (h.parameters().portamento, 100.0f);
     useLongRelease (h);
 
     constexpr int second = settled, glide = 4800;
@@ -197,10 +196,10 @@ TEST (RyxSynthTest, PolyLegatoHandsTheEnvelopesOverToTheNewVoice)
 {
     // A slow attack: the second key's voice continues the first voice's envelope from where it
     // stands instead of starting its own attack from 0.
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-    setSwitch (h.processor->legato, true);
-    setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].attack, 1.0f);
+    setSwitch (h.parameters().legato, true);
+    setPlain (h.envelope (SynthParameters::ampEnvelope).attack, 1.0f);
 
     constexpr int second = 24000; // halfway up the attack
     h.render (second, {noteOn (0, 57)});
@@ -216,9 +215,9 @@ TEST (RyxSynthTest, PolyLegatoHandsTheEnvelopesOverToTheNewVoice)
 
 TEST (RyxSynthTest, PitchWheelAndModWheel)
 {
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-    setPlain (h.processor->bendRange, 12.0f);
+    setPlain (h.parameters().bendRange, 12.0f);
     auto& synth = h.synth();
 
     // A bend arriving inside a block changes the bend of the next blocks only, over 1024 samples.

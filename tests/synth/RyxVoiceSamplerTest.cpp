@@ -7,7 +7,7 @@ namespace
 {
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double fileRate = 44100.0;
-/** Past the processor's gain and pan ramps of a fresh instance (2048 and 4096 samples). */
+/** Past the block controls' gain and pan ramps of a fresh instance (2048 and 4096 samples). */
 constexpr int settled = 8192;
 
 std::function<float (int)> sineAt (double hz)
@@ -16,7 +16,7 @@ std::function<float (int)> sineAt (double hz)
 }
 
 /** Sampler 4 alone at 0 dB, starting exactly at its start point. */
-void useSampler (Harness& h)
+void useSampler (SynthHarness& h)
 {
     setPlain (h.sampler (0).oscGain, 0.0f);
     setSwitch (h.sampler (0).retrig, true);
@@ -50,7 +50,7 @@ TEST (RyxVoiceSamplerTest, PlaybackRateFollowsTheRootNoteTheNoteAndTheHostRate)
     };
     for (const auto& c : cases)
     {
-        Harness h (c.hostRate);
+        SynthHarness h (c.hostRate);
         h.loadSample (0, c.name, (int) fileRate, sineAt (c.toneHz));
         useSampler (h);
         const auto out = h.render ((int) (0.4 * c.hostRate), {noteOn (0, c.note)});
@@ -84,7 +84,7 @@ TEST (RyxVoiceSamplerTest, StartEndReverseAndLoop)
 
     for (const auto& c : cases)
     {
-        Harness h;
+        SynthHarness h;
         h.loadSample (0, "Two_C3.wav", (int) fileRate, twoTones);
         useSampler (h);
         auto& s = h.sampler (0);
@@ -111,7 +111,7 @@ TEST (RyxVoiceSamplerTest, AReverseReadFromTheVeryEndStaysInsideTheSample)
     // Start and loop point at the end, mirrored: every read must land on the sample, so a
     // constant sample plays as it does forwards from its start.
     auto run = [] (bool atTheEnd) {
-        Harness h;
+        SynthHarness h;
         h.loadSample (0, "Constant.wav", 1000, [] (int) { return 0.5f; });
         useSampler (h);
         if (atTheEnd)

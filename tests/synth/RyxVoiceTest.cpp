@@ -9,7 +9,7 @@ double noteHz (int note)
     return 440.0 * std::pow (2.0, (note - 69) / 12.0);
 }
 
-/** Past the processor's gain and pan ramps of a fresh instance (2048 and 4096 samples). */
+/** Past the block controls' gain and pan ramps of a fresh instance (2048 and 4096 samples). */
 constexpr int settled = 8192;
 } // namespace
 
@@ -31,7 +31,7 @@ TEST (RyxVoiceTest, KeyTrackingGivesEqualTemperamentOrOneFixedPitch)
 
     for (const auto& c : cases)
     {
-        Harness h (c.rate);
+        SynthHarness h (c.rate);
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         setPlain (h.oscillator (0).keyTrack, c.keyTrackPercent);
         const auto out = h.render ((int) c.rate, {noteOn (0, c.note)});
@@ -49,7 +49,7 @@ TEST (RyxVoiceTest, UnisonCopiesKeepTheirDetuneAndPanThroughTheVoice)
     constexpr int length = 1 << 16;
     const float cents[] = {18.333f, -18.333f, 31.667f, -31.667f, 45.0f, -45.0f, 58.333f, -58.333f, 0.0f};
 
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     setPlain (h.oscillator (0).detune, 100.0f);
     for (int count = 2; count <= WavetableOscVoice::maxUnison; ++count)
@@ -82,7 +82,7 @@ TEST (RyxVoiceTest, HighNotesPlayNothingAbove22kHzWithoutFm)
 {
     // At 96 kHz everything up to 48 kHz is visible without aliasing.
     constexpr int order = 15;
-    Harness h (96000.0);
+    SynthHarness h (96000.0);
     h.loadWavetable (0, "Saw.wav", AdditiveCycle::saw());
     setPlain (h.oscillator (0).numVoices, 3.0f);
     for (const int note : {84, 100, 108, 116, 124})
@@ -108,7 +108,7 @@ TEST (RyxVoiceTest, AHeldChordStaysFiniteAndDoesNotDependOnTheBlockSize)
     // Ten seconds of a chord through unison, sub, filter 1 with its envelope and drive, and a
     // release: blocks of 32 and of 512 give the same signal, so nothing happens at block edges.
     auto run = [] (int block) {
-        Harness h;
+        SynthHarness h;
         h.loadWavetable (0, "Saw.wav", AdditiveCycle::saw());
         h.loadWavetable (1, "Square.wav", AdditiveCycle::square());
         auto& osc1 = h.oscillator (0);
@@ -118,16 +118,16 @@ TEST (RyxVoiceTest, AHeldChordStaysFiniteAndDoesNotDependOnTheBlockSize)
         setPlain (osc2.numVoices, 1.0f);
         setPlain (osc2.oscGain, -6.0f);
         setSwitch (osc2.retrig, true);
-        auto& filter = h.processor->filterParameters[0];
+        auto& filter = h.parameters().filters[0];
         setPlain (filter.type, 1.0f);
         setPlain (filter.freq, 2000.0f);
         setPlain (filter.res, 4.0f);
         setPlain (filter.env, 60.0f);
         setPlain (filter.drive, 30.0f);
-        auto& filterEnv = h.processor->envelopeParameters[RyxAudioProcessor::filterEnvelope];
+        auto& filterEnv = h.envelope (SynthParameters::filterEnvelope);
         setPlain (filterEnv.decay, 1.5f);
         setPlain (filterEnv.sustain, 20.0f);
-        setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 0.5f);
+        setPlain (h.envelope (SynthParameters::ampEnvelope).release, 0.5f);
 
         const int length = 10 * 48000;
         return h.render (length,
@@ -169,9 +169,9 @@ TEST (RyxVoiceTest, AStolenNoteFadesOutAndTheNewOneStartsWhereTheFadeEnds)
     constexpr int steal = settled + 100;
     constexpr int fade = 240;
     auto run = [=] (bool withSteal) {
-        Harness h;
+        SynthHarness h;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-        setPlain (h.processor->poly, 1.0f);
+        setPlain (h.parameters().poly, 1.0f);
         std::vector<Event> events{noteOn (0, 57)};
         if (withSteal)
             events.push_back (noteOn (steal, 69));
@@ -204,11 +204,11 @@ TEST (RyxVoiceTest, AStolenNoteFadesOutAndTheNewOneStartsWhereTheFadeEnds)
 
 TEST (RyxVoiceTest, FilterBypassVolumeAllAndRoutingReachTheMix)
 {
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     auto& osc = h.oscillator (0);
     // Filter 1 a steep low-pass far below the note; the oscillator routed to it alone.
-    auto& filter = h.processor->filterParameters[0];
+    auto& filter = h.parameters().filters[0];
     setPlain (filter.type, 1.0f);
     setPlain (filter.freq, 20.0f);
     setPlain (osc.filter, 0.0f);
@@ -229,7 +229,7 @@ TEST (RyxVoiceTest, FilterBypassVolumeAllAndRoutingReachTheMix)
     setSwitch (osc.filterBypass, false);
     setPlain (osc.filter, 100.0f);
     EXPECT_NEAR (level(), bypassed, 1.0e-3f);
-    setSwitch (h.processor->filtersParallel, true);
+    setSwitch (h.parameters().filtersParallel, true);
     EXPECT_NEAR (level(), bypassed, 1.0e-3f);
 
     // "Volume All" at -1 silences the voice.

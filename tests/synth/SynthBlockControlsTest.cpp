@@ -6,21 +6,21 @@ namespace
 {
 /** Runs the block controls as processBlock does, blockSize at a time, and collects what one
     buffer receives. */
-std::vector<float> trace (RyxAudioProcessor& p, const std::function<juce::AudioBuffer<float>&()>& buffer,
+std::vector<float> trace (SynthFixture& p, const std::function<juce::AudioBuffer<float>&()>& buffer,
                           int numSamples, int blockSize)
 {
     std::vector<float> values;
     for (int pos = 0; pos < numSamples; pos += blockSize)
     {
-        p.prepareBlockBuffers (blockSize);
-        p.updateBlockControls (blockSize);
+        p.blockControls.ensureBufferSize (blockSize);
+        p.blockControls.update (blockSize);
         const auto* data = buffer().getReadPointer (0);
         values.insert (values.end(), data, data + blockSize);
     }
     return values;
 }
 
-void settle (RyxAudioProcessor& p)
+void settle (SynthFixture& p)
 {
     trace (
         p, [&p]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; }, 8192, 512);
@@ -32,34 +32,34 @@ TEST (SynthBlockControlsTest, RampsTakeTheirLengthInSamplesWhateverTheBlockSize)
     struct Case
     {
         const char* what;
-        std::function<void (RyxAudioProcessor&)> change;
-        std::function<juce::AudioBuffer<float>*(RyxAudioProcessor&)> buffer;
+        std::function<void (SynthFixture&)> change;
+        std::function<juce::AudioBuffer<float>*(SynthFixture&)> buffer;
         float from, to;
         int length;
     };
     // clang-format off
     const Case cases[] = {
-        {"gain", [] (auto& p) { setPlain (p.oscParameters[0].oscGain, 0.0f); },
+        {"gain", [] (auto& p) { setPlain (p.synthParameters.oscillators[0].oscGain, 0.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[0].gainBuffer; }, std::pow (10.0f, -0.5f), 1.0f, 2048},
-        {"pan", [] (auto& p) { setPlain (p.oscParameters[1].pan, 100.0f); },
+        {"pan", [] (auto& p) { setPlain (p.synthParameters.oscillators[1].pan, 100.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[1].panBuffer; }, 0.5f, 1.0f, 4096},
-        {"octave", [] (auto& p) { setPlain (p.oscParameters[0].octave, 1.0f); },
+        {"octave", [] (auto& p) { setPlain (p.synthParameters.oscillators[0].octave, 1.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[0].tuneBuffer; }, 1.0f, 2.0f, 256},
-        {"fine", [] (auto& p) { setPlain (p.samplerParameters[2].fine, -50.0f); },
+        {"fine", [] (auto& p) { setPlain (p.synthParameters.samplers[2].fine, -50.0f); },
          [] (auto& p) { return &p.synth.samplerOscData[2].tuneBuffer; }, 1.0f, std::exp2 (-50.0f / 1200.0f), 256},
-        {"routing", [] (auto& p) { setPlain (p.oscParameters[0].filter, 0.0f); },
+        {"routing", [] (auto& p) { setPlain (p.synthParameters.oscillators[0].filter, 0.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[0].filterRoutingBuffer; }, 0.5f, 0.0f, 256},
-        {"morph", [] (auto& p) { setPlain (p.oscParameters[2].morph, 100.0f); },
+        {"morph", [] (auto& p) { setPlain (p.synthParameters.oscillators[2].morph, 100.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[2].morphBuffer; }, 0.0f, 1.0f, 2048},
-        {"detune", [] (auto& p) { setPlain (p.oscParameters[0].detune, 100.0f); },
+        {"detune", [] (auto& p) { setPlain (p.synthParameters.oscillators[0].detune, 100.0f); },
          [] (auto& p) { return &p.synth.wavetableOscData[0].detuneBuffer; }, 0.5f, 1.0f, 256},
-        {"sampler start", [] (auto& p) { setPlain (p.samplerParameters[0].start, 50.0f); },
+        {"sampler start", [] (auto& p) { setPlain (p.synthParameters.samplers[0].start, 50.0f); },
          [] (auto& p) { return &p.synth.samplerOscData[0].startBuffer; }, 0.0f, 0.5f, 256},
-        {"hi-pass in Hz", [] (auto& p) { setPlain (p.samplerParameters[1].hiPass, 1000.0f); },
+        {"hi-pass in Hz", [] (auto& p) { setPlain (p.synthParameters.samplers[1].hiPass, 1000.0f); },
          [] (auto& p) { return &p.synth.samplerOscData[1].hiPassBuffer; }, 0.0f, 1000.0f, 256},
-        {"cutoff: master plus slot", [] (auto& p) { setPlain (p.filterParameters[0].freq, 20000.0f); },
+        {"cutoff: master plus slot", [] (auto& p) { setPlain (p.synthParameters.filters[0].freq, 20000.0f); },
          [] (auto& p) { return &p.synth.filterBlocks[0].frequency; }, 1.0f, 1.5f, 2048},
-        {"envelope amount", [] (auto& p) { setPlain (p.filterParameters[1].env, 100.0f); },
+        {"envelope amount", [] (auto& p) { setPlain (p.synthParameters.filters[1].env, 100.0f); },
          [] (auto& p) { return &p.synth.filterBlocks[1].envelopeAmount; }, 0.0f, 1.0f, 2048},
     };
     // clang-format on
@@ -68,8 +68,8 @@ TEST (SynthBlockControlsTest, RampsTakeTheirLengthInSamplesWhateverTheBlockSize)
         for (const auto& c : cases)
         {
             TempDataRoots roots;
-            RyxAudioProcessor p;
-            for (auto& f : p.filterParameters)
+            SynthFixture p;
+            for (auto& f : p.synthParameters.filters)
                 setPlain (f.type, 1.0f);
             settle (p);
             c.change (p);
@@ -91,7 +91,7 @@ TEST (SynthBlockControlsTest, RampsTakeTheirLengthInSamplesWhateverTheBlockSize)
 TEST (SynthBlockControlsTest, TheFirstBlockStartsGainsAndPansFromZero)
 {
     TempDataRoots roots;
-    RyxAudioProcessor p;
+    SynthFixture p;
     auto& data = p.synth.wavetableOscData[0];
     const auto pans = trace (
         p, [&]() -> juce::AudioBuffer<float>& { return data.panBuffer; }, 512, 512);
@@ -123,12 +123,12 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
     for (const auto& c : cases)
     {
         TempDataRoots roots;
-        RyxAudioProcessor p;
+        SynthFixture p;
         settle (p);
         for (const auto slot : c.soloed)
-            setSwitch (p.getOscMixerParameters (slot).solo, true);
+            setSwitch (p.synthParameters.mixer (slot).solo, true);
         for (const auto slot : c.muted)
-            setSwitch (p.getOscMixerParameters (slot).mute, true);
+            setSwitch (p.synthParameters.mixer (slot).mute, true);
 
         const auto gains = trace (
             p, [&]() -> juce::AudioBuffer<float>& { return p.synth.samplerOscData[1].gainBuffer; }, 2560,
@@ -150,8 +150,8 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
     }
 
     TempDataRoots roots;
-    RyxAudioProcessor p;
-    setPlain (p.oscParameters[0].oscGain, -61.0f);
+    SynthFixture p;
+    setPlain (p.synthParameters.oscillators[0].oscGain, -61.0f);
     const auto gains = trace (
         p, [&]() -> juce::AudioBuffer<float>& { return p.synth.wavetableOscData[0].gainBuffer; }, 4096, 512);
     EXPECT_EQ (gains.back(), 0.0f);
@@ -159,23 +159,23 @@ TEST (SynthBlockControlsTest, SoloMuteAndSilentGains)
 
 TEST (SynthBlockControlsTest, FilterTypesAndPhaseWithoutAUsableTable)
 {
-    Harness h;
-    auto& p = *h.processor;
+    SynthHarness h;
+    auto& p = *h.fixture;
     auto& block = h.synth().filterBlocks[0];
 
     // Type 0 leaves the slot's ramps and buffers as they are; a type past the list is the last.
     EXPECT_EQ (block.type, 0);
     const auto before = block.frequency.getSample (0, 0);
-    setPlain (p.filterParameters[0].freq, 20000.0f);
+    setPlain (p.synthParameters.filters[0].freq, 20000.0f);
     h.render (h.blockSize);
     EXPECT_EQ (block.frequency.getSample (0, h.blockSize - 1), before);
-    setPlain (p.filterParameters[0].type, 63.0f);
+    setPlain (p.synthParameters.filters[0].type, 63.0f);
     h.render (h.blockSize);
     EXPECT_EQ (block.type, SynthFilterBank::numTypes);
 
     // The phase offset is held at 0 without a table and for a 3D table.
     auto& data = h.synth().wavetableOscData[0];
-    setPlain (p.oscParameters[0].phase, 50.0f);
+    setPlain (p.synthParameters.oscillators[0].phase, 50.0f);
     h.render (4096);
     EXPECT_EQ (data.phaseBuffer.getSample (0, 100), 0.0f);
     h.loadWavetable (0, "Plain.wav", AdditiveCycle::saw());
@@ -193,26 +193,26 @@ TEST (SynthBlockControlsTest, LoweringThePolyphonyOrSwitchingMonoOnReleasesEvery
     struct Case
     {
         const char* what;
-        std::function<void (RyxAudioProcessor&)> before, change;
+        std::function<void (SynthFixture&)> before, change;
         bool releases;
     };
     const Case cases[] = {
-        {"poly 8 to 4", [] (auto& p) { setPlain (p.poly, 8.0f); }, [] (auto& p) { setPlain (p.poly, 4.0f); },
-         true},
-        {"poly 4 to 8", [] (auto& p) { setPlain (p.poly, 4.0f); }, [] (auto& p) { setPlain (p.poly, 8.0f); },
-         false},
-        {"mono on", [] (auto&) {}, [] (auto& p) { setSwitch (p.mono, true); }, true},
-        {"mono off", [] (auto& p) { setSwitch (p.mono, true); }, [] (auto& p) { setSwitch (p.mono, false); },
-         false},
+        {"poly 8 to 4", [] (auto& p) { setPlain (p.synthParameters.poly, 8.0f); },
+         [] (auto& p) { setPlain (p.synthParameters.poly, 4.0f); }, true},
+        {"poly 4 to 8", [] (auto& p) { setPlain (p.synthParameters.poly, 4.0f); },
+         [] (auto& p) { setPlain (p.synthParameters.poly, 8.0f); }, false},
+        {"mono on", [] (auto&) {}, [] (auto& p) { setSwitch (p.synthParameters.mono, true); }, true},
+        {"mono off", [] (auto& p) { setSwitch (p.synthParameters.mono, true); },
+         [] (auto& p) { setSwitch (p.synthParameters.mono, false); }, false},
     };
     for (const auto& c : cases)
     {
-        Harness h;
+        SynthHarness h;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
-        setPlain (h.processor->envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f);
-        c.before (*h.processor);
+        setPlain (h.envelope (SynthParameters::ampEnvelope).release, 10.0f);
+        c.before (*h.fixture);
         h.render (h.blockSize, {noteOn (0, 60), noteOn (0, 64)});
-        c.change (*h.processor);
+        c.change (*h.fixture);
         h.render (h.blockSize);
 
         EXPECT_EQ (h.voice (0).released, c.releases) << c.what;
@@ -226,9 +226,9 @@ TEST (SynthBlockControlsTest, EveryOscillatorMutesAndPansOverItsRampLength)
     for (int slot = 0; slot < RyxSynth::numSlots; ++slot)
     {
         TempDataRoots roots;
-        RyxAudioProcessor p;
+        SynthFixture p;
         settle (p);
-        auto& channel = p.getOscMixerParameters (slot);
+        auto& channel = p.synthParameters.mixer (slot);
         auto& data = p.synth.getOscData (slot);
         setSwitch (channel.mute, true);
         setPlain (channel.pan, 100.0f);
@@ -259,11 +259,11 @@ TEST (SynthBlockControlsTest, OutputGainRampsOver256SamplesAcrossBlocks)
     for (const auto blockSize : {100, 512})
         for (const auto& c : cases)
         {
-            Harness h (48000.0, blockSize);
-            auto& p = *h.processor;
-            setPlain (p.outGain, c.fromDb);
+            SynthHarness h (48000.0, blockSize);
+            auto& p = *h.fixture;
+            setPlain (p.synthParameters.outGain, c.fromDb);
             h.render (1024);
-            setPlain (p.outGain, c.toDb);
+            setPlain (p.synthParameters.outGain, c.toDb);
 
             // The ramp goes through the work buffer's first channel, block by block.
             std::vector<float> gains;
@@ -282,10 +282,10 @@ TEST (SynthBlockControlsTest, OutputGainRampsOver256SamplesAcrossBlocks)
         }
 
     // Applied to the output: at -61 dB a sounding note is silent once the ramp has run.
-    Harness h;
+    SynthHarness h;
     h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
     h.render (2048, {noteOn (0, 69)});
-    setPlain (h.processor->outGain, -61.0f);
+    setPlain (h.parameters().outGain, -61.0f);
     const auto out = h.render (512);
     EXPECT_GT (out.getMagnitude (0, 0, 128), 0.01f);
     EXPECT_EQ (out.getMagnitude (256, 256), 0.0f);
@@ -299,13 +299,13 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         bool byParameter;
         float range;
     };
-    for (const auto& c :
-         {Case{"MIDI wheel inside the block", false, 1.0f}, Case{"pitchWheel parameter", true, 1.0f},
-          Case{"MIDI wheel, range 12", false, 12.0f}})
+    for (const auto& c : {Case{"MIDI wheel inside the block", false, 1.0f},
+                          Case{"applyPitchWheel (the parameter's way in)", true, 1.0f},
+                          Case{"MIDI wheel, range 12", false, 12.0f}})
     {
-        Harness h (48000.0, 256);
+        SynthHarness h (48000.0, 256);
         auto& synth = h.synth();
-        setPlain (h.processor->bendRange, c.range);
+        setPlain (h.parameters().bendRange, c.range);
         std::vector<float> bends;
         auto collect = [&] {
             const auto* b = synth.pitchBendBuffer.getReadPointer (0);
@@ -313,7 +313,7 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         };
 
         if (c.byParameter)
-            setPlain (h.processor->pitchWheel, 100.0f);
+            synth.applyPitchWheel (1.0f);
         std::vector<Event> wheel;
         if (!c.byParameter)
             wheel.push_back ({100, juce::MidiMessage::pitchWheel (1, 16383)});

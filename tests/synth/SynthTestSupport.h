@@ -1,9 +1,8 @@
 #pragma once
 
-#include "plugin/RyxAudioProcessor.h"
 #include "support/TempDataRoots.h"
-#include "synth/RyxVoice.h"
 #include "tests/synth/OscTestSupport.h"
+#include "tests/synth/SynthFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-/** Drives a real RyxAudioProcessor through processBlock, with data roots in a temporary folder
-    and tables written there, and looks at what its synthesiser and voices do. */
+/** Helpers that drive a synthesiser block by block, with data roots in a temporary folder and
+    tables written there, and look at what it and its voices do. */
 namespace SynthTest
 {
 inline void setPlain (PluginParameter* p, float plain)
@@ -49,24 +48,29 @@ inline bool waitFor (const std::function<bool()>& ready)
     return ready();
 }
 
-class Harness
+/** Owner is what holds the synthesiser: SynthFixture, or the whole processor. Either has a
+    public synth and synthParameters and runs prepareToPlay() and processBlock(). */
+template <typename Owner>
+class BasicHarness
 {
 public:
-    explicit Harness (double rate = 48000.0, int maximumBlock = 512)
+    explicit BasicHarness (double rate = 48000.0, int maximumBlock = 512)
         : sampleRate (rate), blockSize (maximumBlock)
     {
-        processor = std::make_unique<RyxAudioProcessor>();
+        owner = std::make_unique<Owner>();
         // Oscillator 1 alone, at 0 dB, every note starting its cycle at phase 0. The other two
         // main oscillators have no unison copy and the samplers no sample by default.
         setPlain (oscillator (0).oscGain, 0.0f);
         setSwitch (oscillator (0).retrig, true);
-        processor->prepareToPlay (sampleRate, blockSize);
+        owner->prepareToPlay (sampleRate, blockSize);
     }
 
-    RyxSynth& synth() { return processor->synth; }
+    SynthParameters& parameters() { return owner->synthParameters; }
+    RyxSynth& synth() { return owner->synth; }
     RyxVoice& voice (int i) { return *synth().getRyxVoice (i); }
-    OscParameters& oscillator (int i) { return processor->oscParameters[(size_t) i]; }
-    SamplerParameters& sampler (int i) { return processor->samplerParameters[(size_t) i]; }
+    OscParameters& oscillator (int i) { return parameters().oscillators[(size_t) i]; }
+    SamplerParameters& sampler (int i) { return parameters().samplers[(size_t) i]; }
+    EnvelopeParameters& envelope (int k) { return parameters().envelopes[(size_t) k]; }
 
     int numActiveVoices()
     {
@@ -107,7 +111,7 @@ public:
             waitFor ([&] { return data.getSample() != nullptr && data.getSample()->getPath() == path; }));
     }
 
-    /** numSamples through processBlock in blocks of `block` (the prepared size by default), each
+    /** numSamples through the owner in blocks of `block` (the prepared size by default), each
         event at its sample. */
     juce::AudioBuffer<float> render (int numSamples, const std::vector<Event>& events = {}, int block = 0)
     {
@@ -124,7 +128,7 @@ public:
                     midi.addEvent (e.message, e.sample - pos);
 
             buffer.setSize (2, length, false, false, true);
-            processor->processBlock (buffer, midi);
+            owner->processBlock (buffer, midi);
             for (int ch = 0; ch < 2; ++ch)
                 result.copyFrom (ch, pos, buffer, ch, 0, length);
         }
@@ -132,9 +136,17 @@ public:
     }
 
     TempDataRoots roots;
-    std::unique_ptr<RyxAudioProcessor> processor;
+    std::unique_ptr<Owner> owner;
     double sampleRate;
     int blockSize;
+};
+
+/** The synthesiser on its own. */
+class SynthHarness : public BasicHarness<SynthFixture>
+{
+public:
+    using BasicHarness::BasicHarness;
+    SynthFixture* const fixture = owner.get();
 };
 
 /** Left plus right from sample `from` on. */

@@ -28,10 +28,10 @@ inline const R modEnv     { 736, 280, 360, 104 };
 inline const R gEnv       { 736, 392, 360, 120 };
 
 inline const R play       { 376, 520, 232, 168 };
-inline const R macros     { 616, 520, 176,  80 };
-inline const R master     { 800, 520, 176,  80 };
-inline const R output     { 984, 520, 112,  80 };
-inline const R keys       { 616, 608, 480,  80 };
+inline const R macros     { 616, 520, 176,  76 };
+inline const R master     { 800, 520, 176,  76 };
+inline const R output     { 984, 520, 112,  76 };
+inline const R keys       { 616, 604, 480,  80 }; // clear of the editor's version line below it
 // clang-format on
 
 /** The panel inside a section: below its title band, 8 pixels in from its edges. */

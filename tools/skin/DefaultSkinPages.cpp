@@ -59,15 +59,18 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
     auto& skinBox = main.place ("layoutsComboBox", settings, {8, 36, 160, 18});
     skinBox.caption = "Skin";
     skinBox.captionSide = Side::aboveLeft;
+    skinBox.inset = true;
     auto& presetSkin = main.place ("presetLayoutComboBox", settings, {8, 70, 116, 18});
     presetSkin.caption = "Preset skin";
     presetSkin.captionSide = Side::aboveLeft;
+    presetSkin.inset = true;
     main.place ("clearPresetSkinButton", settings, {128, 70, 40, 18}, pushButton ("Clear", 40, 18));
     main.place ("loadPresetsSkinsButton", settings, {8, 94, 160, 16},
                 lampSwitch ("Skins from presets", 160, 16));
     auto& size = main.place ("sizeOptionComboBox", settings, {8, 128, 72, 18});
     size.caption = "Size";
     size.captionSide = Side::aboveLeft;
+    size.inset = true;
     main.place ("sameNoteOptimButton", settings, {8, 154, 160, 16},
                 lampSwitch ("Same note optimise", 160, 16));
     main.place ("hdOnButton", settings, {8, 174, 160, 16}, lampSwitch ("HD wavetables", 160, 16));
@@ -87,7 +90,7 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
         const auto y = 38 + i * 22;
         main.place ("macroCustomNameEditor" + n, settings, {184, y, 60, 18}).inset = true;
         main.place ("macroLearnButton" + n, settings, {248, y, 44, 18}, lampSwitch ("Learn", 44, 18));
-        main.place ("macroMidiCCComboBox" + n, settings, {296, y, 48, 18});
+        main.place ("macroMidiCCComboBox" + n, settings, {296, y, 48, 18}).inset = true;
     }
     add (SkinArt::draw (
         "Images/page_settings.png", SkinArt::Kind::picture, 1, pageW, pageH, [=, &fonts] (juce::Graphics& g) {

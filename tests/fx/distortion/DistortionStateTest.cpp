@@ -3,7 +3,7 @@
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
-#include "tests/synth/SynthTestSupport.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 
 TEST (DistortionState, ControlsAndTypeSurviveTheState)
 {

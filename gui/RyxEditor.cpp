@@ -1,0 +1,246 @@
+#include "gui/RyxEditor.h"
+
+#include "chords/CMDProcessor.h"
+#include "gui/RyxMasterComponent.h"
+#include "gui/RyxOscMixerComponent.h"
+#include "gui/RyxSettingsComponent.h"
+#include "gui/RyxSlotComponent.h"
+#include "gui/UiScaleSetting.h"
+
+namespace
+{
+constexpr float aboutCornerWidth = 0.15f, rightCornerX = 0.85f;
+constexpr float aboutCornerHeight = 0.065f;
+constexpr float versionFontHeight = 12.0f;
+constexpr int versionMarginX = 15, versionMarginY = 2, versionStripHeight = 13;
+} // namespace
+
+RyxEditor::SimplePanel::SimplePanel()
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+RyxEditor::SimplePanel::~SimplePanel() = default;
+
+void RyxEditor::SimplePanel::paint (juce::Graphics& g)
+{
+    const auto& image = getImage();
+    if (!image.isValid())
+        return;
+    const int frame = image.getHeight() / 2;
+    g.drawImage (image, 0, 0, getWidth(), getHeight(), 0, highlighted ? frame : 0, image.getWidth(), frame,
+                 false);
+}
+
+//==================================================================================================
+RyxEditor::RyxEditor (RyxAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), processor (p), settingsFile (p.getSettingsFile()), macrosComponent (p),
+      portamentoComponent (p), skin (this), updatesNotificationComponent (p)
+{
+    processor.addSkinListener (this);
+    setName ("RyxEditor");
+    setComponentID ("PluginEditor");
+    setOpaque (true);
+
+    addChildComponent (aboutComp);
+    aboutComp.versionLabel.setText (RyxAboutComp::versionLine (processor.getVersionString()),
+                                    juce::dontSendNotification);
+    for (auto* corner : {&aboutButtonLeft, &aboutButtonRight})
+    {
+        addAndMakeVisible (corner);
+        corner->addListener (this);
+    }
+
+    buildStatusDisplays();
+    buildSectionPages();
+    buildMasterAndDevicePages();
+    buildMixerAndDisplay();
+    buildDropWindowAndPopups();
+
+    wavetableImportFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    sampleImportFolder = wavetableImportFolder;
+
+    // Every pointer movement over any panel reaches the editor's own mouse handlers.
+    addMouseListener (this, true);
+    addAndMakeVisible (updatesNotificationComponent);
+
+    highDensityDisplay = isOnHighDensityDisplay();
+    // The first settings pass applies the UI scale and loads the skin, which sizes the editor.
+    settingsFile.addChangeListener (this);
+    changeListenerCallback (&settingsFile);
+
+    startTimer (timerIntervalMs);
+    attachOpenGLUnlessSwitchedOff();
+    restoreWindowState();
+}
+
+RyxEditor::~RyxEditor()
+{
+    processor.removeSkinListener (this);
+    processor.cmd->removeChangeListener (this);
+
+    settingsFile.removeChangeListener (this);
+    {
+        const juce::ScopedLock sl (settingsFile.getLock());
+        settingsFile.saveIfNeeded(); // a failure (a read-only disk) changes nothing here
+    }
+    stopTimer();
+    for (auto* corner : {&aboutButtonLeft, &aboutButtonRight})
+        corner->removeListener (this);
+    removeMouseListener (this);
+    openGLContext.detach();
+}
+
+void RyxEditor::buildSectionPages()
+{
+    // The section pages and their selectors come first; the macros and play panels follow them.
+    addAndMakeVisible (macrosComponent);
+    addAndMakeVisible (portamentoComponent);
+}
+
+void RyxEditor::buildMasterAndDevicePages()
+{
+}
+
+void RyxEditor::buildMixerAndDisplay()
+{
+}
+
+void RyxEditor::buildDropWindowAndPopups()
+{
+    samplerDragWindow.setName ("samplerDragWindow");
+    addChildComponent (samplerDragWindow);
+    samplerDragWindow.highlighted = false;
+    samplerDragWindow.repaint();
+}
+
+void RyxEditor::restoreWindowState()
+{
+}
+
+void RyxEditor::attachOpenGLUnlessSwitchedOff()
+{
+    // Bitwig Studio draws OpenGL plug-in windows badly: there it is off unless the setting says on.
+    const bool noOpenGL = settingsFile.getBoolValue ("noopengl", juce::PluginHostType().isBitwigStudio());
+    if (noOpenGL)
+        return;
+    auto* top = getTopLevelComponent();
+    top->repaint();
+    openGLContext.attachTo (*top);
+}
+
+//==================================================================================================
+float RyxEditor::readUiScale() const
+{
+    return UiScaleSetting::scaleFor (
+        settingsFile.getIntValue (UiScaleSetting::key, UiScaleSetting::defaultPercent));
+}
+
+bool RyxEditor::isOnHighDensityDisplay() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (displays.displays.isEmpty())
+        return highDensityDisplay;
+    const auto* display = displays.getDisplayForPoint (getScreenBounds().getCentre());
+    return display != nullptr ? display->scale > 1.0 : highDensityDisplay;
+}
+
+void RyxEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &settingsFile)
+        applySettings();
+}
+
+void RyxEditor::applySettings()
+{
+    // Any settings change unlatches the size, so that whatever the reload sets is kept.
+    designWidth = designHeight = 0;
+    applyUiScale();
+}
+
+void RyxEditor::applyUiScale()
+{
+    const auto scale = readUiScale();
+    if (scale == uiScale)
+        return;
+    uiScale = scale;
+    skinChanged (processor.getActiveSkin(), false);
+}
+
+void RyxEditor::timerCallback()
+{
+    const auto dense = isOnHighDensityDisplay();
+    if (dense != highDensityDisplay)
+    {
+        highDensityDisplay = dense;
+        skinChanged (processor.getActiveSkin(), false);
+    }
+
+    if (voiceCountLabel != nullptr)
+        voiceCountLabel->setText (voiceCountText(), juce::dontSendNotification);
+}
+
+void RyxEditor::buttonClicked (juce::Button* button)
+{
+    if (button == &aboutButtonLeft || button == &aboutButtonRight)
+    {
+        aboutComp.setVisible (true);
+        hideAllPopups();
+        aboutComp.toFront (true);
+        aboutComp.setVisible (true);
+    }
+}
+
+void RyxEditor::mouseDown (const juce::MouseEvent&)
+{
+    // Any press closes the about box.
+    if (aboutComp.isVisible())
+        aboutComp.setVisible (false);
+}
+
+void RyxEditor::hideAllPopups()
+{
+    for (auto* page : std::initializer_list<juce::Component*>{arpSlot.get(), cmdSlot.get(), oscMixer.get(),
+                                                              settingsComponent.get(), &aboutComp})
+        if (page != nullptr)
+            page->setVisible (false);
+    sendChangeMessage();
+}
+
+//==================================================================================================
+void RyxEditor::paint (juce::Graphics& g)
+{
+    const auto& background = skin.backgroundImage;
+    if (background.isValid())
+        g.drawImageTransformed (
+            background, juce::AffineTransform::scale ((float) getWidth() / (float) background.getWidth(),
+                                                      (float) getHeight() / (float) background.getHeight()));
+    else
+        g.fillAll (juce::Colours::lightslategrey);
+
+    g.setColour (juce::Colours::darkgrey);
+    g.setFont (g.getCurrentFont().withHeight (versionFontHeight * uiScale));
+    auto strip =
+        getLocalBounds().reduced (versionMarginX, versionMarginY).removeFromBottom (versionStripHeight);
+    g.drawText ("v" + processor.getVersionString(), strip, juce::Justification::right, true);
+}
+
+void RyxEditor::resized()
+{
+    // The skin decides the size; anything else that resizes the editor is undone.
+    if (designWidth == 0)
+    {
+        designWidth = getWidth();
+        designHeight = getHeight();
+    }
+    else if (getWidth() != designWidth || getHeight() != designHeight)
+    {
+        setBounds (getX(), getY(), designWidth, designHeight);
+    }
+
+    const auto w = (float) getWidth(), h = (float) getHeight();
+    const int cornerWidth = (int) (w * aboutCornerWidth), cornerHeight = (int) (h * aboutCornerHeight);
+    aboutButtonLeft.setBounds (0, 0, cornerWidth, cornerHeight);
+    aboutButtonRight.setBounds ((int) (w * rightCornerX), 0, cornerWidth, cornerHeight);
+    updatesNotificationComponent.setBounds (getLocalBounds());
+}

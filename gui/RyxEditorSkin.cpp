@@ -1,0 +1,111 @@
+// RyxEditor's skin reload: the skin, the looks and every panel that keeps its own look or layout.
+#include "gui/RyxEditor.h"
+#include "gui/RyxOscMixerComponent.h"
+#include "gui/skin/SkinLayoutLoader.h"
+#include "gui/skin/SkinPaths.h"
+
+#include "RyxAboutImages.h"
+
+namespace
+{
+constexpr int portamentoTextColourId = 0x01998833;
+
+/** A skin font at the UI scale, its height held in 0.1 .. 10000. */
+juce::Font scaled (const juce::Font& font, float scale)
+{
+    return font.withHeight (juce::jlimit (0.1f, 10000.0f, font.getHeight() * scale));
+}
+
+juce::Image aboutImage (const unsigned char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+} // namespace
+
+void RyxEditor::skinChanged (const juce::String&, bool)
+{
+    skinReloadLater.run();
+}
+
+void RyxEditor::reloadSkin()
+{
+    auto& look = *defaultLookAndFeel;
+    look.uiScale = uiScale;
+    look.highDensityDisplay = highDensityDisplay;
+    const bool highRes = highDensityDisplay || uiScale > 1.0f;
+
+    using namespace RyxAboutImages;
+    aboutComp.setImage (highRes ? aboutImage (background2x_png, background2x_pngSize)
+                                : aboutImage (background_png, background_pngSize),
+                        highRes, uiScale);
+    aboutComp.overlay.setImage (highRes ? aboutImage (overlay2x_png, overlay2x_pngSize)
+                                        : aboutImage (overlay_png, overlay_pngSize),
+                                highRes, uiScale);
+
+    // The skin decides the size: whatever it sets is latched, also when the skin came from a preset.
+    designWidth = designHeight = 0;
+    skin.loadFromLayout (processor.getActiveSkin(), highDensityDisplay, uiScale);
+    if (getWidth() == 0 || getHeight() == 0)
+        setSize (juce::roundToInt ((float) fallbackWidth * uiScale),
+                 juce::roundToInt ((float) fallbackHeight * uiScale));
+    if (designWidth == 0)
+    {
+        designWidth = getWidth();
+        designHeight = getHeight();
+    }
+
+    // The about box sits over the mixer's page, or in the middle while there is none.
+    const auto around = oscMixer != nullptr ? oscMixer->getBounds() : getLocalBounds();
+    aboutComp.setCentrePosition (around.getX() + around.getWidth() / 2,
+                                 around.getY() + around.getHeight() / 2);
+
+    skin.applyColours (look);
+    for (auto* meter : {masterMeterL.get(), masterMeterR.get()})
+        if (meter != nullptr)
+            meter->setColour (PeakMeterComponent::meterColourId, skin.masterMeterColour);
+
+    sendLookAndFeelChange();
+    applySkinToPanels();
+    repaint();
+}
+
+void RyxEditor::applySkinToPanels()
+{
+    auto& look = *defaultLookAndFeel;
+
+    for (auto& label : macrosComponent.labels)
+    {
+        label.setColour (juce::Label::textWhenEditingColourId, skin.macrosKnobsTextColour);
+        label.setColour (juce::Label::textColourId, skin.macrosKnobsTextColour);
+    }
+
+    look.comboBoxFont = scaled (skin.comboBoxFont, look.uiScale);
+    look.popupMenuFont = scaled (skin.popupMenuFont, look.uiScale);
+    look.labelFont = scaled (skin.labelFont, look.uiScale);
+    look.chordNameFont = scaled (skin.chordNameFont, look.uiScale);
+    look.presetsBrowsersFont = scaled (skin.presetsBrowsersFont, look.uiScale);
+
+    // The glide number keeps the skin's height and takes the scale beside it.
+    auto& portamento = portamentoComponent;
+    portamento.numberLookAndFeel.numberFontScale = uiScale;
+    portamento.numberLookAndFeel.numberFont = skin.portamentoFont;
+    portamento.portamentoKnob->repaint();
+    const auto portamentoText = look.findColour (portamentoTextColourId);
+    portamento.portamentoKnob->setColour (juce::Slider::textBoxHighlightColourId, portamentoText);
+    portamento.portamentoKnob->setColour (juce::Slider::textBoxTextColourId, portamentoText);
+
+    look.sendsFxsTextFont = scaled (skin.sendsFxsTextFont, look.uiScale);
+    look.presetButtonFont = scaled (skin.presetButtonFont, look.uiScale);
+    look.highResolutionImages = skin.useHighResolutionImages;
+    look.oscSamplerTitleFont = scaled (skin.oscSamplerTitleFont, look.uiScale);
+
+    // Sub-folder layouts after the main one: their entries win for the panels they place.
+    const auto skinFolder = EditorSkin::getLayoutFile (processor.getActiveSkin()).getParentDirectory();
+    if (oscMixer != nullptr && skinFolder != juce::File())
+    {
+        const auto folder = SkinPaths::resolve (skinFolder, skin.oscMixerFolder);
+        if (folder != juce::File())
+            SkinLayoutLoader::loadLayoutFile (oscMixer.get(), folder.getChildFile ("layout.xml"),
+                                              highDensityDisplay, uiScale);
+    }
+}

@@ -1,0 +1,99 @@
+#include "EditorFixture.h"
+#include "gui/RyxMasterComponent.h"
+#include "gui/RyxOscMixerComponent.h"
+#include "gui/RyxSettingsComponent.h"
+#include "gui/RyxSlotComponent.h"
+#include "gui/UiScaleSetting.h"
+#include "support/ComponentSnapshot.h"
+
+using RyxEditorLayoutTest = EditorFixture;
+
+namespace
+{
+/** Every named component below root, with its parent. */
+void collect (juce::Component& root, std::vector<juce::Component*>& out)
+{
+    for (auto* child : root.getChildren())
+    {
+        if (child->getName().isNotEmpty())
+            out.push_back (child);
+        collect (*child, out);
+    }
+}
+} // namespace
+
+TEST_F (RyxEditorLayoutTest, EveryBuiltInPanelHasItsPlaceInsideItsParentAtEveryScale)
+{
+    auto editor = makeEditor();
+    auto& e = *editor;
+
+    // The pages that the full construction adds, attached as it names them.
+    e.masterComponent = std::make_unique<RyxMasterComponent> (e, *processor);
+    e.addAndMakeVisible (*e.masterComponent);
+    e.oscMixer = std::make_unique<RyxOscMixerComponent> (*processor);
+    e.oscMixer->setName ("oscEditor");
+    e.addAndMakeVisible (*e.oscMixer);
+    e.settingsComponent = std::make_unique<RyxSettingsComponent> (e);
+    e.settingsComponent->setName ("settingsComponent");
+    e.addAndMakeVisible (*e.settingsComponent);
+    e.cmdSlot = std::make_unique<RyxSlotComponent> ("cmd", new juce::Component(), processor->cmdActive);
+    e.cmdSlot->setName ("cmdEditor");
+    e.arpSlot = std::make_unique<RyxSlotComponent> ("arp", new juce::Component(), processor->arpOnOff);
+    e.arpSlot->setName ("arpEditor");
+    e.arpCmdCombo.setName ("arpCmdCombo");
+    e.addChildComponent (e.arpCmdCombo);
+    e.arpCmdCombo.addComponent (e.cmdSlot.get());
+    e.arpCmdCombo.addComponent (e.arpSlot.get());
+    e.arpCmdCombo.buttonClicked (&e.arpCmdCombo.showAllButton);
+
+    // Placed by their owners rather than by the skin.
+    const juce::StringArray placedByOwner{"AboutComponent", "whatever",  "whatever2",      "backgroundImage",
+                                          "cmdEditor",      "arpEditor", "cmdCloseButton", "arpCloseButton"};
+
+    for (const int percent : {75, 100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        e.changeListenerCallback (&settings());
+        ASSERT_FLOAT_EQ (e.uiScale, (float) percent / 100.0f);
+
+        std::vector<juce::Component*> named;
+        collect (e, named);
+        EXPECT_GT (named.size(), 100u);
+        for (auto* c : named)
+        {
+            if (placedByOwner.contains (c->getName()) || c->getName().startsWith ("juce_"))
+                continue;
+            auto* parent = c->getParentComponent();
+            SCOPED_TRACE (c->getName() + " in " + parent->getName() + " at " + juce::String (percent));
+            // The preset-skin controls of the settings page collapse with every resize of the page.
+            if (c->getBounds().isEmpty() && parent == e.settingsComponent.get())
+                continue;
+            EXPECT_FALSE (c->getBounds().isEmpty());
+            EXPECT_TRUE (parent->getLocalBounds().contains (c->getBounds()));
+        }
+    }
+
+    ComponentSnapshot::save (*e.oscMixer, "oscEditor-150", juce::Colours::black);
+    ComponentSnapshot::save (*e.settingsComponent, "settingsComponent-150", juce::Colours::black);
+    ComponentSnapshot::save (*e.masterComponent, "MasterComponent-150", juce::Colours::black);
+    ComponentSnapshot::save (e.arpCmdCombo, "arpCmdCombo-150", juce::Colours::black);
+}
+
+TEST_F (RyxEditorLayoutTest, TheAboutCornersOpenTheAboutBoxAndAnyPressClosesIt)
+{
+    auto editor = makeEditor();
+    EXPECT_FALSE (editor->aboutComp.isVisible());
+    EXPECT_EQ (editor->aboutButtonLeft.getBounds(), juce::Rectangle<int> (0, 0, 165, 45));
+    EXPECT_EQ (editor->aboutButtonRight.getBounds(), juce::Rectangle<int> (938, 0, 165, 45));
+
+    editor->buttonClicked (&editor->aboutButtonRight);
+    EXPECT_TRUE (editor->aboutComp.isVisible());
+    EXPECT_EQ (editor->getIndexOfChildComponent (&editor->aboutComp), editor->getNumChildComponents() - 1);
+    ComponentSnapshot::save (*editor, "editor-about", juce::Colours::black);
+
+    editor->mouseDown (juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {10.0f, 300.0f},
+                                         {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, editor.get(), editor.get(),
+                                         juce::Time::getCurrentTime(), {10.0f, 300.0f},
+                                         juce::Time::getCurrentTime(), 1, false));
+    EXPECT_FALSE (editor->aboutComp.isVisible());
+}

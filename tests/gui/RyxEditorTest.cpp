@@ -1,0 +1,155 @@
+#include "EditorFixture.h"
+#include "gui/UiScaleSetting.h"
+#include "support/ComponentSnapshot.h"
+
+using RyxEditorTest = EditorFixture;
+
+namespace
+{
+bool isDefaultLookShared (const RyxEditor& editor)
+{
+    return &juce::LookAndFeel::getDefaultLookAndFeel() == &editor.defaultLookAndFeel.get();
+}
+} // namespace
+
+TEST (UiScaleSetting, StoredValuesGiveScales)
+{
+    // clang-format off
+    const std::pair<int, float> cases[] = {
+        { 50, 1.0f }, { 51, 0.51f }, { 85, 0.85f }, { 150, 1.5f }, { 400, 4.0f }, { 10000, 4.0f },
+        { 0, 1.5f },  { 1, 1.25f },  { 2, 1.0f },   { 3, 0.75f },  { 4, 1.0f },   { -1, 1.0f },
+    };
+    // clang-format on
+    for (const auto& [stored, scale] : cases)
+        EXPECT_FLOAT_EQ (UiScaleSetting::scaleFor (stored), scale) << stored;
+}
+
+TEST_F (RyxEditorTest, TheSettingGivesTheScaleAndTheSkinTheSize)
+{
+    auto editor = makeEditor();
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f); // no setting: 100 %
+    EXPECT_EQ (editor->getWidth(), 1104);
+    EXPECT_EQ (editor->getHeight(), 696);
+
+    // Above 100 % the "@2" background is taken and shown at half its pixels.
+    // clang-format off
+    const struct { int stored; float scale; int w, h; } cases[] = {
+        { 125, 1.25f, 1380, 870 }, { 75, 0.75f, 828, 522 }, { 1, 1.25f, 1380, 870 },
+        { 0,   1.5f,  1656, 1044 }, { 3, 0.75f, 828, 522 }, { -1, 1.0f, 1104, 696 },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        settings().setValue (UiScaleSetting::key, c.stored);
+        editor->changeListenerCallback (&settings());
+        EXPECT_FLOAT_EQ (editor->uiScale, c.scale) << c.stored;
+        EXPECT_EQ (editor->getWidth(), c.w) << c.stored;
+        EXPECT_EQ (editor->getHeight(), c.h) << c.stored;
+    }
+
+    settings().removeValue (UiScaleSetting::key);
+    editor->changeListenerCallback (&settings());
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
+}
+
+TEST_F (RyxEditorTest, TheSizeSnapsBackUntilTheSettingsChange)
+{
+    auto editor = makeEditor();
+    editor->setSize (500, 300);
+    EXPECT_EQ (editor->getBounds().getWidth(), 1104);
+    EXPECT_EQ (editor->getBounds().getHeight(), 696);
+
+    // Any change unlatches; with the scale unchanged nothing is read again, and the size that is
+    // there then is kept from the next layout on.
+    const auto reads = ParsedLayoutCache::getDiskAccessCount();
+    settings().setValue ("someOtherKey", 3);
+    editor->changeListenerCallback (&settings());
+    EXPECT_EQ (editor->designWidth, 0);
+    EXPECT_EQ (ParsedLayoutCache::getDiskAccessCount(), reads);
+    editor->setSize (900, 600);
+    editor->setSize (500, 300);
+    EXPECT_EQ (editor->getWidth(), 900);
+    EXPECT_EQ (editor->getHeight(), 600);
+}
+
+TEST_F (RyxEditorTest, WithoutASkinTheFallbackFillAndTheVersionShow)
+{
+    SkinPaths::skinsFolder().getChildFile ("Default").deleteRecursively();
+    ParsedLayoutCache::clear();
+    auto editor = makeEditor();
+    ASSERT_FALSE (editor->skin.backgroundImage.isValid());
+    // A window of no size would be lost in the host: the editor takes the Default skin's size.
+    ASSERT_EQ (editor->getWidth(), RyxEditor::fallbackWidth);
+    ASSERT_EQ (editor->getHeight(), RyxEditor::fallbackHeight);
+
+    const auto image = ComponentSnapshot::render (*editor, juce::Colours::black);
+    EXPECT_EQ (image.getPixelAt (500, 300), juce::Colours::lightslategrey);
+
+    // The version line: dark grey text at the right end of the bottom strip.
+    int darkPixels = 0;
+    for (int y = editor->getHeight() - 15; y < editor->getHeight() - 2; ++y)
+        for (int x = editor->getWidth() - 120; x < editor->getWidth() - 15; ++x)
+            darkPixels += image.getPixelAt (x, y).getBrightness() < 0.5f ? 1 : 0;
+    EXPECT_GT (darkPixels, 20);
+}
+
+TEST_F (RyxEditorTest, EditorsShareOneDefaultLookAndTheLastGivesItBack)
+{
+    auto first = makeEditor();
+    auto second = makeEditor();
+    EXPECT_EQ (&first->defaultLookAndFeel.get(), &second->defaultLookAndFeel.get());
+    EXPECT_TRUE (isDefaultLookShared (*second));
+
+    first.reset();
+    EXPECT_TRUE (isDefaultLookShared (*second));
+    second.reset();
+    EXPECT_EQ (dynamic_cast<RyxDefaultLookAndFeel*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
+}
+
+TEST_F (RyxEditorTest, OpenGLStaysOffWhenTheSettingsSaySo)
+{
+    auto editor = makeEditor();
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    runMessageLoopFor (50);
+    EXPECT_FALSE (editor->isOpenGLAttached());
+    editor->removeFromDesktop();
+}
+
+TEST_F (RyxEditorTest, OpeningTheEditorIsNoEdit)
+{
+    // Wheels away from their defaults, as a restored project may leave them.
+    processor->modWheel->setValue (0.5f);
+    processor->pitchWheel->setValue (0.75f);
+    processor->getPresetManager().setHasBeenModified (false);
+
+    auto editor = makeEditor();
+    runMessageLoopFor (100);
+    EXPECT_FALSE (processor->undoManager.canUndo());
+    EXPECT_FALSE (processor->getPresetManager().hasBeenModified());
+    EXPECT_DOUBLE_EQ (editor->portamentoComponent.modWheel->getValue(), 63.5);
+}
+
+TEST (RyxEditorSimplePanel, ShowsTheUpperFrameOrWhileHighlightedTheLower)
+{
+    juce::Image image (juce::Image::ARGB, 200, 100, true);
+    image.clear ({0, 0, 200, 50}, juce::Colours::red);
+    image.clear ({0, 50, 200, 50}, juce::Colours::blue);
+
+    RyxEditor::SimplePanel panel;
+    panel.setImage (image, false, 1.0f);
+    panel.setBounds (0, 0, 200, 100);
+    EXPECT_TRUE (panel.getChildComponent (0)->getBounds().isEmpty()); // the picture child stays unused
+    bool clicksOnPanel = true, clicksOnChildren = true;
+    panel.getInterceptsMouseClicks (clicksOnPanel, clicksOnChildren);
+    EXPECT_FALSE (clicksOnPanel || clicksOnChildren); // a click falls through to the editor
+
+    for (const auto& [lit, colour] :
+         {std::pair<bool, juce::Colour> (false, juce::Colours::red), {true, juce::Colours::blue}})
+    {
+        panel.highlighted = lit;
+        const auto shown = ComponentSnapshot::render (panel);
+        EXPECT_EQ (shown.getPixelAt (100, 10), colour);
+        EXPECT_EQ (shown.getPixelAt (100, 90), colour);
+    }
+}

@@ -1,0 +1,71 @@
+#include "HostFixture.h"
+#include "support/MessageLoop.h"
+
+#include <cmath>
+
+namespace
+{
+/** The built bundle with the Default skin installed and OpenGL off (Xvfb has none), as the
+    settings of a user who has run the plug-in before would say. */
+class EditorHostTest : public HostFixture
+{
+protected:
+    void prepareHome() override
+    {
+        const auto skins = home.getChildFile (".local/share/Virelo Works/RYX 2/GUI");
+        ASSERT_TRUE (juce::File (RYX_BUILT_SKINS_DIR)
+                         .getChildFile ("Default")
+                         .copyDirectoryTo (skins.getChildFile ("Default")));
+
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        juce::PropertiesFile settings (home.getChildFile (".config/Virelo Works/RYX 2/RYX 2.settings"),
+                                       options);
+        settings.setValue ("noopengl", true);
+        ASSERT_TRUE (settings.save());
+    }
+
+    void moveParametersAndRender (int round)
+    {
+        const auto& parameters = plugin->getParameters();
+        for (int i = 0; i < parameters.size(); i += 37)
+            parameters[i]->setValueNotifyingHost (std::fmod (0.13f * (float) (i + round), 1.0f));
+
+        juce::AudioBuffer<float> buffer (juce::jmax (2, plugin->getTotalNumOutputChannels()), blockSize);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 60 + round % 12, 0.8f), 0);
+        plugin->processBlock (buffer, midi);
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            for (int s = 0; s < buffer.getNumSamples(); ++s)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (ch, s)));
+    }
+};
+} // namespace
+
+TEST_F (EditorHostTest, TheEditorOpensInAWindowAndClosesTwentyTimes)
+{
+    ASSERT_TRUE (plugin->hasEditor());
+    auto& desktop = juce::Desktop::getInstance();
+    const int windowsBefore = desktop.getNumComponents();
+
+    for (int round = 0; round < 20; ++round)
+    {
+        {
+            juce::DocumentWindow window ("RYX 2", juce::Colours::black, 0);
+            auto* editor = plugin->createEditorIfNeeded();
+            ASSERT_NE (editor, nullptr);
+            window.setContentOwned (editor, true);
+            window.setVisible (true);
+            EXPECT_TRUE (runMessageLoopUntil ([&] {
+                return editor->getWidth() == 1104 && editor->getHeight() == 696;
+            })) << "round "
+                << round << ": " << editor->getWidth() << " x " << editor->getHeight();
+            runMessageLoopFor (20);
+        }
+        EXPECT_EQ (plugin->getActiveEditor(), nullptr);
+        moveParametersAndRender (round);
+    }
+
+    runMessageLoopFor (50);
+    EXPECT_EQ (desktop.getNumComponents(), windowsBefore);
+}

@@ -1,0 +1,87 @@
+// Pictures of the editor as a host shows it, for the README: a processor and its editor made in
+// this process with the given skins (copied into a temporary data folder, so nothing of the user's
+// is read or written), painted into PNG files "editor-<percent>.png".
+//
+//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150]
+#include "core/DataFolders.h"
+#include "gui/RyxEditor.h"
+#include "gui/UiScaleSetting.h"
+#include "platform/AppSupportRoots.h"
+#include "plugin/RyxAudioProcessor.h"
+
+#include <iostream>
+
+namespace
+{
+int fail (const juce::String& message)
+{
+    std::cerr << "ryx_snapshot: " << message << std::endl;
+    return 1;
+}
+
+juce::String option (const juce::StringArray& args, const juce::String& name,
+                     const juce::String& fallback = {})
+{
+    const auto at = args.indexOf (name);
+    return at >= 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+}
+
+bool writePng (const juce::Image& image, const juce::File& file)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+/** The editor at one scale, painted as the host's window would show it. */
+juce::Image snapshot (RyxAudioProcessor& processor, int percent)
+{
+    processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
+    RyxEditor editor (processor);
+    editor.timerCallback(); // the voice count's first text
+    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
+    const auto skins = cwd.getChildFile (option (args, "--skins"));
+    const auto out = cwd.getChildFile (option (args, "--out"));
+    if (!args.contains ("--skins") || !args.contains ("--out") || !skins.isDirectory())
+        return fail ("usage: ryx_snapshot --skins <folder> --out <folder> [--scales 100,150]");
+
+    const auto temp = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getChildFile ("ryx-snapshot-" + juce::Uuid().toString());
+    AppSupportRoots::setRoots (temp.getChildFile ("user"), temp.getChildFile ("system"));
+    const auto installed =
+        getSystemAppSupportFolder (DataFolderNames::company, DataFolderNames::product).getChildFile ("GUI");
+    if (!skins.copyDirectoryTo (installed))
+        return fail ("cannot copy the skins from " + skins.getFullPathName());
+
+    int result = 0;
+    {
+        RyxAudioProcessor processor;
+        processor.getSettingsFile().setValue ("noopengl", true);
+        out.createDirectory();
+        for (const auto& scale :
+             juce::StringArray::fromTokens (option (args, "--scales", "100,150"), ",", ""))
+        {
+            const auto file = out.getChildFile ("editor-" + scale.trim() + ".png");
+            if (!writePng (snapshot (processor, scale.getIntValue()), file))
+                result = fail ("cannot write " + file.getFullPathName());
+            else
+                std::cout << file.getFullPathName() << std::endl;
+        }
+    }
+
+    AppSupportRoots::resetToDefaults();
+    temp.deleteRecursively();
+    return result;
+}
