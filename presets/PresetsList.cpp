@@ -64,17 +64,10 @@ bool PresetsList::finishFirstScan (int timeoutMs)
         scan = scanningList;
     }
 
-    if (!scan->waitForThreadToExit (timeoutMs) || !scan->isFinished())
-        return false;
-
-    {
-        const juce::ScopedLock sl (listLock);
-        if (scanningList != scan)
-            return finishedList != nullptr; // replaced meanwhile; the later scan comes as usual
-    }
     // Its change message, when it arrives, finds no running scan and is ignored.
-    takeOverScan();
-    return true;
+    if (scan->waitForThreadToExit (timeoutMs))
+        takeOverScan (scan.get());
+    return hasFinishedScan();
 }
 
 void PresetsList::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -86,38 +79,37 @@ void PresetsList::changeListenerCallback (juce::ChangeBroadcaster* source)
         return;
     }
 
-    {
-        const juce::ScopedLock sl (listLock);
-        if (scanningList == nullptr || source != static_cast<juce::ChangeBroadcaster*> (scanningList.get()) ||
-            !scanningList->isFinished())
-            return; // a discarded scan
-    }
-    takeOverScan();
+    const juce::ScopedLock sl (listLock);
+    if (scanningList != nullptr && source == static_cast<juce::ChangeBroadcaster*> (scanningList.get()))
+        takeOverScan (scanningList.get());
 }
 
-void PresetsList::takeOverScan()
+void PresetsList::takeOverScan (PresetsListInternal* scan)
 {
-    OnePreset::Ptr current;
+    // The check and the swap under one lock: a new instance may take its first scan over on the
+    // host's thread while the scan's own message arrives on the message thread. The listeners are
+    // told under the lock too, so that no thread changes the listener list meanwhile.
+    const juce::ScopedLock sl (listLock);
+    if (scan == nullptr || scan != scanningList.get() || !scan->isFinished())
+        return; // a discarded scan, or taken over already
+
+    finishedList = scanningList;
+    scanningList = nullptr;
+
+    if (pendingPreset != nullptr)
     {
-        const juce::ScopedLock sl (listLock);
-        finishedList = scanningList;
-        scanningList = nullptr;
-
-        if (pendingPreset != nullptr)
-        {
-            // A file the new scan does not hold leaves no preset current: the old record would
-            // belong to a scan that is gone.
-            currentPreset = findRecord (pendingPreset->file);
-            pendingPreset = nullptr;
-        }
-        else if (currentPreset != nullptr)
-        {
-            currentPreset = findRecord (currentPreset->file);
-        }
-        refilter();
-        current = currentPreset;
+        // A file the new scan does not hold leaves no preset current: the old record would
+        // belong to a scan that is gone.
+        currentPreset = findRecord (pendingPreset->file);
+        pendingPreset = nullptr;
     }
+    else if (currentPreset != nullptr)
+    {
+        currentPreset = findRecord (currentPreset->file);
+    }
+    refilter();
 
+    const OnePreset::Ptr current = currentPreset;
     listeners.call ([this, &current] (Listener& l) { l.currentPresetChanged (this, current.get()); });
     listeners.call ([this] (Listener& l) { l.presetsListChanged (this); });
 }

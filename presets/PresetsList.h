@@ -96,7 +96,7 @@ public:
     juce::CriticalSection listLock;
 
 private:
-    void takeOverScan();
+    void takeOverScan (PresetsListInternal* scan);
     void recomputeAvailableValues();
     OnePreset* findRecord (const juce::File& file) const;
 
