@@ -58,6 +58,12 @@ TEST_F (RyxSettingsComponentTest, SkinsAreTheFoldersWithALayoutInNaturalOrder)
     EXPECT_EQ (panel->layoutsComboBox.getSelectedId(), 0); // "Default" has gone
     EXPECT_EQ (panel->presetLayoutComboBox.getText(), "");
 
+    // A theme that no item shows is left as it is: the chooser's deselection writes nothing.
+    settings().setValue ("theme", "Gone");
+    panel->changeListenerCallback (&settings());
+    runMessageLoopFor (20);
+    EXPECT_EQ (settings().getValue ("theme"), "Gone");
+
     // Choosing one writes the theme and saves.
     panel->layoutsComboBox.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (settings().getValue ("theme"), "B");
