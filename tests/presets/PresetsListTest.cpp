@@ -292,3 +292,36 @@ TEST_F (PresetsListTest, AddingAndRemovingColumnValues)
     EXPECT_TRUE (fresh.getColumnValues ("UserTags").isEmpty());
     EXPECT_EQ (juce::parseXML (myPad)->getStringAttribute ("userTags"), "mine");
 }
+
+TEST_F (PresetsListTest, ListenersAreToldFromTheLastRegisteredToTheFirst)
+{
+    auto list = makeList();
+    juce::StringArray heard;
+    struct Named : PresetsList::Listener
+    {
+        Named (const char* n, juce::StringArray& h) : name (n), heard (h) {}
+        void presetsListChanged (PresetsList*) override {}
+        void presetsListSorted (PresetsList*) override {}
+        void currentPresetChanged (PresetsList* l, OnePreset*) override
+        {
+            heard.add (name);
+            if (leaveWhenTold)
+                l->removeListener (this);
+        }
+        juce::String name;
+        juce::StringArray& heard;
+        bool leaveWhenTold = false;
+    } first ("first", heard), second ("second", heard), third ("third", heard);
+
+    list->addListener (&first);
+    list->addListener (&second);
+    list->addListener (&third);
+    list->addListener (&first); // already there: still told once
+    second.leaveWhenTold = true;
+
+    list->setCurrentPreset (list->getVisiblePreset (0).get());
+    list->setCurrentPreset (list->getVisiblePreset (1).get());
+    EXPECT_EQ (heard, juce::StringArray ({"third", "second", "first", "third", "first"}));
+    for (auto* l : {&first, &third})
+        list->removeListener (l);
+}
