@@ -189,6 +189,31 @@ TEST_F (PresetsListTest, ALoadedFileBeforeTheFirstScanOrAddedLaterBecomesCurrent
     list.removeListener (&log);
 }
 
+TEST_F (PresetsListTest, WhatHappensDuringAScanIsNotUndoneByIt)
+{
+    auto list = makeList (file ("Loose.SndPr"));
+
+    // A scan started for one file (a save); before it is taken over, the player loads another.
+    list->rescan (file ("Factory/Other Pack/Pad One.SndPr"));
+    list->presetFileChanged (nullptr, file ("User/User Presets/my pad.SndPr"));
+    EXPECT_EQ (list->getCurrentPreset()->name, "my pad");
+    ASSERT_TRUE (waitForScan (*list));
+    EXPECT_EQ (list->getCurrentPreset()->name, "my pad");
+
+    // A refresh before the take-over keeps the file the running scan was started for.
+    list->rescan (file ("Factory/Other Pack/Pad One.SndPr"));
+    list->rescan ({});
+    ASSERT_TRUE (waitForScan (*list));
+    EXPECT_EQ (list->getCurrentPreset()->name, "Pad One");
+
+    // So does one before the first scan: the start file.
+    PresetsList fresh (files.root, ".SndPr", file ("Loose.SndPr"));
+    fresh.rescan ({});
+    ASSERT_TRUE (waitForScan (fresh));
+    ASSERT_NE (fresh.getCurrentPreset(), nullptr);
+    EXPECT_EQ (fresh.getCurrentPreset()->name, "Loose");
+}
+
 TEST_F (PresetsListTest, ARescanDiscardsTheRunningScan)
 {
     PresetsList list (files.root, ".SndPr", {});
