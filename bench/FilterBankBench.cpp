@@ -1,5 +1,6 @@
 // Cost of one 256-sample block through each voice filter type (a voice runs four such banks),
-// with steady controls, with a cutoff modulated on every sample, and with the drive stage on.
+// with steady controls, with a cutoff modulated on every sample, and with the drive stage on; and
+// of the drive stage alone.
 
 #include "synth/filters/SynthFilterBank.h"
 
@@ -72,10 +73,26 @@ void driven (benchmark::State& state)
 {
     run (state, false, 20.0f);
 }
+
+void driveStage (benchmark::State& state)
+{
+    BankFixture fixture (0, false, 0.0f);
+    FilterDriveStage stage;
+    stage.prepare (sampleRate);
+    stage.setDrive ((float) state.range (0));
+    for (auto _ : state)
+    {
+        fixture.io = fixture.input;
+        stage.process (fixture.io.data(), blockSize);
+        benchmark::DoNotOptimize (fixture.io.data());
+    }
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
 } // namespace
 
 BENCHMARK (steady)->DenseRange (1, SynthFilterBank::numTypes);
 BENCHMARK (modulatedCutoff)->DenseRange (1, SynthFilterBank::numTypes);
 BENCHMARK (driven)->Arg (1);
+BENCHMARK (driveStage)->ArgName ("dB")->Arg (6)->Arg (20);
 
 BENCHMARK_MAIN();
