@@ -195,3 +195,27 @@ TEST_F (RyxSettingsComponentTest, AResizeCollapsesThePresetSkinControlsAndScales
     EXPECT_FALSE (panel->isVisible());
     EXPECT_FALSE (settings().needsToBeSaved());
 }
+
+TEST_F (RyxSettingsComponentTest, TheHdSwitchAndTheClearButton)
+{
+    // "hdOn" reads as on until written; the switch writes it and moves the synthesiser only on a change.
+    EXPECT_TRUE (panel->hdOnButton.getToggleState());
+    for (const bool on : {false, true, true})
+    {
+        panel->hdOnButton.setToggleState (on, juce::dontSendNotification);
+        panel->buttonClicked (&panel->hdOnButton);
+        EXPECT_EQ (settings().getBoolValue ("hdOn", !on), on);
+        EXPECT_EQ (processor->synth.hdMode, on);
+        EXPECT_FALSE (settings().needsToBeSaved());
+    }
+
+    // Clearing the preset skin gives the theme back and shows "None".
+    addSkin ("B");
+    processor->setLayout ("B");
+    panel->updateSkinLists();
+    EXPECT_EQ (panel->presetLayoutComboBox.getText(), "B");
+    panel->buttonClicked (&panel->clearPresetSkinButton);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor->getLayout().isEmpty(); }));
+    EXPECT_EQ (panel->presetLayoutComboBox.getSelectedId(), 0);
+    EXPECT_EQ (processor->getActiveSkin(), processor->getTheme());
+}
