@@ -55,6 +55,11 @@ void PluginParameter::removeListener (Listener* listener)
 
 void PluginParameter::setValue (float newNormalisedValue)
 {
+    // A host or a modulation sum may hand over anything: NaN keeps the value, the rest is
+    // limited to the normalised range.
+    if (std::isnan (newNormalisedValue))
+        return;
+    newNormalisedValue = juce::jlimit (0.0f, 1.0f, newNormalisedValue);
     if (!updateValue (newNormalisedValue))
         return;
 
@@ -94,6 +99,8 @@ float PluginParameter::convertFrom0to1 (float x) const
 
 float PluginParameter::convertTo0to1 (float v) const
 {
+    if (!(maxValue > minValue))
+        return 0.0f;
     return (v - minValue) / (maxValue - minValue);
 }
 

@@ -241,6 +241,9 @@ public:
     int lastRequestedProgram = -1;
     /** Set by the first prepareToPlay; the output stages of the block wait for it. */
     bool prepared = false;
+    /** Blocks whose output held a sample that was not finite: they were made silent and the
+        states that could hold it were cleared. */
+    std::atomic<int> nonFiniteBlocks{0};
 
 private:
     /** What other threads relay to the message thread. */
@@ -271,6 +274,8 @@ private:
     void runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void measureOscillators();
     void measureOutput (const juce::AudioBuffer<float>& buffer);
+    /** The last guard: a block with a NaN or infinite sample goes out silent. */
+    void silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer);
     void publishWheels();
 
     // Pieces of the custom state.
