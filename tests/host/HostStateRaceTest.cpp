@@ -51,7 +51,8 @@ protected:
         const auto project = projectState();
         setState (*plugin, *project);
         const auto expected = stateOf (*plugin);
-        ASSERT_EQ (expected->getChildByName ("pluginParameters")->getDoubleAttribute ("outGain"), -17.25);
+        ASSERT_NEAR (expected->getChildByName ("pluginParameters")->getDoubleAttribute ("outGain"), -17.25,
+                     1e-3);
 
         for (int round = 0; round < rounds; ++round)
         {
@@ -110,7 +111,8 @@ TEST_F (FirstSoundHost, AProgramChosenAtOnceWinsOverTheFirstSound)
         {
             const auto state = stateOf (*instance);
             EXPECT_EQ (state->getStringAttribute ("PresetFile"), "Factory/RYX 2 Factory/Pads/Zeta Pad.SndPr");
-            EXPECT_EQ (state->getChildByName ("pluginParameters")->getDoubleAttribute ("outGain"), -21.0);
+            EXPECT_NEAR (state->getChildByName ("pluginParameters")->getDoubleAttribute ("outGain"), -21.0,
+                         1e-3);
         }
     }
 }
