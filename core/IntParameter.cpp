@@ -6,7 +6,7 @@ IntParameter::IntParameter (const juce::String& parameterID, const juce::String&
                             const juce::String& unitLabel, int minimum, int maximum, int defaultPlain)
     : PluginParameter (parameterID, parameterName, unitLabel, (float) minimum, (float) maximum),
       // A range of one value has only the normalised position 0 (not 0 / 0).
-      value (maximum > minimum ? (float) (defaultPlain - minimum) / (float) (maximum - minimum) : 0.0f)
+      value (maximum != minimum ? (float) (defaultPlain - minimum) / (float) (maximum - minimum) : 0.0f)
 {
     defaultValue = value.load();
     numDecimals = 0;

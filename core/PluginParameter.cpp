@@ -99,9 +99,9 @@ float PluginParameter::convertFrom0to1 (float x) const
 
 float PluginParameter::convertTo0to1 (float v) const
 {
-    if (!(maxValue > minValue))
-        return 0.0f;
-    return (v - minValue) / (maxValue - minValue);
+    // A range of one value (or a broken one) has only the position 0.
+    const float p = (v - minValue) / (maxValue - minValue);
+    return std::isfinite (p) ? p : 0.0f;
 }
 
 juce::String PluginParameter::formatNumber (float plainValue) const
