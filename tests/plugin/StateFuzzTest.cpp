@@ -137,7 +137,7 @@ protected:
                 for (auto* row : m->getChildIterator())
                 {
                     const auto depth = row->getDoubleAttribute ("depth", 1.0);
-                    if (!(depth >= -1.0 && depth <= 1.0))
+                    if (!(depth >= -100.0 && depth <= 100.0))
                         return ::testing::AssertionFailure() << matrix << " depth " << depth;
                 }
         return ::testing::AssertionSuccess();

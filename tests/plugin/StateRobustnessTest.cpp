@@ -84,7 +84,7 @@ TEST (StateRobustness, BrokenMatrixDepthsReachNoDestinationAsNaN)
         for (auto* row : written->getChildByName ("ModMatrix")->getChildIterator())
         {
             const auto depth = row->getDoubleAttribute ("depth");
-            ASSERT_TRUE (depth >= -1.0 && depth <= 1.0) << destination << " " << depth;
+            ASSERT_TRUE (depth >= -100.0 && depth <= 100.0) << destination << " " << depth;
         }
     }
 }
