@@ -69,15 +69,20 @@ int main (int argc, char** argv)
         plugin->getStateInformation (blob);
         states.push_back (blob);
         for (auto* p : plugin->getParameters())
-            p->setValueNotifyingHost (randomValue (setup));
+            if (p != plugin->getBypassParameter() && !p->getName (64).containsIgnoreCase ("bypass"))
+                p->setValueNotifyingHost (randomValue (setup));
     }
 
     std::atomic<bool> stop{false}, broken{false};
-    std::atomic<long> blocks{0};
+    std::atomic<long> blocks{0}, audible{0}, samples{0};
     std::thread audio ([&] {
         juce::Random random (seed + 1);
         juce::AudioBuffer<float> buffer (2, maxBlock);
-        const auto& params = plugin->getParameters();
+        // Bypass (the processor's and the wrapper's) would leave nothing to render.
+        juce::Array<juce::AudioProcessorParameter*> params;
+        for (auto* p : plugin->getParameters())
+            if (p != plugin->getBypassParameter() && !p->getName (64).containsIgnoreCase ("bypass"))
+                params.add (p);
         int note = 36;
         while (!stop.load())
         {
@@ -91,10 +96,13 @@ int main (int argc, char** argv)
             if (random.nextInt (8) == 0)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), random.nextInt (n));
             for (int k = 0; k < 8; ++k)
-                params[random.nextInt (params.size())]->setValue (randomValue (random));
+                params.getUnchecked (random.nextInt (params.size()))->setValue (randomValue (random));
             plugin->processBlock (buffer, midi);
             if (!allFinite (buffer))
                 broken = true;
+            else if (buffer.getMagnitude (0, n) > 0.0f)
+                ++audible;
+            samples += n;
             ++blocks;
         }
     });
@@ -118,7 +126,8 @@ int main (int argc, char** argv)
                 break;
             default:
                 for (auto* p : plugin->getParameters())
-                    if (random.nextInt (16) == 0)
+                    if (random.nextInt (16) == 0 && p != plugin->getBypassParameter() &&
+                        !p->getName (64).containsIgnoreCase ("bypass"))
                         p->setValueNotifyingHost (randomValue (random));
                 break;
         }
@@ -135,7 +144,8 @@ int main (int argc, char** argv)
     const auto tail = HostedPlugin::render (*plugin, off, (int) (8 * rate), maxBlock);
     const auto lastSecond = tail.getMagnitude (tail.getNumSamples() - (int) rate, (int) rate);
 
-    std::cout << "ryx_stress: " << blocks.load() << " blocks, " << loads << " loads and changes";
+    std::cout << "ryx_stress: " << blocks.load() << " blocks (" << audible.load() << " audible, "
+              << samples.load() / (long) rate << " s of audio), " << loads << " loads and changes";
     if (broken.load())
     {
         std::cout << ", output not finite" << std::endl;
