@@ -2,6 +2,14 @@
 
 #include "platform/VectorOps.h"
 
+#include <cmath>
+
+namespace
+{
+/** The lowest rate at which every model is stable up to maxCutoff (about 0.45 of the rate). */
+constexpr float lowestFullRangeRate = 44100.0f;
+} // namespace
+
 SynthFilter::SynthFilter (juce::String displayName, juce::String categoryName)
     : name (std::move (displayName)), category (std::move (categoryName))
 {
@@ -9,7 +17,15 @@ SynthFilter::SynthFilter (juce::String displayName, juce::String categoryName)
 
 void SynthFilter::setParameters (bool updateNow, float newCutoff, float newResonance)
 {
-    newCutoff = newCutoff < minCutoff ? minCutoff : std::min (newCutoff, maxCutoff);
+    // Written so that NaN lands on the floor: a modulated cutoff or resonance may be anything.
+    // Below Nyquist at every host rate: under 44.1 kHz the top of the range scales with the rate
+    // (20 kHz at 22.05 or 32 kHz would lie at or above Nyquist).
+    const auto ceiling = sampleRate > 0.0f && sampleRate < lowestFullRangeRate
+                             ? maxCutoff * sampleRate / lowestFullRangeRate
+                             : maxCutoff;
+    newCutoff = newCutoff > minCutoff ? std::min (newCutoff, ceiling) : minCutoff;
+    if (std::isnan (newResonance))
+        newResonance = minResonance;
 
     if (newCutoff == cutoff && newResonance == resonance)
         return;

@@ -111,7 +111,7 @@ TEST (MatrixTree, FreeRowsAndSearch)
     EXPECT_EQ (doc.findFreeConnection(), -1);
 }
 
-TEST (MatrixTree, RestoreKeepsExtraRowsPadsShortOnesAndDropsHiddenOnes)
+TEST (MatrixTree, RestoreCutsExtraRowsPadsShortOnesAndDropsHiddenOnes)
 {
     const struct
     {
@@ -120,7 +120,7 @@ TEST (MatrixTree, RestoreKeepsExtraRowsPadsShortOnesAndDropsHiddenOnes)
         int expectedRows;
         int sourceOfRow2; // index in the stored rows
     } cases[] = {
-        {20, {}, 20, 2}, {3, {}, 16, 2}, {8, {2, 5}, 16, 3}, {18, {0, 1, 2}, 16, 5}, {0, {}, 16, -1},
+        {20, {}, 16, 2}, {3, {}, 16, 2}, {8, {2, 5}, 16, 3}, {18, {0, 1, 2}, 16, 5}, {0, {}, 16, -1},
     };
     for (const auto& c : cases)
     {
