@@ -1,13 +1,15 @@
 // The whole plug-in as a DAW runs it: the built VST3 bundle loaded through JUCE's VST3 hosting at
 // 48 kHz in 256-sample blocks, with the factory content in a temporary home folder. The default
-// sound plays a held four-note chord, also with its chain's hall and delay (which start bypassed)
-// switched on; the heavy sound holds 32 notes on three oscillators of nine unison copies each
-// through both filters. "realtime" is seconds of audio per second of work.
+// sound plays a held four-note chord, also with its chain's chorus and phaser, and its hall and
+// delay, switched on (its sound starts them bypassed); the heavy sound holds 32 notes on three
+// oscillators of nine unison copies each through both filters. "realtime" is seconds of audio
+// per second of work.
 #include "HostedPlugin.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <initializer_list>
 
 namespace
 {
@@ -81,8 +83,9 @@ void defaultSound (benchmark::State& state)
         play (state, *plugin, 4);
 }
 
-/** The default sound with the hall and delay of its chain switched on (they start bypassed). */
-void defaultSoundWithHallAndDelay (benchmark::State& state)
+/** The default sound with some inserts of its chain switched on (its sound starts them all
+    bypassed). */
+void defaultSoundWithInserts (benchmark::State& state, std::initializer_list<int> slots)
 {
     auto plugin = loadReady (state);
     if (plugin == nullptr)
@@ -94,14 +97,24 @@ void defaultSoundWithHallAndDelay (benchmark::State& state)
         state.SkipWithError ("the state could not be read");
         return;
     }
-    values->setAttribute ("InsertFx3Active", 1);
-    values->setAttribute ("InsertFx4Active", 1);
+    for (int slot : slots)
+        values->setAttribute ("InsertFx" + juce::String (slot) + "Active", 1);
     if (!HostedPlugin::setProcessorState (*plugin, *document))
     {
         state.SkipWithError ("the state could not be set");
         return;
     }
     play (state, *plugin, 4);
+}
+
+void defaultSoundWithChorusAndPhaser (benchmark::State& state)
+{
+    defaultSoundWithInserts (state, {1, 2});
+}
+
+void defaultSoundWithHallAndDelay (benchmark::State& state)
+{
+    defaultSoundWithInserts (state, {3, 4});
 }
 
 void heavySound (benchmark::State& state)
@@ -145,6 +158,7 @@ struct BenchHome
 } // namespace
 
 BENCHMARK (defaultSound)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (defaultSoundWithChorusAndPhaser)->Unit (benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK (defaultSoundWithHallAndDelay)->Unit (benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK (heavySound)->Unit (benchmark::kMicrosecond)->UseRealTime();
 

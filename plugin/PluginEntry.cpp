@@ -9,6 +9,20 @@ namespace
 /** How long a new instance waits for its preset list; the factory bank takes milliseconds, a
     library of ten thousand presets about half a second. */
 constexpr int firstScanTimeoutMs = 1500;
+/** How long it waits for its first sound when that is applied on the loader's thread. */
+constexpr int firstSoundTimeoutMs = 1500;
+
+/** Where the host creates the instance on a thread that is not the plug-in's message thread (a
+    Linux host runs the plug-in's message loop on a thread of its own), the loader applies the
+    first sound on its own thread. A host reads the parameter values right after creating the
+    instance, and some never again until it plays: it must read the first sound's, not the bare
+    defaults. */
+void waitForTheFirstSound (const PluginPresetManager& loader)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) firstSoundTimeoutMs;
+    while (loader.isLoading() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (1);
+}
 
 /** Makes the values that a preset document stores the parameters' defaults (a parameter it does
     not list keeps its own). The current values are not touched. */
@@ -56,6 +70,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
                            .getChildFile (RyxAudioProcessor::firstFactoryPreset);
     const bool firstExists = first.existsAsFile();
     loader.loadPresetFile (firstExists ? first : loader.defaultPresetFile);
+    waitForTheFirstSound (loader);
 
     const auto wrapper = processor->wrapperType;
     if (firstExists && (wrapper == juce::AudioProcessor::wrapperType_VST3 ||

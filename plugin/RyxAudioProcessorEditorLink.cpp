@@ -46,7 +46,9 @@ bool RyxAudioProcessor::isSampleLoaded (int sampler) const
 {
     if (!juce::isPositiveAndBelow (sampler, RyxSynth::numOscillators))
         return false;
-    return synth.samplerOscData[(size_t) sampler].getSample() != nullptr;
+    // A file that failed to load is delivered too, empty: it sounds nothing.
+    const auto sample = synth.samplerOscData[(size_t) sampler].getSample();
+    return sample != nullptr && sample->getLength() > 0;
 }
 
 int RyxAudioProcessor::getVoiceLimit() const

@@ -35,8 +35,11 @@ PresetsList::~PresetsList()
 void PresetsList::rescan (const juce::File& fileToMakeCurrent)
 {
     const juce::ScopedLock sl (listLock);
+    // No file keeps the preset that is current, or that a running scan was to make current.
     auto file = fileToMakeCurrent;
-    if (file.getFileName().isEmpty() && currentPreset != nullptr)
+    if (file.getFileName().isEmpty() && pendingPreset != nullptr)
+        file = pendingPreset->file;
+    else if (file.getFileName().isEmpty() && currentPreset != nullptr)
         file = currentPreset->file;
     // Only its file is used: it need not exist.
     pendingPreset = new OnePreset (file, presetsRoot);
@@ -136,6 +139,9 @@ void PresetsList::presetFileChanged (PluginPresetManager*, const juce::File& fil
 
     if (auto* record = findRecord (file))
     {
+        // A running scan must not bring back the file it was started for: this one was loaded.
+        if (scanningList != nullptr)
+            pendingPreset = record;
         currentPreset = record;
         listeners.call ([this, record] (Listener& l) { l.currentPresetChanged (this, record); });
         return;

@@ -40,7 +40,8 @@ public:
     ~PresetsList() override;
 
     /** Starts a new scan, discarding a running one. When it is taken over, the record of
-        fileToMakeCurrent becomes current; an empty file keeps the current preset's. */
+        fileToMakeCurrent becomes current; an empty file keeps the current preset's (or the one
+        a running scan was to make current). */
     void rescan (const juce::File& fileToMakeCurrent);
     /** Whether a scan is running (it has not been taken over yet). */
     bool isScanning() const;

@@ -1,4 +1,7 @@
 #include "EditorFixture.h"
+#include "synth/RyxSamplerTable.h"
+
+#include <cmath>
 
 using RyxEditorStatusTest = EditorFixture;
 
@@ -52,6 +55,42 @@ TEST_F (RyxEditorStatusTest, TheVoiceCountCountsOscillatorVoices)
     setPlain (osc[1].mute, 0.0f);
     setPlain (osc[2].solo, 1.0f);
     EXPECT_EQ (editor->oscillatorVoicesPerNote(), 7);
+}
+
+TEST_F (RyxEditorStatusTest, ASamplerCountsOnlyWithASampleThatLoaded)
+{
+    auto editor = makeEditor();
+    for (int i = 0; i < RyxSynth::numOscillators; ++i)
+        setPlain (processor->oscParameters[(size_t) i].mute, 1.0f);
+    setPlain (processor->poly, 4.0f);
+
+    const auto wav = roots.folder().getChildFile ("Tone_C3.wav");
+    {
+        juce::AudioBuffer<float> tone (1, 4800);
+        for (int s = 0; s < tone.getNumSamples(); ++s)
+            tone.setSample (0, s, 0.5f * std::sin (0.05f * (float) s));
+        juce::WavAudioFormat format;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (new juce::FileOutputStream (wav), 48000.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    // clang-format off
+    const struct { const char* file; int perNote; } cases[] = {
+        { "Tone_C3.wav", 1 }, { "Missing_C3.wav", 0 },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        RyxSamplerTable::Ptr sample (
+            new RyxSamplerTable (roots.folder().getChildFile (c.file).getFullPathName()));
+        sample->run(); // the loading thread's work, here
+        processor->synth.samplerOscData[1].setSample (sample.get());
+        EXPECT_EQ (editor->oscillatorVoicesPerNote(), c.perNote) << c.file;
+        EXPECT_EQ (editor->voiceCountText(), "0 / " + juce::String (4 * c.perNote)) << c.file;
+        processor->synth.samplerOscData[1].setSample (nullptr);
+    }
 }
 
 TEST_F (RyxEditorStatusTest, TheFaderAndMetersAreBuiltForTheOutput)

@@ -58,6 +58,12 @@ TEST_F (RyxSettingsComponentTest, SkinsAreTheFoldersWithALayoutInNaturalOrder)
     EXPECT_EQ (panel->layoutsComboBox.getSelectedId(), 0); // "Default" has gone
     EXPECT_EQ (panel->presetLayoutComboBox.getText(), "");
 
+    // A theme that no item shows is left as it is: the chooser's deselection writes nothing.
+    settings().setValue ("theme", "Gone");
+    panel->changeListenerCallback (&settings());
+    runMessageLoopFor (20);
+    EXPECT_EQ (settings().getValue ("theme"), "Gone");
+
     // Choosing one writes the theme and saves.
     panel->layoutsComboBox.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (settings().getValue ("theme"), "B");
@@ -188,4 +194,28 @@ TEST_F (RyxSettingsComponentTest, AResizeCollapsesThePresetSkinControlsAndScales
     panel->buttonClicked (&panel->settingsCloseButton);
     EXPECT_FALSE (panel->isVisible());
     EXPECT_FALSE (settings().needsToBeSaved());
+}
+
+TEST_F (RyxSettingsComponentTest, TheHdSwitchAndTheClearButton)
+{
+    // "hdOn" reads as on until written; the switch writes it and moves the synthesiser only on a change.
+    EXPECT_TRUE (panel->hdOnButton.getToggleState());
+    for (const bool on : {false, true, true})
+    {
+        panel->hdOnButton.setToggleState (on, juce::dontSendNotification);
+        panel->buttonClicked (&panel->hdOnButton);
+        EXPECT_EQ (settings().getBoolValue ("hdOn", !on), on);
+        EXPECT_EQ (processor->synth.hdMode, on);
+        EXPECT_FALSE (settings().needsToBeSaved());
+    }
+
+    // Clearing the preset skin gives the theme back and shows "None".
+    addSkin ("B");
+    processor->setLayout ("B");
+    panel->updateSkinLists();
+    EXPECT_EQ (panel->presetLayoutComboBox.getText(), "B");
+    panel->buttonClicked (&panel->clearPresetSkinButton);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return processor->getLayout().isEmpty(); }));
+    EXPECT_EQ (panel->presetLayoutComboBox.getSelectedId(), 0);
+    EXPECT_EQ (processor->getActiveSkin(), processor->getTheme());
 }

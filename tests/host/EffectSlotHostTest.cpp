@@ -51,6 +51,8 @@ const SlotCase slotCases[] = {
     {19, "Hallmaker",   3, 1.0f, true},  // drive
     {26, "Convolution", 1, 0.0f, true},  // low-pass down to 1250 Hz
     {27, "DualDelay",   7, 0.3f, true},  // low-pass in the loop
+    {22, "MultiComp",   5, 0.0f, true},  // middle band's threshold at -40 dB
+    {21, "MultiLim",    5, 0.0f, true},  // middle band's threshold at -40 dB
 };
 // clang-format on
 
@@ -76,14 +78,30 @@ protected:
         auto* values = document->getChildByName ("pluginParameters");
         values->setAttribute ("inserts", juce::String (type) + ";0;0;0;0");
         values->setAttribute ("InsertFx1Active", 1);
+        startNotesAlike (*values);
+        setState (p, *document);
+    }
+
+    /** Keeps the chain as it is and switches its first two inserts on or off. */
+    static void setFirstTwoActive (juce::AudioPluginInstance& p, bool first, bool second)
+    {
+        auto document = stateOf (p);
+        auto* values = document->getChildByName ("pluginParameters");
+        values->setAttribute ("InsertFx1Active", first ? 1 : 0);
+        values->setAttribute ("InsertFx2Active", second ? 1 : 0);
+        startNotesAlike (*values);
+        setState (p, *document);
+    }
+
+    static void startNotesAlike (juce::XmlElement& values)
+    {
         // Every note starts alike: no drift, oscillators and LFOs from their start phases.
-        values->setAttribute ("PitchDrift", 0);
-        values->setAttribute ("EnvDrift", 0);
+        values.setAttribute ("PitchDrift", 0);
+        values.setAttribute ("EnvDrift", 0);
         for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
                                "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
                                "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
-            values->setAttribute (id, 1);
-        setState (p, *document);
+            values.setAttribute (id, 1);
     }
 
     static juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& p,
@@ -112,6 +130,12 @@ protected:
     juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& p, int type)
     {
         setFirstInsert (p, type);
+        return renderChord (p);
+    }
+
+    /** The held chord through the chain as it stands. */
+    juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& p)
+    {
         juce::MidiBuffer notes;
         for (int note : {48, 55, 60, 64})
             notes.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
@@ -218,4 +242,37 @@ TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
             EXPECT_GT (levelDifference (renders[a], renders[b]), 1.0f)
                 << first + (int) a << " and " << first + (int) b;
         }
+}
+
+// A new instance's chain starts with the chorus and the phaser in its first two inserts: each
+// changes the sound when it is switched on.
+TEST_F (EffectSlotHost, TheDefaultChainsChorusAndPhaserChangeTheSound)
+{
+    auto instance = loadWithContent();
+    ASSERT_NE (instance, nullptr) << error;
+    const auto inserts =
+        stateOf (*instance)->getChildByName ("pluginParameters")->getStringAttribute ("inserts");
+    ASSERT_TRUE (inserts.startsWith ("1;2;")) << inserts;
+
+    setFirstTwoActive (*instance, false, false);
+    renderChord (*instance);
+    const auto dry = renderChord (*instance);
+    ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
+
+    setFirstTwoActive (*instance, true, false);
+    const auto chorus = renderChord (*instance);
+    setFirstTwoActive (*instance, false, true);
+    const auto phaser = renderChord (*instance);
+    setFirstTwoActive (*instance, true, true);
+    const auto both = renderChord (*instance);
+
+    for (const auto* wet : {&chorus, &phaser, &both})
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < wet->getNumSamples(); ++i)
+                ASSERT_TRUE (std::isfinite (wet->getSample (ch, i)));
+        EXPECT_GT (difference (*wet, dry), 0.02f);
+    }
+    EXPECT_GT (difference (both, chorus), 0.02f);
+    EXPECT_GT (difference (both, phaser), 0.02f);
 }

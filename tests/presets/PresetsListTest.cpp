@@ -189,6 +189,31 @@ TEST_F (PresetsListTest, ALoadedFileBeforeTheFirstScanOrAddedLaterBecomesCurrent
     list.removeListener (&log);
 }
 
+TEST_F (PresetsListTest, WhatHappensDuringAScanIsNotUndoneByIt)
+{
+    auto list = makeList (file ("Loose.SndPr"));
+
+    // A scan started for one file (a save); before it is taken over, the player loads another.
+    list->rescan (file ("Factory/Other Pack/Pad One.SndPr"));
+    list->presetFileChanged (nullptr, file ("User/User Presets/my pad.SndPr"));
+    EXPECT_EQ (list->getCurrentPreset()->name, "my pad");
+    ASSERT_TRUE (waitForScan (*list));
+    EXPECT_EQ (list->getCurrentPreset()->name, "my pad");
+
+    // A refresh before the take-over keeps the file the running scan was started for.
+    list->rescan (file ("Factory/Other Pack/Pad One.SndPr"));
+    list->rescan ({});
+    ASSERT_TRUE (waitForScan (*list));
+    EXPECT_EQ (list->getCurrentPreset()->name, "Pad One");
+
+    // So does one before the first scan: the start file.
+    PresetsList fresh (files.root, ".SndPr", file ("Loose.SndPr"));
+    fresh.rescan ({});
+    ASSERT_TRUE (waitForScan (fresh));
+    ASSERT_NE (fresh.getCurrentPreset(), nullptr);
+    EXPECT_EQ (fresh.getCurrentPreset()->name, "Loose");
+}
+
 TEST_F (PresetsListTest, ARescanDiscardsTheRunningScan)
 {
     PresetsList list (files.root, ".SndPr", {});
@@ -291,4 +316,37 @@ TEST_F (PresetsListTest, AddingAndRemovingColumnValues)
     fresh.removeColumnValue ("UserTags", "mine");
     EXPECT_TRUE (fresh.getColumnValues ("UserTags").isEmpty());
     EXPECT_EQ (juce::parseXML (myPad)->getStringAttribute ("userTags"), "mine");
+}
+
+TEST_F (PresetsListTest, ListenersAreToldFromTheLastRegisteredToTheFirst)
+{
+    auto list = makeList();
+    juce::StringArray heard;
+    struct Named : PresetsList::Listener
+    {
+        Named (const char* n, juce::StringArray& h) : name (n), heard (h) {}
+        void presetsListChanged (PresetsList*) override {}
+        void presetsListSorted (PresetsList*) override {}
+        void currentPresetChanged (PresetsList* l, OnePreset*) override
+        {
+            heard.add (name);
+            if (leaveWhenTold)
+                l->removeListener (this);
+        }
+        juce::String name;
+        juce::StringArray& heard;
+        bool leaveWhenTold = false;
+    } first ("first", heard), second ("second", heard), third ("third", heard);
+
+    list->addListener (&first);
+    list->addListener (&second);
+    list->addListener (&third);
+    list->addListener (&first); // already there: still told once
+    second.leaveWhenTold = true;
+
+    list->setCurrentPreset (list->getVisiblePreset (0).get());
+    list->setCurrentPreset (list->getVisiblePreset (1).get());
+    EXPECT_EQ (heard, juce::StringArray ({"third", "second", "first", "third", "first"}));
+    for (auto* l : {&first, &third})
+        list->removeListener (l);
 }

@@ -1,6 +1,7 @@
 #include "presets/RyxPresetsUpdater.h"
 #include "PresetTestFiles.h"
 #include "presets/OnePreset.h"
+#include "presets/PresetsList.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,38 @@ TEST (RyxPresetsUpdater, ProgressCountsTheFilesThatParse)
     RyxPresetsUpdater empty (files.roots.folder().getChildFile ("Nothing"), "RYX2");
     runUpdater (empty);
     EXPECT_EQ (empty.getProgress(), 0.0);
+}
+
+TEST (RyxPresetsUpdater, TheDatabaseOffersTheUpdateUntilItIsDone)
+{
+    PresetTestFiles files;
+    const auto old = writeText (files.root.getChildFile ("User/User Presets/Old.SndPr"),
+                                "<RYX2 freqFilter0=\"800\" genres=\"Pop\" rating=\"4\"/>");
+    files.write ("Factory/Pack/Current.SndPr", {{"genres", "House"}});
+
+    PresetsList list (files.root, ".SndPr", old);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return list.hasFinishedScan(); }, 10000));
+    EXPECT_TRUE (list.hasOldFormatPresets());
+    const auto oldRecord = list.getCurrentPreset();
+    ASSERT_NE (oldRecord, nullptr);
+    EXPECT_TRUE (oldRecord->needsUpdate);
+
+    // Declined: the files stay as they were and the next scan offers the update again.
+    list.rescan ({});
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !list.isScanning(); }, 10000));
+    EXPECT_TRUE (list.hasOldFormatPresets());
+
+    // Confirmed: the worker runs, then the database scans again with the same preset current.
+    RyxPresetsUpdater updater (list.presetsRoot, "RYX2");
+    runUpdater (updater);
+    list.rescan ({});
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !list.isScanning(); }, 10000));
+    EXPECT_FALSE (list.hasOldFormatPresets());
+    const auto updated = list.getCurrentPreset();
+    ASSERT_NE (updated, nullptr);
+    EXPECT_EQ (updated->file, old);
+    EXPECT_FALSE (updated->needsUpdate);
+    EXPECT_EQ (updated->genres, juce::StringArray ("Pop"));
+    EXPECT_EQ (updated->rating, 4);
+    EXPECT_EQ (list.getColumnValues ("Genres"), juce::StringArray ("House", "Pop"));
 }

@@ -144,6 +144,8 @@ TEST_F (UpdateNotice, WithoutAServerNothingIsAsked)
 
 TEST_F (UpdateNotice, ASlowServerNeitherBlocksTheEditorNorItsClosing)
 {
+    // The server answers after 3 s; every bound below is far inside that, so a busy machine does
+    // not blur what is shown: nothing on the message thread waits for the answer.
     server.respond (versionsPath, {200, R"({"latest_version_number_mac": "3.0.0"})", 3000});
     int ticks = 0;
     struct Ticker : juce::Timer
@@ -155,10 +157,10 @@ TEST_F (UpdateNotice, ASlowServerNeitherBlocksTheEditorNorItsClosing)
 
     auto start = juce::Time::getMillisecondCounterHiRes();
     auto notice = std::make_unique<UpdatesNotificationComponent> (*processor);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 500.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0);
     ASSERT_TRUE (versionsAnswered());
-    runMessageLoopFor (200);
-    EXPECT_GT (ticks, 5);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ticks > 5; }));
+    EXPECT_TRUE (notice->latestVersion.isEmpty()); // the timers ran while the answer was awaited
 
     start = juce::Time::getMillisecondCounterHiRes();
     notice.reset();
