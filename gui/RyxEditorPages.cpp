@@ -122,7 +122,7 @@ void RyxEditor::buildMasterAndDevicePages()
 
     for (int n = 0; n < numSelectorPages; ++n)
         addChildComponent (gEnvPanels.add (
-            new RyxGEnvComponent ("GEnv", &processor, processor.gEnvParameters[(size_t) n],
+            new RyxGEnvComponent ("GEnv", &processor, processor.synthParameters.gEnvs[(size_t) n],
                                   n < processor.gEnvs.size() ? processor.gEnvs[n] : nullptr, n)));
     addSelectors (*this, gEnvButtons, "GEnvButton", numSelectorPages, gEnvRadioGroup);
     showGenvEditorButton = std::make_unique<StripImageButton> ("showGenvEditorButton");

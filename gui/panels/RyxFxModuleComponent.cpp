@@ -1,5 +1,7 @@
 #include "gui/panels/RyxFxModuleComponent.h"
 
+#include "fx/FxModule.h"
+#include "fx/FxTypes.h"
 #include "gui/panels/PanelPlaceholder.h"
 #include "gui/widgets/RyxLookNames.h"
 
@@ -36,7 +38,8 @@ void RyxFxModuleComponent::loadFxLayout (const juce::String&)
 
 void RyxFxModuleComponent::paint (juce::Graphics& g)
 {
-    PanelPlaceholder::paint (g, *this, {});
+    const auto effect = getFxTypeName (slot->getFxType());
+    PanelPlaceholder::paint (g, *this, effect.isEmpty() ? juce::String ("No effect") : effect);
 }
 
 void RyxFxModuleComponent::resized()

@@ -143,6 +143,12 @@ void RyxLcdComponent::addOffOnButton (const juce::String& name, PluginParameter*
 void RyxLcdComponent::fxTypeChanged (FxModule* slot, int)
 {
     const auto effect = getFxTypeName (slot->getFxType()).toUpperCase();
+    for (auto* panel : insertFxPanels)
+        if (panel->slot == slot)
+            panel->repaint();
+    for (auto* panel : sendFxPanels)
+        if (panel->slot == slot)
+            panel->repaint();
     for (int i = 0; i < insertFxPanels.size(); ++i)
         if (insertFxPanels[i]->slot == slot && fxTabs != nullptr && i < fxTabs->getNumTabs())
             fxTabs->setTabName (i, effect.isEmpty() ? juce::String ("NONE") : "INSERT " + effect);

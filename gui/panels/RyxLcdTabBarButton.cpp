@@ -1,11 +1,15 @@
 #include "gui/panels/RyxLcdTabBarButton.h"
 
 #include "gui/widgets/ParamButton.h"
+#include "gui/widgets/RyxLookAndFeel.h"
 #include "gui/widgets/StripImageToggle.h"
 
 namespace
 {
 constexpr int switchSize = 10;
+// The skin keys "lcdTabsTextOnColour" and "lcdTabsTextOffColour"'s colour ids.
+constexpr int textOnColourId = 0x08882231, textOffColourId = 0x08882232;
+constexpr float fallbackFontHeight = 10.0f, narrowestTextScale = 0.6f;
 } // namespace
 
 RyxLcdTabBarButton::RyxLcdTabBarButton (const juce::String& name, juce::TabbedButtonBar& owner,
@@ -26,4 +30,15 @@ int RyxLcdTabBarButton::getBestTabLength (int)
     const auto& bar = getTabbedButtonBar();
     const int length = bar.isVertical() ? bar.getHeight() : bar.getWidth();
     return juce::jmax (1, length / juce::jmax (1, bar.getNumTabs()));
+}
+
+void RyxLcdTabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isMouseDown)
+{
+    juce::TabBarButton::paintButton (g, isMouseOver, isMouseDown);
+    auto& look = getLookAndFeel();
+    const auto* ryxLook = dynamic_cast<RyxLookAndFeel*> (&look);
+    g.setFont (ryxLook != nullptr ? ryxLook->sendsFxsTextFont : juce::Font (fallbackFontHeight));
+    g.setColour (look.findColour (isFrontTab() || isMouseOver ? textOnColourId : textOffColourId));
+    g.drawFittedText (getButtonText(), getTextArea().reduced (2, 0), juce::Justification::centred, 1,
+                      narrowestTextScale);
 }

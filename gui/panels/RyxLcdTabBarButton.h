@@ -16,6 +16,8 @@ public:
 
     /** The tabs of a bar share its length equally, whatever their texts. */
     int getBestTabLength (int depth) override;
+    /** The look's tab shape, then the tab's name in the display's tab text colours. */
+    void paintButton (juce::Graphics& g, bool isMouseOver, bool isMouseDown) override;
 
     PluginParameter* const parameter;
     const bool draggable;

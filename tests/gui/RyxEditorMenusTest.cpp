@@ -73,7 +73,7 @@ protected:
 
 TEST_F (RyxEditorMenusTest, AKnobMenuOffersMidiLearnThenBothMatrices)
 {
-    auto target = targetFor (processor->filterMasterFreq);
+    auto target = targetFor (processor->synthParameters.filterMasterFreq);
     auto items = itemsOf (editor->buildParameterMenu (target));
     ASSERT_FALSE (items.empty());
     EXPECT_EQ (items[0].id, 1000);
@@ -130,7 +130,7 @@ TEST_F (RyxEditorMenusTest, AMacroKnobListsOnlyTheMacroMatrixWithoutItself)
 
 TEST_F (RyxEditorMenusTest, ChoosingASourceConnectsOnceAndAgainDisconnectsEveryDuplicate)
 {
-    auto target = targetFor (processor->filterMasterFreq);
+    auto target = targetFor (processor->synthParameters.filterMasterFreq);
     auto& matrix = modMatrix();
     const auto source = matrix.sources[0]->name;
 
