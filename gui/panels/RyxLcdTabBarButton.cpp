@@ -4,11 +4,14 @@
 #include "gui/widgets/RyxLookAndFeel.h"
 #include "gui/widgets/StripImageToggle.h"
 
+#include <cstring>
+
 namespace
 {
 constexpr int switchSize = 10;
 // The skin keys "lcdTabsTextOnColour" and "lcdTabsTextOffColour"'s colour ids.
 constexpr int textOnColourId = 0x08882231, textOffColourId = 0x08882232;
+constexpr const char* insertPrefix = "INSERT ";
 constexpr float fallbackFontHeight = 10.0f, narrowestTextScale = 0.6f;
 } // namespace
 
@@ -39,6 +42,10 @@ void RyxLcdTabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool 
     const auto* ryxLook = dynamic_cast<RyxLookAndFeel*> (&look);
     g.setFont (ryxLook != nullptr ? ryxLook->sendsFxsTextFont : juce::Font (fallbackFontHeight));
     g.setColour (look.findColour (isFrontTab() || isMouseOver ? textOnColourId : textOffColourId));
-    g.drawFittedText (getButtonText(), getTextArea().reduced (2, 0), juce::Justification::centred, 1,
-                      narrowestTextScale);
+    // The insert row names its effects without the prefix that the tab's name carries.
+    const auto area = getTextArea().reduced (2, 0);
+    auto text = getButtonText();
+    if (text.startsWith (insertPrefix))
+        text = text.substring ((int) std::strlen (insertPrefix));
+    g.drawFittedText (text, area, juce::Justification::centred, 1, narrowestTextScale);
 }
