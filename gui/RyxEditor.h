@@ -171,6 +171,9 @@ public:
     int oscillatorVoicesPerNote() const;
     bool isOpenGLAttached() const { return openGLContext.isAttached(); }
 
+    /** The timer's check: open menus close when the host goes to the background or the window
+        moves. True when it closed them. */
+    bool closeMenusWhenLeftOrMoved();
     /** Whether the host application is in front; JUCE's answer unless a test sets its own. */
     std::function<bool()> isInForeground = [] { return juce::Process::isForegroundProcess(); };
 
@@ -252,8 +255,6 @@ private:
     void openContextMenu (juce::Component& pressed, const juce::ModifierKeys& mods);
     juce::Array<MatrixTree*> parameterMenuMatrices (const ParameterMenuTarget& target);
     void showEffectPages();
-    /** Open menus close when the host goes to the background or the window moves. */
-    void closeMenusWhenLeftOrMoved();
 
     void buildStatusDisplays();
     void applySettings();

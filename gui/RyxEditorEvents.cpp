@@ -165,7 +165,7 @@ void RyxEditor::answerCopyPopup (RyxCopySamplesPopUp& popup)
                                  juce::File (popup.targetFolder));
 }
 
-void RyxEditor::closeMenusWhenLeftOrMoved()
+bool RyxEditor::closeMenusWhenLeftOrMoved()
 {
     const bool foreground = isInForeground();
     if (foreground != wasInForeground)
@@ -174,15 +174,15 @@ void RyxEditor::closeMenusWhenLeftOrMoved()
         if (!foreground)
         {
             juce::PopupMenu::dismissAllActiveMenus();
-            return;
+            return true;
         }
     }
     if (!foreground)
-        return;
+        return false;
     const auto position = getScreenPosition().toFloat();
-    if (position != lastScreenPosition)
-    {
-        lastScreenPosition = position;
-        juce::PopupMenu::dismissAllActiveMenus();
-    }
+    if (position == lastScreenPosition)
+        return false;
+    lastScreenPosition = position;
+    juce::PopupMenu::dismissAllActiveMenus();
+    return true;
 }

@@ -58,6 +58,9 @@ TEST_F (RyxEditorInfoLineTest, APressWhileTheAboutBoxShowsClosesItAndStillWorks)
 {
     editor->setVisible (true);
     editor->addToDesktop (0);
+    // The host stays in front and the window where it is: only the press opens and closes menus.
+    editor->isInForeground = [] { return true; };
+    editor->timerCallback();
     editor->buttonClicked (&editor->aboutButtonLeft);
     ASSERT_TRUE (editor->aboutComp.isVisible());
     editor->lcd->tabBar->setCurrentTabIndex (2, true);
@@ -67,7 +70,6 @@ TEST_F (RyxEditorInfoLineTest, APressWhileTheAboutBoxShowsClosesItAndStillWorks)
     EXPECT_FALSE (editor->aboutComp.isVisible());
     EXPECT_EQ (editor->lcd->tabBar->getCurrentTabIndex(), -1);
     EXPECT_TRUE (editor->lcd->effectsShown);
-    runMessageLoopFor (30);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     editor->removeFromDesktop();
 }
@@ -79,27 +81,24 @@ TEST_F (RyxEditorInfoLineTest, MenusCloseWhenTheHostLeavesTheFrontOrTheWindowMov
     editor->setVisible (true);
     editor->addToDesktop (0);
     editor->setTopLeftPosition (100, 100);
-    editor->timerCallback();
+    EXPECT_TRUE (editor->closeMenusWhenLeftOrMoved()) << "the first tick in front takes the position";
+
+    // Menus are made at once; the checks follow before JUCE's own timers could close them.
+    editor->showUiScaleMenu();
+    EXPECT_FALSE (editor->closeMenusWhenLeftOrMoved());
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "an unmoved window in front keeps its menu";
 
     editor->showUiScaleMenu();
-    runMessageLoopFor (30);
-    editor->timerCallback();
-    ASSERT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "an unmoved window keeps its menu";
-
-    editor->showUiScaleMenu();
-    runMessageLoopFor (30);
     inFront = false;
-    editor->timerCallback();
-    runMessageLoopFor (30);
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_TRUE (editor->closeMenusWhenLeftOrMoved());
+    EXPECT_FALSE (editor->closeMenusWhenLeftOrMoved()) << "in the background nothing more happens";
 
     inFront = true;
-    editor->timerCallback();
+    EXPECT_FALSE (editor->closeMenusWhenLeftOrMoved());
     editor->showUiScaleMenu();
-    runMessageLoopFor (30);
     editor->setTopLeftPosition (140, 120);
-    editor->timerCallback();
+    EXPECT_TRUE (editor->closeMenusWhenLeftOrMoved());
+    juce::PopupMenu::dismissAllActiveMenus();
     runMessageLoopFor (30);
-    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
     editor->removeFromDesktop();
 }

@@ -122,10 +122,15 @@ TEST_F (RyxEditorMenusTest, AMacroKnobListsOnlyTheMacroMatrixWithoutItself)
         }
     EXPECT_EQ (disabled, 1);
 
-    // The result goes to the macro matrix by the same rule, whatever the parameter's ID says.
+    // The result goes to the matrix the menu listed first, by the same rule, whatever the ID says.
     RyxEditor::parameterMenuResult (2, editor.get(), target);
     EXPECT_EQ (connections (macroMatrix()).size(), 1u);
     EXPECT_TRUE (connections (modMatrix()).empty());
+    auto knob = targetFor (processor->synthParameters.filterMasterFreq);
+    knob.parameterID = "macroLookalike";
+    RyxEditor::parameterMenuResult (2, editor.get(), knob);
+    EXPECT_EQ (connections (modMatrix()).size(), 1u);
+    EXPECT_EQ (connections (macroMatrix()).size(), 1u);
 }
 
 TEST_F (RyxEditorMenusTest, ChoosingASourceConnectsOnceAndAgainDisconnectsEveryDuplicate)
@@ -263,12 +268,14 @@ TEST_F (RyxEditorMenusTest, ARightClickAndACtrlClickOpenTheSameMenu)
     ASSERT_NE (knob, nullptr);
     editor->setVisible (true);
     editor->addToDesktop (0);
+    // The host stays in front and the window where it is: only the press opens and closes menus.
+    editor->isInForeground = [] { return true; };
+    editor->timerCallback();
     for (const auto mods :
          {juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
           juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier)})
     {
         editor->mouseDown (press (*knob, mods));
-        runMessageLoopFor (30);
         EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << mods.getRawFlags();
         runMessageLoopFor (30);
     }
@@ -281,7 +288,6 @@ TEST_F (RyxEditorMenusTest, ARightClickAndACtrlClickOpenTheSameMenu)
         juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier |
                             juce::ModifierKeys::commandModifier);
     editor->mouseDown (press (*editor, scaleClick));
-    runMessageLoopFor (30);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     editor->mouseDown (press (*find (*editor, "masterBypassEQButton"), scaleClick));
     runMessageLoopFor (30);
