@@ -183,13 +183,9 @@ public:
     std::array<FilterParameters, SynthParameters::numFilters>& filterParameters = synthParameters.filters;
     std::array<LfoParameters, SynthParameters::numLfos>& lfoParameters = synthParameters.lfos;
     std::array<EnvelopeParameters, numEnvelopes>& envelopeParameters = synthParameters.envelopes;
-    std::array<GEnvParameters, SynthParameters::numGEnvs>& gEnvParameters = synthParameters.gEnvs;
     /** The master graphical envelopes "G-Env 1" .. "G-Env 3", edited on the message thread. */
     juce::OwnedArray<RyxGEnv> gEnvs;
 
-    IntParameter*& filtersParallel = synthParameters.filtersParallel;
-    FloatParameterMod*& filterMasterFreq = synthParameters.filterMasterFreq;
-    FloatParameterMod*& filterMasterRes = synthParameters.filterMasterRes;
     BoolParameter* arpOnOff = nullptr;
     FloatParameter*& envDrift = synthParameters.envDrift;
     FloatParameter*& pitchDrift = synthParameters.pitchDrift;
@@ -217,14 +213,9 @@ public:
     /** Left and right per oscillator slot: three wavetable, then three sampler oscillators. */
     std::array<PeakMeterDSP, 2 * SynthParameters::numSlots> oscillatorMeters;
 
-    std::unique_ptr<PresetsList> presetsList;
     RyxSynth synth;
-    std::unique_ptr<RyxMidiLearn> midiLearn;
     std::unique_ptr<ArpSequencer> arp;
     juce::ValueTree noteEntries, modulationData;
-    /** What the last state or preset read found of the devices' preset locks and switches, put
-        back after a preset load (a locked device keeps its switch). */
-    bool arpLockedAtLoad = false, arpOnAtLoad = false, cmdLockedAtLoad = false, cmdOnAtLoad = false;
     std::unique_ptr<CMDProcessor> cmd;
     std::unique_ptr<RyxFxProcessor> fx;
     /** "none", then the filter models' names: the texts of every filter's type. */
@@ -232,15 +223,6 @@ public:
     /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its
         start and end move. */
     std::array<float, SynthParameters::numOscillators> samplerLoopStarts{};
-    HostPosition hostPosition;
-    SynthBlockControls blockControls{synth};
-    /** The weights of the "cpu" estimate, read from the settings at construction. */
-    int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;
-    double lastPreparedSampleRate = 0.0;
-    int lastPreparedBlockSize = 0;
-    int lastRequestedProgram = -1;
-    /** Set by the first prepareToPlay; the output stages of the block wait for it. */
-    bool prepared = false;
 
 private:
     /** What other threads relay to the message thread. */
@@ -289,6 +271,21 @@ private:
     /** The settings' "filterKnobCenter", limited to the cutoff's range; the default centre when
         it is missing, not a number or at either end (where no skew exists). */
     float readFilterKnobCentre() const;
+
+    std::unique_ptr<PresetsList> presetsList;
+    std::unique_ptr<RyxMidiLearn> midiLearn;
+    /** What the last state or preset read found of the devices' preset locks and switches, put
+        back after a preset load (a locked device keeps its switch). */
+    bool arpLockedAtLoad = false, arpOnAtLoad = false, cmdLockedAtLoad = false, cmdOnAtLoad = false;
+    HostPosition hostPosition;
+    SynthBlockControls blockControls{synth};
+    /** The weights of the "cpu" estimate, read from the settings at construction. */
+    int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;
+    double lastPreparedSampleRate = 0.0;
+    int lastPreparedBlockSize = 0;
+    int lastRequestedProgram = -1;
+    /** Set by the first prepareToPlay; the output stages of the block wait for it. */
+    bool prepared = false;
 
     juce::String theme{defaultTheme}, layout, activeSkin{defaultTheme};
     bool ignorePresetSkins = false, activeSkinFromLayout = false;

@@ -97,3 +97,29 @@ TEST_F (RyxEditorLayoutTest, TheAboutCornersOpenTheAboutBoxAndAnyPressClosesIt)
                                          juce::Time::getCurrentTime(), 1, false));
     EXPECT_FALSE (editor->aboutComp.isVisible());
 }
+
+TEST_F (RyxEditorLayoutTest, TheUpdateNoticeSitsInsideTheEditorWithItsButtonsOnItsPicture)
+{
+    for (const int percent : {100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        auto editor = makeEditor();
+        auto& notice = editor->updatesNotificationComponent;
+        auto& popup = notice.updateComponent;
+        popup.changeLogText.setText ("2.1.0\n- Two new filter models\n- Faster preset scan", false);
+        popup.setVisible (true);
+        notice.updateStillAvailableButton->setVisible (true);
+
+        SCOPED_TRACE (percent);
+        EXPECT_TRUE (editor->getLocalBounds().contains (notice.updateStillAvailableButton->getBounds()));
+        const auto picture = popup.background.getBounds();
+        EXPECT_TRUE (popup.getLocalBounds().contains (picture));
+        for (auto* c : std::initializer_list<juce::Component*>{&popup.skipButton, &popup.remindButton,
+                                                               &popup.updateButton, &popup.changeLogText})
+            EXPECT_TRUE (picture.contains (c->getBounds())) << c->getName();
+        EXPECT_FALSE (popup.changeLogText.getBounds().intersects (popup.skipButton.getBounds()));
+        EXPECT_LT (popup.skipButton.getRight(), popup.remindButton.getX());
+        EXPECT_LT (popup.remindButton.getRight(), popup.updateButton.getX());
+        ComponentSnapshot::save (*editor, "editor-update-" + juce::String (percent), juce::Colours::black);
+    }
+}

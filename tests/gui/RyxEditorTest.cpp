@@ -61,11 +61,14 @@ TEST_F (RyxEditorTest, TheSizeSnapsBackUntilTheSettingsChange)
 
     // Any change unlatches; with the scale unchanged nothing is read again, and the size that is
     // there then is kept from the next layout on.
+    // (A reload would also centre the about box again.)
     const auto reads = ParsedLayoutCache::getDiskAccessCount();
+    editor->aboutComp.setTopLeftPosition (0, 0);
     settings().setValue ("someOtherKey", 3);
     editor->changeListenerCallback (&settings());
     EXPECT_EQ (editor->designWidth, 0);
     EXPECT_EQ (ParsedLayoutCache::getDiskAccessCount(), reads);
+    EXPECT_EQ (editor->aboutComp.getPosition(), juce::Point<int>());
     editor->setSize (900, 600);
     editor->setSize (500, 300);
     EXPECT_EQ (editor->getWidth(), 900);

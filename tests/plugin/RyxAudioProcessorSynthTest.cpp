@@ -48,7 +48,7 @@ TEST (RyxAudioProcessorSynthTest, GlobalMatricesHoldOnlyWhatExistsOncePerInstrum
         EXPECT_TRUE (contains (macro.getDestinations(), d)) << d->name;
     }
     EXPECT_GT (mod.getDestinations().size(), 0); // the effect chain's
-    EXPECT_FALSE (contains (mod.getDestinations(), p.filterMasterFreq));
+    EXPECT_FALSE (contains (mod.getDestinations(), p.synthParameters.filterMasterFreq));
     EXPECT_FALSE (contains (macro.getDestinations(), p.oscParameters[0].morph));
 }
 
