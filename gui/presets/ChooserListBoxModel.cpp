@@ -62,3 +62,26 @@ float ChooserListBoxModel::scaleOf (juce::Component& c)
         return look->uiScale;
     return 1.0f;
 }
+
+void ChooserListBoxModel::layOut (juce::Component& column)
+{
+    const float s = scaleOf (column);
+    const int thickness = (int) (s * (float) scrollBarThickness);
+    listBox->setBounds (column.getLocalBounds());
+    rowWidth = column.getWidth() - thickness;
+    listBox->getViewport()->setScrollBarThickness (thickness);
+    listBox->setRowHeight (juce::jmax (1, juce::roundToInt (22.0f * s)));
+}
+
+void ChooserListBoxModel::applyFirstRowRule()
+{
+    if (lastRowSelected != 0 && listBox->getNumSelectedRows() > 0)
+    {
+        if (listBox->isRowSelected (0))
+            listBox->deselectRow (0);
+        return;
+    }
+    juce::SparseSet<int> first;
+    first.addRange ({0, 1});
+    listBox->setSelectedRows (first, juce::dontSendNotification);
+}

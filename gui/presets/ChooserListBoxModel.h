@@ -17,6 +17,12 @@ public:
     /** Dims every row from 1 on whose text is not among the available values. */
     void setAvailableValues (const juce::StringArray& available);
 
+    /** Lays the list out over its column at the UI scale: rows 22 high, the scroll bar 8 thick. */
+    void layOut (juce::Component& column);
+    /** After a selection change: row 0 ("All" or "None") goes when a value is chosen, and comes
+        back alone, without telling the model, when nothing is left. */
+    void applyFirstRowRule();
+
     /** The UI scale of the list's look-and-feel when it is ours, else 1. */
     static float scaleOf (juce::Component& c);
 

@@ -1,15 +1,5 @@
 #include "gui/presets/OneChooserList.h"
 
-namespace
-{
-juce::SparseSet<int> onlyRow (int row)
-{
-    juce::SparseSet<int> rows;
-    rows.addRange ({row, row + 1});
-    return rows;
-}
-} // namespace
-
 OneChooserList::OneChooserList (const juce::StringArray& values, const juce::String& name) : columnName (name)
 {
     setName (name);
@@ -109,26 +99,13 @@ void OneChooserList::setAvailableValues (const juce::StringArray& available)
 
 void OneChooserList::resized()
 {
-    const float s = ChooserListBoxModel::scaleOf (*this);
-    const int thickness = (int) (s * (float) model.scrollBarThickness);
-    listBox.setBounds (getLocalBounds());
-    model.rowWidth = getWidth() - thickness;
-    listBox.getViewport()->setScrollBarThickness (thickness);
-    listBox.setRowHeight (juce::jmax (1, juce::roundToInt (22.0f * s)));
+    model.layOut (*this);
 }
 
 void OneChooserList::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != &model)
         return;
-    if (model.lastRowSelected != 0 && listBox.getNumSelectedRows() > 0)
-    {
-        if (listBox.isRowSelected (0))
-            listBox.deselectRow (0);
-    }
-    else
-    {
-        listBox.setSelectedRows (onlyRow (0), juce::dontSendNotification);
-    }
+    model.applyFirstRowRule();
     sendChangeMessage();
 }

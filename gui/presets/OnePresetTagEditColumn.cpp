@@ -68,28 +68,13 @@ void OnePresetTagEditColumn::showValues (const juce::StringArray& values)
 
 void OnePresetTagEditColumn::resized()
 {
-    const float s = ChooserListBoxModel::scaleOf (*this);
-    const int thickness = (int) (s * (float) model.scrollBarThickness);
-    listBox.setBounds (getLocalBounds());
-    model.rowWidth = getWidth() - thickness;
-    listBox.getViewport()->setScrollBarThickness (thickness);
-    listBox.setRowHeight (juce::jmax (1, juce::roundToInt (22.0f * s)));
+    model.layOut (*this);
 }
 
 void OnePresetTagEditColumn::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source != &model)
         return;
-    if (model.lastRowSelected != 0 && listBox.getNumSelectedRows() > 0)
-    {
-        if (listBox.isRowSelected (0))
-            listBox.deselectRow (0);
-    }
-    else
-    {
-        juce::SparseSet<int> none;
-        none.addRange ({0, 1});
-        listBox.setSelectedRows (none, juce::dontSendNotification);
-    }
+    model.applyFirstRowRule();
     sendChangeMessage();
 }
