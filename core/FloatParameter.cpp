@@ -13,7 +13,7 @@ FloatParameter::FloatParameter (const juce::String& parameterID, const juce::Str
                                 const juce::String& unitLabel, float minimum, float maximum,
                                 float defaultPlain)
     : PluginParameter (parameterID, parameterName, unitLabel, minimum, maximum),
-      value ((defaultPlain - minimum) / (maximum - minimum))
+      value (maximum != minimum ? (defaultPlain - minimum) / (maximum - minimum) : 0.0f)
 {
     defaultValue = value.load();
 }
@@ -40,7 +40,10 @@ float FloatParameter::convertFrom0to1 (float x) const
 float FloatParameter::convertTo0to1 (float v) const
 {
     const float p = (v - minValue) / (maxValue - minValue);
-    return skew == 1.0f ? p : std::pow (p, skew);
+    if (!std::isfinite (p)) // a range of one value, or NaN
+        return 0.0f;
+    // A fractional power of a value below the range would be NaN.
+    return skew == 1.0f ? p : std::pow (juce::jmax (0.0f, p), skew);
 }
 
 void FloatParameter::setSkewForCentre (float centre)

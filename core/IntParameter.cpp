@@ -5,7 +5,8 @@
 IntParameter::IntParameter (const juce::String& parameterID, const juce::String& parameterName,
                             const juce::String& unitLabel, int minimum, int maximum, int defaultPlain)
     : PluginParameter (parameterID, parameterName, unitLabel, (float) minimum, (float) maximum),
-      value ((float) (defaultPlain - minimum) / (float) (maximum - minimum))
+      // A range of one value has only the normalised position 0 (not 0 / 0).
+      value (maximum != minimum ? (float) (defaultPlain - minimum) / (float) (maximum - minimum) : 0.0f)
 {
     defaultValue = value.load();
     numDecimals = 0;

@@ -55,6 +55,11 @@ void PluginParameter::removeListener (Listener* listener)
 
 void PluginParameter::setValue (float newNormalisedValue)
 {
+    // A host or a modulation sum may hand over anything: NaN keeps the value, the rest is
+    // limited to the normalised range.
+    if (std::isnan (newNormalisedValue))
+        return;
+    newNormalisedValue = juce::jlimit (0.0f, 1.0f, newNormalisedValue);
     if (!updateValue (newNormalisedValue))
         return;
 
@@ -94,7 +99,9 @@ float PluginParameter::convertFrom0to1 (float x) const
 
 float PluginParameter::convertTo0to1 (float v) const
 {
-    return (v - minValue) / (maxValue - minValue);
+    // A range of one value (or a broken one) has only the position 0.
+    const float p = (v - minValue) / (maxValue - minValue);
+    return std::isfinite (p) ? p : 0.0f;
 }
 
 juce::String PluginParameter::formatNumber (float plainValue) const

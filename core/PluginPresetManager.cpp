@@ -89,29 +89,52 @@ void PluginPresetManager::loadPresetFile (const juce::File& file)
         {
             const juce::ScopedLock sl (fileLock);
             pendingPresetFile = file;
+            ++generation;
         }
-        ++requestCount;
 
         if (juce::MessageManager::existsAndIsCurrentThread())
+        {
             runLoadingPass();
+        }
         else
+        {
+            // The thread stays up between requests: one that exits as a request arrives
+            // would lose it.
+            ++requestCount;
             startThread();
+            notify();
+        }
     }
 
     setHasBeenModified (false);
+}
+
+void PluginPresetManager::applyInsteadOfPending (const std::function<void()>& apply)
+{
+    {
+        const juce::ScopedLock sl (fileLock);
+        pendingPresetFile = juce::File();
+        ++generation;
+    }
+    const juce::ScopedLock sl (applyLock);
+    apply();
 }
 
 void PluginPresetManager::run()
 {
     // Apply requests until none is left that arrived after the pass took its file: the newest
     // request always wins, even when it came in while a pass was running.
-    juce::uint32 handled;
-    do
+    while (!threadShouldExit())
     {
-        handled = requestCount.load();
-        if (runLoadingPass() == juce::File() && threadShouldExit())
-            return;
-    } while (handled != requestCount.load() && !threadShouldExit());
+        const auto handled = requestCount.load();
+        if (handled == appliedCount.load())
+        {
+            wait (-1);
+            continue;
+        }
+        runLoadingPass();
+        appliedCount.store (handled);
+    }
 }
 
 juce::File PluginPresetManager::runLoadingPass()
@@ -121,13 +144,26 @@ juce::File PluginPresetManager::runLoadingPass()
     if (!mml.lockWasGained())
         return {};
 
-    const auto file = getPendingPresetFile();
+    const juce::ScopedLock applying (applyLock);
+    juce::File file;
+    juce::uint32 takenAt;
+    {
+        const juce::ScopedLock sl (fileLock);
+        file = pendingPresetFile;
+        takenAt = generation;
+    }
     if (!isLoadableFile (file))
         return {};
 
     const auto document = juce::parseXML (file);
     if ((onLoaderThread && threadShouldExit()) || document == nullptr)
         return {};
+    {
+        // Superseded or cancelled while it was read.
+        const juce::ScopedLock sl (fileLock);
+        if (takenAt != generation)
+            return {};
+    }
 
     processor.loadParametersFromXml (*document);
     setCurrentPresetFile (file);

@@ -7,8 +7,9 @@ class PluginProcessor;
 
 /** The preset loader of one processor: knows the current preset file and whether the sound was
     changed since it was loaded or saved, and applies a preset file to the processor. A request on
-    the message thread is applied at once; any other thread starts the "presetsManager" thread,
-    which applies the newest request while holding the message-manager lock. */
+    the message thread is applied at once; any other thread wakes the "presetsManager" thread,
+    which applies the newest request while holding the message-manager lock. A document applied
+    by other means (the host's state) cancels whatever the thread has not applied yet. */
 class PluginPresetManager : private juce::Thread
 {
 public:
@@ -38,8 +39,12 @@ public:
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    /** True while the loader thread runs a loading pass. */
-    bool isLoading() const { return isThreadRunning(); }
+    /** True while a request from another thread waits for its loading pass or is in one. */
+    bool isLoading() const { return requestCount.load() != appliedCount.load(); }
+
+    /** Cancels every request not applied yet, waits for a pass in progress and runs apply while
+        no pass can start: the host's state wins over a preset still loading (any thread). */
+    void applyInsteadOfPending (const std::function<void()>& apply);
 
     static constexpr int stopTimeoutMs = 2000;
 
@@ -61,7 +66,12 @@ private:
     juce::File currentPresetFile, pendingPresetFile;
     std::atomic<bool> modifiedFlag{false};
     /** Counts requests so that the thread applies a request that arrived while it was busy. */
-    std::atomic<juce::uint32> requestCount{0};
+    std::atomic<juce::uint32> requestCount{0}, appliedCount{0};
+    /** Counts cancellations (under fileLock): a pass applies its file only if none came since
+        it took the file. */
+    juce::uint32 generation = 0;
+    /** Held while a document is applied, by a pass or by applyInsteadOfPending. */
+    juce::CriticalSection applyLock;
 
     JUCE_DECLARE_NON_COPYABLE (PluginPresetManager)
 };

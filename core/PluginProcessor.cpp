@@ -19,6 +19,30 @@ struct LoadingScope
 };
 
 constexpr const char* windowsDataMarker = ":/ProgramData/Virelo Works/";
+
+/** The normalised value that converts back to exactly this plain value where one exists
+    (convertTo0to1 may land a float step off on a skewed scale), so that a document read and
+    written again keeps its numbers. */
+float normalisedForStoredPlain (const PluginParameter& param, float plainValue)
+{
+    constexpr int maxSteps = 8;
+    const auto first = param.convertTo0to1 (plainValue);
+    if (!std::isfinite (first) || param.convertFrom0to1 (first) == plainValue)
+        return first;
+
+    // The plain value grows with the normalised one: step towards it, a float at a time.
+    const float towards = param.convertFrom0to1 (first) < plainValue ? 2.0f : -1.0f;
+    auto candidate = first;
+    for (int step = 0; step < maxSteps; ++step)
+    {
+        candidate = std::nextafter (candidate, towards);
+        if (candidate < 0.0f || candidate > 1.0f)
+            break;
+        if (param.convertFrom0to1 (candidate) == plainValue)
+            return candidate;
+    }
+    return first;
+}
 } // namespace
 
 PluginProcessor::PluginProcessor()
@@ -86,11 +110,14 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (root == nullptr || !root->getTagName().equalsIgnoreCase (getPresetTagName()))
         return;
 
+    // A preset still loading (the first sound of a new instance) must not replace the project.
     auto& loader = getPresetManager();
-    loader.setCurrentPresetFile (resolveStoredPresetPath (root->getStringAttribute ("PresetFile")));
-    loader.setHasBeenModified (false);
-    loadParametersFromXml (*root);
-    loader.setHasBeenModified (root->getBoolAttribute ("HasBeenModified", false));
+    loader.applyInsteadOfPending ([&] {
+        loader.setCurrentPresetFile (resolveStoredPresetPath (root->getStringAttribute ("PresetFile")));
+        loader.setHasBeenModified (false);
+        loadParametersFromXml (*root);
+        loader.setHasBeenModified (root->getBoolAttribute ("HasBeenModified", false));
+    });
 }
 
 juce::File PluginProcessor::resolveStoredPresetPath (juce::String text) const
@@ -115,7 +142,8 @@ void PluginProcessor::saveParametersToXml (juce::XmlElement& root)
     auto* values = new juce::XmlElement ("pluginParameters");
     for (auto* p : getParameters())
         if (auto* param = dynamic_cast<PluginParameter*> (p))
-            values->setAttribute (param->paramID, (double) param->convertFrom0to1 (param->getValue()));
+            values->setAttribute (param->paramID,
+                                  (double) param->convertFrom0to1 (param->getValue()) + 0.0); // never "-0.0"
 
     root.addChildElement (values);
     saveCustomStateToXml (root);
@@ -152,7 +180,7 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
 
         param->beginChangeGesture();
         const float clamped = juce::jlimit (param->minValue, param->maxValue, (float) value);
-        param->setValueNotifyingHost (param->convertTo0to1 (clamped));
+        param->setValueNotifyingHost (normalisedForStoredPlain (*param, clamped));
         param->endChangeGesture();
     }
 }

@@ -14,6 +14,7 @@ RyxMidiLearn::RyxMidiLearn (PluginProcessor& owner) : processor (owner), current
 
 RyxMidiLearn::~RyxMidiLearn()
 {
+    relay.stop();
     cancelPendingUpdate();
     delete current.exchange (nullptr);
 }
@@ -35,16 +36,19 @@ void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
     if (!juce::isPositiveAndBelow (cc, numControllers))
         return;
 
-    if (mappedParameterIDs.contains (parameterID))
-        removeMapping (parameterID);
-    mappedParameterIDs.add (parameterID);
+    {
+        // The lock is recursive: the removal below takes it again.
+        const juce::ScopedLock sl (mapLock);
+        if (mappedParameterIDs.contains (parameterID))
+            removeMapping (parameterID);
+        mappedParameterIDs.add (parameterID);
 
-    const juce::ScopedLock sl (mapLock);
-    auto map = copyOfCurrent();
-    const int index = parameterIDs.indexOf (parameterID);
-    map->lists[(size_t) cc].addIfNotAlreadyThere (index);
-    map->hasEntry[(size_t) cc] = true;
-    publish (std::move (map));
+        auto map = copyOfCurrent();
+        const int index = parameterIDs.indexOf (parameterID);
+        map->lists[(size_t) cc].addIfNotAlreadyThere (index);
+        map->hasEntry[(size_t) cc] = true;
+        publish (std::move (map));
+    }
 
     triggerAsyncUpdate();
     sendChangeMessage();
@@ -78,9 +82,10 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
     {
         // "cc7" -> 7; a name without a number reads as controller 0.
         const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
+        // A controller drives at most every parameter once: a longer list is cut there.
         juce::Array<int> list;
         for (const auto& item : juce::StringArray::fromTokens (element.getAttributeValue (i), ";", {}))
-            if (item.isNotEmpty())
+            if (item.isNotEmpty() && list.size() < parameterIDs.size())
                 list.add (parameterIDs.indexOf (item));
 
         if (!juce::isPositiveAndBelow (cc, numControllers))
@@ -146,7 +151,13 @@ void RyxMidiLearn::processControllers (const juce::MidiBuffer& midi)
         const int target = learnTargetIndex.load();
         if (target >= 0)
         {
-            addMapping (parameterIDs[target], cc);
+            // Binding allocates and locks: the message thread makes it.
+            auto expected = target;
+            if (learnTargetIndex.compare_exchange_strong (expected, -1))
+            {
+                learnedPair.store (target * numControllers + cc);
+                relay.raise (0);
+            }
             continue;
         }
 
@@ -175,6 +186,13 @@ int RyxMidiLearn::getControllerFor (const juce::String& parameterID) const
         if (current.load()->lists[(size_t) cc].contains (index))
             return cc;
     return -1;
+}
+
+void RyxMidiLearn::bindLearned()
+{
+    const int pair = learnedPair.exchange (-1);
+    if (pair >= 0)
+        addMapping (parameterIDs[pair / numControllers], pair % numControllers);
 }
 
 void RyxMidiLearn::handleAsyncUpdate()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/MessageThreadRelay.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
@@ -33,8 +35,9 @@ public:
     void setLearnTarget (const juce::String& parameterID);
     juce::String getLearnTarget() const;
 
-    /** Audio thread: a controller completes a pending learn, or drives every parameter bound to it
-        with value / 127. Indices outside the parameter list are ignored. */
+    /** Audio thread: a controller completes a pending learn (the binding itself is made on the
+        message thread, which the pair is relayed to), or drives every parameter bound to it with
+        value / 127. Indices outside the parameter list are ignored. Allocates nothing. */
     void processControllers (const juce::MidiBuffer& midi);
 
     /** The host indices bound to cc (a copy, for the message thread). */
@@ -55,6 +58,8 @@ private:
     };
 
     void handleAsyncUpdate() override;
+    /** Message thread: binds the pair a controller completed on the audio thread. */
+    void bindLearned();
     /** Publishes a new map (caller holds mapLock) and frees the old one once no reader uses it. */
     void publish (std::unique_ptr<Map> newMap);
     std::unique_ptr<Map> copyOfCurrent() const;
@@ -65,7 +70,11 @@ private:
     std::atomic<bool> readerActive{false};
     juce::StringArray mappedParameterIDs;
     std::atomic<int> learnTargetIndex{-1};
+    /** The target and controller of a learn completed on the audio thread, as one word
+        (index * numControllers + cc), -1 when none waits. */
+    std::atomic<int> learnedPair{-1};
     juce::StringArray parameterIDs;
+    MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)
 };

@@ -62,22 +62,26 @@ void adoptDefaultsFrom (juce::AudioProcessor& processor, const juce::File& prese
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
     auto* processor = new RyxAudioProcessor();
-    const bool wasLoading = processor->loadingState.exchange (true);
 
     auto& loader = processor->getPresetManager();
     const auto first = getPresetsFolder()
                            .getChildFile (RyxAudioProcessor::soundPresetsFolder)
                            .getChildFile (RyxAudioProcessor::firstFactoryPreset);
     const bool firstExists = first.existsAsFile();
-    loader.loadPresetFile (firstExists ? first : loader.defaultPresetFile);
-    waitForTheFirstSound (loader);
 
     const auto wrapper = processor->wrapperType;
     if (firstExists && (wrapper == juce::AudioProcessor::wrapperType_VST3 ||
                         wrapper == juce::AudioProcessor::wrapperType_AAX))
+    {
+        const bool wasLoading = processor->loadingState.exchange (true);
         adoptDefaultsFrom (*processor, first);
+        processor->loadingState.store (wasLoading);
+    }
 
-    processor->loadingState.store (wasLoading);
+    // Requested last: from a thread other than the message thread the sound loads on the
+    // loader's thread, whose own loading flag must not meet this function's.
+    loader.loadPresetFile (firstExists ? first : loader.defaultPresetFile);
+    waitForTheFirstSound (loader);
 
     // Hosts read the program list once, right after creating the instance.
     processor->getPresetsList().finishFirstScan (firstScanTimeoutMs);

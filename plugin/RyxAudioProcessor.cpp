@@ -13,16 +13,21 @@ namespace
 // The effect types the first four inserts start with: "Chorus", "Phaser", "Hall", "Delay".
 constexpr int firstDefaultEffectType = 1;
 constexpr int numDefaultInserts = 4;
+constexpr int maxCpuWeight = 100;
 } // namespace
 
 RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
 {
     {
         auto& settings = getSettingsFile();
-        oscVoiceCost = settings.getIntValue ("oscVoiceCPU", oscVoiceCost);
-        filterCost = settings.getIntValue ("filterCPU", filterCost);
-        filterDriveCost = settings.getIntValue ("filterDriveCPU", filterDriveCost);
-        eqCost = settings.getIntValue ("eqCPU", eqCost);
+        // Weights from the settings file, limited so that no sum of them overflows.
+        const auto weight = [&settings] (const char* key, int fallback) {
+            return juce::jlimit (0, maxCpuWeight, settings.getIntValue (key, fallback));
+        };
+        oscVoiceCost = weight ("oscVoiceCPU", oscVoiceCost);
+        filterCost = weight ("filterCPU", filterCost);
+        filterDriveCost = weight ("filterDriveCPU", filterDriveCost);
+        eqCost = weight ("eqCPU", eqCost);
     }
 
     // The template preset, the loader's folder and extension.

@@ -226,6 +226,9 @@ public:
     /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its
         start and end move. */
     std::array<float, SynthParameters::numOscillators> samplerLoopStarts{};
+    /** Blocks whose output held a sample that was not finite: they were made silent and the
+        states that could hold it were cleared. */
+    std::atomic<int> nonFiniteBlocks{0};
 
 private:
     /** What other threads relay to the message thread. */
@@ -256,6 +259,8 @@ private:
     void runEffectChain (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void measureOscillators();
     void measureOutput (const juce::AudioBuffer<float>& buffer);
+    /** The last guard: a block with a NaN or infinite sample goes out silent. */
+    void silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer);
     void publishWheels();
 
     // Pieces of the custom state.

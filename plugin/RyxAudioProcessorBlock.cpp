@@ -74,7 +74,31 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     runEffectChain (buffer, midi);
     measureOscillators();
     blockControls.applyOutputGain (buffer);
+    silenceNonFiniteOutput (buffer);
     measureOutput (buffer);
+}
+
+void RyxAudioProcessor::silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer)
+{
+    // x * 0 is 0 for every finite x and NaN otherwise: one sum per channel, no branch per sample.
+    float probe = 0.0f;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+    {
+        const auto* data = buffer.getReadPointer (ch);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            probe += data[i] * 0.0f;
+    }
+    if (probe == 0.0f)
+        return;
+
+    buffer.clear();
+    // Whatever produced it must not keep it: the voices stop at once (their filters restart
+    // with the next note) and the master equaliser forgets its state.
+    synth.allNotesOff (0, false);
+    for (auto& band : fx->masterEq.filters)
+        for (auto& filter : band)
+            filter.z1 = filter.z2 = 0.0f;
+    nonFiniteBlocks.fetch_add (1, std::memory_order_relaxed);
 }
 
 void RyxAudioProcessor::publishWheels()

@@ -39,25 +39,6 @@ RyxSynth::~RyxSynth()
 {
     releaseVoicesAndMatrices();
     settings.removeChangeListener (this);
-
-    // A table still loading must not deliver into a synthesiser that is gone.
-    std::array<RyxWavetable::Ptr, 2 * numOscillators> wavetables;
-    std::array<RyxSamplerTable::Ptr, numOscillators> samples;
-    {
-        const juce::ScopedLock sl (requestLock);
-        for (int n = 0; n < numOscillators; ++n)
-        {
-            wavetables[(size_t) n] = mainTables[(size_t) n];
-            wavetables[(size_t) (n + numOscillators)] = subTables[(size_t) n];
-            samples[(size_t) n] = samplerTables[(size_t) n];
-        }
-    }
-    for (auto& t : wavetables)
-        if (t != nullptr)
-            t->removeListener (this);
-    for (auto& s : samples)
-        if (s != nullptr)
-            s->removeListener (this);
 }
 
 void RyxSynth::bindParameters (const SynthParameters& view)
@@ -75,6 +56,26 @@ void RyxSynth::bindParameters (const SynthParameters& view)
 
 void RyxSynth::releaseVoicesAndMatrices()
 {
+    // A table still loading must not deliver into voices or a synthesiser that are gone; removing
+    // a listener waits for a delivery in progress.
+    std::array<RyxWavetable::Ptr, 2 * numOscillators> wavetables;
+    std::array<RyxSamplerTable::Ptr, numOscillators> samples;
+    {
+        const juce::ScopedLock sl (requestLock);
+        for (int n = 0; n < numOscillators; ++n)
+        {
+            wavetables[(size_t) n] = mainTables[(size_t) n];
+            wavetables[(size_t) (n + numOscillators)] = subTables[(size_t) n];
+            samples[(size_t) n] = samplerTables[(size_t) n];
+        }
+    }
+    for (auto& t : wavetables)
+        if (t != nullptr)
+            t->removeListener (this);
+    for (auto& s : samples)
+        if (s != nullptr)
+            s->removeListener (this);
+
     {
         const juce::ScopedLock sl (lock);
         clearVoices();
@@ -189,21 +190,12 @@ void RyxSynth::setMonoMode (bool shouldBeMono)
 template <typename Fn>
 void RyxSynth::forEachActiveVoice (Fn&& fn)
 {
-    // The lock is held only to fetch each voice (and see whether it sounds), so a delivery
-    // never waits for a whole block; the delivery itself needs no lock.
-    for (int i = 0;; ++i)
-    {
-        RyxVoice* voice = nullptr;
-        {
-            const juce::ScopedLock sl (lock);
-            if (i >= voices.size())
-                return;
-            if (voices.getUnchecked (i)->isVoiceActive())
-                voice = static_cast<RyxVoice*> (voices.getUnchecked (i));
-        }
-        if (voice != nullptr)
-            fn (*voice);
-    }
+    // Taken once for the whole delivery: a voice cannot be deleted under it, and a loading
+    // thread does not queue for the lock once per voice against the audio thread.
+    const juce::ScopedLock sl (lock);
+    for (auto* v : voices)
+        if (v->isVoiceActive())
+            fn (*static_cast<RyxVoice*> (v));
 }
 
 void RyxSynth::deliverMainTable (int n, RyxWavetable* table)
@@ -234,12 +226,13 @@ void RyxSynth::wavetableLoaded (RyxWavetable* table)
         bool isMain = false, isSub = false;
         {
             const juce::ScopedLock sl (requestLock);
+            // One file may be both the main and the sub table of an oscillator.
             isMain = mainTables[(size_t) n].get() == table;
-            isSub = !isMain && subTables[(size_t) n].get() == table;
+            isSub = subTables[(size_t) n].get() == table;
         }
         if (isMain)
             deliverMainTable (n, table);
-        else if (isSub)
+        if (isSub)
             deliverSubTable (n, table);
     }
 

@@ -6,6 +6,8 @@
 namespace
 {
 constexpr const char* holdSettingKey = "ADSRhold";
+/** The envelopes' hold from the settings file, in ms: limited to ten seconds. */
+constexpr int maxHoldMs = 10000;
 
 /** The envelope parameters a voice follows while it plays: Attack, Decay, Release, Sustain, Curve. */
 template <typename Fn>
@@ -23,7 +25,8 @@ void forEachFollowedParameter (const VoiceModulators& modulators, Fn&& fn)
 RyxVoice::RyxVoice (RyxSynth& synthesiser, const juce::PropertySet& settings)
     : synth (synthesiser), parameters (synthesiser.getParameters()), oscillators (synthesiser, settings),
       filters (synthesiser),
-      modulators (synthesiser, (float) settings.getIntValue (holdSettingKey, 0) * 0.001f),
+      modulators (synthesiser,
+                  (float) juce::jlimit (0, maxHoldMs, settings.getIntValue (holdSettingKey, 0)) * 0.001f),
       modMatrix (synthesiser.modMatrixTree.get(), false),
       macroMatrix (synthesiser.macroMatrixTree.get(), false)
 {

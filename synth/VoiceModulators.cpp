@@ -5,6 +5,8 @@
 #include "synth/modulation/RyxModulationMatrix.h"
 #include "synth/modulation/TempoSync.h"
 
+#include <cmath>
+
 namespace
 {
 bool hasConnections (const RyxModulationDestination* d) noexcept
@@ -231,7 +233,9 @@ void VoiceModulators::updateForBlock()
         lfo.updateForBlock (lfoSettings (i), host);
         if (synth.lfoPhaseCaptureRequested[(size_t) i])
         {
-            synth.sharedLfoPhases[(size_t) i] = lfo.getPhase();
+            // Every later voice starts from it: only a finite phase is shared.
+            const auto phase = lfo.getPhase();
+            synth.sharedLfoPhases[(size_t) i] = std::isfinite (phase) ? phase : 0.0f;
             synth.lfoPhaseCaptureRequested[(size_t) i] = false;
         }
     }

@@ -95,8 +95,12 @@ WavetableOscVoice::WavetableOscVoice (const juce::PropertySet& settings) : rando
 {
     random.setSeedRandomly();
     for (int i = 0; i < maxUnison; ++i)
-        unisonPans[(size_t) i] = (float) settings.getDoubleValue ("oscVoice" + juce::String (i + 1) + "pan",
-                                                                  defaultUnisonPans[(size_t) i]);
+    {
+        // A pan from the settings file is 0 .. 1; anything else there keeps the default.
+        const auto pan = settings.getDoubleValue ("oscVoice" + juce::String (i + 1) + "pan",
+                                                  defaultUnisonPans[(size_t) i]);
+        unisonPans[(size_t) i] = pan >= 0.0 && pan <= 1.0 ? (float) pan : defaultUnisonPans[(size_t) i];
+    }
 }
 
 void WavetableOscVoice::prepare (double hostRate, int blockSize)
@@ -467,8 +471,8 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
         }
 
         subPhase += juce::jmin (subIncrement * c.ratio[i], maxIncrement);
-        if (subPhase >= length)
-            subPhase = wrapIntoCycle (subPhase - length, length);
+        if (!(subPhase >= 0.0f && subPhase < length)) // also NaN from a broken ratio: it would index anywhere
+            subPhase = wrapIntoCycle (subPhase, length);
 
         if (!c.panConstant)
             gains = OscBlock::PanGains (c.pan[i]);
@@ -512,7 +516,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
         for (int i = 0; i < n; ++i)
         {
             phase += juce::jmin (increment * c.ratio[i], maxIncrement);
-            if (phase >= length)
+            if (!(phase < length)) // also NaN, which would otherwise stay in the phase for good
             {
                 frame = frameForMorph (c.morph[i]); // frames change only at the end of a cycle
                 phase = wrapIntoCycle (phase - length, length);

@@ -2,7 +2,10 @@
 # One entry point for a fresh Debian 12 machine:
 #   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
 #   tools/ryx.sh test   check formatting and include directions, build and run every test
+#   tools/ryx.sh sanitize  the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/ryx.sh bench  build and run the benchmarks
+#   tools/ryx.sh stress shake the bundle with automation, states and programs (add "tsan": ThreadSanitizer)
+#   tools/ryx.sh fuzz   build the libFuzzer targets with clang and run each (default 600 s)
 # Missing packages are installed with apt-get (as root, or through sudo when available).
 set -euo pipefail
 
@@ -30,11 +33,38 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
 configure_and_build() {
-    local launcher=()
-    command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
     cmake --build "$build" -j "$jobs" "$@"
+}
+
+# The engine tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in a
+# folder of their own, the runner split into one shard per job.
+sanitized_suite() {
+    local sbuild="${RYX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
+    cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRYX_SANITIZE=ON -DRYX_BUILD_BENCH=OFF \
+        "${launcher[@]}" >/dev/null
+    cmake --build "$sbuild" -j "$jobs" --target ryx_tests
+    mkdir -p "$sbuild/test-home"
+    local pids=() failed=0
+    for ((shard = 0; shard < jobs; ++shard)); do
+        HOME="$sbuild/test-home" GTEST_TOTAL_SHARDS="$jobs" GTEST_SHARD_INDEX="$shard" \
+            ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
+            "$sbuild/tests/ryx_tests" --gtest_brief=1 >"$sbuild/shard-$shard.log" 2>&1 &
+        pids+=($!)
+    done
+    for ((shard = 0; shard < jobs; ++shard)); do
+        if ! wait "${pids[$shard]}"; then
+            failed=1
+            echo "sanitized shard $shard failed:" >&2
+            tail -n 60 "$sbuild/shard-$shard.log" >&2
+        fi
+    done
+    [ "$failed" -eq 0 ] && echo "sanitized suite passed"
+    return "$failed"
 }
 
 # Every C++ file of ours follows the root .clang-format; tables fenced with "clang-format off" keep their columns.
@@ -76,13 +106,61 @@ case "$cmd" in
         cd "$build"
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"
         ;;
+    sanitize)
+        install_missing
+        sanitized_suite
+        ;;
+    stress)
+        # tools/ryx.sh stress [seconds] [tsan]: the stress tool against the bundle, with the factory
+        # content in a home of its own; "tsan" builds both with ThreadSanitizer in build-tsan.
+        install_missing
+        seconds="${2:-60}"
+        if [ "${3:-}" = tsan ]; then
+            sbuild="${RYX_TSAN_BUILD_DIR:-$here/build-tsan}"
+            config=RelWithDebInfo
+            cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config -DRYX_TSAN=ON -DRYX_BUILD_TESTS=OFF \
+                -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+        else
+            sbuild="$build"
+            config=Release
+            cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config "${launcher[@]}" >/dev/null
+        fi
+        cmake --build "$sbuild" -j "$jobs" --target Ryx2_VST3 ryx_stress ryx_content
+        mkdir -p "$sbuild/stress-home"
+        HOME="$sbuild/stress-home" "$sbuild/tools/ryx_content" >/dev/null
+        HOME="$sbuild/stress-home" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+            "$sbuild/tools/ryx_stress" --plugin "$sbuild/Ryx2_artefacts/$config/VST3/RYX 2.vst3" --seconds "$seconds"
+        ;;
+    fuzz)
+        # tools/ryx.sh fuzz [seconds per target]: the libFuzzer targets in a clang tree of their own,
+        # each run from its corpus (seeded by ryx_fuzz_seeds). Inputs that crash land in
+        # build-fuzz/crashes/; copy them to tests/data/fuzz/<target>/ as regression cases.
+        packages+=(clang)
+        install_missing
+        seconds="${2:-600}"
+        fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+        CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRYX_FUZZ=ON \
+            -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+        cmake --build "$fbuild" -j "$jobs" --target ryx_fuzz_state ryx_fuzz_soundpreset ryx_fuzz_midimap ryx_fuzz_seeds
+        corpus="$fbuild/corpus"
+        [ -d "$corpus/state" ] || HOME="$fbuild" "$fbuild/tools/fuzz/ryx_fuzz_seeds" "$corpus"
+        mkdir -p "$fbuild/crashes"
+        status=0
+        for target in state soundpreset midimap; do
+            folder="$target"
+            [ "$target" = soundpreset ] && folder=preset
+            "$fbuild/tools/fuzz/ryx_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=4096 \
+                -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$folder" || status=1
+        done
+        exit "$status"
+        ;;
     bench)
         install_missing
         configure_and_build
         for b in "$build"/bench/ryx_bench_*; do [ -x "$b" ] && "$b"; done
         ;;
     *)
-        echo "usage: tools/ryx.sh run|test|bench" >&2
+        echo "usage: tools/ryx.sh run|test|sanitize|bench|stress [seconds] [tsan]|fuzz [seconds]" >&2
         exit 2
         ;;
 esac

@@ -2,6 +2,14 @@
 
 #include "platform/VectorOps.h"
 
+#include <cmath>
+
+namespace
+{
+/** The highest cutoff as a share of the sample rate. */
+constexpr float highestCutoffRatio = 0.45f;
+} // namespace
+
 SynthFilter::SynthFilter (juce::String displayName, juce::String categoryName)
     : name (std::move (displayName)), category (std::move (categoryName))
 {
@@ -9,7 +17,13 @@ SynthFilter::SynthFilter (juce::String displayName, juce::String categoryName)
 
 void SynthFilter::setParameters (bool updateNow, float newCutoff, float newResonance)
 {
-    newCutoff = newCutoff < minCutoff ? minCutoff : std::min (newCutoff, maxCutoff);
+    // Written so that NaN lands on the floor: a modulated cutoff or resonance may be anything.
+    // Below Nyquist at every host rate: at 22.05 or 32 kHz the top of the range would not be.
+    const auto ceiling =
+        sampleRate > 0.0f ? std::min (maxCutoff, highestCutoffRatio * sampleRate) : maxCutoff;
+    newCutoff = newCutoff > minCutoff ? std::min (newCutoff, ceiling) : minCutoff;
+    if (std::isnan (newResonance))
+        newResonance = minResonance;
 
     if (newCutoff == cutoff && newResonance == resonance)
         return;

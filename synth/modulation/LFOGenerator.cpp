@@ -75,6 +75,9 @@ void LFOGenerator::setLoop (bool shouldLoop)
 
 void LFOGenerator::setRate (float hz)
 {
+    // A modulated rate may be anything; NaN or infinity here would poison the phase.
+    if (!std::isfinite (hz))
+        hz = 0.0f;
     if (hz == rate)
         return;
     rate = hz;

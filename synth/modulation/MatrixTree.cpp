@@ -1,5 +1,7 @@
 #include "synth/modulation/MatrixTree.h"
 
+#include "synth/modulation/MatrixDepth.h"
+
 namespace
 {
 // A sub-menu item with this ending (an oscillator's envelope gain) is shown but not selectable.
@@ -110,6 +112,12 @@ void MatrixTree::restoreFromXml (const juce::XmlElement& parent)
     for (int i = loaded.getNumChildren(); --i >= 0;)
         if ((bool) loaded.getChild (i).getProperty (IDs::hidden, false))
             loaded.removeChild (i, nullptr);
+    // A stored document holds no more rows than the matrix has, each with a usable depth.
+    while (loaded.getNumChildren() > rowCount)
+        loaded.removeChild (loaded.getNumChildren() - 1, nullptr);
+    for (auto row : loaded)
+        if (row.hasProperty (IDs::depth))
+            row.setProperty (IDs::depth, (double) readMatrixDepth (row), nullptr);
     padRows (loaded, rowCount);
 
     // Replacing the tree tells every listening matrix, which rebuilds from these final rows.

@@ -202,10 +202,18 @@ void RyxADSR::storeTime (float seconds, float& time, float& samples, float rate)
     samples = seconds * rate;
 }
 
-void RyxADSR::applySettings (const Settings& s)
+void RyxADSR::applySettings (const Settings& given)
 {
     if (!running)
         return;
+
+    // Modulated settings may be anything: a NaN release would never end and keep the voice
+    // busy for good. Times are limited to 0 .. a day, levels and the curve to finite values.
+    static constexpr float longestSeconds = 86400.0f;
+    const auto time = [] (float t) { return t > 0.0f ? std::min (t, longestSeconds) : 0.0f; };
+    const auto finite = [] (float v, float fallback) { return std::isfinite (v) ? v : fallback; };
+    const Settings s{time (given.attack), time (given.decay), time (given.release),
+                     finite (given.sustain, 0.0f), finite (given.curve, 0.0f)};
 
     storeTime (s.attack, attackTime, attackSamples, sampleRate);
     storeTime (s.decay, decayTime, decaySamples, sampleRate);

@@ -1,6 +1,7 @@
 #include "synth/modulation/RyxModulationMatrix.h"
 
 #include "platform/VectorOps.h"
+#include "synth/modulation/MatrixDepth.h"
 
 namespace
 {
@@ -181,7 +182,7 @@ void RyxModulationMatrix::rebuildRow (int row, bool publishNow)
         record->source = source;
         record->destination = destination;
     }
-    record->depth = (float) (double) rowTree.getProperty (IDs::depth, 1.0);
+    record->depth = readMatrixDepth (rowTree);
     record->invert = (bool) rowTree.getProperty (IDs::invert, false);
     record->active = (bool) rowTree.getProperty (IDs::active, true);
     if (publishNow)

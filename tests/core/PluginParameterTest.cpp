@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 struct RecordingListener : PluginParameter::Listener
@@ -246,4 +249,42 @@ TEST (PluginParameter, ListenersChangeWhileAnotherThreadSetsValues)
     stop = true;
     audio.join();
     SUCCEED();
+}
+
+TEST (PluginParameter, EdgeValuesFromTheHostStayInRange)
+{
+    // A range of a single value has one position, not 0 / 0.
+    IntParameter single ("one", "One", "", 2, 2, 2);
+    FloatParameter flat ("flat", "Flat", "", 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ (single.getValue(), 0.0f);
+    EXPECT_EQ (single.getIntValue(), 2);
+    EXPECT_EQ (flat.getValue(), 0.0f);
+    EXPECT_EQ (flat.convertTo0to1 (1.0f), 0.0f);
+
+    FloatParameter skewed ("f", "F", "Hz", 20.0f, 20000.0f, 500.0f);
+    skewed.setSkewForCentre (1000.0f);
+    EXPECT_TRUE (std::isfinite (skewed.convertTo0to1 (5.0f)));
+    EXPECT_EQ (skewed.convertTo0to1 (std::nanf ("")), 0.0f);
+
+    // clang-format off
+    struct Case { float sent; float kept; };
+    const Case cases[] = {
+        {std::nanf (""),                            0.25f},
+        {std::numeric_limits<float>::infinity(),    1.0f},
+        {-std::numeric_limits<float>::infinity(),   0.0f},
+        {1.5f,                                      1.0f},
+        {-0.5f,                                     0.0f},
+        {0.75f,                                     0.75f},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        FloatParameter f ("f", "F", "", -10.0f, 10.0f, -5.0f);
+        IntParameter i ("i", "I", "", 0, 4, 1);
+        f.setValue (c.sent);
+        i.setValue (c.sent);
+        EXPECT_EQ (f.getValue(), c.kept) << c.sent;
+        EXPECT_EQ (i.getValue(), c.kept) << c.sent;
+        EXPECT_TRUE (std::isfinite (f.convertFrom0to1 (f.getValue())));
+    }
 }

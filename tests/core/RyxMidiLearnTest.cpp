@@ -1,4 +1,5 @@
 #include "core/RyxMidiLearn.h"
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
@@ -48,10 +49,18 @@ TEST_F (MidiLearnTest, SeveralParametersOnOneControllerAndMoving)
 TEST_F (MidiLearnTest, LearnTargetTakesTheNextController)
 {
     learn.setLearnTarget ("steps");
-    sendCC (127, 100);
+    {
+        // The audio thread only hands the pair over: no allocation, no lock.
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 127, 100), 0);
+        AllocationCounter::reset();
+        const AllocationCounter::Scope counting;
+        learn.processControllers (midi);
+    }
+    EXPECT_EQ (AllocationCounter::count(), 0);
     EXPECT_EQ (learn.getLearnTarget(), "");
     EXPECT_EQ (processor.steps->getValue(), 0.5f); // the learning message drives nothing
-    EXPECT_EQ (learn.getControllerFor ("steps"), 127);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return learn.getControllerFor ("steps") == 127; }));
     EXPECT_EQ (stored(), "<RyxMidiMap cc127=\"steps\"/>");
 }
 

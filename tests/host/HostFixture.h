@@ -36,9 +36,9 @@ protected:
         home.deleteRecursively();
     }
 
-    std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
+    std::unique_ptr<juce::AudioPluginInstance> loadPlugin (bool prepare = true)
     {
-        return HostedPlugin::load (juce::File (RYX_VST3_BUNDLE), sampleRate, blockSize, error);
+        return HostedPlugin::load (juce::File (RYX_VST3_BUNDLE), sampleRate, blockSize, error, prepare);
     }
 
     /** The parameters the processor declares, without the ones the VST3 wrapper adds: its

@@ -1,5 +1,6 @@
 // The processor's audio block as a whole: what reaches the output, bypass, MIDI learn and the
 // on-screen keyboard in the block, the level followers.
+#include "support/MessageLoop.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
@@ -97,7 +98,7 @@ TEST (RyxAudioProcessorBlock, MidiLearnInTheBlock)
     juce::MidiBuffer midi;
     midi.addEvent (controller (5, 7, 3), 10);
     p.processBlock (buffer, midi);
-    EXPECT_EQ (learn.getControllerFor ("outGain"), 7);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return learn.getControllerFor ("outGain") == 7; }));
     EXPECT_EQ (learn.getLearnTarget(), "");
     EXPECT_EQ (p.outGain->getValue(), before);
     EXPECT_EQ (midi.getNumEvents(), 1);

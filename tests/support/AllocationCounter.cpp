@@ -35,6 +35,25 @@ void AllocationCounter::reset()
     allocationCount = 0;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer owns malloc: its allocation hook counts instead.
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+
+namespace
+{
+void onAllocation (const volatile void*, std::size_t) noexcept
+{
+    countAllocation();
+}
+
+void onRelease (const volatile void*) noexcept
+{
+}
+
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onAllocation, onRelease);
+} // namespace
+#else
 // glibc lets a program define the allocator's entry points and reach its own through the
 // __libc_ names.
 extern "C"
@@ -61,3 +80,4 @@ extern "C"
         return __libc_realloc (p, size);
     }
 }
+#endif

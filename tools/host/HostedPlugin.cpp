@@ -1,7 +1,8 @@
 #include "HostedPlugin.h"
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File& bundle, double sampleRate,
-                                                               int blockSize, juce::String& error)
+                                                               int blockSize, juce::String& error,
+                                                               bool prepare)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
@@ -26,7 +27,8 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File&
     instance->setBusesLayout (layout);
 
     instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    instance->prepareToPlay (sampleRate, blockSize);
+    if (prepare)
+        instance->prepareToPlay (sampleRate, blockSize);
     return instance;
 }
 

@@ -9,9 +9,11 @@ class HostedPlugin
 {
 public:
     /** Loads the first plug-in class of the bundle and prepares it for the given rate and block
-        size with a stereo output. Returns nullptr and fills error on failure. */
+        size with a stereo output (prepare false: only its layout, as a host restoring a project
+        before it plays). Returns nullptr and fills error on failure. */
     static std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, double sampleRate,
-                                                            int blockSize, juce::String& error);
+                                                            int blockSize, juce::String& error,
+                                                            bool prepare = true);
 
     /** Waits (at most timeoutMs) until the plug-in has applied its first sound: a new instance
         loads it on the plug-in's own loader thread, and its tables on their loading threads, so a

@@ -86,7 +86,7 @@ TEST_P (FilterRobustness, StaysFiniteAtFullResonanceOverAllCutoffsAndRates)
 {
     const int type = GetParam();
 
-    for (float sampleRate : {44100.0f, 48000.0f, 96000.0f, 192000.0f})
+    for (float sampleRate : {8000.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f})
     {
         const int n = (int) (seconds * sampleRate);
         for (auto path : {CutoffPath::lowest, CutoffPath::highest, CutoffPath::sweep})
