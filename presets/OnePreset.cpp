@@ -138,37 +138,36 @@ const juce::StringArray& OnePreset::listForColumn (const juce::String& columnNam
 
 void OnePreset::setCategory (const juce::String& category)
 {
-    categories = juce::StringArray (cleanValue (category));
-    writeList ("categories", categories);
+    setList (categories, "categories", juce::StringArray (cleanValue (category)));
 }
 
 void OnePreset::setAuthor (const juce::String& newAuthor)
 {
-    author = juce::StringArray (cleanValue (newAuthor));
-    writeList ("author", author);
+    setList (author, "author", juce::StringArray (cleanValue (newAuthor)));
 }
 
 void OnePreset::setSubCategories (const juce::StringArray& values)
 {
-    subCategories = cleanValues (values);
-    writeList ("subCategories", subCategories);
+    setList (subCategories, "subCategories", cleanValues (values));
 }
 
 void OnePreset::setGenres (const juce::StringArray& values)
 {
-    genres = cleanValues (values);
-    writeList ("genres", genres);
+    setList (genres, "genres", cleanValues (values));
 }
 
 void OnePreset::setUserTags (const juce::StringArray& values)
 {
-    userTags = cleanValues (values);
-    writeList ("userTags", userTags);
+    setList (userTags, "userTags", cleanValues (values));
 }
 
-void OnePreset::writeList (const juce::String& attributeName, const juce::StringArray& values)
+void OnePreset::setList (juce::StringArray& field, const juce::String& attributeName,
+                         const juce::StringArray& values)
 {
-    writeListAttribute (attributeName, values);
+    // A write that failed left the file as it was, so the record keeps what the file holds.
+    if (!writeListAttribute (attributeName, values))
+        return;
+    field = values;
     sendChangeMessage();
 }
 
@@ -177,26 +176,29 @@ void OnePreset::setRating (int newRating)
     newRating = juce::jlimit (0, maxRating, newRating);
     if (newRating == rating)
         return;
-    rating = newRating;
-    writeAttribute (ratingAttribute, juce::String (newRating));
+    if (writeAttribute (ratingAttribute, juce::String (newRating)))
+        rating = newRating;
 }
 
-void OnePreset::writeListAttribute (const juce::String& attributeName, const juce::StringArray& values)
+bool OnePreset::writeListAttribute (const juce::String& attributeName, const juce::StringArray& values)
 {
-    writeAttribute (attributeName, values.joinIntoString (";"));
+    return writeAttribute (attributeName, values.joinIntoString (";"));
 }
 
-void OnePreset::writeAttribute (const juce::String& attributeName, const juce::String& value)
+bool OnePreset::writeAttribute (const juce::String& attributeName, const juce::String& value)
 {
     // The document is read from the file every time: the save flow or another instance may have
     // rewritten it since this record read it, and an older copy held here must never be written
-    // over a newer sound. A file that no longer parses is left alone.
+    // over a newer sound. A file that no longer parses is left alone. The document goes through a
+    // temporary file, so a failed write leaves the old file whole.
     auto document = juce::parseXML (file);
     if (document == nullptr)
-        return;
+        return true;
     document->setAttribute (attributeName, value);
-    writeDocument (*document, file);
+    if (!writeDocument (*document, file))
+        return false;
     header = std::move (document);
+    return true;
 }
 
 void OnePreset::loadFullXml()

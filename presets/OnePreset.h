@@ -19,7 +19,8 @@ public:
     ~OnePreset() override;
 
     // The setters: each replaces its field, writes the attribute and (but for the rating) sends a
-    // change message, also when the value did not change. A ";" inside a value would read back as
+    // change message, also when the value did not change. When the file cannot be written the
+    // field keeps its old value and nothing is sent. A ";" inside a value would read back as
     // two values, so it is stored as ",".
     void setCategory (const juce::String& category);
     void setAuthor (const juce::String& newAuthor);
@@ -29,8 +30,9 @@ public:
     /** Writes "rating" (0 to 5) when it differs from the current one; sends nothing. */
     void setRating (int newRating);
 
-    /** Writes one list attribute (values joined with ";") into the file. */
-    void writeListAttribute (const juce::String& attributeName, const juce::StringArray& values);
+    /** Writes one list attribute (values joined with ";") into the file; false when the write
+        failed (a file that no longer parses is left alone and counts as written). */
+    bool writeListAttribute (const juce::String& attributeName, const juce::StringArray& values);
     /** Makes header the whole document when it holds only the opening tag. */
     void loadFullXml();
 
@@ -61,9 +63,10 @@ public:
 
 private:
     void readHeader (const juce::XmlElement& root);
-    void writeList (const juce::String& attributeName, const juce::StringArray& values);
-    /** Sets one attribute in the file as it is on disk now and writes it back. */
-    void writeAttribute (const juce::String& attributeName, const juce::String& value);
+    void setList (juce::StringArray& field, const juce::String& attributeName,
+                  const juce::StringArray& values);
+    /** Sets one attribute in the file as it is on disk now and writes it back; false on failure. */
+    bool writeAttribute (const juce::String& attributeName, const juce::String& value);
     static juce::StringArray cleanValues (const juce::StringArray& values);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OnePreset)

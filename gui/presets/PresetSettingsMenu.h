@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The preset bar's settings menu: its items as data, the menu built from them, and the web
+    pages it opens (on the update server; none while no server is known). Message thread. */
+namespace PresetSettingsMenu
+{
+enum ItemId
+{
+    loadPreset = 1,
+    savePreset = 2,
+    saveAsPreset = 3,
+    initPreset = 4,
+    openUserPresetFolder = 5,
+    openUserWaveFolder = 6,
+    aboutCredits = 7,
+    videoTutorials = 8,
+    manualPdf = 9,
+    forum = 10,
+    loadMidiMap = 11,
+    saveMidiMap = 12,
+    checkForUpdates = 13
+};
+
+struct Item
+{
+    int id; // 0: a separator
+    const char* text;
+};
+
+/** The items in menu order. */
+const std::vector<Item>& items();
+juce::PopupMenu build();
+/** The page an item opens on the server; empty for other items or without a server. */
+juce::URL pageFor (int id, const juce::String& serverAddress);
+} // namespace PresetSettingsMenu
