@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "gui/RyxOscMixerComponent.h"
 #include "gui/UiScaleSetting.h"
 #include "support/ComponentSnapshot.h"
 
@@ -63,7 +64,7 @@ TEST_F (RyxEditorSkinTest, TheAboutBoxKeepsItsSizeInBothDensities)
         EXPECT_EQ (editor->aboutComp.getHeight(), c.h);
         EXPECT_EQ (editor->aboutComp.isHighResolutionImage(), c.highRes);
         EXPECT_EQ (editor->aboutComp.overlay.getBounds(), editor->aboutComp.getLocalBounds());
-        EXPECT_EQ (editor->aboutComp.getBounds().getCentre(), editor->getLocalBounds().getCentre());
+        EXPECT_EQ (editor->aboutComp.getBounds().getCentre(), editor->oscMixer->getBounds().getCentre());
     }
 }
 
