@@ -6,6 +6,21 @@
 #include "gui/RyxSettingsComponent.h"
 #include "gui/RyxSlotComponent.h"
 #include "gui/UiScaleSetting.h"
+#include "gui/arp/ArpEditor.h"
+#include "gui/chords/CMDEditor.h"
+#include "gui/chords/RyxCmdFrontPanel.h"
+#include "gui/oscillators/RyxSamplerOscComponent.h"
+#include "gui/oscillators/RyxWavetableOscComponent.h"
+#include "gui/panels/EqComponent.h"
+#include "gui/panels/RyxAdsrComponent.h"
+#include "gui/panels/RyxFiltersComponent.h"
+#include "gui/panels/RyxGEnvBigComponent.h"
+#include "gui/panels/RyxGEnvComponent.h"
+#include "gui/panels/RyxLcdComponent.h"
+#include "gui/panels/RyxLfoComponent.h"
+#include "gui/panels/RyxModulationsMatricesComponent.h"
+#include "gui/presets/RyxPresetBarComponent.h"
+#include "synth/RyxOscFiles.h"
 
 namespace
 {
@@ -35,7 +50,8 @@ void RyxEditor::SimplePanel::paint (juce::Graphics& g)
 //==================================================================================================
 RyxEditor::RyxEditor (RyxAudioProcessor& p)
     : juce::AudioProcessorEditor (p), processor (p), settingsFile (p.getSettingsFile()), macrosComponent (p),
-      portamentoComponent (p), skin (this), updatesNotificationComponent (p)
+      portamentoComponent (p), skin (this), wavetableCopyPopup (RyxOscFiles::getUserMainOscFolder()),
+      samplerCopyPopup (RyxOscFiles::getUserSamplerOscFolder()), updatesNotificationComponent (p)
 {
     processor.addSkinListener (this);
     setName ("RyxEditor");
@@ -78,6 +94,8 @@ RyxEditor::~RyxEditor()
 {
     processor.removeSkinListener (this);
     processor.cmd->removeChangeListener (this);
+    if (cmdFrontPanel != nullptr)
+        processor.cmd->removeListener (cmdFrontPanel.get());
 
     settingsFile.removeChangeListener (this);
     {
@@ -85,37 +103,16 @@ RyxEditor::~RyxEditor()
         settingsFile.saveIfNeeded(); // a failure (a read-only disk) changes nothing here
     }
     stopTimer();
+    for (auto* family : {&oscButtons, &samplerOscButtons})
+        for (auto* button : *family)
+            button->removeListener (this);
+    saveWindowState();
+    samplerCopyPopup.removeChangeListener (this);
+    wavetableCopyPopup.removeChangeListener (this);
     for (auto* corner : {&aboutButtonLeft, &aboutButtonRight})
         corner->removeListener (this);
     removeMouseListener (this);
     openGLContext.detach();
-}
-
-void RyxEditor::buildSectionPages()
-{
-    // The section pages and their selectors come first; the macros and play panels follow them.
-    addAndMakeVisible (macrosComponent);
-    addAndMakeVisible (portamentoComponent);
-}
-
-void RyxEditor::buildMasterAndDevicePages()
-{
-}
-
-void RyxEditor::buildMixerAndDisplay()
-{
-}
-
-void RyxEditor::buildDropWindowAndPopups()
-{
-    samplerDragWindow.setName ("samplerDragWindow");
-    addChildComponent (samplerDragWindow);
-    samplerDragWindow.highlighted = false;
-    samplerDragWindow.repaint();
-}
-
-void RyxEditor::restoreWindowState()
-{
 }
 
 void RyxEditor::attachOpenGLUnlessSwitchedOff()
@@ -147,8 +144,20 @@ bool RyxEditor::isOnHighDensityDisplay() const
 
 void RyxEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == &settingsFile)
+    if (source == processor.cmd.get())
+        showChordMemoryState();
+    else if (source == &settingsFile)
         applySettings();
+    else if (source == tablesBrowser.get())
+        mirrorBrowserSelection();
+    else if (source == cmdFrontPanel.get())
+        followChordEditSwitch();
+    else if (source == &samplerCopyPopup || source == &wavetableCopyPopup)
+        answerCopyPopup (*static_cast<RyxCopySamplesPopUp*> (source));
+    else if (source == static_cast<juce::ChangeBroadcaster*> (lcd.get()))
+        sendChangeMessage();
+    else if (source == arpSlot.get() || source == cmdSlot.get())
+        showEffectPages();
 }
 
 void RyxEditor::applySettings()
@@ -156,6 +165,7 @@ void RyxEditor::applySettings()
     // Any settings change unlatches the size, so that whatever the reload sets is kept.
     designWidth = designHeight = 0;
     applyUiScale();
+    updateAdditionalFolders();
 }
 
 void RyxEditor::applyUiScale()
@@ -178,33 +188,29 @@ void RyxEditor::timerCallback()
 
     if (voiceCountLabel != nullptr)
         voiceCountLabel->setText (voiceCountText(), juce::dontSendNotification);
+    closeMenusWhenLeftOrMoved();
 }
 
 void RyxEditor::buttonClicked (juce::Button* button)
 {
-    if (button == &aboutButtonLeft || button == &aboutButtonRight)
+    if (button == showGenvEditorButton.get())
+        openGEnvEditor();
+    else if (button == samplerMenuButton.get())
+        showOscillatorMenu (selectedIndex (samplerOscButtons), true, button);
+    else if (button == &wavetableMenuButton)
+        showOscillatorMenu (selectedIndex (oscButtons), false, button);
+    else if (!button->getToggleState())
     {
-        aboutComp.setVisible (true);
-        hideAllPopups();
-        aboutComp.toFront (true);
-        aboutComp.setVisible (true);
+        if (button == &aboutButtonLeft || button == &aboutButtonRight)
+        {
+            aboutComp.setVisible (true);
+            hideAllPopups();
+            aboutComp.toFront (true);
+            aboutComp.setVisible (true);
+        }
     }
-}
-
-void RyxEditor::mouseDown (const juce::MouseEvent&)
-{
-    // Any press closes the about box.
-    if (aboutComp.isVisible())
-        aboutComp.setVisible (false);
-}
-
-void RyxEditor::hideAllPopups()
-{
-    for (auto* page : std::initializer_list<juce::Component*>{arpSlot.get(), cmdSlot.get(), oscMixer.get(),
-                                                              settingsComponent.get(), &aboutComp})
-        if (page != nullptr)
-            page->setVisible (false);
-    sendChangeMessage();
+    else
+        chooseSection (*button);
 }
 
 //==================================================================================================

@@ -4,6 +4,8 @@
 #include "gui/RyxAboutComp.h"
 #include "gui/RyxMacrosComponent.h"
 #include "gui/RyxPortamentoComponent.h"
+#include "gui/oscillators/OscsTablesBrowserComponent.h"
+#include "gui/oscillators/RyxCopySamplesPopUp.h"
 #include "gui/skin/EditorSkin.h"
 #include "gui/skin/ImageBasedComponent.h"
 #include "gui/update/UpdatesNotificationComponent.h"
@@ -18,10 +20,25 @@
 
 #include <memory>
 
+class ArpEditor;
+class CMDEditor;
+class EqComponent;
+class RyxAdsrComponent;
+class RyxCmdFrontPanel;
+class RyxFiltersComponent;
+class RyxGEnvBigComponent;
+class RyxGEnvComponent;
+class RyxLcdComponent;
+class RyxLfoComponent;
 class RyxMasterComponent;
+class RyxModulationsMatricesComponent;
 class RyxOscMixerComponent;
+class RyxPresetBarComponent;
+class RyxSamplerOscComponent;
 class RyxSettingsComponent;
 class RyxSlotComponent;
+class RyxWavetableOscComponent;
+class StripImageToggle;
 
 /** The plug-in's editor: the one component the host shows in its window. It owns every panel,
     builds them in one fixed order, takes its size from the skin's background at the user's UI
@@ -31,9 +48,11 @@ class RyxSlotComponent;
     Message thread. */
 class RyxEditor : public juce::AudioProcessorEditor,
                   public juce::Button::Listener,
+                  public OscsTablesBrowserComponent::Listener,
                   public juce::Timer,
                   public juce::ChangeListener,
                   public juce::ChangeBroadcaster,
+                  public juce::FileDragAndDropTarget,
                   public RyxAudioProcessor::SkinListener
 {
 public:
@@ -58,16 +77,34 @@ public:
     static constexpr int fallbackWidth = 1104;
     static constexpr int fallbackHeight = 696;
     static constexpr int timerIntervalMs = 100;
+    /** Pages in each oscillator, sampler, LFO and G-Env family; modulation envelopes have four. */
+    static constexpr int numSelectorPages = 3;
+    static constexpr int numModEnvelopes = 4;
+    /** The radio groups of the section selectors. */
+    static constexpr int wavetableRadioGroup = 1, samplerRadioGroup = 2, modEnvRadioGroup = 3,
+                         gEnvRadioGroup = 4, lfoRadioGroup = 5;
 
     explicit RyxEditor (RyxAudioProcessor& processor);
     ~RyxEditor() override;
 
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
     void resized() override;
     void timerCallback() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    /** Audio files whose first entry is a ".wav", ".aif", ".wave" or ".aiff" file. */
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    /** The first file goes to the sampler page shown, when dropped on the sampler area. */
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
     /** Reloads the processor's active skin at the current scale and density; the arguments are
         not used. Called on another thread, the reload happens on the message thread. */
     void skinChanged (const juce::String& skinName, bool fromLayout) override;
@@ -78,6 +115,50 @@ public:
     /** Hides the pop-ups and pages shown over the main page, the about box among them, then posts
         the editor's change message. */
     void hideAllPopups();
+
+    /** What a knob's context menu acts on: the parameter, its destination name, and whether it
+        is rendered per voice (a macro knob, which only the macro matrix may drive). */
+    struct ParameterMenuTarget
+    {
+        juce::String parameterID, destination;
+        bool renderedPerVoice = false;
+    };
+
+    /** The index of the selector that is on, the last one first; -1 when none is. */
+    static int selectedIndex (const juce::OwnedArray<StripImageToggle>& selectors);
+    /** A right click, or a ctrl-click (the left button with ctrl), opens context menus. */
+    static bool isPopupClick (const juce::ModifierKeys& mods);
+    /** The info line for the control under the pointer; clear empties it for a parameter control. */
+    void updateControlInfo (juce::Component* component, bool clear);
+    /** "<name, at most 30 characters>: <value>", or nothing for a null parameter. */
+    void showParameterInfo (PluginParameter* parameter);
+
+    // The context menus, built as data and shown at the mouse; results reach the static handlers.
+    juce::PopupMenu buildParameterMenu (const ParameterMenuTarget& target);
+    void showParameterMenu (PluginParameter& parameter, RyxModulationDestination& destination);
+    static void parameterMenuResult (int result, RyxEditor* editor, ParameterMenuTarget target);
+    juce::PopupMenu buildSourceTargetMenu (const juce::String& sourceName);
+    void showSourceTargetMenu (const juce::String& sourceName);
+    static void sourceTargetMenuResult (int result, RyxEditor* editor, juce::String sourceName);
+    static juce::PopupMenu buildGEnvMenu (int gEnvIndex);
+    void showGEnvMenu (int gEnvIndex);
+    static void gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex);
+    static juce::PopupMenu buildUiScaleMenu();
+    void showUiScaleMenu();
+    static void uiScaleMenuResult (int result, RyxEditor* editor);
+
+    /** A table (slot 0-2) or sample (slot 3-5) picked in the browser: loaded when it is a file. */
+    void oscFileSelected (int slot, const juce::File& file) override;
+    /** Loads a sample inside the user sampler folder; one from elsewhere is offered for copying. */
+    void importSamplerFile (int samplerSlot, const juce::File& file);
+    /** Copies file into targetFolder and loads the copy; a failure is told in an alert. */
+    void copyToUserFolderAndLoad (bool isSampler, int slot, const juce::File& file,
+                                  const juce::File& targetFolder);
+    /** The menu of wavetable or sampler oscillator index (-1 when none is chosen), at target or
+        at the mouse. */
+    void showOscillatorMenu (int index, bool isSampler, juce::Component* target);
+    /** Hands the browser the user's own wavetable and sample folders from the settings. */
+    void updateAdditionalFolders();
 
     /** The UI scale of the setting "defaultUIscaleOption" (100 % when absent). */
     float readUiScale() const;
@@ -90,6 +171,9 @@ public:
     int oscillatorVoicesPerNote() const;
     bool isOpenGLAttached() const { return openGLContext.isAttached(); }
 
+    /** Whether the host application is in front; JUCE's answer unless a test sets its own. */
+    std::function<bool()> isInForeground = [] { return juce::Process::isForegroundProcess(); };
+
     juce::SharedResourcePointer<DefaultLookAndFeel> defaultLookAndFeel;
     bool wasInForeground = false;
     juce::Point<float> lastScreenPosition;
@@ -100,8 +184,12 @@ public:
     std::unique_ptr<ParamSlider> outGainFader;
     std::unique_ptr<PeakMeterComponent> masterMeterL, masterMeterR;
     std::unique_ptr<juce::Label> voiceCountLabel, controlInfoLabel;
+    std::unique_ptr<RyxPresetBarComponent> presetBar;
+    std::unique_ptr<OscsTablesBrowserComponent> tablesBrowser;
     std::unique_ptr<RyxSettingsComponent> settingsComponent;
     ComponentsVerticalStack arpCmdCombo;
+    ArpEditor* arpEditorPage = nullptr;
+    CMDEditor* cmdEditorPage = nullptr;
     std::unique_ptr<RyxSlotComponent> arpSlot, cmdSlot;
     juce::Label cmdChordNameLabel;
     std::unique_ptr<RyxKeyboardComponent> keyboard;
@@ -109,13 +197,34 @@ public:
     juce::TextButton aboutButtonLeft, aboutButtonRight;
     int lastSelectedOsc = 0, currentOsc = 0, currentSampler = 0, currentLfo = 0, currentAdsr = 0,
         currentGenv = 0;
+    // The section pages and their selectors.
+    juce::OwnedArray<StripImageToggle> oscButtons;
+    juce::OwnedArray<RyxWavetableOscComponent> wavetableOscPanels;
     StripImageButton wavetableMenuButton{"wavetableMenuButton"};
+    juce::OwnedArray<StripImageToggle> samplerOscButtons;
+    juce::OwnedArray<RyxSamplerOscComponent> samplerOscPanels;
+    std::unique_ptr<StripImageButton> samplerMenuButton;
+    juce::OwnedArray<StripImageToggle> lfoButtons;
+    juce::OwnedArray<RyxLfoComponent> lfoPanels;
+    std::unique_ptr<RyxFiltersComponent> filtersPanel;
+    std::unique_ptr<RyxAdsrComponent> ampEnvPanel, filterEnvPanel;
+    juce::OwnedArray<StripImageToggle> modEnvButtons;
+    juce::OwnedArray<RyxAdsrComponent> modEnvPanels;
+    juce::OwnedArray<StripImageToggle> gEnvButtons;
+    juce::OwnedArray<RyxGEnvComponent> gEnvPanels;
+    std::unique_ptr<StripImageButton> showGenvEditorButton;
+    std::unique_ptr<RyxGEnvBigComponent> gEnvBigComponent;
+    std::unique_ptr<RyxModulationsMatricesComponent> modEditor;
+    std::unique_ptr<EqComponent> eqEditor;
+    std::unique_ptr<RyxLcdComponent> lcd;
     RyxMacrosComponent macrosComponent;
     RyxPortamentoComponent portamentoComponent;
     std::unique_ptr<RyxMasterComponent> masterComponent;
+    std::unique_ptr<RyxCmdFrontPanel> cmdFrontPanel;
     EditorSkin skin;
     SimplePanel samplerDragWindow;
     juce::File wavetableImportFolder, sampleImportFolder;
+    RyxCopySamplesPopUp wavetableCopyPopup, samplerCopyPopup;
     bool highDensityDisplay = false;
     float uiScale = 0.0f;
     juce::OpenGLContext openGLContext;
@@ -126,9 +235,25 @@ private:
     // mixer and display, and the drop window with its pop-ups.
     void buildSectionPages();
     void buildMasterAndDevicePages();
+    void buildDevicePages();
     void buildMixerAndDisplay();
     void buildDropWindowAndPopups();
     void restoreWindowState();
+    void saveWindowState();
+
+    // Reactions to the editor's buttons and change messages.
+    void chooseSection (juce::Button& selector);
+    void openGEnvEditor();
+    void showChordMemoryState();
+    void mirrorBrowserSelection();
+    void followChordEditSwitch();
+    void answerCopyPopup (RyxCopySamplesPopUp& popup);
+    void chooseImportFile (int index, bool isSampler);
+    void openContextMenu (juce::Component& pressed, const juce::ModifierKeys& mods);
+    juce::Array<MatrixTree*> parameterMenuMatrices (const ParameterMenuTarget& target);
+    void showEffectPages();
+    /** Open menus close when the host goes to the background or the window moves. */
+    void closeMenusWhenLeftOrMoved();
 
     void buildStatusDisplays();
     void applySettings();
@@ -137,6 +262,7 @@ private:
     void reloadSkin();
     void applySkinToPanels();
 
+    std::unique_ptr<juce::FileChooser> importChooser;
     MessageThreadCall skinReloadLater{[this] { reloadSkin(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxEditor)

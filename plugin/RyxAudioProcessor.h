@@ -218,6 +218,9 @@ public:
     juce::ValueTree noteEntries, modulationData;
     std::unique_ptr<CMDProcessor> cmd;
     std::unique_ptr<RyxFxProcessor> fx;
+    /** The editor's pages and panels as the last editor left them, for the next one: memory
+        only, never part of the state (message thread). */
+    std::unique_ptr<juce::XmlElement> editorWindowsState;
     /** "none", then the filter models' names: the texts of every filter's type. */
     juce::StringArray filterTypeNames;
     /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its

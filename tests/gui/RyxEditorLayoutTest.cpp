@@ -27,23 +27,10 @@ TEST_F (RyxEditorLayoutTest, EveryBuiltInPanelHasItsPlaceInsideItsParentAtEveryS
     auto editor = makeEditor();
     auto& e = *editor;
 
-    // The pages that the full construction adds, attached as it names them.
-    e.masterComponent = std::make_unique<RyxMasterComponent> (e, *processor);
-    e.addAndMakeVisible (*e.masterComponent);
-    e.oscMixer = std::make_unique<RyxOscMixerComponent> (*processor);
-    e.oscMixer->setName ("oscEditor");
-    e.addAndMakeVisible (*e.oscMixer);
-    e.settingsComponent = std::make_unique<RyxSettingsComponent> (e);
-    e.settingsComponent->setName ("settingsComponent");
-    e.addAndMakeVisible (*e.settingsComponent);
-    e.cmdSlot = std::make_unique<RyxSlotComponent> ("cmd", new juce::Component(), processor->cmdActive);
-    e.cmdSlot->setName ("cmdEditor");
-    e.arpSlot = std::make_unique<RyxSlotComponent> ("arp", new juce::Component(), processor->arpOnOff);
-    e.arpSlot->setName ("arpEditor");
-    e.arpCmdCombo.setName ("arpCmdCombo");
-    e.addChildComponent (e.arpCmdCombo);
-    e.arpCmdCombo.addComponent (e.cmdSlot.get());
-    e.arpCmdCombo.addComponent (e.arpSlot.get());
+    // The pages the display shows, all at once.
+    for (auto* page : std::initializer_list<juce::Component*>{e.oscMixer.get(), e.settingsComponent.get(),
+                                                              e.masterComponent.get()})
+        page->setVisible (true);
     e.arpCmdCombo.buttonClicked (&e.arpCmdCombo.showAllButton);
 
     // Placed by their owners rather than by the skin.
@@ -64,6 +51,9 @@ TEST_F (RyxEditorLayoutTest, EveryBuiltInPanelHasItsPlaceInsideItsParentAtEveryS
             if (placedByOwner.contains (c->getName()) || c->getName().startsWith ("juce_"))
                 continue;
             auto* parent = c->getParentComponent();
+            // Below an unnamed component the skin places nothing: its owner lays it out.
+            if (parent->getName().isEmpty())
+                continue;
             SCOPED_TRACE (c->getName() + " in " + parent->getName() + " at " + juce::String (percent));
             // The preset-skin controls of the settings page collapse with every resize of the page.
             if (c->getBounds().isEmpty() && parent == e.settingsComponent.get())

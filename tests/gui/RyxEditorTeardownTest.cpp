@@ -31,8 +31,6 @@ TEST_F (RyxEditorTeardownTest, OpeningAndClosingTwentyTimesLeavesNoListenerBehin
     for (int i = 0; i < 20; ++i)
     {
         auto editor = makeEditor();
-        // The settings page of the next construction steps listens as well.
-        editor->settingsComponent = std::make_unique<RyxSettingsComponent> (*editor);
         if (i == 0)
         {
             const auto open = ListenerCounts::of (*processor);

@@ -1,6 +1,8 @@
 #include "gui/RyxMasterComponent.h"
 #include "EditorFixture.h"
 #include "fx/RyxFxProcessor.h"
+#include "gui/panels/EqComponent.h"
+#include "gui/panels/RyxLcdComponent.h"
 
 using RyxMasterComponentTest = EditorFixture;
 
@@ -35,14 +37,11 @@ TEST_F (RyxMasterComponentTest, TheBypassIsOnWhileTheEqualiserIsOffAndEditsAreUn
 TEST_F (RyxMasterComponentTest, EditOpensTheEqualiserPageOfTheDisplay)
 {
     auto editor = makeEditor();
-    RyxMasterComponent master (*editor, *processor);
-    juce::TabbedButtonBar pages (juce::TabbedButtonBar::TabsAtTop);
-    pages.setName (RyxMasterComponent::pageTabBarName);
-    for (auto* name : {"ARP", "CMD", "EQ", "OSC Mix"})
-        pages.addTab (name, juce::Colours::black, -1);
-    editor->addAndMakeVisible (pages);
+    auto& pages = *editor->lcd->tabBar;
+    ASSERT_EQ (pages.getName(), RyxMasterComponent::pageTabBarName);
 
-    master.buttonClicked (&master.editButton);
+    editor->masterComponent->buttonClicked (&editor->masterComponent->editButton);
     EXPECT_EQ (pages.getCurrentTabIndex(), RyxMasterComponent::equaliserPage);
-    editor->removeChildComponent (&pages);
+    runMessageLoopUntil ([&] { return editor->eqEditor->isVisible(); });
+    EXPECT_TRUE (editor->eqEditor->isVisible());
 }

@@ -46,6 +46,8 @@ void DefaultSkin::addEditor (const SkinTypefaces& fonts)
     // The header: the preset bar, the chord-memory panel, a small status display.
     main.place ("PresetBarComponent", editor, presetBar).container = true;
     main.place ("RyxCmdFrontPanelComponent", editor, cmdPanel).container = true;
+    main.place ("cmdFrontPanelEditButton", "RyxCmdFrontPanelComponent",
+                {cmdPanel.getWidth() - 36, 8, 30, 16});
     main.place ("cmdChordNameLabel", editor, status.reduced (6, 2).withHeight (14)).textColour = "ffe8ebef";
     main.place ("controlInfoLabel", editor, status.reduced (6, 2).withTrimmedTop (14));
 
@@ -142,12 +144,21 @@ void DefaultSkin::addEditor (const SkinTypefaces& fonts)
     main.place ("lcd", editor, display);
     main.place ("topTabbedButtonBar", "lcd", {0, 0, display.getWidth(), 20});
     main.place ("insertsFxsTabbedComponent", "lcd", {0, 20, display.getWidth(), 220}).container = true;
-    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 198, 256, 22});
+    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 198, 232, 22});
     main.place ("sendsFxs", "lcd", {0, 20, display.getWidth(), 198}).container = true;
-    main.place ("send1OffOnLcdButton", "lcd", {258, 223, lampSize, lampSize}, lamp);
-    main.place ("send1LcdButton", "lcd", {272, 220, 32, 18});
-    main.place ("send2OffOnLcdButton", "lcd", {306, 223, lampSize, lampSize}, lamp);
-    main.place ("send2LcdButton", "lcd", {320, 220, 32, 18});
+    // A send page's level knobs sit in its bottom right corner, titled below.
+    for (int i = 0; i < 2; ++i)
+    {
+        const auto n = juce::String (i + 1);
+        const int x = display.getWidth() - 96 + i * 44;
+        main.place ("FxSendKnob" + n, "sendsFxs", {x + 8, 140, 28, 28}, knob28).labelledBy =
+            "FxSendKnobLabel" + n;
+        main.place ("FxSendKnobLabel" + n, "sendsFxs", {x, 170, 44, 12});
+    }
+    main.place ("send1OffOnLcdButton", "lcd", {234, 223, lampSize, lampSize}, lamp);
+    main.place ("send1LcdButton", "lcd", {248, 220, 44, 18});
+    main.place ("send2OffOnLcdButton", "lcd", {294, 223, lampSize, lampSize}, lamp);
+    main.place ("send2LcdButton", "lcd", {308, 220, 44, 18});
 
     add (SkinArt::draw (
         editorBackground, SkinArt::Kind::picture, 1, width, height, [this, &fonts] (juce::Graphics& g) {

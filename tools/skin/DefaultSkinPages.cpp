@@ -149,6 +149,15 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
     const R browser{oscillator.getX(), oscillator.getY(), filter.getRight() - oscillator.getX(),
                     sampler.getBottom() - oscillator.getY()};
     main.place ("TablesBrowser", editor, browser, "Images/tables_browser.png").overlay = true;
+    // The browser's slot selectors at the right of its title: oscillators, then samplers.
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto n = juce::String (i + 1);
+        const auto oscX = browser.getWidth() - 168 + i * (tabWidth + 2);
+        main.place ("TablesBrowserOscButton" + n, "TablesBrowser", {oscX, 5, tabWidth, tabHeight}, tab[i]);
+        main.place ("TablesBrowserSamplerOscButton" + n, "TablesBrowser", {oscX + 84, 5, tabWidth, tabHeight},
+                    tab[i]);
+    }
     add (SkinPanelPainter::panel ("Images/tables_browser.png", browser.getWidth(), browser.getHeight(),
                                   "Wavetables and samples", fonts));
 }

@@ -11,8 +11,25 @@
 
 #include <iostream>
 
+// JUCE's own message pump step (modal loops are off, so the public dispatch loop is not built).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
+constexpr int settleMs = 200;
+
+/** Lets the messages the editor posted while opening (its first page choices) arrive. */
+void runMessagesFor (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 int fail (const juce::String& message)
 {
     std::cerr << "ryx_snapshot: " << message << std::endl;
@@ -39,6 +56,7 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
+    runMessagesFor (settleMs);
     editor.timerCallback(); // the voice count's first text
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
 }

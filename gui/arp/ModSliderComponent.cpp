@@ -1,0 +1,5 @@
+#include "gui/arp/ModSliderComponent.h"
+
+ModSliderComponent::ModSliderComponent() = default;
+
+ModSliderComponent::~ModSliderComponent() = default;

@@ -1,0 +1,7 @@
+#include "gui/panels/GEnvFunctionComp.h"
+
+GEnvFunctionComp::GEnvFunctionComp (RyxGEnv* envelope) : gEnv (envelope)
+{
+}
+
+GEnvFunctionComp::~GEnvFunctionComp() = default;

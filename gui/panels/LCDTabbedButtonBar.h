@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class PluginParameter;
+
+/** The display's page tabs; tab i carries an on/off switch for tabParameters[i] when it is set. */
+class LCDTabbedButtonBar : public juce::TabbedButtonBar
+{
+public:
+    LCDTabbedButtonBar (Orientation orientation, const juce::Array<PluginParameter*>& tabParameters);
+    ~LCDTabbedButtonBar() override;
+
+    juce::TabBarButton* createTabButton (const juce::String& name, int index) override;
+
+    juce::Array<PluginParameter*> tabParameters;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCDTabbedButtonBar)
+};

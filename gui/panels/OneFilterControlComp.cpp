@@ -1,0 +1,5 @@
+#include "gui/panels/OneFilterControlComp.h"
+
+OneFilterControlComp::OneFilterControlComp() = default;
+
+OneFilterControlComp::~OneFilterControlComp() = default;
