@@ -87,14 +87,15 @@ private:
             for (int g = 0; g < numVectors; ++g)
             {
                 auto p = phase[g] + SimdFloat4::min (increment[g] * ratio, maxIncrement);
-                if (SimdFloat4::any (SimdFloat4::greaterOrEqual (p, length)))
+                const auto within = SimdFloat4::lessThan (p, length);
+                if (SimdFloat4::bits (within) != 0xf)
                 {
                     // A copy that ends its cycle moves to the frame the morph points at.
                     p.store (lanes);
                     for (int l = 0; l < 4; ++l)
                     {
                         const auto lane = 4 * g + l;
-                        if (lanes[l] >= b.length && lane < numLanes)
+                        if (!(lanes[l] < b.length) && lane < numLanes) // also NaN
                         {
                             frames[(size_t) lane] = frameForMorph (b.morph[i]);
                             frameStart[(size_t) lane] = b.frameData[frames[(size_t) lane]];

@@ -53,7 +53,7 @@ void renderOneCopy (const Table& table, const UnisonLanes::Block& b, float& phas
     for (int i = 0; i < b.numSamples; ++i)
     {
         phase += std::min (increment * b.ratio[i], length * 0.5f);
-        if (phase >= length)
+        if (!(phase < length))
         {
             frame = frameFor (b.morph[i]);
             phase = wrap (phase - length);
