@@ -18,7 +18,8 @@ constexpr double sampleRate = 48000.0;
 
 // clang-format off
 constexpr FxType unitTypes[] = {FxTypes::chorus, FxTypes::phaser, FxTypes::ensemble, FxTypes::disperser,
-                                FxTypes::comp,   FxTypes::limiter, FxTypes::volumeShaper, FxTypes::expander};
+                                FxTypes::comp,   FxTypes::limiter, FxTypes::volumeShaper, FxTypes::expander,
+                                FxTypes::multiComp, FxTypes::multiLimiter};
 // clang-format on
 
 /** The smallest owner a chain can have. */

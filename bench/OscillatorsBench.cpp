@@ -1,7 +1,7 @@
 // One wavetable oscillator engine of one voice at 48 kHz in 256-sample blocks, with 1, 3 and 9
-// unison copies, as a ratio to real time ("realtime": seconds of audio per second of work). A
-// voice runs three of these; the sub oscillator and a slowly moving morph are on, as in a
-// typical patch.
+// unison copies, as a ratio to real time ("realtime": seconds of audio per CPU second) and as
+// copy-samples per CPU second ("copies", the sub counted as a copy). A voice runs three of these;
+// the sub oscillator and a slowly moving morph are on, as in a typical patch.
 #include "synth/WavetableOscVoice.h"
 #include "tools/content/AdditiveCycle.h"
 #include "tools/content/ContentAudioFile.h"
@@ -99,11 +99,13 @@ void wavetableEngine (benchmark::State& state)
     }
 
     state.SetItemsProcessed (state.iterations() * blockSize);
+    state.counters["copies"] = benchmark::Counter (
+        (double) state.iterations() * blockSize * (state.range (0) + 1), benchmark::Counter::kIsRate);
     state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
                                                      benchmark::Counter::kIsRate);
 }
 } // namespace
 
-BENCHMARK (wavetableEngine)->ArgName ("unison")->Arg (1)->Arg (3)->Arg (9)->UseRealTime();
+BENCHMARK (wavetableEngine)->ArgName ("unison")->Arg (1)->Arg (3)->Arg (9);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,11 @@
 // The whole plug-in as a DAW runs it: the built VST3 bundle loaded through JUCE's VST3 hosting at
 // 48 kHz in 256-sample blocks, with the factory content in a temporary home folder. The default
 // sound plays a held four-note chord, also with its chain's chorus and phaser, and its hall and
-// delay, switched on (its sound starts them bypassed); the heavy sound holds 32 notes on three
-// oscillators of nine unison copies each through both filters. "realtime" is seconds of audio
-// per second of work.
+// delay, switched on (its sound starts them bypassed); the heavy sound holds 1, 8, 16 or 32 notes
+// on three oscillators of nine unison copies and a sub each, through both filters. Rates are per
+// second of CPU time of the rendering thread, steadier than wall time on a shared machine:
+// "realtime" is seconds of audio, "copies" oscillator copy-samples (unison copies and subs) and
+// "notes" note-blocks of 256 samples.
 #include "HostedPlugin.h"
 
 #include <benchmark/benchmark.h>
@@ -54,7 +56,10 @@ bool makeHeavy (juce::AudioPluginInstance& plugin)
     return HostedPlugin::setProcessorState (plugin, *document);
 }
 
-void play (benchmark::State& state, juce::AudioPluginInstance& plugin, int numNotes)
+/** Copies of the heavy sound per note: three oscillators of nine unison copies and a sub. */
+constexpr int heavyCopiesPerNote = 3 * (9 + 1);
+
+void play (benchmark::State& state, juce::AudioPluginInstance& plugin, int numNotes, int copiesPerNote)
 {
     juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
     juce::MidiBuffer notes, none;
@@ -73,14 +78,19 @@ void play (benchmark::State& state, juce::AudioPluginInstance& plugin, int numNo
     if (peak == 0.0f)
         state.SkipWithError ("nothing sounded");
 
-    state.counters["realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / sampleRate,
-                                                     benchmark::Counter::kIsRate);
+    const auto blocks = (double) state.iterations();
+    state.counters["realtime"] =
+        benchmark::Counter (blocks * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["notes"] = benchmark::Counter (blocks * numNotes, benchmark::Counter::kIsRate);
+    if (copiesPerNote > 0)
+        state.counters["copies"] =
+            benchmark::Counter (blocks * blockSize * numNotes * copiesPerNote, benchmark::Counter::kIsRate);
 }
 
 void defaultSound (benchmark::State& state)
 {
     if (auto plugin = loadReady (state))
-        play (state, *plugin, 4);
+        play (state, *plugin, 4, 0);
 }
 
 /** The default sound with some inserts of its chain switched on (its sound starts them all
@@ -104,7 +114,7 @@ void defaultSoundWithInserts (benchmark::State& state, std::initializer_list<int
         state.SkipWithError ("the state could not be set");
         return;
     }
-    play (state, *plugin, 4);
+    play (state, *plugin, 4, 0);
 }
 
 void defaultSoundWithChorusAndPhaser (benchmark::State& state)
@@ -128,7 +138,7 @@ void heavySound (benchmark::State& state)
         return;
     }
     juce::Thread::sleep (250); // the tables the state names
-    play (state, *plugin, 32);
+    play (state, *plugin, (int) state.range (0), heavyCopiesPerNote);
 }
 
 /** A home folder of its own, with the factory content written by the content generator. */
@@ -157,10 +167,16 @@ struct BenchHome
 };
 } // namespace
 
-BENCHMARK (defaultSound)->Unit (benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK (defaultSoundWithChorusAndPhaser)->Unit (benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK (defaultSoundWithHallAndDelay)->Unit (benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK (heavySound)->Unit (benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK (defaultSound)->Unit (benchmark::kMicrosecond);
+BENCHMARK (defaultSoundWithChorusAndPhaser)->Unit (benchmark::kMicrosecond);
+BENCHMARK (defaultSoundWithHallAndDelay)->Unit (benchmark::kMicrosecond);
+BENCHMARK (heavySound)
+    ->ArgName ("notes")
+    ->Arg (1)
+    ->Arg (8)
+    ->Arg (16)
+    ->Arg (32)
+    ->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

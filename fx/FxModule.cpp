@@ -5,6 +5,7 @@
 #include "fx/FxUnitHelpers.h"
 #include "fx/RyxFxProcessor.h"
 #include "fx/distortion/DistortionWrapper.h"
+#include "fx/distortion/MultibandDynamics.h"
 #include "fx/dynamics/CompFxModule.h"
 #include "fx/dynamics/LfoToolProcessor.h"
 #include "fx/dynamics/RyxLimiter.h"
@@ -107,8 +108,12 @@ std::unique_ptr<PluginProcessor> FxModule::createFxProcessor (FxModule& slot, Fx
             return std::make_unique<DualDelayUnit> (record);
         case FxTypes::disperser:
             return std::make_unique<DisperserFxModule> (record);
+        case FxTypes::multiComp:
+            return std::make_unique<MultibandDynamics> (record, MultibandDynamics::compressor);
+        case FxTypes::multiLimiter:
+            return std::make_unique<MultibandDynamics> (record, MultibandDynamics::limiter);
         default:
-            // 0, 17, types outside the table and units that are not part of this build.
+            // 0, 17 and types outside the table.
             return {};
     }
 }

@@ -94,12 +94,10 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
                 synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
             const auto* cutoff = buffers.filterControl.getReadPointer (0);
             const auto* resonance = buffers.filterControl.getReadPointer (1);
-            for (int ch = 2; --ch >= 0;)
-            {
-                auto& bank = getBank (k, ch);
-                bank.setDriveTarget (drive);
-                bank.process (input.getWritePointer (ch), cutoff, resonance, n);
-            }
+            getBank (k, 0).setDriveTarget (drive);
+            getBank (k, 1).setDriveTarget (drive);
+            getBank (k, 0).processPair (getBank (k, 1), input.getWritePointer (0), input.getWritePointer (1),
+                                        cutoff, resonance, n);
         }
 
         if ((parallel || k == 1) && n >= 1 && !input.hasBeenCleared())

@@ -495,15 +495,23 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
     CopyChoice measuredAtStart;
     auto laterCopiesGain = current.gain;
 
-    for (int u = 0; u < unisonCount; ++u)
+    // Without sync and with steady pans the copies after the first run four at a time.
+    const auto lanesFollow = !syncActive && c.copyPansConstant && unisonCount > 1;
+    const auto scalarCopies = lanesFollow ? 1 : unisonCount;
+
+    auto copyPanOf = [this] (int u) {
+        // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
+        const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
+        return centred ? 0.5f : unisonPans[(size_t) u];
+    };
+
+    for (int u = 0; u < scalarCopies; ++u)
     {
         auto phase = unisonPhases[(size_t) u];
         auto frame = unisonFrames[(size_t) u];
         const auto increment = unisonIncrements[(size_t) u];
 
-        // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
-        const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
-        const auto copyPan = centred ? 0.5f : unisonPans[(size_t) u];
+        const auto copyPan = copyPanOf (u);
         auto gainsAt = [&] (int i) {
             return OscBlock::PanGains (c.pan[i] + (copyPan - c.pan[i]) * c.effectiveWidth[i]);
         };
@@ -569,6 +577,41 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
         unisonFrames[(size_t) u] = frame;
         if (u == 0)
             laterCopiesGain = current.gain;
+    }
+
+    if (!lanesFollow)
+        return;
+
+    lanes.numLanes = unisonCount - 1;
+    for (int l = 0; l < UnisonLanes::maxLanes; ++l)
+    {
+        const auto u = (size_t) (l + 1);
+        const auto used = l < lanes.numLanes;
+        const auto gains =
+            OscBlock::PanGains (c.pan[0] + (copyPanOf (l + 1) - c.pan[0]) * c.effectiveWidth[0]);
+        lanes.phases[(size_t) l] = used ? unisonPhases[u] : 0.0f;
+        lanes.increments[(size_t) l] = used ? unisonIncrements[u] : 0.0f;
+        lanes.frames[(size_t) l] = used ? unisonFrames[u] : 0;
+        lanes.panLeft[(size_t) l] = used ? gains.left : 0.0f;
+        lanes.panRight[(size_t) l] = used ? gains.right : 0.0f;
+    }
+
+    const UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
+                                   table.getFrameLength() + 1,
+                                   length,
+                                   copyScale * laterCopiesGain,
+                                   c.ratio,
+                                   c.morph,
+                                   c.phaseOffset,
+                                   c.pulseFactor,
+                                   copyIndex.data(),
+                                   n};
+    lanes.render (block, left, right, [this] (float morph) { return frameForMorph (morph); });
+
+    for (int l = 0; l < lanes.numLanes; ++l)
+    {
+        unisonPhases[(size_t) (l + 1)] = lanes.phases[(size_t) l];
+        unisonFrames[(size_t) (l + 1)] = lanes.frames[(size_t) l];
     }
 }
 

@@ -5,6 +5,7 @@
 #include "synth/RyxWavetable.h"
 #include "synth/RyxWavetableOscData.h"
 #include "synth/TableMailbox.h"
+#include "synth/oscillators/UnisonLanes.h"
 
 #include <array>
 #include <atomic>
@@ -166,6 +167,7 @@ private:
 
     juce::AudioBuffer<float> work;
     std::vector<int> copyIndex;
+    UnisonLanes lanes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableOscVoice)
 };

@@ -7,7 +7,8 @@
 namespace
 {
 constexpr float butterworthDamping = 1.4142135f;
-}
+constexpr float inaudible = 1.0e-8f; // -160 dB
+} // namespace
 
 void CrossoverFilter::prepare (double newSampleRate, float cutoffHz) noexcept
 {
@@ -25,6 +26,13 @@ void CrossoverFilter::updateCoefficients() noexcept
     k = butterworthDamping;
     h = 1.0f / (g * g + (g * k + 1.0f));
     dirty = false;
+}
+
+void CrossoverFilter::snapToZero() noexcept
+{
+    for (auto* s : {&s1, &s2, &s3, &s4})
+        if (!(*s < -inaudible || *s > inaudible))
+            *s = 0.0f;
 }
 
 void CrossoverFilter::process (float* samples, int numSamples) noexcept
@@ -52,6 +60,7 @@ void CrossoverFilter::process (float* samples, int numSamples) noexcept
         default:
             break;
     }
+    snapToZero();
 }
 
 void CrossoverFilter::split (const float* input, float* lowOut, float* highOut, int numSamples) noexcept
@@ -67,4 +76,5 @@ void CrossoverFilter::split (const float* input, float* lowOut, float* highOut, 
         highOut[i] = (first.hp + (first.lp - k * first.bp)) - low;
         lowOut[i] = low;
     }
+    snapToZero();
 }

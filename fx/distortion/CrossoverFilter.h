@@ -53,4 +53,7 @@ private:
     }
 
     void updateCoefficients() noexcept;
+    /** States far below hearing become 0, so a resting filter settles to exact zeros instead of
+        decaying through subnormal numbers. Once a call is enough. */
+    void snapToZero() noexcept;
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <juce_core/juce_core.h>
 
 namespace
 {
@@ -21,17 +22,23 @@ constexpr float restGridCurrent = 0.0f;
 constexpr float restBlockerState = -183.0605f;
 
 constexpr double gridConductionThreshold = -0.251096833179776;
+/** The smallest float above the threshold: v > threshold in double is v >= this in float. */
+const float gridConductionFloat = [] {
+    const auto f = (float) gridConductionThreshold;
+    return (double) f > gridConductionThreshold ? f : std::nextafter (f, 1.0f);
+}();
 constexpr float blockerCornerRadians = 94.24778f; // π × 30 Hz: the DC blocker's prewarped corner
 constexpr float outputScale = 0.005f;
 constexpr float unityDriveDb = 12.0f;
 
-/** Grid voltage left after the grid current's drop, a fitted polynomial. */
-float gridVoltage (float v)
+/** Grid voltage left after the grid current's drop, a fitted polynomial (float or SimdFloat4). */
+template <typename T>
+T gridVoltage (T v)
 {
-    const float v2 = v * v;
-    const float v3 = v2 * v;
-    return -0.22971919f + 0.02942225f * v - 0.00066971371f * v2 + 0.0000084239500f * v3 -
-           0.0000000000094496971f * v3 * v3;
+    const T v2 = v * v;
+    const T v3 = v2 * v;
+    return T (-0.22971919f) + T (0.02942225f) * v - T (0.00066971371f) * v2 + T (0.0000084239500f) * v3 -
+           T (0.0000000000094496971f) * v3 * v3;
 }
 } // namespace
 
@@ -89,4 +96,64 @@ void FilterDriveStage::process (float* io, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
         io[i] = processSample (io[i]);
+}
+
+bool FilterDriveStage::matches (const FilterDriveStage& other) const noexcept
+{
+    return preGain == other.preGain && postGain == other.postGain && timeStep == other.timeStep &&
+           blockerA1 == other.blockerA1 && blockerB0 == other.blockerB0 && blockerB1 == other.blockerB1;
+}
+
+void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float* right,
+                                    int numSamples) noexcept
+{
+    using V = SimdFloat4;
+    jassert (matches (other));
+
+    // Lane 0 is this stage, lane 1 the other; processSample() step for step in each lane.
+    auto cathode = V::set (cathodeVoltage, other.cathodeVoltage, restCathodeVoltage, restCathodeVoltage);
+    auto plateI = V::set (plateCurrent, other.plateCurrent, restPlateCurrent, restPlateCurrent);
+    auto gridI = V::set (gridCurrent, other.gridCurrent, 0.0f, 0.0f);
+    auto blocker = V::set (blockerState, other.blockerState, restBlockerState, restBlockerState);
+
+    const float c = timeStep * cathodeElastance;
+    const V cv (c), halfC (0.5f * c), pre (preGain), conductance (cathodeConductance), zero;
+    const V half (0.5f), offset (1.5f), two (2.0f), hundred (100.0f), twoHundred (200.0f), one (1.0f),
+        bend (0.006f), supply (supplyVoltage), plateG (plateConductance), gridG (gridConductance),
+        threshold (gridConductionFloat), b0 (blockerB0), b1 (blockerB1), a1 (blockerA1),
+        outGain (outputScale), post (postGain);
+    alignas (16) float out[4];
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto u = pre * V::set (left[i], right[i], 0.0f, 0.0f);
+        const auto current = plateI + gridI;
+
+        const auto mid = cathode + halfC * (current - conductance * cathode);
+        cathode = cathode + cv * (current - conductance * mid);
+
+        const auto v = u - cathode;
+        auto plate = twoHundred - hundred * FilterShaping::rationalTanh ((v + offset) / two);
+        plate = V::select (V::lessThan (zero, v), plate * (one - bend * v), plate);
+
+        plateI = (supply - plate) * plateG;
+        gridI = ((v - gridVoltage (v)) * gridG) & V::greaterOrEqual (v, threshold);
+
+        const auto w = b0 * plate + blocker;
+        blocker = b1 * plate - a1 * w;
+        (w * outGain * post).store (out);
+        left[i] = out[0];
+        right[i] = out[1];
+    }
+
+    alignas (16) float lanes[4];
+    auto storeTo = [&lanes] (V v, float& mine, float& theirs) {
+        v.store (lanes);
+        mine = lanes[0];
+        theirs = lanes[1];
+    };
+    storeTo (cathode, cathodeVoltage, other.cathodeVoltage);
+    storeTo (plateI, plateCurrent, other.plateCurrent);
+    storeTo (gridI, gridCurrent, other.gridCurrent);
+    storeTo (blocker, blockerState, other.blockerState);
 }

@@ -18,6 +18,12 @@ public:
 
     void process (float* io, int numSamples) noexcept;
 
+    /** process() on left here and on right in other, a stage at the same drive and rate, both
+        at once. */
+    void processPair (FilterDriveStage& other, float* left, float* right, int numSamples) noexcept;
+    /** Whether other runs at the same drive and sample rate, as processPair() needs. */
+    bool matches (const FilterDriveStage& other) const noexcept;
+
 private:
     inline float processSample (float x) noexcept;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SimdFloat4.h"
+
 #include <cmath>
 
 /** Shaping functions and coefficient helpers shared by the voice filter models and the drive
@@ -24,6 +26,23 @@ inline float tanhOverX (float v) noexcept
 {
     const float v2 = v * v;
     return (v2 * (v2 + 105.0f) + 945.0f) / (v2 * (15.0f * v2 + 420.0f) + 945.0f);
+}
+
+/** rationalTanh in every lane: the same operations in the same order, so the same result. */
+inline SimdFloat4 rationalTanh (SimdFloat4 x) noexcept
+{
+    const SimdFloat4 two (2.0f), three (3.0f), six (6.0f), twelve (12.0f);
+    const auto a = SimdFloat4::abs (two * x);
+    const auto p = a * (a + three) + six;
+    return two * x * p / (a * p + twelve);
+}
+
+/** tanhOverX in every lane, as rationalTanh's lanes. */
+inline SimdFloat4 tanhOverX (SimdFloat4 v) noexcept
+{
+    const SimdFloat4 c15 (15.0f), c105 (105.0f), c420 (420.0f), c945 (945.0f);
+    const auto v2 = v * v;
+    return (v2 * (v2 + c105) + c945) / (v2 * (c15 * v2 + c420) + c945);
 }
 
 /** Trapezoidal integrator gain, prewarped so the cutoff lands where it is asked for. */

@@ -15,6 +15,8 @@ public:
     void reset() override;
     void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
+    bool processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                      const float* resonanceBlock, int numSamples) override;
 
     /** One sample before the block's output gain. */
     inline float processSample (float x) noexcept

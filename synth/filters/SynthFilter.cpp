@@ -42,6 +42,23 @@ void SynthFilter::processBlock (float* io, const float* cutoffBlock, const float
     process (io, cutoffBlock, resonanceBlock, numSamples);
 }
 
+bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                                    const float* resonanceBlock, int numSamples)
+{
+    // The two run in step only when they start from the same place.
+    if (refreshCountdown != other.refreshCountdown)
+        return false;
+
+    for (auto* filter : {this, &other})
+        if (filter->dirty)
+        {
+            filter->dirty = false;
+            filter->updateCoefficients();
+        }
+
+    return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples);
+}
+
 bool SynthFilter::isConstant (const float* block, int numSamples) noexcept
 {
     if (block[0] != block[numSamples - 1])

@@ -53,6 +53,13 @@ public:
     /** One block as the bank runs it: dirty coefficients are recomputed first. */
     void processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples);
 
+    /** Both channels of a slot at once, this model on left and other (a model of the same type
+        and mode, in the other channel's bank) on right, with the controls both share. Does what
+        processBlock() on each would do. False, with nothing done, for a model without a
+        two-channel step. */
+    bool processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                           const float* resonanceBlock, int numSamples);
+
     const juce::String& getName() const noexcept { return name; }
     const juce::String& getCategory() const noexcept { return category; }
     float getSampleRate() const noexcept { return sampleRate; }
@@ -96,6 +103,43 @@ protected:
 
             io[i] = step (io[i]);
         }
+    }
+
+    /** The two-channel step of processPairBlock(); models that have one override it. */
+    virtual bool processPair (SynthFilter&, float*, float*, const float*, const float*, int) { return false; }
+
+    /** runBlock() for two models in step (other has this one's type and mode): the coefficients
+        of both follow the shared controls together, and step (i) filters sample i of both. */
+    template <typename Step>
+    void runPairBlock (SynthFilter& other, const float* cutoffBlock, const float* resonanceBlock,
+                       int numSamples, Step&& step)
+    {
+        if (numSamples <= 0)
+            return;
+
+        if (isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples))
+        {
+            setParameters (true, cutoffBlock[0], resonanceBlock[0]);
+            other.setParameters (true, cutoffBlock[0], resonanceBlock[0]);
+
+            for (int i = 0; i < numSamples; ++i)
+                step (i);
+
+            return;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (--refreshCountdown <= 0)
+            {
+                setParameters (true, cutoffBlock[i], resonanceBlock[i]);
+                other.setParameters (true, cutoffBlock[i], resonanceBlock[i]);
+                refreshCountdown = refreshInterval;
+            }
+
+            step (i);
+        }
+        other.refreshCountdown = refreshCountdown;
     }
 
     /** The display name of a three-mode model: mode 0, mode 1, any other mode. */

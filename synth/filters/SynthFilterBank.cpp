@@ -17,6 +17,8 @@
 #include "synth/filters/TPTLP2Filter.h"
 #include "synth/filters/VocalPhilter.h"
 
+#include <algorithm>
+
 SynthFilterBank::SynthFilterBank()
 {
     // The order is the type parameter's and so part of every stored sound: never reorder.
@@ -104,6 +106,41 @@ void SynthFilterBank::process (float* io, const float* cutoff, const float* reso
     if (selected->isActive())
         selected->processBlock (io, cutoff, resonance, numSamples);
 
+    drive (io, numSamples);
+}
+
+void SynthFilterBank::processPair (SynthFilterBank& rightBank, float* left, float* right, const float* cutoff,
+                                   const float* resonance, int numSamples)
+{
+    const auto index = std::find_if (filters.begin(), filters.end(),
+                                     [this] (const auto& filter) { return filter.get() == selected; }) -
+                       filters.begin();
+    const auto paired =
+        selected != nullptr && rightBank.selected == rightBank.filters[(size_t) index].get() &&
+        selected->isActive() && rightBank.selected->isActive() &&
+        selected->processPairBlock (*rightBank.selected, left, right, cutoff, resonance, numSamples);
+    if (!paired)
+    {
+        process (left, cutoff, resonance, numSamples);
+        rightBank.process (right, cutoff, resonance, numSamples);
+        return;
+    }
+
+    const auto bothSteady = !driveRamp.isSmoothing() && !rightBank.driveRamp.isSmoothing() &&
+                            driveRamp.getTargetValue() == driveStage.getDrive() &&
+                            rightBank.driveRamp.getTargetValue() == rightBank.driveStage.getDrive();
+    if (bothSteady && driveStage.getDrive() > 0.0f && driveStage.matches (rightBank.driveStage))
+    {
+        driveStage.processPair (rightBank.driveStage, left, right, numSamples);
+        return;
+    }
+
+    drive (left, numSamples);
+    rightBank.drive (right, numSamples);
+}
+
+void SynthFilterBank::drive (float* io, int numSamples) noexcept
+{
     if (driveRamp.isSmoothing())
     {
         // Per sample while the ramp runs; a ramp that ends inside the block leaves the rest at the target.

@@ -39,6 +39,11 @@ public:
         sample; the left and right banks of a slot may share them. */
     void process (float* io, const float* cutoff, const float* resonance, int numSamples);
 
+    /** process() on this bank with left and on right (the slot's other channel) with right,
+        with the controls both share; a model with a two-channel step runs both at once. */
+    void processPair (SynthFilterBank& rightBank, float* left, float* right, const float* cutoff,
+                      const float* resonance, int numSamples);
+
     /** The selected model, or nullptr for none. */
     SynthFilter* getSelected() const noexcept { return selected; }
 
@@ -53,6 +58,8 @@ public:
     bool isDriveRamping() const noexcept { return driveRamp.isSmoothing(); }
 
 private:
+    void drive (float* io, int numSamples) noexcept;
+
     std::vector<std::unique_ptr<SynthFilter>> filters;
     SynthFilter* selected = nullptr;
     FilterDriveStage driveStage;

@@ -25,3 +25,45 @@ void TPTLP2Filter::updateCoefficients()
     k = 1.0f / resonance;
     h = FilterShaping::svfInputGain (g, k);
 }
+
+bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                                const float* resonanceBlock, int numSamples)
+{
+    auto& r = static_cast<TPTLP2Filter&> (other);
+    using V = SimdFloat4;
+
+    // Lane 0 is this channel, lane 1 the other; processSample() step for step in each lane.
+    auto band = V::set (s1, r.s1, 0.0f, 0.0f), low = V::set (s2, r.s2, 0.0f, 0.0f);
+    alignas (16) float out[4];
+
+    runPairBlock (other, cutoffBlock, resonanceBlock, numSamples, [&] (int i) {
+        const V gv (g), kv (k), hv (h);
+        const auto x = V::set (left[i], right[i], 0.0f, 0.0f);
+
+        // FilterShaping::svfStep
+        const auto hp = hv * (x - kv * band - gv * band - low);
+        const auto bp = band + gv * hp;
+        band = bp + gv * hp;
+        const auto lp = low + gv * bp;
+        low = lp + gv * bp;
+
+        if (saturated)
+        {
+            band = FilterShaping::rationalTanh (band);
+            low = FilterShaping::rationalTanh (low);
+        }
+
+        (mode == lowPass ? lp : (mode == highPass ? hp : bp)).store (out);
+        left[i] = out[0];
+        right[i] = out[1];
+    });
+
+    alignas (16) float lanes[4];
+    band.store (lanes);
+    s1 = lanes[0];
+    r.s1 = lanes[1];
+    low.store (lanes);
+    s2 = lanes[0];
+    r.s2 = lanes[1];
+    return true;
+}

@@ -13,6 +13,8 @@ public:
 
     void reset() override;
     void updateCoefficients() override;
+    bool processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                      const float* resonanceBlock, int numSamples) override;
 
     inline float processSample (float x) noexcept
     {

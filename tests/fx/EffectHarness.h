@@ -46,6 +46,8 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::limiter,   0.3},
         {FxTypes::volumeShaper, 0.1},
         {FxTypes::expander,  0.3},
+        {FxTypes::multiComp,    0.3},
+        {FxTypes::multiLimiter, 0.3},
         // The nine distortion entries, 7 "WShaper" to 15 "Brassify": strong feedback makes their
         // combs oscillate at the resonance, the tape hisses.
         {7,  0.2, 1.0f}, {8,  0.2, 1.0f}, {9,  0.2, 1.0f}, {10, 0.2, 1.0f}, {11, 0.2, 1.0f},

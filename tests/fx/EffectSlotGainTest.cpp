@@ -85,7 +85,8 @@ TEST_P (EffectSlotGain, TheOutputGainFollowsTheDecibelLaw)
 INSTANTIATE_TEST_SUITE_P (Units, EffectSlotGain,
                           ::testing::Values (FxTypes::chorus, FxTypes::phaser, FxTypes::ensemble,
                                              FxTypes::disperser, FxTypes::comp, FxTypes::limiter,
-                                             FxTypes::volumeShaper, FxTypes::expander),
+                                             FxTypes::volumeShaper, FxTypes::expander, FxTypes::multiComp,
+                                             FxTypes::multiLimiter),
                           [] (const ::testing::TestParamInfo<FxType>& info) {
                               return getFxTypeName (info.param).removeCharacters (" .").toStdString();
                           });

@@ -49,7 +49,9 @@ TEST_P (EffectUnitState, TheSlotsControlsSurviveTheState)
 INSTANTIATE_TEST_SUITE_P (Units, EffectUnitState,
                           ::testing::Values (FxTypes::chorus, FxTypes::phaser, FxTypes::ensemble,
                                              FxTypes::comp, FxTypes::limiter, FxTypes::volumeShaper,
-                                             FxTypes::expander),
+                                             FxTypes::expander, FxTypes::multiComp, FxTypes::multiLimiter,
+                                             FxTypes::hall, FxTypes::delay, FxTypes::pingPong, FxTypes::plate,
+                                             FxTypes::hallmaker, FxTypes::dualDelay),
                           [] (const ::testing::TestParamInfo<FxType>& info) {
-                              return getFxTypeName (info.param).removeCharacters (" .").toStdString();
+                              return getFxTypeName (info.param).removeCharacters (" .-").toStdString();
                           });

@@ -98,6 +98,15 @@ TEST_F (FxFactory, EveryTypeResetsTheControlLabels)
     EXPECT_EQ (labels[1]->displayName, "Abc - CTRL 2");
 }
 
+TEST_F (FxFactory, EveryNamedTypeOfTheMenuIsAUnit)
+{
+    auto& slot = *chain.inserts[0];
+    for (FxType type = 1; type < FxTypes::numTypes; ++type)
+        if (type != FxTypes::unnamed)
+            EXPECT_NE (FxModule::createFxProcessor (slot, slot.parameters, type), nullptr)
+                << getFxTypeName (type);
+}
+
 TEST_F (FxFactory, BuildsADistinctUnitEachTime)
 {
     auto& slot = *chain.inserts[1];

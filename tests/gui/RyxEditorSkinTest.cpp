@@ -67,6 +67,28 @@ TEST_F (RyxEditorSkinTest, TheAboutBoxKeepsItsSizeInBothDensities)
     }
 }
 
+TEST_F (RyxEditorSkinTest, TheTimerReloadsOnceWhenTheDisplayDensityChanges)
+{
+    auto editor = makeEditor();
+    ASSERT_FALSE (editor->isOnHighDensityDisplay()); // Xvfb's one display is of normal density
+
+    // As if the window had been on a dense display and was moved onto this one.
+    editor->highDensityDisplay = true;
+    editor->skinChanged ({}, false);
+    ASSERT_TRUE (editor->aboutComp.isHighResolutionImage());
+    editor->timerCallback();
+    EXPECT_FALSE (editor->highDensityDisplay);
+    EXPECT_FALSE (editor->defaultLookAndFeel->highDensityDisplay);
+    EXPECT_FALSE (editor->aboutComp.isHighResolutionImage());
+    EXPECT_EQ (editor->aboutComp.getWidth(), 440);
+
+    // Ticks without a change reload nothing (a reload would centre the about box again).
+    editor->aboutComp.setTopLeftPosition (0, 0);
+    editor->timerCallback();
+    editor->timerCallback();
+    EXPECT_EQ (editor->aboutComp.getPosition(), juce::Point<int>());
+}
+
 TEST_F (RyxEditorSkinTest, AReloadOnAnotherThreadHappensOnTheMessageThread)
 {
     auto editor = makeEditor();

@@ -51,6 +51,8 @@ const SlotCase slotCases[] = {
     {19, "Hallmaker",   3, 1.0f, true},  // drive
     {26, "Convolution", 1, 0.0f, true},  // low-pass down to 1250 Hz
     {27, "DualDelay",   7, 0.3f, true},  // low-pass in the loop
+    {22, "MultiComp",   5, 0.0f, true},  // middle band's threshold at -40 dB
+    {21, "MultiLim",    5, 0.0f, true},  // middle band's threshold at -40 dB
 };
 // clang-format on
 
