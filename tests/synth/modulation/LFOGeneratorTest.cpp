@@ -59,7 +59,9 @@ int countSteps (const std::vector<float>& v)
 {
     int steps = 0;
     for (size_t i = 2; i < v.size(); ++i)
-        if (std::abs (v[i] - v[i - 1]) > 1.0e-4f && std::abs (v[i - 1] - v[i - 2]) < 1.0e-7f)
+        // A step is any clear change after a held value; the bar sits low because two random
+        // draws now and then land within 1e-4 of each other.
+        if (std::abs (v[i] - v[i - 1]) > 1.0e-6f && std::abs (v[i - 1] - v[i - 2]) < 1.0e-7f)
             ++steps;
     return steps;
 }
