@@ -26,6 +26,10 @@ public:
 
     SkinArtList art;
     SkinLayout main, cmd, fx, arp, oscMixer;
+    /** The effect pages' layouts, each with its folder inside the effect folder. */
+    std::vector<std::pair<juce::String, SkinLayout>> fxPages;
+    /** The effect keys and the folder of each ("FxLayoutFolders"). */
+    juce::StringPairArray fxLayoutFolders;
 
     /** The layouts with the sub-folder each is written to ("" for the skin folder). */
     std::vector<std::pair<juce::String, const SkinLayout*>> layouts() const;
@@ -40,6 +44,7 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addFxPages (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
