@@ -25,7 +25,9 @@ public:
     explicit DefaultSkin (const SkinTypefaces& fonts);
 
     SkinArtList art;
-    SkinLayout main, cmd, fx, arp, oscMixer;
+    SkinLayout main, cmd, fx, oscMixer;
+    /** The arpeggiator page's layout, in that page's own format ("Arp/layout.xml"). */
+    juce::XmlElement arpSequencer{"arpSequencerlayout"};
 
     /** The layouts with the sub-folder each is written to ("" for the skin folder). */
     std::vector<std::pair<juce::String, const SkinLayout*>> layouts() const;
@@ -40,6 +42,7 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addArp (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
