@@ -148,7 +148,9 @@ void ArpEditor::loadSequencerLayout (const juce::File& layoutFile, bool useDoubl
             else if (auto* button = dynamic_cast<StripImageButton*> (child))
                 button->setImage (loaded.image, loaded.doubled);
             else if (auto* slider = dynamic_cast<StripImageSlider*> (child))
-                slider->setImage (loaded.image, loaded.doubled, scale, false);
+                // A strip without a disabled column unless the layout says it has one.
+                slider->setImage (loaded.image, loaded.doubled, scale,
+                                  comp->getBoolAttribute ("hasDisabledImages"));
             else if (auto* wrapper = dynamic_cast<ParamButton*> (child))
             {
                 if (auto* inner = dynamic_cast<StripImageButton*> (wrapper->getButton()))

@@ -1,6 +1,7 @@
 #include "DefaultSkin.h"
 
 #include "DefaultSkinGeometry.h"
+#include "DefaultSkinImages.h"
 #include "SkinControlArt.h"
 #include "SkinPalette.h"
 #include "SkinPanelPainter.h"
@@ -179,17 +180,6 @@ void DefaultSkin::addArp (const SkinTypefaces& fonts)
     };
     // clang-format on
 
-    // The page's knobs read one column of frames (no disabled column).
-    const juce::String knobFile = "Images/arp_knob.png";
-    add (SkinArt::draw (knobFile, SkinArt::Kind::knobStrip, SkinControlArt::knobFrames, 28,
-                        28 * SkinControlArt::knobFrames, [] (juce::Graphics& g) {
-                            for (int i = 0; i < SkinControlArt::knobFrames; ++i)
-                                SkinControlArt::drawKnob (g, {0.0f, 28.0f * (float) i, 28.0f, 28.0f},
-                                                          (float) i /
-                                                              (float) (SkinControlArt::knobFrames - 1),
-                                                          SkinControlArt::KnobRange::unipolar, true);
-                        }));
-
     auto& root = arpSequencer;
     root.deleteAllChildElements();
     auto& background = comp (root, "background", {});
@@ -237,7 +227,8 @@ void DefaultSkin::addArp (const SkinTypefaces& fonts)
         }
         else if (name == "gateLength" || name == "swingValue" || name.startsWith ("arpTargetSendKnob"))
         {
-            e.setAttribute ("source", shared (knobFile));
+            e.setAttribute ("source", shared (DefaultSkinImages::knob28));
+            e.setAttribute ("hasDisabledImages", 1);
         }
     }
 
