@@ -139,7 +139,7 @@ void RyxEditor::updateControlInfo (juce::Component* component, bool clear)
         return;
 
     juce::Array<const ParamTab*> groups;
-    groups.add (cmdEditorPage != nullptr ? cmdEditorPage->paramTab : nullptr);
+    groups.add (cmdEditorPage != nullptr ? cmdEditorPage->strumDirectionTabs.get() : nullptr);
     groups.add (filtersPanel != nullptr ? filtersPanel->paramTab : nullptr);
     for (auto* panel : wavetableOscPanels)
     {

@@ -2,6 +2,7 @@
 #include "gui/RyxEditor.h"
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/arp/ArpEditor.h"
+#include "gui/chords/CMDEditor.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -109,6 +110,11 @@ void RyxEditor::applySkinToPanels()
             SkinLayoutLoader::loadLayoutFile (oscMixer.get(), folder.getChildFile ("layout.xml"),
                                               highDensityDisplay, uiScale);
     }
+    if (cmdEditorPage != nullptr)
+        if (const auto cmdLayout = skin.getCmdLayoutFile (processor.getActiveSkin());
+            cmdLayout.existsAsFile())
+            SkinLayoutLoader::loadLayoutFile (cmdEditorPage, cmdLayout, highDensityDisplay || uiScale > 1.0f,
+                                              uiScale);
     if (arpEditorPage != nullptr && skinFolder != juce::File())
     {
         const auto folder = SkinPaths::resolve (skinFolder, skin.arpFolder);

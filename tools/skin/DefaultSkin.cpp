@@ -12,12 +12,13 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addPopups (fonts);
     addMixer (fonts);
     addArp (fonts);
+    addChords (fonts);
     addEntries();
 }
 
 std::vector<std::pair<juce::String, const SkinLayout*>> DefaultSkin::layouts() const
 {
-    return {{"", &main}, {"CMD", &cmd}, {"FX", &fx}, {"OscMixer", &oscMixer}};
+    return {{"", &main}, {"CMD", &cmd}, {"CMD/default", &cmdDefault}, {"FX", &fx}, {"OscMixer", &oscMixer}};
 }
 
 void DefaultSkin::add (SkinArt a)

@@ -25,7 +25,7 @@ public:
     explicit DefaultSkin (const SkinTypefaces& fonts);
 
     SkinArtList art;
-    SkinLayout main, cmd, fx, oscMixer;
+    SkinLayout main, cmd, cmdDefault, fx, oscMixer;
     /** The arpeggiator page's layout, in that page's own format ("Arp/layout.xml"). */
     juce::XmlElement arpSequencer{"arpSequencerlayout"};
 
@@ -43,6 +43,7 @@ private:
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addArp (const SkinTypefaces& fonts);
+    void addChords (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */

@@ -52,7 +52,7 @@ const Control controls[] = {
     { "pasteButton4",        { 465, 42, 19, 14 }, "" },
     { "copyFirstHalf",       { 500, 24, 72, 14 }, "" },
     { "clearButton",         { 500, 42, 72, 14 }, "" },
-    { "presetNavArrows",     { 300, 4, 32, 14 }, "" },
+    { "presetNavArrows",     { 304, 4, 28, 14 }, "" },
     { "presetList",          { 334, 4, 150, 14 }, "" },
     { "saveAsPreset",        { 488, 4, 40, 14 }, "" },
     { "arpPresetLockButton", { 532, 4, 40, 14 }, "" },
@@ -65,11 +65,11 @@ const Control controls[] = {
     { "sequenceLength",      { 336, 190, 32, 18 }, "Steps" },
     { "beatValueSelector",   { 374, 190, 40, 18 }, "Rate" },
     { "bpmSlider",           { 420, 190, 48, 18 }, "BPM" },
-    { "bpmArrows",           { 470, 192, 30, 14 }, "" },
-    { "arpTargetComboBoxArrows1", { 538, 178, 30, 14 }, "" },
+    { "bpmArrows",           { 472, 192, 28, 14 }, "" },
+    { "arpTargetComboBoxArrows1", { 540, 178, 28, 14 }, "" },
     { "arpTargetComboBox1",  { 570, 178, 96, 14 }, "" },
     { "arpTargetSendKnob1",  { 670, 176, 18, 18 }, "" },
-    { "arpTargetComboBoxArrows2", { 538, 198, 30, 14 }, "" },
+    { "arpTargetComboBoxArrows2", { 540, 198, 28, 14 }, "" },
     { "arpTargetComboBox2",  { 570, 198, 96, 14 }, "" },
     { "arpTargetSendKnob2",  { 670, 196, 18, 18 }, "" },
 };
@@ -222,8 +222,8 @@ void DefaultSkin::addArp (const SkinTypefaces& fonts)
         else if (name.endsWith ("Arrows"))
         {
             // Arrows take their left image from "source" and their right one from "rightSource".
-            e.setAttribute ("source", button ("Images/arp_arrow_left.png", "<", {0, 0, 14, 14}, false));
-            e.setAttribute ("rightSource", button ("Images/arp_arrow_right.png", ">", {0, 0, 14, 14}, false));
+            e.setAttribute ("source", button ("Images/arrow_left.png", "<", {0, 0, 14, 14}, false));
+            e.setAttribute ("rightSource", button ("Images/arrow_right.png", ">", {0, 0, 14, 14}, false));
         }
         else if (name == "gateLength" || name == "swingValue" || name.startsWith ("arpTargetSendKnob"))
         {
