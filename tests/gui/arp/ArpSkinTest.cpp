@@ -42,6 +42,15 @@ TEST_F (ArpSkinTest, EveryChildOfThePageHasItsPlaceInsideThePageAtEveryScale)
         EXPECT_EQ (placed, 47);
         // One bar of the grid fills the grid's view.
         EXPECT_EQ (page.noteMatrix->getViewWidth(), juce::roundToInt (16 * 42 * (float) percent / 100.0f));
+        if (percent == 100)
+        {
+            runMessageLoopFor (150);
+            for (ParamSlider* slider :
+                 {page.sequenceLength.get(), (ParamSlider*) page.bpmSlider.get(),
+                  page.beatValueSelector.get(), page.gateLength.get(), page.swingValue.get()})
+                slider->timerCallback();
+            ComponentSnapshot::save (page, "arp-octave-100", juce::Colours::black);
+        }
     }
 
     // A click flashes its button down for 100 ms; off screen the parameter widgets do not poll: show their values once.

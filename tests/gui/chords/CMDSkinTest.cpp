@@ -43,6 +43,11 @@ TEST_F (CMDSkinTest, ThePageAndThePanelHaveEveryChildPlacedAtEveryScale)
             }
             EXPECT_EQ (placed, parent == &page ? 24 : 7);
         }
+        if (percent == 100)
+        {
+            ComponentSnapshot::save (page, "cmd-page-100", juce::Colours::black);
+            ComponentSnapshot::save (panel, "cmd-front-panel-100", juce::Colours::black);
+        }
     }
 
     runMessageLoopFor (150);
