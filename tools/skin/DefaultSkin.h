@@ -38,12 +38,12 @@ public:
 
 private:
     void addControls (const SkinTypefaces& fonts);
+    void addArp (const SkinTypefaces& fonts);
+    void addChords (const SkinTypefaces& fonts);
     void addEditor (const SkinTypefaces& fonts);
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
-    void addArp (const SkinTypefaces& fonts);
-    void addChords (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
