@@ -62,9 +62,9 @@ void RyxEditor::importSamplerFile (int samplerSlot, const juce::File& file)
         processor.synth.loadSamplerSample (samplerSlot, file.getFullPathName());
         return;
     }
-    samplerCopyPopup.slot = samplerSlot;
-    samplerCopyPopup.fileToCopy = file.getFullPathName();
-    samplerCopyPopup.startFolderScan();
+    samplerCopyPopup.oscillatorIndex = samplerSlot;
+    samplerCopyPopup.fileToCopy = file;
+    samplerCopyPopup.startScan();
     samplerCopyPopup.setVisible (true);
     samplerCopyPopup.toFront (true);
 }

@@ -92,22 +92,24 @@ TEST_F (RyxEditorDropTest, AFileFromElsewhereIsCopiedOnlyWhenConfirmed)
     auto& popup = editor->samplerCopyPopup;
     const auto outside = fileIn (roots.userRoot().getChildFile ("Downloads"), "loop.wav");
     const auto userFolder = RyxOscFiles::getUserSamplerOscFolder();
-    userFolder.createDirectory();
+    const auto imported = userFolder.getChildFile ("Imported");
+    imported.createDirectory();
 
     editor->importSamplerFile (2, outside);
     EXPECT_TRUE (popup.isVisible());
-    EXPECT_EQ (popup.slot, 2);
-    EXPECT_EQ (popup.fileToCopy, outside.getFullPathName());
+    EXPECT_EQ (popup.oscillatorIndex, 2);
+    EXPECT_EQ (popup.fileToCopy, outside);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return popup.folderComboBox.getSelectedId() > 0; }));
 
     popup.buttonClicked (&popup.cancelButton);
     runMessageLoopUntil ([&] { return !popup.isVisible(); });
     EXPECT_FALSE (popup.isVisible());
-    EXPECT_FALSE (userFolder.getChildFile ("loop.wav").exists());
+    EXPECT_FALSE (imported.getChildFile ("loop.wav").exists());
 
     editor->importSamplerFile (2, outside);
     popup.buttonClicked (&popup.okButton);
     runMessageLoopUntil ([&] { return !popup.isVisible(); });
-    const auto copy = userFolder.getChildFile ("loop.wav");
+    const auto copy = imported.getChildFile ("loop.wav");
     EXPECT_TRUE (copy.existsAsFile());
     EXPECT_EQ (sampler (2), copy.getFullPathName());
 
