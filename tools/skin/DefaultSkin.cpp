@@ -9,6 +9,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addControls (fonts);
     // Panels whose captions the editor's background draws come before it.
     addWavetablePanel();
+    addSamplerPanel();
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);

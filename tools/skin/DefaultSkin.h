@@ -45,6 +45,7 @@ private:
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addWavetablePanel();
+    void addSamplerPanel();
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
