@@ -105,6 +105,11 @@ TEST_F (ChordPage, ListsPresetsInNaturalOrderWithFoldersAndLoadsThem)
     EXPECT_EQ (cmd().getChordOfInputNote (50), juce::Array<int> ({50, 53}));
     EXPECT_EQ (page->presetsComboBox.getSelectedId(), 2);
 
+    // A folder that links back to its parent is listed once, not followed for ever.
+    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("sub").getChildFile ("loop"), true));
+    page->refreshPresetList();
+    EXPECT_LT (page->presetPaths.size(), 40);
+
     page->cmdPresetChanged (folder.getChildFile ("B.xml").getFullPathName());
     EXPECT_EQ (page->presetsComboBox.getSelectedId(), 2);
     page->cmdPresetChanged ({});
