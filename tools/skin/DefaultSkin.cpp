@@ -9,10 +9,13 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addControls (fonts);
     // Panels whose captions the editor's background draws come before it.
     addWavetablePanel();
+    addSamplerPanel();
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);
     addMixer (fonts);
+    addArp (fonts);
+    addChords (fonts);
     addFxPages (fonts);
     addEntries();
 }
@@ -20,7 +23,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
 std::vector<std::pair<juce::String, const SkinLayout*>> DefaultSkin::layouts() const
 {
     std::vector<std::pair<juce::String, const SkinLayout*>> all{
-        {"", &main}, {"CMD", &cmd}, {"FX", &fx}, {"Arp", &arp}, {"OscMixer", &oscMixer}};
+        {"", &main}, {"CMD", &cmd}, {"CMD/default", &cmdDefault}, {"FX", &fx}, {"OscMixer", &oscMixer}};
     for (const auto& [folder, layout] : fxPages)
         all.emplace_back ("FX/" + folder, &layout);
     return all;
@@ -123,6 +126,11 @@ juce::Array<juce::File> DefaultSkin::write (const juce::File& skinsFolder,
             return {};
         written.add (file);
     }
+    if (const auto arpFile = folder.getChildFile ("Arp/layout.xml");
+        arpFile.getParentDirectory().createDirectory() && arpSequencer.writeTo (arpFile))
+        written.add (arpFile);
+    else
+        return {};
 
     const auto fonts = folder.getChildFile ("Fonts");
     const std::pair<juce::File, juce::File> copies[] = {
