@@ -50,6 +50,9 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
     savePresetContainer = std::make_unique<RyxSavePresetContainer> (*savePresetComp);
     editor->addChildComponent (*savePresetContainer);
 
+    for (auto* button :
+         {&savePresetButton, &saveAsPresetButton, &settingsButton, &helpButton, &initButton, &menuButton})
+        button->hasOverFrames = true;
     for (auto* button : {&saveAsPresetButton, &settingsButton, &helpButton, &initButton, &menuButton})
     {
         addAndMakeVisible (button);

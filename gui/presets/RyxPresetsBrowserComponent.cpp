@@ -79,6 +79,9 @@ RyxPresetsBrowserComponent::RyxPresetsBrowserComponent (PresetsList* database, R
     tagEditor->setPresetsList (presetsList);
     tagEditor->setName ("tagEditor");
 
+    for (auto* button :
+         {&userTagPlusButton, &userTagMinusButton, &editOpenButton, &editCloseButton, &refreshButton})
+        button->hasOverFrames = true;
     for (auto* button : {&editOpenButton, &editCloseButton, &userTagPlusButton, &userTagMinusButton})
     {
         addChildComponent (button);

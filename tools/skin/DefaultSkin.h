@@ -40,6 +40,9 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addPresets (const SkinTypefaces& fonts);
+    void addSavePanel (const SkinTypefaces& fonts);
+    void addBrowser (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
