@@ -6,6 +6,8 @@
 namespace
 {
 constexpr const char* browserName = "PresetsBrowser";
+/** The prefix that names the browser's macro strip apart from the editor's. */
+constexpr const char* macroPrefix = "PresetBrowser";
 constexpr const char* removeMenuHeader = "--Remove User Tags--";
 constexpr int userTagsItemId = 1, authorItemId = 2;
 
@@ -105,11 +107,11 @@ RyxPresetsBrowserComponent::RyxPresetsBrowserComponent (PresetsList* database, R
 
     // Named apart from the editor's own macro panel, so that the skin places them here.
     addAndMakeVisible (macrosComponent);
-    macrosComponent.setName (juce::String (browserName) + "MacrosComp");
+    macrosComponent.setName (juce::String (macroPrefix) + "MacrosComp");
     for (int k = 0; k < macrosComponent.knobs.size(); ++k)
     {
-        macrosComponent.knobs[k]->setName (juce::String (browserName) + "MacroKnob" + juce::String (k + 1));
-        macrosComponent.labels[(size_t) k].setName (juce::String (browserName) + "MacroNameLabel" +
+        macrosComponent.knobs[k]->setName (juce::String (macroPrefix) + "MacroKnob" + juce::String (k + 1));
+        macrosComponent.labels[(size_t) k].setName (juce::String (macroPrefix) + "MacroNameLabel" +
                                                     juce::String (k + 1));
     }
 
@@ -198,7 +200,7 @@ void RyxPresetsBrowserComponent::buttonClicked (juce::Button* button)
     }
     else if (button == &userTagPlusButton)
     {
-        addUserTagComp.nameEditor.clear();
+        addUserTagComp.nameEditor.setText ({}, false);
         addUserTagComp.okButton.setEnabled (false);
         addUserTagComp.setVisible (true);
         addUserTagComp.toFront (true);

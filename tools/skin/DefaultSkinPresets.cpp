@@ -258,16 +258,16 @@ void DefaultSkin::addBrowser (const SkinTypefaces& fonts)
     main.place ("presetListComponent", browser, tableArea).inset = true;
     // clang-format on
 
-    const auto macros = juce::String (browser) + "MacrosComp";
+    const juce::String macroPrefix = "PresetBrowser", macros = macroPrefix + "MacrosComp";
     main.place (macros, browser, macroArea).container = true;
     for (int i = 0; i < 4; ++i)
     {
         const auto n = juce::String (i + 1);
-        auto& knob = main.place (juce::String (browser) + "MacroKnob" + n, macros, {14 + i * 40, 26, 28, 28},
+        auto& knob = main.place (macroPrefix + "MacroKnob" + n, macros, {14 + i * 40, 26, 28, 28},
                                  "Images/knob_28.png");
         knob.hasDisabledImages = true;
-        knob.labelledBy = juce::String (browser) + "MacroNameLabel" + n;
-        main.place (juce::String (browser) + "MacroNameLabel" + n, macros, {8 + i * 40, 56, 40, 20});
+        knob.labelledBy = macroPrefix + "MacroNameLabel" + n;
+        main.place (macroPrefix + "MacroNameLabel" + n, macros, {8 + i * 40, 56, 40, 20});
     }
 
     // The two tag dialogs, over the middle of the browser.
