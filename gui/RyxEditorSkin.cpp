@@ -1,6 +1,7 @@
 // RyxEditor's skin reload: the skin, the looks and every panel that keeps its own look or layout.
 #include "gui/RyxEditor.h"
 #include "gui/RyxOscMixerComponent.h"
+#include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -60,6 +61,11 @@ void RyxEditor::reloadSkin()
                                  around.getY() + around.getHeight() / 2);
 
     skin.applyColours (look);
+    if (gEnvBigComponent != nullptr)
+    {
+        gEnvBigComponent->setColour (GEnvFunctionComp::curveColourId, skin.bigGenvColour);
+        gEnvBigComponent->setColour (GEnvFunctionComp::highlightColourId, skin.bigGenvSelectedColour);
+    }
     for (auto* meter : {masterMeterL.get(), masterMeterR.get()})
         if (meter != nullptr)
             meter->setColour (PeakMeterComponent::meterColourId, skin.masterMeterColour);

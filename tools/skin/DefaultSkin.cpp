@@ -7,6 +7,7 @@
 DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
 {
     addControls (fonts);
+    addSections (fonts); // before the editor's background, which draws their wells and captions
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);

@@ -134,18 +134,7 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
                             g.fillRect (0, single, pageW, stack.getHeight() - 2 * single);
                         }));
 
-    // The large panels that open over the editor.
-    const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
-                    gEnv.getBottom() - filter.getY()};
-    main.place ("gEnvBigComponent", editor, bigGEnv, "Images/genv_editor.png").overlay = true;
-    add (SkinPanelPainter::panel ("Images/genv_editor.png", bigGEnv.getWidth(), bigGEnv.getHeight(),
-                                  "G-Env editor", fonts, [=] (juce::Graphics& g) {
-                                      SkinPanelPainter::well (
-                                          g, juce::Rectangle<float> (8.0f, 28.0f,
-                                                                     (float) bigGEnv.getWidth() - 16.0f,
-                                                                     (float) bigGEnv.getHeight() - 36.0f));
-                                  }));
-
+    // The large panels that open over the editor (the G-Env editor with the section panels).
     const R browser{oscillator.getX(), oscillator.getY(), filter.getRight() - oscillator.getX(),
                     sampler.getBottom() - oscillator.getY()};
     main.place ("TablesBrowser", editor, browser, "Images/tables_browser.png").overlay = true;
