@@ -15,7 +15,7 @@ jobs="${RYX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 packages=(cmake make g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
-          libfreetype-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev
+          libfreetype-dev libasound2-dev libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
           libgtest-dev libbenchmark-dev xvfb xauth clang-format git
           fontforge python3-fontforge fonts-dejavu-core)

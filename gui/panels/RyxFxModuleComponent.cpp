@@ -2,6 +2,7 @@
 
 #include "fx/FxModule.h"
 #include "fx/FxTypes.h"
+#include "gui/fx/FxPageFactory.h"
 #include "gui/panels/PanelPlaceholder.h"
 #include "gui/widgets/RyxLookNames.h"
 
@@ -28,9 +29,33 @@ RyxFxModuleComponent::RyxFxModuleComponent (FxModule* s, const juce::Array<Plugi
         label->setJustificationType (juce::Justification::centred);
         addAndMakeVisible (label);
     }
+    fxTypeChanged (slot, slot->getFxType());
+    slot->addListener (this);
 }
 
-RyxFxModuleComponent::~RyxFxModuleComponent() = default;
+RyxFxModuleComponent::~RyxFxModuleComponent()
+{
+    slot->removeListener (this);
+    effectPage.reset();
+}
+
+void RyxFxModuleComponent::fxTypeAboutToChange (FxModule*)
+{
+    effectPage.reset();
+}
+
+void RyxFxModuleComponent::fxTypeChanged (FxModule*, int)
+{
+    effectPage.reset();
+    if (slot->unit != nullptr)
+        effectPage = createFxPage (*slot->unit, slot->getFxType());
+    if (effectPage != nullptr)
+    {
+        addAndMakeVisible (*effectPage, 0);
+        resized();
+    }
+    repaint();
+}
 
 void RyxFxModuleComponent::loadFxLayout (const juce::String&)
 {
@@ -44,6 +69,8 @@ void RyxFxModuleComponent::paint (juce::Graphics& g)
 
 void RyxFxModuleComponent::resized()
 {
+    if (effectPage != nullptr)
+        effectPage->setBounds (getLocalBounds());
     // The send knobs sit in the page's bottom right corner, in order.
     for (int i = 0; i < sendKnobs.size(); ++i)
     {

@@ -1,30 +1,12 @@
-#include "HostFixture.h"
-#include "support/MessageLoop.h"
+#include "EditorHostFixture.h"
 
 #include <cmath>
 
 namespace
 {
-/** The built bundle with the Default skin installed and OpenGL off (Xvfb has none), as the
-    settings of a user who has run the plug-in before would say. */
-class EditorHostTest : public HostFixture
+class EditorHostTest : public EditorHostFixture
 {
 protected:
-    void prepareHome() override
-    {
-        const auto skins = home.getChildFile (".local/share/Virelo Works/RYX 2/GUI");
-        ASSERT_TRUE (juce::File (RYX_BUILT_SKINS_DIR)
-                         .getChildFile ("Default")
-                         .copyDirectoryTo (skins.getChildFile ("Default")));
-
-        juce::PropertiesFile::Options options;
-        options.storageFormat = juce::PropertiesFile::storeAsXML;
-        juce::PropertiesFile settings (home.getChildFile (".config/Virelo Works/RYX 2/RYX 2.settings"),
-                                       options);
-        settings.setValue ("noopengl", true);
-        ASSERT_TRUE (settings.save());
-    }
-
     void moveParametersAndRender (int round)
     {
         const auto& parameters = plugin->getParameters();

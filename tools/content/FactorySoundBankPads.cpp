@@ -49,6 +49,7 @@ std::vector<FactorySound> FactorySoundBank::pads()
              d.set ("numVoicesOsc0", 0.0f);
              d.sample (0, "Pads/Warm Pad_D#3.aif").set ("oscGainSamplerOsc0", -6.0f);
              d.set ("loopSamplerOsc0", 1.0f).set ("xFadeSamplerOsc0", 30.0f);
+             d.set ("retrigSamplerOsc0", 0.0f); // each voice enters the loop somewhere else
              d.table (1, "Analog/Sine.wav").set ("numVoicesOsc1", 1.0f).set ("oscGainOsc1", -20.0f);
              d.set ("octaveOsc1", -1.0f);
              d.filter (0, "LP 12").set ("freqFilter0", 3000.0f).set ("resFilter0", 0.5f);

@@ -67,7 +67,9 @@ SoundDesigner& SoundDesigner::sample (int sampler, const juce::String& relativeP
         fail ("sample " + relativePath);
     else
         p.synth.loadSamplerSample (sampler, file.getFullPathName());
-    return *this;
+    // A struck sample plays from its start; starting anywhere in it suits only looped material,
+    // which asks for that itself.
+    return set ("retrigSamplerOsc" + juce::String (sampler), 1.0f);
 }
 
 SoundDesigner& SoundDesigner::filter (int index, const juce::String& typeName)

@@ -7,7 +7,9 @@
 DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
 {
     addControls (fonts);
-    addSections (fonts); // before the editor's background, which draws their wells and captions
+    // Panels whose captions the editor's background draws come before it.
+    addSections (fonts);
+    addWavetablePanel();
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);

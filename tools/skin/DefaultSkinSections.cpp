@@ -2,6 +2,7 @@
 
 #include "DefaultSkinGeometry.h"
 #include "DefaultSkinImages.h"
+#include "SkinControlArt.h"
 #include "SkinPalette.h"
 #include "SkinPanelPainter.h"
 
@@ -24,53 +25,6 @@ constexpr int arrowSize = 16;
 const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
                 gEnv.getBottom() - filter.getY()};
 constexpr const char* bigGEnvImage = "Images/genv_editor.png";
-
-enum class Glyph
-{
-    left,
-    right,
-    minus,
-    plus
-};
-
-/** A small square push button with a glyph; the lower frame shows it pressed. */
-SkinArt glyphButton (const juce::String& file, Glyph glyphKind)
-{
-    return SkinArt::draw (file, SkinArt::Kind::twoFrames, 2, arrowSize, arrowSize * 2,
-                          [=] (juce::Graphics& g) {
-                              for (int down = 0; down < 2; ++down)
-                              {
-                                  const juce::Rectangle<float> frame (0.0f, (float) (down * arrowSize),
-                                                                      (float) arrowSize, (float) arrowSize);
-                                  g.setColour (down != 0 ? SkinPalette::buttonDown : SkinPalette::buttonFace);
-                                  g.fillRoundedRectangle (frame.reduced (0.5f), 2.5f);
-                                  g.setColour (down != 0 ? SkinPalette::accentDim : SkinPalette::buttonEdge);
-                                  g.drawRoundedRectangle (frame.reduced (0.5f), 2.5f, 1.0f);
-                                  const auto glyph = frame.withSizeKeepingCentre (5.0f, 8.0f);
-                                  const auto sign = frame.withSizeKeepingCentre (8.0f, 8.0f);
-                                  juce::Path p;
-                                  switch (glyphKind)
-                                  {
-                                      case Glyph::left:
-                                          p.addTriangle (glyph.getX(), glyph.getCentreY(), glyph.getRight(),
-                                                         glyph.getY(), glyph.getRight(), glyph.getBottom());
-                                          break;
-                                      case Glyph::right:
-                                          p.addTriangle (glyph.getRight(), glyph.getCentreY(), glyph.getX(),
-                                                         glyph.getY(), glyph.getX(), glyph.getBottom());
-                                          break;
-                                      case Glyph::plus:
-                                          p.addRectangle (sign.withSizeKeepingCentre (1.5f, 8.0f));
-                                          [[fallthrough]];
-                                      case Glyph::minus:
-                                          p.addRectangle (sign.withSizeKeepingCentre (8.0f, 1.5f));
-                                          break;
-                                  }
-                                  g.setColour (down != 0 ? SkinPalette::accent : SkinPalette::caption);
-                                  g.fillPath (p);
-                              }
-                          });
-}
 
 /** A menu with its arrows at both ends of one row: the arrows' component holds the two buttons
     (they size themselves), the menu sits between them. */
@@ -247,10 +201,11 @@ void placeBigGEnv (SkinLayout& layout, const std::map<juce::String, juce::String
 
 void DefaultSkin::addSections (const SkinTypefaces& fonts)
 {
-    add (glyphButton (leftArrow, Glyph::left));
-    add (glyphButton (rightArrow, Glyph::right));
-    add (glyphButton (minusButton, Glyph::minus));
-    add (glyphButton (plusButton, Glyph::plus));
+    using SkinControlArt::Icon;
+    add (SkinControlArt::iconButton (leftArrow, arrowSize, arrowSize, Icon::left));
+    add (SkinControlArt::iconButton (rightArrow, arrowSize, arrowSize, Icon::right));
+    add (SkinControlArt::iconButton (minusButton, arrowSize, arrowSize, Icon::minus));
+    add (SkinControlArt::iconButton (plusButton, arrowSize, arrowSize, Icon::plus));
 
     placeEnvelope (main, "AmpEnv", false);
     placeEnvelope (main, "FiltEnv", false);

@@ -41,7 +41,11 @@ enum class Icon
 {
     menu, // three lines: opens a menu
     close, // a cross
-    expand // two arrows apart: shows more
+    expand, // two arrows apart: shows more
+    left, // a triangle pointing left: one back
+    right, // a triangle pointing right: one on
+    minus, // one less
+    plus // one more
 };
 
 /** A push button (or a switch) drawn as an icon. */

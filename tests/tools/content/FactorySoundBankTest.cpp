@@ -64,6 +64,21 @@ std::pair<float, bool> playChord (RyxAudioProcessor& processor)
     }
     return {peak, finite};
 }
+/** The chord played on a fresh processor that has loaded the preset as a host loads a program. */
+std::pair<float, bool> playPreset (const juce::File& preset)
+{
+    const auto document = juce::parseXML (preset);
+    if (document == nullptr || document->getChildByName ("pluginParameters") == nullptr)
+    {
+        ADD_FAILURE() << preset.getFullPathName();
+        return {0.0f, false};
+    }
+    RyxAudioProcessor processor;
+    processor.getPresetManager().loadPresetFile (preset);
+    waitForTables (processor, *document->getChildByName ("pluginParameters"));
+    runMessageLoopFor (200); // what the loaders hand over on the message thread
+    return playChord (processor);
+}
 } // namespace
 
 TEST (FactorySoundBank, EverySoundIsFoundTaggedAndPlaysCleanly)
@@ -99,17 +114,34 @@ TEST (FactorySoundBank, EverySoundIsFoundTaggedAndPlaysCleanly)
         EXPECT_EQ (preset->rating, 0);
 
         // Loaded as the host loads a program: a chord sounds, clean and within full scale.
-        const auto document = juce::parseXML (preset->file);
-        ASSERT_NE (document, nullptr);
-        RyxAudioProcessor processor;
-        processor.getPresetManager().loadPresetFile (preset->file);
-        waitForTables (processor, *document->getChildByName ("pluginParameters"));
-        runMessageLoopFor (200); // what the loaders hand over on the message thread
-        const auto [peak, finite] = playChord (processor);
+        const auto [peak, finite] = playPreset (preset->file);
         EXPECT_TRUE (finite);
-        // Heard at all: the comb resonator's ring swings by more than 30 dB from one strike to
-        // the next, so the floor sits well below its quietest.
-        EXPECT_GT (peak, 0.001f);
+        EXPECT_GT (peak, 0.02f);
         EXPECT_LT (peak, 0.98f);
+    }
+}
+
+TEST (FactorySoundBank, StruckSamplesSoundAlikeOnEveryStrike)
+{
+    // A one-shot sample starting anywhere in itself made these sounds swing by tens of decibels
+    // from one note to the next (a decaying hit entered near its end is all but silent).
+    TempDataRoots roots;
+    ASSERT_FALSE (RyxFactoryContent::writeAll().isEmpty());
+    const auto sounds = getPresetsFolder().getChildFile (RyxAudioProcessor::soundPresetsFolder);
+    for (const auto* name : {"Comb Resonator", "Sampled Pluck", "Sampled Bells", "Sampled Sub Boom"})
+    {
+        SCOPED_TRACE (name);
+        const auto files =
+            sounds.findChildFiles (juce::File::findFiles, true, juce::String (name) + ".SndPr");
+        ASSERT_EQ (files.size(), 1);
+        float quietest = 1.0e9f, loudest = 0.0f;
+        for (int strike = 0; strike < 3; ++strike)
+        {
+            const auto peak = playPreset (files[0]).first;
+            quietest = juce::jmin (quietest, peak);
+            loudest = juce::jmax (loudest, peak);
+        }
+        EXPECT_GT (quietest, 0.01f);
+        EXPECT_LT (juce::Decibels::gainToDecibels (loudest / quietest), 1.0f);
     }
 }

@@ -1,0 +1,6 @@
+#include "gui/fx/FxPageFactory.h"
+
+std::unique_ptr<juce::AudioProcessorEditor> createFxPage (juce::AudioProcessor&, int)
+{
+    return nullptr;
+}
