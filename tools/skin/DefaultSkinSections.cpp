@@ -3,7 +3,6 @@
 #include "DefaultSkinGeometry.h"
 #include "DefaultSkinImages.h"
 #include "SkinControlArt.h"
-#include "SkinPalette.h"
 #include "SkinPanelPainter.h"
 
 #include <map>
