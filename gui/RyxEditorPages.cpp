@@ -130,7 +130,8 @@ void RyxEditor::buildMasterAndDevicePages()
     gEnvBigComponent = std::make_unique<RyxGEnvBigComponent> ("gEnvBigComponent", &processor);
     addChildComponent (*gEnvBigComponent);
 
-    modEditor = std::make_unique<RyxModulationsMatricesComponent> (this);
+    modEditor = std::make_unique<RyxModulationsMatricesComponent> (
+        this, processor.synth.macroMatrixTree.get(), processor.synth.modMatrixTree.get());
     addChildComponent (*modEditor);
     modEditor->setName ("modEditor");
 

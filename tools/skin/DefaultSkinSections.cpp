@@ -3,6 +3,7 @@
 #include "DefaultSkinGeometry.h"
 #include "DefaultSkinImages.h"
 #include "SkinControlArt.h"
+#include "SkinPalette.h"
 #include "SkinPanelPainter.h"
 
 #include <map>
@@ -24,6 +25,8 @@ constexpr int arrowSize = 16;
 const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
                 gEnv.getBottom() - filter.getY()};
 constexpr const char* bigGEnvImage = "Images/genv_editor.png";
+const R matricesPage{56, 56, 992, 420};
+constexpr const char* matricesImage = "Images/page_mod.png";
 
 /** A menu with its arrows at both ends of one row: the arrows' component holds the two buttons
     (they size themselves), the menu sits between them. */
@@ -196,6 +199,25 @@ void placeBigGEnv (SkinLayout& layout, const std::map<juce::String, juce::String
     target.caption = "Target";
     target.captionSide = Side::aboveLeft;
 }
+
+/** The matrices page (992 x 420 over the sections): the macro rows on the left, the modulation
+    rows scrolling on the right, each with its column titles. Every row shares one set of entries. */
+void placeMatrices (SkinLayout& layout, const juce::String& invert, const juce::String& active)
+{
+    const juce::String page = "modEditor", row = "matrixSlot1";
+    layout.place (page, "RyxEditor", matricesPage, matricesImage).overlay = true;
+    layout.place ("macroMatrixComp", page, {14, 70, 465, 336}).container = true;
+    layout.place ("modulationMatrixCompViewPort", page, {514, 70, 465, 336}).container = true;
+    layout.place ("ModMatricesCloseButton", page, {matricesPage.getWidth() - 30, 4, 24, 16});
+    layout.place ("modulationMatrixComp", "modulationMatrixCompViewPort", {}).container = true;
+    // The page's columns size their rows; the entries only name them.
+    for (int i = 1; i <= 16; ++i)
+        layout.place ("matrixSlot" + juce::String (i), "macroMatrixComp", {}).container = true;
+    for (const auto* name : {"slotSourceComboBox", "slotDestComboBox", "slotDepthSlider"})
+        layout.place (name, row, {});
+    layout.place ("invertButton", row, {}, invert);
+    layout.place ("onOffButton", row, {}, active);
+}
 } // namespace
 
 void DefaultSkin::addSections (const SkinTypefaces& fonts)
@@ -224,6 +246,33 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
                          {"Save as", pushButton ("Save as", 64, arrowSize)}});
 
     main.place ("gEnvBigComponent", "RyxEditor", bigGEnv, bigGEnvImage).overlay = true;
+
+    placeMatrices (main, lampSwitch ("Invert", 50, 20), lampSwitch ("Active", 50, 20));
+    add (SkinArt::draw (matricesImage, SkinArt::Kind::picture, 1, matricesPage.getWidth(),
+                        matricesPage.getHeight(), [&fonts] (juce::Graphics& g) {
+                            const int w = matricesPage.getWidth(), h = matricesPage.getHeight();
+                            SkinPanelPainter::screen (g, {0, 0, w, h});
+                            SkinPanelPainter::title (g, {14, 6, 300, 14}, "Modulation matrices", fonts);
+                            // Column titles over the cells of a row (100, 130, a gap, 100, 50, 50).
+                            const struct
+                            {
+                                int x, width;
+                                const char* text;
+                            } columns[] = {{0, 100, "Source"},
+                                           {100, 130, "Destination"},
+                                           {262, 100, "Depth"},
+                                           {362, 50, "Invert"},
+                                           {412, 50, "On"}};
+                            for (const int left : {14, 514})
+                            {
+                                SkinPanelPainter::caption (
+                                    g, {left, 36, 200, 8}, left == 14 ? "Macro matrix" : "Modulation matrix",
+                                    fonts, SkinPalette::title, juce::Justification::centredLeft);
+                                for (const auto& c : columns)
+                                    SkinPanelPainter::caption (g, {left + c.x, 54, c.width, 8}, c.text, fonts,
+                                                               SkinPalette::caption);
+                            }
+                        }));
     add (SkinPanelPainter::panel (bigGEnvImage, bigGEnv.getWidth(), bigGEnv.getHeight(), "G-Env editor",
                                   fonts, [this, &fonts] (juce::Graphics& g) {
                                       SkinPanelPainter::wells (g, main, "genvBigComp1");
