@@ -2,16 +2,14 @@
 
 #include "gui/widgets/StripImageSlider.h"
 
-/** A film-strip slider whose 0..1 value reads as a percentage: 0.5 shows "50.00 %" (with the
-    text suffix), and typed text is read as percent. Message thread. */
+/** A film-strip slider over 0 .. 1 that shows its value as a percentage with two decimals, a blank
+    and its text suffix ("25.00 %"), and reads typed text back divided by 100. */
 class PercentageSlider : public StripImageSlider
 {
 public:
-    PercentageSlider (SliderStyle style, TextEntryBoxPosition textBoxPosition);
+    using StripImageSlider::StripImageSlider;
+    ~PercentageSlider() override;
 
-    juce::String getTextFromValue (double value) override;
     double getValueFromText (const juce::String& text) override;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PercentageSlider)
+    juce::String getTextFromValue (double value) override;
 };
