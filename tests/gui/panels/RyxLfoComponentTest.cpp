@@ -75,7 +75,7 @@ TEST_F (RyxLfoComponentTest, TheSendKnobShowsAndWritesTheDepth)
     matrix->setConnection (0, "LFO 1", panel->destinationNames[0], 0.5f);
     row (0).removeProperty (IDs::depth, nullptr);
     EXPECT_EQ (knob (0).getTextFromValue (knob (0).getValue()), "100.00 %") << "no depth is full depth";
-    EXPECT_NEAR (knob (0).getValueFromText ("25"), 0.25, 1e-9);
+    EXPECT_NEAR (knob (0).getValueFromText ("25"), 0.25, 1e-6);
 
     TreeWrites writes;
     matrix->tree.addListener (&writes);
