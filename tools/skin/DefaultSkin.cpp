@@ -16,6 +16,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addMixer (fonts);
     addArp (fonts);
     addChords (fonts);
+    addPresets (fonts);
     addFxPages (fonts);
     addEntries();
 }
