@@ -157,6 +157,10 @@ public:
     /** The menu of wavetable or sampler oscillator index (-1 when none is chosen), at target or
         at the mouse. */
     void showOscillatorMenu (int index, bool isSampler, juce::Component* target);
+    /** The oscillator menu: copies (the oscillator's own greyed), reset or remove, import, and
+        for the first two wavetable oscillators their FM filter. */
+    juce::PopupMenu buildOscillatorMenu (int index, bool isSampler) const;
+    void oscillatorMenuResult (int result, int index, bool isSampler);
     /** Hands the browser's tree views the user's own wavetable and sample folders from the
         settings, each kind only when its list changed. */
     void updateAdditionalFolders();
