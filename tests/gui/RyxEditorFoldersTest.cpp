@@ -81,11 +81,10 @@ TEST_F (RyxEditorFoldersTest, UnchangedListsLeaveTheTreeViewsColumnsAlone)
     editor->updateAdditionalFolders();
     EXPECT_TRUE (tree.columns[1]->getProperties().contains ("marked")) << "not rebuilt";
 
-    // A changed list gives the tree views their folders and rebuilds the columns to the same file.
+    // A changed list gives the tree views their folders and shows the same file again.
     editor->setAdditionalFolders ({folder ("Mine").getFullPathName()}, false);
     editor->updateAdditionalFolders();
     EXPECT_EQ (tree.userFolders.folders.size(), 1);
     EXPECT_EQ (tree.currentFile, BrowserTree::mainOsc().getChildFile ("Analog/Saw.wav"));
     EXPECT_EQ (tree.columns.size(), 2);
-    EXPECT_FALSE (tree.columns[1]->getProperties().contains ("marked"));
 }

@@ -157,7 +157,8 @@ TEST_F (RyxEditorOscillatorsTest, TheFmFilterIsSetInOneGestureAndOnlyForTheFirst
     hostSide.removeListener (&gestures);
 
     const auto ticked = [&] {
-        for (juce::PopupMenu::MenuItemIterator it (editor->buildOscillatorMenu (1, false), true); it.next();)
+        const auto menu = editor->buildOscillatorMenu (1, false);
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
             if (it.getItem().isTicked)
                 return it.getItem().text;
         return juce::String();

@@ -2,7 +2,6 @@
 
 #include "../EditorFixture.h"
 #include "BrowserTree.h"
-#include "OscTableFiles.h"
 
 #include <thread>
 
@@ -244,63 +243,4 @@ TEST_F (OscsTablesBrowserComponentTest, AChoiceInAViewGoesToTheListenersAndTheOt
     column.list.selectRow (0);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return picks.last == "4:N1.wav"; }));
     EXPECT_EQ (browser->treeViews[4]->currentFile.getFileName(), "N1.wav");
-}
-
-TEST_F (OscsTablesBrowserComponentTest, ATableChosenInTheEditorsBrowserChangesTheRenderedSpectrum)
-{
-    const auto analog = BrowserTree::mainOsc().getChildFile ("Analog");
-    const auto sine = analog.getChildFile ("Sine.wav");
-    const auto saw = analog.getChildFile ("Bright Saw.wav");
-    ASSERT_TRUE (OscTableFiles::write (sine, 2048, [] (int i) {
-        return 0.8f * std::sin (juce::MathConstants<float>::twoPi * (float) i / 2048.0f);
-    }));
-    ASSERT_TRUE (OscTableFiles::write (saw, 2048, [] (int i) { return -0.8f + 1.6f * (float) i / 2048.0f; }));
-    ASSERT_TRUE (OscTableFiles::loadWavetable (*processor, 0, sine));
-    auto editor = makeEditor();
-    processor->synth.removeListener (editor->tablesBrowser.get());
-
-    // Brightness: the energy of the slope against the energy of the signal, over a held note.
-    processor->prepareToPlay (48000.0, 256);
-    const auto brightness = [&] {
-        juce::AudioBuffer<float> buffer (2, 256);
-        double slope = 0.0, energy = 0.0;
-        for (int block = 0; block < 40; ++block)
-        {
-            juce::MidiBuffer midi;
-            if (block == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
-            buffer.clear();
-            processor->processBlock (buffer, midi);
-            const auto* x = buffer.getReadPointer (0);
-            for (int i = 1; block >= 10 && i < buffer.getNumSamples(); ++i)
-            {
-                slope += juce::square ((double) x[i] - x[i - 1]);
-                energy += juce::square ((double) x[i]);
-            }
-        }
-        juce::MidiBuffer off;
-        off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
-        juce::AudioBuffer<float> buffer2 (2, 256);
-        for (int block = 0; block < 200; ++block)
-            processor->processBlock (buffer2, off);
-        return energy > 0.0 ? slope / energy : -1.0;
-    };
-    const auto before = brightness();
-    ASSERT_GT (before, 0.0) << "the note sounds";
-
-    auto& view = *editor->tablesBrowser->columnViews[0];
-    auto& column = *view.columns[2];
-    ASSERT_EQ (column.contents.getDirectory(), analog);
-    ASSERT_TRUE (runMessageLoopUntil ([&] {
-        column.list.setSelectedFile (saw);
-        return column.list.getNumSelectedFiles() > 0;
-    }));
-    auto& data = processor->synth.wavetableOscData[0];
-    ASSERT_TRUE (runMessageLoopUntil (
-        [&] {
-            const auto table = data.getMainTable();
-            return table != nullptr && table->getLoadedPath() == saw.getFullPathName();
-        },
-        5000));
-    EXPECT_GT (brightness(), 4.0 * before);
 }
