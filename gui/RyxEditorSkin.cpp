@@ -1,6 +1,7 @@
 // RyxEditor's skin reload: the skin, the looks and every panel that keeps its own look or layout.
 #include "gui/RyxEditor.h"
 #include "gui/RyxOscMixerComponent.h"
+#include "gui/panels/RyxLcdComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -98,6 +99,14 @@ void RyxEditor::applySkinToPanels()
     look.presetButtonFont = scaled (skin.presetButtonFont, look.uiScale);
     look.highResolutionImages = skin.useHighResolutionImages;
     look.oscSamplerTitleFont = scaled (skin.oscSamplerTitleFont, look.uiScale);
+
+    if (lcd != nullptr)
+    {
+        for (auto* panel : lcd->insertPanels)
+            panel->loadFxLayout (processor.getActiveSkin());
+        for (auto* panel : lcd->sendPanels)
+            panel->loadFxLayout (processor.getActiveSkin());
+    }
 
     // Sub-folder layouts after the main one: their entries win for the panels they place.
     const auto skinFolder = EditorSkin::getLayoutFile (processor.getActiveSkin()).getParentDirectory();

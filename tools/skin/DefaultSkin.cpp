@@ -11,6 +11,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addPages (fonts);
     addPopups (fonts);
     addMixer (fonts);
+    addFxDisplay (fonts);
     addEntries();
 }
 

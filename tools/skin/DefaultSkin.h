@@ -40,6 +40,7 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addFxDisplay (const SkinTypefaces& fonts);
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
