@@ -3,6 +3,8 @@
 #include "core/FloatParameter.h"
 #include "core/RyxModulationDestination.h"
 
+#include <algorithm>
+
 /** A continuous parameter that is also a modulation destination. Per-voice ones are one object
     whose buffer each voice's matrix fills in turn during that voice's render. */
 class FloatParameterMod : public FloatParameter, public RyxModulationDestination
@@ -31,10 +33,11 @@ public:
                    : 0.0f;
     }
 
-    /** The normalised value plus the modulation at sample i, limited to 0 .. 1. */
+    /** The normalised value plus the modulation at sample i, limited to 0 .. 1; a sum that is not
+        a number (inf - inf) counts as 0, where jlimit would let it through. */
     float modulatedValueAt (int sample) const noexcept
     {
-        return juce::jlimit (0.0f, 1.0f, getValue() + modulationAt (sample));
+        return std::min (1.0f, std::max (0.0f, getValue() + modulationAt (sample)));
     }
 
     /** The same in plain units. */

@@ -120,6 +120,12 @@ void PluginPresetManager::applyInsteadOfPending (const std::function<void()>& ap
     apply();
 }
 
+void PluginPresetManager::readWhileNothingIsApplied (const std::function<void()>& read)
+{
+    const juce::ScopedLock sl (applyLock);
+    read();
+}
+
 void PluginPresetManager::run()
 {
     // Apply requests until none is left that arrived after the pass took its file: the newest

@@ -45,6 +45,9 @@ public:
     /** Cancels every request not applied yet, waits for a pass in progress and runs apply while
         no pass can start: the host's state wins over a preset still loading (any thread). */
     void applyInsteadOfPending (const std::function<void()>& apply);
+    /** Runs read while no document is being applied: a state read on the host's thread never
+        sees half of a preset that the loader's thread is applying (any thread). */
+    void readWhileNothingIsApplied (const std::function<void()>& read);
 
     static constexpr int stopTimeoutMs = 2000;
 

@@ -92,14 +92,15 @@ juce::XmlElement* PluginProcessor::createPresetXml()
 void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     juce::XmlElement root (getPresetTagName());
-    saveParametersToXml (root);
-
-    const auto& loader = getPresetManager();
-    const auto current = loader.getCurrentPresetFile();
-    root.setAttribute ("PresetFile", current == juce::File()
-                                         ? juce::String()
-                                         : current.getRelativePathFrom (loader.presetsFolder));
-    root.setAttribute ("HasBeenModified", loader.hasBeenModified() ? 1 : 0);
+    auto& loader = getPresetManager();
+    loader.readWhileNothingIsApplied ([&] {
+        saveParametersToXml (root);
+        const auto current = loader.getCurrentPresetFile();
+        root.setAttribute ("PresetFile", current == juce::File()
+                                             ? juce::String()
+                                             : current.getRelativePathFrom (loader.presetsFolder));
+        root.setAttribute ("HasBeenModified", loader.hasBeenModified() ? 1 : 0);
+    });
 
     copyXmlToBinary (root, destData);
 }

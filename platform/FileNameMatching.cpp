@@ -26,3 +26,21 @@ juce::File FileNameMatching::pathIgnoringCase (const juce::File& folder, const j
     }
     return result;
 }
+
+bool FileNameMatching::samePath (const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName().equalsIgnoreCase (b.getFullPathName());
+}
+
+bool FileNameMatching::isInside (const juce::File& file, const juce::File& folder)
+{
+    const auto folderPath = folder.getFullPathName();
+    if (folderPath.isEmpty())
+        return false;
+    // A trailing separator keeps "/a/bc" out of "/a/b".
+    const auto prefix = folderPath.endsWithChar (juce::File::getSeparatorChar())
+                            ? folderPath
+                            : folderPath + juce::File::getSeparatorString();
+    const auto path = file.getFullPathName();
+    return path.length() > prefix.length() && path.startsWithIgnoreCase (prefix);
+}

@@ -14,6 +14,13 @@ public:
     /** Resolves a relative path one element at a time with childIgnoringCase. */
     static juce::File pathIgnoringCase (const juce::File& folder, const juce::String& relativePath);
 
+    /** Two files are the same when their full paths are equal ignoring letter case. */
+    static bool samePath (const juce::File& a, const juce::File& b);
+
+    /** Whether file lies inside folder at any depth, paths compared ignoring case (the folder
+        itself is not inside itself). */
+    static bool isInside (const juce::File& file, const juce::File& folder);
+
 private:
     FileNameMatching() = delete;
 };

@@ -137,6 +137,7 @@ void RyxSynth::process (juce::AudioBuffer<float>& buffer, const juce::MidiBuffer
     if (getSampleRate() <= 0.0)
         return; // nothing renders before a sample rate is known
 
+    takePendingWheels();
     renderPitchBend (numSamples);
     requestLfoPhaseCapture();
 

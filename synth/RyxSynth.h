@@ -14,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 
 class RyxSound;
@@ -86,11 +87,12 @@ public:
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
 
     /** The pitch wheel at w (-1 .. 1): the bend ratio's target over "bendRange" semitones and the
-        "Pitch Bend" source, each ramped. The MIDI wheel and the "pitchWheel" parameter both land
-        here (any thread: the values are plain floats the next block reads). */
-    void applyPitchWheel (float w);
-    /** The mod wheel at v (0 .. 1): the "Mod Wheel" source, ramped. */
-    void applyModWheel (float v);
+        "Pitch Bend" source, each ramped from the start of the next block. The "pitchWheel"
+        parameter's way in, from any thread: the ramps belong to the audio thread, so the value
+        is handed over through an atomic (the MIDI wheel starts its ramps itself). */
+    void applyPitchWheel (float w) noexcept { pendingPitchWheel.store (w); }
+    /** The mod wheel at v (0 .. 1): the "Mod Wheel" source, ramped; handed over the same way. */
+    void applyModWheel (float v) noexcept { pendingModWheel.store (v); }
 
     /** A block that renders nothing (the processor is bypassed) still lets keys go up: its
         note-offs, pedal changes and all-notes-off are applied, and every voice whose key is up
@@ -211,6 +213,14 @@ protected:
                                               int midiNoteNumber) const override;
 
 private:
+    void startPitchWheel (float w);
+    /** Starts the ramps of wheel values handed over since the last block (audio thread). */
+    void takePendingWheels();
+
+    /** Wheel values from outside the audio thread; NaN: none waiting. */
+    std::atomic<float> pendingPitchWheel{std::numeric_limits<float>::quiet_NaN()},
+        pendingModWheel{std::numeric_limits<float>::quiet_NaN()};
+
     void monoNoteOn (RyxVoice& voice, int note, float velocity);
     void monoNoteOff (bool releasedTheNewest, float velocity, bool allowTailOff);
     void legatoHandover (RyxVoice& started);

@@ -245,10 +245,10 @@ void RyxSynth::handlePitchWheel (int channel, int wheelValue)
 
     const auto position = (float) wheelValue / maxWheelValue;
     pitchWheelPosition = position;
-    applyPitchWheel (2.0f * position - 1.0f);
+    startPitchWheel (2.0f * position - 1.0f);
 }
 
-void RyxSynth::applyPitchWheel (float w)
+void RyxSynth::startPitchWheel (float w)
 {
     const auto semitones = (float) parameters.bendRange->getPlainValue();
     pitchBendRatio.setTarget (std::exp2 (w * semitones / 12.0f));
@@ -263,12 +263,16 @@ void RyxSynth::handleController (int channel, int controllerNumber, int controll
 
     const auto value = (float) controllerValue / 127.0f;
     modWheelPosition = value;
-    applyModWheel (value);
+    modWheelSource.rampTo (value, wheelSourceRampLength);
 }
 
-void RyxSynth::applyModWheel (float v)
+void RyxSynth::takePendingWheels()
 {
-    modWheelSource.rampTo (v, wheelSourceRampLength);
+    const auto none = std::numeric_limits<float>::quiet_NaN();
+    if (const auto w = pendingPitchWheel.exchange (none); !std::isnan (w))
+        startPitchWheel (w);
+    if (const auto v = pendingModWheel.exchange (none); !std::isnan (v))
+        modWheelSource.rampTo (v, wheelSourceRampLength);
 }
 
 void RyxSynth::endNotesWithoutRendering (const juce::MidiBuffer& midi)

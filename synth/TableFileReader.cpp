@@ -1,5 +1,7 @@
 #include "synth/TableFileReader.h"
 
+#include <cmath>
+
 namespace
 {
 // Small enough that a stop request is seen within a few milliseconds, even for compressed files.
@@ -45,8 +47,15 @@ bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch] = buffer.getWritePointer (ch, start);
 
-        if (!reader.read (channels, numChannels, start, juce::jmin (readPieceSamples, numSamples - start)))
+        const int piece = juce::jmin (readPieceSamples, numSamples - start);
+        if (!reader.read (channels, numChannels, start, piece))
             return false;
+
+        // A float file may hold NaN or infinities, which would reach every voice that plays it.
+        for (int ch = 0; ch < numChannels; ++ch)
+            for (int i = 0; i < piece; ++i)
+                if (!std::isfinite (channels[ch][i]))
+                    channels[ch][i] = 0.0f;
     }
     return true;
 }

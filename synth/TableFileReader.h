@@ -18,8 +18,8 @@ public:
                                                           const juce::String& path);
 
     /** Reads numSamples sample frames from the start of the file into the first one or two
-        channels of buffer (which must hold that many samples).
-        Returns false when the read fails or shouldStop answers true between two pieces. */
+        channels of buffer (which must hold that many samples); samples that are not finite read
+        as 0. Returns false when the read fails or shouldStop answers true between two pieces. */
     static bool read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
                       const std::function<bool()>& shouldStop);
 

@@ -37,6 +37,12 @@ public:
                                const juce::StringArray& samplerFolders);
     /** Tells the listeners that file was picked for slot. */
     void selectFile (int slot, const juce::File& file);
+    /** Picks the audio file delta places from the slot's current file among the files of its
+        folder (wrapping), a high-resolution variant standing for its normal table, and tells the
+        listeners. A slot outside 0-5 does nothing. */
+    void stepFile (int slot, int delta);
+    /** The file stepFile would pick, or an empty file when there is none. */
+    static juce::File steppedFile (const juce::File& current, int delta);
 
     void buttonClicked (juce::Button* button) override;
 

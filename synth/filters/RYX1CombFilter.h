@@ -13,7 +13,8 @@
 class RYX1CombFilter final : public SynthFilterModel<RYX1CombFilter>
 {
 public:
-    static constexpr int lineLength = 8192;
+    /** Long enough for the longest delay (the lowest cutoff) at 192 kHz: 0.08 s of samples. */
+    static constexpr int lineLength = 16384;
 
     RYX1CombFilter();
 
@@ -22,7 +23,7 @@ public:
 
     inline float processSample (float x) noexcept
     {
-        // Delays beyond the line (only above 102.4 kHz at the lowest cutoffs) wrap around it.
+        // Delays beyond the line (only above 204.8 kHz at the lowest cutoffs) wrap around it.
         const float pos = (float) writePosition - (float) delay;
         const float whole = std::floor (pos);
         const int i = (int) whole;

@@ -2,9 +2,23 @@
 
 #include <cmath>
 
+namespace
+{
+/** A corner at or above Nyquist has no stable bilinear filter (its tangent turns negative), so it
+    is held just below it, where an open filter sits; so is a corner that is not a number. */
+constexpr double maxCornerShare = 0.499;
+
+double belowNyquist (double cutoff, double sampleRate) noexcept
+{
+    const auto top = maxCornerShare * sampleRate;
+    return cutoff < top ? cutoff : top;
+}
+} // namespace
+
 SpinLockedBiquad::Coefficients SpinLockedBiquad::highPass (double cutoff, double sampleRate) noexcept
 {
-    const auto k = std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+    const auto k =
+        std::tan (juce::MathConstants<double>::pi * belowNyquist (cutoff, sampleRate) / sampleRate);
     const auto k2 = k * k;
     const auto norm = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * k + k2);
 
@@ -19,7 +33,8 @@ SpinLockedBiquad::Coefficients SpinLockedBiquad::highPass (double cutoff, double
 
 SpinLockedBiquad::Coefficients SpinLockedBiquad::lowPass (double cutoff, double sampleRate) noexcept
 {
-    const auto c = 1.0 / std::tan (juce::MathConstants<double>::pi * cutoff / sampleRate);
+    const auto c =
+        1.0 / std::tan (juce::MathConstants<double>::pi * belowNyquist (cutoff, sampleRate) / sampleRate);
     const auto c2 = c * c;
     const auto norm = 1.0 / (1.0 + juce::MathConstants<double>::sqrt2 * c + c2);
 

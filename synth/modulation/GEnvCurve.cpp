@@ -173,6 +173,8 @@ bool GEnvCurve::replaceWith (std::vector<Node> list)
         list.insert (list.begin(), {0.0f, list.front().y, 0.0f, 0});
     if (list.back().x < 1.0f)
         list.push_back ({1.0f, list.back().y, 0.0f, 0});
+    if (list.size() > (size_t) maxNodes)
+        list.erase (list.begin() + (maxNodes - 1), list.end() - 1);
 
     while (!nodes.isEmpty())
         spareNodes.add (nodes.removeAndReturn (nodes.size() - 1));

@@ -40,9 +40,12 @@ public:
     /** Makes the nodes copies (with tags) of other's, reusing this curve's storage. */
     void copyFrom (const GEnvCurve& other);
     /** Replaces the nodes with a stored list, repaired into a usable curve: clamped, sorted by x
-        (equal x keep their order) and extended flat to 0 and 1. False, and nothing changed, when
-        the list has fewer than two nodes. */
+        (equal x keep their order), extended flat to 0 and 1 and cut to its first maxNodes - 1
+        nodes and its last. False, and nothing changed, when the list has fewer than two nodes. */
     bool replaceWith (std::vector<Node> list);
+
+    /** The most nodes a stored list keeps: what a voice's copy holds without allocating. */
+    static constexpr int maxNodes = 256;
 
     /** Keeps room for this many nodes, so that following a master does not allocate. */
     void reserve (int numNodes);

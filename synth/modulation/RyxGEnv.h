@@ -21,7 +21,7 @@ public:
 
     static constexpr int gainGlideSamples = 256;
     /** Node storage a voice copy reserves, so following a master never allocates on the audio thread. */
-    static constexpr int reservedNodes = 256;
+    static constexpr int reservedNodes = GEnvCurve::maxNodes;
     static constexpr const char* nodeTag = "node";
     static constexpr const char* presetExtension = ".GnvPr";
     static constexpr const char* presetFolderName = "G-ENV Presets";

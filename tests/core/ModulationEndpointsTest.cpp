@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST (ModulationEndpoints, DisplayVariants)
 {
     PanParameterMod pan ("pan", "Pan", "Pan", "Pan", "", true, 0.0f, 100.0f, 50.0f);
@@ -75,6 +77,22 @@ TEST (ModulationEndpoints, DestinationReadOnlyWhenConnectedOrAlwaysModulated)
     p.numConnections = 0;
     p.alwaysModulated = true;
     EXPECT_TRUE (p.isModulated());
+}
+
+TEST (ModulationEndpoints, ModulatedValuesStayInRangeWhateverTheSum)
+{
+    FloatParameterMod p ("p", "P", "P", "P", "", true, 20.0f, 20000.0f, 500.0f);
+    p.ensureModulationBufferSize (4);
+    p.numConnections = 1;
+    const float sums[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 0.25f};
+    for (int i = 0; i < 4; ++i)
+        p.modulationBuffer.setSample (0, i, sums[i]);
+    EXPECT_EQ (p.modulatedValueAt (0), 0.0f);
+    EXPECT_EQ (p.modulatedValueAt (1), 1.0f);
+    EXPECT_EQ (p.modulatedValueAt (2), 0.0f);
+    EXPECT_FLOAT_EQ (p.modulatedValueAt (3), p.getValue() + 0.25f);
+    EXPECT_EQ (p.modulatedPlainAt (0), 20.0f);
 }
 
 TEST (ModulationEndpoints, MacroRampsOverATenthOfASecond)

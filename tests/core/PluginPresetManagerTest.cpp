@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 struct LoaderLog : PluginPresetManager::Listener
@@ -150,4 +153,50 @@ TEST (PresetLoader, EffectUnitsShareTheSynthesiserPresetsFolder)
     } unit;
     EXPECT_EQ (unit.getPresetManager().presetsFolder,
                roots.systemRoot().getChildFile ("Virelo Works/RYX 2/Presets"));
+}
+
+TEST (PresetLoader, AStateReadWaitsForAPassInProgress)
+{
+    // A host may read the state on its own thread while a program it chose is applied on the
+    // loader's thread: the read must see the whole preset, never half of it.
+    struct SlowProcessor : TestProcessor
+    {
+        void loadCustomStateFromXml (const juce::XmlElement& root) override
+        {
+            inPass = true;
+            release.wait (5000);
+            TestProcessor::loadCustomStateFromXml (root);
+        }
+        std::atomic<bool> inPass{false};
+        juce::WaitableEvent release;
+    };
+    TempDataRoots roots;
+    SlowProcessor processor;
+    auto f = roots.folder().getChildFile ("slow.SndPr");
+    f.replaceWithText ("<RYX2 custom=\"loaded\"/>");
+
+    std::atomic<bool> readReturned{false}, returnedDuringPass{true}, done{false};
+    juce::String customRead;
+    std::thread host ([&] {
+        processor.getPresetManager().loadPresetFile (f);
+        while (!processor.inPass)
+            juce::Thread::sleep (1);
+        std::thread reader ([&] {
+            juce::MemoryBlock blob;
+            processor.getStateInformation (blob);
+            customRead = juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize())
+                             ->getStringAttribute ("custom");
+            readReturned = true;
+        });
+        juce::Thread::sleep (100);
+        returnedDuringPass = readReturned.load();
+        processor.release.signal();
+        reader.join();
+        done = true;
+    });
+    // The pass runs with the message thread (this one) locked.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return done.load(); }, 10000));
+    host.join();
+    EXPECT_FALSE (returnedDuringPass.load());
+    EXPECT_EQ (customRead, "loaded");
 }

@@ -85,3 +85,69 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
     // A sine sub against a bright saw pluck.
     EXPECT_GT (pluck.crossings, 2.0 * sub.crossings);
 }
+
+TEST_F (HostFixture, AStateSavedWhileAProgramLoadsHoldsOneSoundOrTheOther)
+{
+    // The host saves its project on its own thread while the loader's thread applies a program:
+    // every state it reads is one whole sound, never the new values under the old sound's name.
+    juce::ChildProcess content;
+    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
+    ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    auto synth = loadPlugin();
+    ASSERT_NE (synth, nullptr) << error;
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth));
+
+    const auto names = listedPrograms (*synth);
+    const juce::String files[] = {"Factory/RYX 2 Factory/Basses/Round Sub.SndPr",
+                                  "Factory/RYX 2 Factory/Plucks/Bright Pluck.SndPr"};
+    const int programs[] = {names.indexOf ("Round Sub"), names.indexOf ("Bright Pluck")};
+    std::unique_ptr<juce::XmlElement> settled[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        synth->setCurrentProgram (programs[k]);
+        ASSERT_TRUE (runMessageLoopUntil (
+            [&] { return stateOf (*synth)->getStringAttribute ("PresetFile") == files[k]; }, 20000));
+        runMessageLoopFor (1000);
+        settled[k] = stateOf (*synth);
+    }
+
+    // The parameter values by which the two sounds differ (the file lists and the "cpu" estimate
+    // follow the tables, which arrive on threads of their own after the sound).
+    const auto valuesOf = [] (const juce::XmlElement& state) {
+        return state.getChildByName ("pluginParameters");
+    };
+    juce::StringArray differing;
+    for (int i = 0; i < valuesOf (*settled[0])->getNumAttributes(); ++i)
+    {
+        const auto name = valuesOf (*settled[0])->getAttributeName (i);
+        if (!juce::StringArray{"cpu", "mainOscsFiles", "samplerOscsFiles", "subOscsFiles"}.contains (name) &&
+            valuesOf (*settled[0])->getStringAttribute (name) !=
+                valuesOf (*settled[1])->getStringAttribute (name))
+            differing.add (name);
+    }
+    ASSERT_GT (differing.size(), 10);
+
+    int reads = 0, mixed = 0;
+    for (int round = 0; round < 6; ++round)
+    {
+        const int target = round % 2;
+        synth->setCurrentProgram (programs[target]);
+        EXPECT_TRUE (runMessageLoopUntil (
+            [&] {
+                const auto state = stateOf (*synth);
+                const auto file = state->getStringAttribute ("PresetFile");
+                const int named = file == files[0] ? 0 : 1;
+                ++reads;
+                for (const auto& name : differing)
+                    if (valuesOf (*state)->getStringAttribute (name) !=
+                        valuesOf (*settled[named])->getStringAttribute (name))
+                    {
+                        ++mixed;
+                        break;
+                    }
+                return file == files[target];
+            },
+            20000));
+    }
+    EXPECT_EQ (mixed, 0) << "of " << reads << " reads";
+}

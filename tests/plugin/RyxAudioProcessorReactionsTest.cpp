@@ -56,17 +56,20 @@ TEST (RyxAudioProcessorReactions, PitchWheelTargetsFollowTheBendRange)
                           {0.0f, 2.0f, 1.0f, 0.0f},
                           {100.0f, 24.0f, 4.0f, 1.0f},
                           {50.0f, 12.0f, 1.414214f, 0.5f}};
+    // The value is handed to the audio thread: the next block starts the ramps.
     for (const auto& c : cases)
     {
-        TempDataRoots roots;
-        RyxAudioProcessor p;
+        Harness h;
+        auto& p = *h.processor;
         setPlain (p.bendRange, c.range);
         setPlain (p.pitchWheel, 12.5f); // away from each case's value first
+        h.render (1);
         setPlain (p.pitchWheel, c.wheel);
+        h.render (1);
         EXPECT_NEAR (p.synth.pitchBendRatio.target, c.ratio, 1e-5f) << c.wheel << " at " << c.range;
         EXPECT_NEAR (p.synth.pitchBendSource.ramp.target, c.source, 1e-6f) << c.wheel << " at " << c.range;
-        EXPECT_EQ (p.synth.pitchBendRatio.countdown, RyxSynth::pitchBendRampLength);
-        EXPECT_EQ (p.synth.pitchBendSource.ramp.countdown, 2048);
+        EXPECT_EQ (p.synth.pitchBendRatio.countdown, RyxSynth::pitchBendRampLength - 1);
+        EXPECT_EQ (p.synth.pitchBendSource.ramp.rampLength, 2048);
     }
 
     // The same value again restarts nothing: a running ramp keeps running.
@@ -74,11 +77,14 @@ TEST (RyxAudioProcessorReactions, PitchWheelTargetsFollowTheBendRange)
     setPlain (h.processor->pitchWheel, 100.0f);
     h.render (512);
     setPlain (h.processor->pitchWheel, 100.0f);
-    EXPECT_EQ (h.synth().pitchBendRatio.countdown, RyxSynth::pitchBendRampLength - 512);
+    h.render (1);
+    EXPECT_EQ (h.synth().pitchBendRatio.countdown, RyxSynth::pitchBendRampLength - 513);
 
     setPlain (h.processor->modWheel, 127.0f);
+    h.render (1);
     EXPECT_EQ (h.synth().modWheelSource.ramp.target, 1.0f);
-    EXPECT_EQ (h.synth().modWheelSource.ramp.countdown, 2048);
+    EXPECT_EQ (h.synth().modWheelSource.ramp.rampLength, 2048);
+    EXPECT_TRUE (h.synth().modWheelSource.ramp.isRamping());
 }
 
 TEST (RyxAudioProcessorReactions, DeviceSwitchesRequestAllNotesOff)

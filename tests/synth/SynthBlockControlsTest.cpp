@@ -1,5 +1,7 @@
 #include "tests/synth/SynthTestSupport.h"
 
+#include <thread>
+
 using namespace SynthTest;
 
 namespace
@@ -337,4 +339,23 @@ TEST (SynthBlockControlsTest, PitchBendRampsOver1024SamplesFromTheNextBlock)
         EXPECT_NE (bends[(size_t) firstRamped + 1023], ratio) << c.what;
         EXPECT_NEAR (bends[(size_t) firstRamped + 1024], ratio, 1e-6f) << c.what;
     }
+}
+
+TEST (SynthBlockControlsTest, WheelsMovedOutsideTheAudioThreadWaitForTheNextBlock)
+{
+    // The ramps are the audio thread's: another thread only hands the values over.
+    SynthHarness h (48000.0, 256);
+    auto& synth = h.synth();
+    std::thread editor ([&] {
+        synth.applyPitchWheel (1.0f);
+        synth.applyModWheel (1.0f);
+    });
+    editor.join();
+    EXPECT_FALSE (synth.pitchBendRatio.isRamping());
+    EXPECT_FALSE (synth.pitchBendSource.ramp.isRamping());
+    EXPECT_FALSE (synth.modWheelSource.ramp.isRamping());
+
+    h.render (256);
+    EXPECT_TRUE (synth.pitchBendRatio.isRamping());
+    EXPECT_TRUE (synth.modWheelSource.ramp.isRamping());
 }

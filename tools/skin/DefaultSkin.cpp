@@ -7,6 +7,8 @@
 DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
 {
     addControls (fonts);
+    // Panels whose captions the editor's background draws come before it.
+    addWavetablePanel();
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);

@@ -41,6 +41,7 @@ private:
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addFxDisplay (const SkinTypefaces& fonts);
+    void addWavetablePanel();
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */
@@ -48,6 +49,8 @@ private:
     /** A switch or push button with its caption drawn in; returns its file. */
     juce::String lampSwitch (const juce::String& caption, int w, int h);
     juce::String pushButton (const juce::String& caption, int w, int h);
+    /** A picture of a caption (a title a panel shows or hides); returns its file. */
+    juce::String captionedImage (const juce::String& file, const juce::String& text, int w, int h);
 
     const SkinTypefaces& typefaces;
 };

@@ -204,6 +204,16 @@ SkinArt iconButton (const juce::String& file, int width, int height, Icon icon)
                     g.fillPath (p);
                     break;
                 }
+                case Icon::left:
+                case Icon::right:
+                {
+                    const auto tip = icon == Icon::left ? glyph.getX() + 1.0f : glyph.getRight() - 1.0f;
+                    const auto base = icon == Icon::left ? glyph.getRight() - 1.5f : glyph.getX() + 1.5f;
+                    juce::Path p;
+                    p.addTriangle (tip, glyph.getCentreY(), base, glyph.getY(), base, glyph.getBottom());
+                    g.fillPath (p);
+                    break;
+                }
             }
         }
     });

@@ -41,7 +41,9 @@ enum class Icon
 {
     menu, // three lines: opens a menu
     close, // a cross
-    expand // two arrows apart: shows more
+    expand, // two arrows apart: shows more
+    left, // a triangle pointing left: one back
+    right // a triangle pointing right: one on
 };
 
 /** A push button (or a switch) drawn as an icon. */

@@ -1,8 +1,9 @@
 // Loads the bundle as a DAW does and shakes it: the audio thread renders chords in blocks of random
 // sizes (1 to the prepared maximum) while every parameter is automated at random (exactly 0 and 1
-// among the values), and the message thread restores states, switches programs and changes
-// parameters at the same time. Fails on an output that is not finite, during the run or in the
-// tail after every note ended; prints the tail's last level.
+// among the values), and the message thread restores and saves states, switches programs and
+// changes parameters at the same time. Fails on an output that is not finite, during the run or in
+// the tail after every note ended, and on a saved state that does not read back; prints the tail's
+// last level.
 //
 //   ryx_stress --plugin "RYX 2.vst3" [--seconds 60] [--seed 1] [--block 2048]
 
@@ -109,10 +110,10 @@ int main (int argc, char** argv)
 
     juce::Random random (seed + 2);
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
-    int loads = 0;
+    int loads = 0, unreadableStates = 0;
     while (juce::Time::getMillisecondCounterHiRes() < end && !broken.load())
     {
-        switch (random.nextInt (3))
+        switch (random.nextInt (4))
         {
             case 0:
             {
@@ -121,6 +122,15 @@ int main (int argc, char** argv)
                 break;
             }
             case 1:
+            {
+                // The host saves the project, perhaps while a program is still being applied.
+                juce::MemoryBlock blob;
+                plugin->getStateInformation (blob);
+                if (HostedPlugin::getProcessorState (*plugin) == nullptr)
+                    ++unreadableStates;
+                break;
+            }
+            case 2:
                 plugin->setCurrentProgram (
                     random.nextInt (juce::jmax (1, juce::jmin (64, plugin->getNumPrograms()))));
                 break;
@@ -149,6 +159,11 @@ int main (int argc, char** argv)
     if (broken.load())
     {
         std::cout << ", output not finite" << std::endl;
+        return 1;
+    }
+    if (unreadableStates > 0)
+    {
+        std::cout << ", " << unreadableStates << " saved states unreadable" << std::endl;
         return 1;
     }
     if (!allFinite (tail))

@@ -101,12 +101,17 @@ TEST_P (FilterRobustness, StaysFiniteAtFullResonanceOverAllCutoffsAndRates)
         }
     }
 
-    // With the drive stage at its maximum.
-    const int n = (int) (seconds * 48000.0f);
-    EXPECT_TRUE (
-        staysFinite (type, 48000.0f, whiteNoise (n), CutoffPath::sweep, SynthFilterBank::maxDriveDb));
-    EXPECT_TRUE (staysFinite (type, 48000.0f, square (n, 110.0f, 48000.0f), CutoffPath::sweep,
-                              SynthFilterBank::maxDriveDb));
+    // With the drive stage at its maximum, at the lowest rate too.
+    for (float sampleRate : {8000.0f, 48000.0f})
+    {
+        const int n = (int) (seconds * sampleRate);
+        EXPECT_TRUE (
+            staysFinite (type, sampleRate, whiteNoise (n), CutoffPath::sweep, SynthFilterBank::maxDriveDb))
+            << sampleRate;
+        EXPECT_TRUE (staysFinite (type, sampleRate, square (n, 110.0f, sampleRate), CutoffPath::sweep,
+                                  SynthFilterBank::maxDriveDb))
+            << sampleRate;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (AllTypes, FilterRobustness, ::testing::Range (1, SynthFilterBank::numTypes + 1),

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace FilterTest;
 
 TEST (RYX1CombFilter, DelayFollowsTheCutoffAboveFiftyHertz)
@@ -34,6 +36,18 @@ TEST (RYX1CombFilter, ImpulseComesOutAtOnceAndAgainAfterTheInterpolatedDelay)
         const float expected = i == 0 ? 1.0f : (i == 176 ? 0.6f : (i == 177 ? 0.4f : 0.0f));
         EXPECT_NEAR (response[i], expected, 1.0e-4f) << i;
     }
+}
+
+TEST (RYX1CombFilter, TheLowestCutoffsEchoAtTheirDelayAt192kHz)
+{
+    // 0.08 s at the lowest cutoffs: 15360 samples, beyond a line that would wrap it early.
+    RYX1CombFilter f;
+    const auto response = impulseResponse (f, 192000.0f, 20.0f, 0.025f, 16000);
+    EXPECT_NEAR (f.getDelay(), 15360.0, 1.0e-6);
+    EXPECT_NEAR (response[15360], 1.0f, 1.0e-4f);
+    const auto early =
+        std::find_if (response.begin() + 1, response.begin() + 15360, [] (float v) { return v != 0.0f; });
+    EXPECT_EQ (early, response.begin() + 15360) << "an echo at sample " << (early - response.begin());
 }
 
 TEST (RYX1CombFilter, TeethAtQuarterCutoffMultiplesAndFeedbackRaisesThem)

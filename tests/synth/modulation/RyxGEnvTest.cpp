@@ -1,4 +1,5 @@
 #include "synth/modulation/RyxGEnv.h"
+#include "support/AllocationCounter.h"
 #include "support/TempDataRoots.h"
 #include "synth/modulation/TempoSync.h"
 
@@ -445,6 +446,30 @@ TEST (RyxGEnv, VoiceCopiesFollowTheirMaster)
     release = true;
     editor.join();
     EXPECT_TRUE (copy.tryCopyNodesFrom (master));
+}
+
+TEST (RyxGEnv, AStoredListKeepsWhatAVoiceCopyHoldsWithoutAllocating)
+{
+    RyxGEnv master ("G-Env 1"), copy ("G-Env 1");
+    RyxGEnv::Settings s;
+    copy.prepare (rate, 512);
+    copy.startNote (master, rate, s, false);
+
+    juce::XmlElement stored ("p");
+    for (int i = 0; i < 1000; ++i)
+    {
+        auto* node = stored.createNewChildElement ("node");
+        node->setAttribute ("x", i / 1000.0);
+        node->setAttribute ("y", i % 2 == 0 ? 0.1 : 0.9);
+    }
+    ASSERT_TRUE (master.restoreFromXml (stored));
+    EXPECT_EQ (master.getNumNodes(), RyxGEnv::reservedNodes);
+    EXPECT_EQ (master.getNode (master.getNumNodes() - 1).x, 1.0f); // the curve still ends at 1
+
+    AllocationCounter::reset();
+    copy.updateForBlock (master, s, {});
+    EXPECT_EQ (AllocationCounter::count(), 0);
+    EXPECT_TRUE (sameNodes (nodesOf (copy), nodesOf (master)));
 }
 
 TEST (RyxGEnv, NewSampleRatePlacesThePhase)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "plugin/RyxAudioProcessor.h"
+#include "support/MessageLoop.h"
+#include "synth/RyxOscFiles.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <functional>
+
+/** Small wave files made for a test in its temporary data root, and loading them into the
+    synthesiser's oscillators as the editor does. */
+namespace OscTableFiles
+{
+/** Writes numSamples mono samples of value (i) as a 16-bit WAV file, creating its folder. */
+inline bool write (const juce::File& file, int numSamples, const std::function<float (int)>& value)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::AudioBuffer<float> samples (1, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        samples.setSample (0, i, value (i));
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream.get(), 48000.0, 1, 16, {}, 0));
+    if (writer == nullptr)
+        return false;
+    stream.release(); // the writer owns it now
+    return writer->writeFromAudioSampleBuffer (samples, 0, numSamples);
+}
+
+/** A single-cycle saw of 2048 samples from -1 up to nearly +1. */
+inline juce::File saw (const juce::String& relativePath)
+{
+    const auto file = RyxOscFiles::getFactoryWavesFolder().getChildFile (relativePath);
+    write (file, 2048, [] (int i) { return -1.0f + 2.0f * (float) i / 2048.0f; });
+    return file;
+}
+
+/** Loads file into main oscillator slot and waits until the oscillator holds it. */
+inline bool loadWavetable (RyxAudioProcessor& processor, int slot, const juce::File& file)
+{
+    processor.synth.loadWavetable (slot, file.getFullPathName());
+    auto& data = processor.synth.wavetableOscData[(size_t) slot];
+    return runMessageLoopUntil (
+        [&] {
+            const auto table = data.getMainTable();
+            return table != nullptr && table->getLoadedPath() == file.getFullPathName();
+        },
+        5000);
+}
+} // namespace OscTableFiles
