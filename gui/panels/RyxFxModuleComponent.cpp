@@ -178,6 +178,8 @@ void RyxFxModuleComponent::showCurrentType()
         return;
     }
     effectPage = createFxPage (*unit, type);
+    // A unit without a page of its own still shows the slot's blank face and its captions.
+    blankBackground.setVisible (effectPage == nullptr);
     if (effectPage == nullptr)
         return;
     effectPage->setLookAndFeel (&getLookAndFeel());

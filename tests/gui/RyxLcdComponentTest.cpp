@@ -255,7 +255,7 @@ TEST_F (RyxLcdComponentTest, TheEqualiserEditorStartsOnBandOneWithItsOwnLook)
     EXPECT_TRUE (eq.bandControls[0].isVisible());
     for (size_t i = 1; i < eq.bandControls.size(); ++i)
         EXPECT_FALSE (eq.bandControls[i].isVisible());
-    EXPECT_EQ (eq.graph.bandUnderMouse, -1);
+    EXPECT_EQ (eq.graph.hoveredBand, -1);
     EXPECT_EQ (eq.graph.selectedBand, 0);
     EXPECT_EQ (eq.graph.leftMargin, 18);
     EXPECT_EQ (eq.graph.topMargin, 21);

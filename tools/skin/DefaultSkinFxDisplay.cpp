@@ -75,7 +75,6 @@ SkinArt tabSwitch (const juce::String& file)
 void DefaultSkin::addFxDisplay (const SkinTypefaces& fonts)
 {
     using namespace DefaultSkinImages;
-    using Side = SkinPlacement::CaptionSide;
 
     add (arrowButton (arrowLeft, true));
     add (arrowButton (arrowRight, false));
@@ -114,8 +113,8 @@ void DefaultSkin::addFxDisplay (const SkinTypefaces& fonts)
     {
         auto& blank = main.place ("FxBlankBackground", panel, {}, fxBlank);
         blank.overlay = true;
-        main.place ("FxIndexLabel", panel, {6, 6, 12, 16});
-        main.place ("FxTypeComboBox", panel, {22, 6, 128, 16});
+        main.place ("FxIndexLabel", panel, {4, 6, 18, 16});
+        main.place ("FxTypeComboBox", panel, {24, 6, 126, 16});
         main.place ("FxTypeComboBoxArrows", panel, {154, 6, 2 * arrowW + 2, arrowH}).container = true;
         for (int i = 0; i < (int) std::size (knobs); ++i)
         {
@@ -142,12 +141,10 @@ void DefaultSkin::addFxDisplay (const SkinTypefaces& fonts)
     main.place ("lcdOnOffTop", "topTabbedButtonBar", {}, onOffTop);
     main.place ("lcdOnOffBottom", "fxsTabButtonBar", {}, onOffBottom);
 
-    add (SkinArt::draw (
-        fxBlank, SkinArt::Kind::picture, 1, panelW, panelH, [this, &fonts] (juce::Graphics& g) {
-            SkinPanelPainter::screen (g, {0, 0, panelW, panelH});
-            SkinPanelPainter::wells (g, main, "FxModuleComponent");
-            SkinPanelPainter::captions (g, main, "FxModuleComponent", fonts);
-            SkinPanelPainter::caption (g, {0, 70, panelW, 10}, "No effect: choose one from the menu above",
-                                       fonts, SkinPalette::caption);
-        }));
+    add (SkinArt::draw (fxBlank, SkinArt::Kind::picture, 1, panelW, panelH,
+                        [this, &fonts] (juce::Graphics& g) {
+                            SkinPanelPainter::screen (g, {0, 0, panelW, panelH});
+                            SkinPanelPainter::wells (g, main, "FxModuleComponent");
+                            SkinPanelPainter::captions (g, main, "FxModuleComponent", fonts);
+                        }));
 }
