@@ -160,9 +160,9 @@ void RyxEditor::showEffectPages()
 void RyxEditor::answerCopyPopup (RyxCopySamplesPopUp& popup)
 {
     popup.setVisible (false);
-    if (popup.confirmed)
-        copyToUserFolderAndLoad (&popup == &samplerCopyPopup, popup.slot, juce::File (popup.fileToCopy),
-                                 juce::File (popup.targetFolder));
+    if (popup.okClicked)
+        copyToUserFolderAndLoad (&popup == &samplerCopyPopup, popup.oscillatorIndex, popup.fileToCopy,
+                                 popup.selectedFolder);
 }
 
 bool RyxEditor::closeMenusWhenLeftOrMoved()

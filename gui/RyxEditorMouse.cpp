@@ -92,7 +92,7 @@ void RyxEditor::mouseMove (const juce::MouseEvent& e)
 {
     if (auto* steps = dynamic_cast<ModSliderComponent*> (e.originalComponent))
         if (controlInfoLabel != nullptr)
-            controlInfoLabel->setText (steps->infoText, juce::dontSendNotification);
+            controlInfoLabel->setText (steps->bubbleText, juce::dontSendNotification);
 }
 
 void RyxEditor::mouseEnter (const juce::MouseEvent& e)
@@ -132,14 +132,14 @@ void RyxEditor::updateControlInfo (juce::Component* component, bool clear)
     if (auto* steps = dynamic_cast<ModSliderComponent*> (component))
     {
         // Leaving the step row keeps its text on the line.
-        controlInfoLabel->setText (steps->infoText, juce::dontSendNotification);
+        controlInfoLabel->setText (steps->bubbleText, juce::dontSendNotification);
         return;
     }
     if (dynamic_cast<juce::Button*> (component) == nullptr)
         return;
 
     juce::Array<const ParamTab*> groups;
-    groups.add (cmdEditorPage != nullptr ? cmdEditorPage->paramTab : nullptr);
+    groups.add (cmdEditorPage != nullptr ? cmdEditorPage->strumDirectionTabs.get() : nullptr);
     groups.add (filtersPanel != nullptr ? filtersPanel->paramTab : nullptr);
     for (auto* panel : wavetableOscPanels)
     {

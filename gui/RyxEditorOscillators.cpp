@@ -9,6 +9,7 @@
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
 #include "gui/presets/RyxPresetBarComponent.h"
+#include "platform/FileNameMatching.h"
 #include "synth/RyxOscFiles.h"
 
 namespace
@@ -16,6 +17,7 @@ namespace
 constexpr const char* wavetableFoldersKey = "additionalWaveTableFolders";
 constexpr const char* samplerFoldersKey = "additionalSamplerFolders";
 constexpr int copyToFirstId = 1, resetId = 10, importId = 11;
+constexpr const char* audioExtensions = ".wav;.wave;.aif;.aiff";
 
 juce::StringArray folderList (const juce::String& joined)
 {
@@ -51,16 +53,18 @@ void RyxEditor::updateAdditionalFolders()
 
 void RyxEditor::importSamplerFile (int samplerSlot, const juce::File& file)
 {
-    if (!juce::isPositiveAndBelow (samplerSlot, numSelectorPages) || !file.existsAsFile())
+    if (!juce::isPositiveAndBelow (samplerSlot, numSelectorPages) || !file.existsAsFile() ||
+        !file.hasFileExtension (audioExtensions))
         return;
-    if (file.isAChildOf (RyxOscFiles::getUserSamplerOscFolder()))
+    // Inside the user folder at any depth, whatever the letter case: used where it lies.
+    if (FileNameMatching::isInside (file, RyxOscFiles::getUserSamplerOscFolder()))
     {
         processor.synth.loadSamplerSample (samplerSlot, file.getFullPathName());
         return;
     }
-    samplerCopyPopup.slot = samplerSlot;
-    samplerCopyPopup.fileToCopy = file.getFullPathName();
-    samplerCopyPopup.startFolderScan();
+    samplerCopyPopup.oscillatorIndex = samplerSlot;
+    samplerCopyPopup.fileToCopy = file;
+    samplerCopyPopup.startScan();
     samplerCopyPopup.setVisible (true);
     samplerCopyPopup.toFront (true);
 }
@@ -70,12 +74,22 @@ void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::F
 {
     const auto userFolder =
         isSampler ? RyxOscFiles::getUserSamplerOscFolder() : RyxOscFiles::getUserMainOscFolder();
-    // Only into the user folder or one below it, whatever the pop-up reports.
-    const auto folder =
-        targetFolder == userFolder || targetFolder.isAChildOf (userFolder) ? targetFolder : userFolder;
-    const auto copy = folder.getChildFile (file.getFileName());
-    const bool copied = file.existsAsFile() && juce::isPositiveAndBelow (slot, numSelectorPages) &&
-                        folder.createDirectory().wasOk() && (copy == file || file.copyFileTo (copy));
+    // Only an audio file, and only into an existing folder of the user folder, whatever the
+    // pop-up reports.
+    const bool folderOk =
+        targetFolder.isDirectory() && (FileNameMatching::samePath (targetFolder, userFolder) ||
+                                       FileNameMatching::isInside (targetFolder, userFolder));
+    const bool fileOk = file.existsAsFile() && file.hasFileExtension (audioExtensions);
+    const auto copy = targetFolder.getChildFile (file.getFileName());
+    bool copied = folderOk && fileOk && juce::isPositiveAndBelow (slot, numSelectorPages);
+    if (copied && !FileNameMatching::samePath (copy, file))
+    {
+        // Into a temporary file first, then renamed over the target: a failed copy leaves a
+        // same-named file of the user's as it was.
+        const auto temporary = targetFolder.getNonexistentChildFile (".import", ".tmp", false);
+        copied = file.copyFileTo (temporary) && temporary.replaceFileIn (copy);
+        temporary.deleteFile();
+    }
     if (!copied)
     {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error",

@@ -1,6 +1,8 @@
 // RyxEditor's skin reload: the skin, the looks and every panel that keeps its own look or layout.
 #include "gui/RyxEditor.h"
 #include "gui/RyxOscMixerComponent.h"
+#include "gui/arp/ArpEditor.h"
+#include "gui/chords/CMDEditor.h"
 #include "gui/panels/RyxLcdComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
@@ -116,5 +118,17 @@ void RyxEditor::applySkinToPanels()
         if (folder != juce::File())
             SkinLayoutLoader::loadLayoutFile (oscMixer.get(), folder.getChildFile ("layout.xml"),
                                               highDensityDisplay, uiScale);
+    }
+    if (cmdEditorPage != nullptr)
+        if (const auto cmdLayout = skin.getCmdLayoutFile (processor.getActiveSkin());
+            cmdLayout.existsAsFile())
+            SkinLayoutLoader::loadLayoutFile (cmdEditorPage, cmdLayout, highDensityDisplay || uiScale > 1.0f,
+                                              uiScale);
+    if (arpEditorPage != nullptr && skinFolder != juce::File())
+    {
+        const auto folder = SkinPaths::resolve (skinFolder, skin.arpFolder);
+        if (folder != juce::File())
+            arpEditorPage->loadSequencerLayout (folder.getChildFile ("layout.xml"),
+                                                highDensityDisplay || uiScale > 1.0f, uiScale);
     }
 }

@@ -2,12 +2,18 @@
 
 #include "gui/widgets/NumberSliderLookAndFeel.h"
 
-/** The arpeggiator page's number look: a skin font at the UI scale, both set by the skin reload. */
+/** The arpeggiator page's number look (sequence length, tempo, beat value): the value in the first
+    embedded typeface at height 14 times the skin's scale, whitesmoke, highlighted while the mouse
+    is over or down on the slider. The page's layout reader writes the scale. Message thread. */
 class ArpLookAndFeel : public NumberSliderLookAndFeel
 {
 public:
-    juce::Font getNumberFont (juce::Component& slider) override;
+    ArpLookAndFeel();
+    ~ArpLookAndFeel() override;
 
-    juce::Font numberFont;
-    float numberFontScale = 1.0f;
+    juce::Font getNumberFont (juce::Component& slider) override;
+    juce::Font getLabelFont (juce::Label& label) override;
+
+    float scale = 1.0f;
+    juce::Font font;
 };

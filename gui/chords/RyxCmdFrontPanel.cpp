@@ -1,47 +1,94 @@
 #include "gui/chords/RyxCmdFrontPanel.h"
 
-#include "gui/panels/PanelPlaceholder.h"
-
-namespace
-{
-constexpr int editButtonWidth = 32;
-} // namespace
+#include "gui/RyxEditor.h"
+#include "gui/chords/CMDEditor.h"
+#include "plugin/RyxAudioProcessor.h"
 
 RyxCmdFrontPanel::RyxCmdFrontPanel (RyxAudioProcessor* p, CMDEditor* page, RyxEditor* e)
-    : processor (p), cmdEditor (page), editor (e)
+    : processor (p), editor (e), cmdEditor (page), cmd (p->cmd.get())
 {
-    setName ("RyxCmdFrontPanelComponent");
+    jassert (processor != nullptr && cmdEditor != nullptr && editor != nullptr);
     editButton.setName ("cmdFrontPanelEditButton");
-    editButton.setButtonText ("Edit");
-    editButton.setClickingTogglesState (true);
-    editButton.addListener (this);
-    addAndMakeVisible (editButton);
+    learnButton.setName ("cmdFrontPanelLearnButton");
+    presetArrows = std::make_unique<NavigationArrowsComp> (&presetsComboBox);
+    presetArrows->setName ("cmdFrontPanelPresetArrows");
+    setName ("RyxCmdFrontPanelComponent");
+    editor->addChangeListener (this);
+
+    onOffButton = std::make_unique<ParamButton> ("cmdFrontPanelButton", new StripImageToggle(),
+                                                 processor->cmdActive, &processor->undoManager, false);
+    addAndMakeVisible (*onOffButton);
+    singleButton = std::make_unique<ParamButton> ("cmdFrontPanelSingleButton", new StripImageToggle(),
+                                                  cmd->multiModeParam, &processor->undoManager, false);
+    addAndMakeVisible (*singleButton);
+    for (auto* b : std::initializer_list<juce::Button*>{&resetButton, &editButton, &learnButton})
+    {
+        addAndMakeVisible (b);
+        b->addListener (this);
+    }
+
+    copyPresetMenu();
+    presetsComboBox.addListener (cmdEditor);
+    cmdEditor->onPresetListChanged = [this] { copyPresetMenu(); };
+    addAndMakeVisible (*presetArrows);
+    addAndMakeVisible (presetsComboBox);
+    startTimer (learnPollMs);
 }
 
 RyxCmdFrontPanel::~RyxCmdFrontPanel()
 {
-    editButton.removeListener (this);
+    stopTimer();
+    editor->removeChangeListener (this);
+    if (cmdEditor != nullptr)
+    {
+        presetsComboBox.removeListener (cmdEditor);
+        cmdEditor->onPresetListChanged = nullptr;
+    }
 }
 
-void RyxCmdFrontPanel::cmdPresetChanged (const juce::String& presetPath)
+void RyxCmdFrontPanel::copyPresetMenu()
 {
-    presetName =
-        presetPath.isEmpty() ? juce::String() : juce::File (presetPath).getFileNameWithoutExtension();
-    repaint();
+    if (cmdEditor == nullptr)
+        return;
+    const int shown = cmdEditor->presetsComboBox.getSelectedId();
+    presetsComboBox.clear (juce::dontSendNotification);
+    *presetsComboBox.getRootMenu() = *cmdEditor->presetsComboBox.getRootMenu();
+    presetsComboBox.setSelectedId (shown, juce::dontSendNotification);
 }
 
-void RyxCmdFrontPanel::buttonClicked (juce::Button* button)
+void RyxCmdFrontPanel::buttonClicked (juce::Button* b)
 {
-    if (button == &editButton)
+    if (b == &resetButton)
+    {
+        cmd->setChordOfCurrentInputNote ({});
+    }
+    else if (b == &editButton)
+    {
         sendChangeMessage();
+    }
+    else if (b == &learnButton)
+    {
+        cmd->setLearning (learnButton.getToggleState());
+        cmd->notifyChanged();
+    }
 }
 
-void RyxCmdFrontPanel::paint (juce::Graphics& g)
+void RyxCmdFrontPanel::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    PanelPlaceholder::paint (g, *this, presetName.isEmpty() ? juce::String ("Chords") : presetName);
+    // The page shows while it and the frame around it are visible.
+    auto* frame = cmdEditor != nullptr ? cmdEditor->getParentComponent() : nullptr;
+    const bool shown = frame != nullptr && cmdEditor->isVisible() && frame->isVisible();
+    editButton.setToggleState (shown, juce::dontSendNotification);
 }
 
-void RyxCmdFrontPanel::resized()
+void RyxCmdFrontPanel::timerCallback()
 {
-    editButton.setBounds (getLocalBounds().removeFromRight (editButtonWidth).reduced (2));
+    if (const bool learning = cmd->learning.load(); learning != learnButton.getToggleState())
+        learnButton.setToggleState (learning, juce::dontSendNotification);
+}
+
+void RyxCmdFrontPanel::cmdPresetChanged (const juce::String& presetFile)
+{
+    const int index = cmdEditor != nullptr ? cmdEditor->presetPaths.indexOf (presetFile) : -1;
+    presetsComboBox.setSelectedId (index + 1, juce::dontSendNotification);
 }

@@ -7,50 +7,57 @@ RyxCopySamplesPopUp::RyxCopySamplesPopUp (const juce::File& folder) : userFolder
         button->addListener (this);
         addAndMakeVisible (button);
     }
-    folderContents.addChangeListener (this);
     folderComboBox.setName ("fileListCb");
+    folderComboBox.setTextWhenNothingSelected ("Select folder...");
+    folderComboBox.setTextWhenNoChoicesAvailable ("No folders found...");
     addAndMakeVisible (folderComboBox);
+
+    folderList.addChangeListener (this);
 }
 
 RyxCopySamplesPopUp::~RyxCopySamplesPopUp()
 {
-    folderContents.removeChangeListener (this);
-    scanThread.stopThread (1000);
+    folderList.removeChangeListener (this);
+    scanThread.stopThread (stopTimeoutMs);
 }
 
-void RyxCopySamplesPopUp::startFolderScan()
+void RyxCopySamplesPopUp::startScan()
 {
-    folderPaths = {userFolder.getFullPathName()};
-    folderComboBox.clear (juce::dontSendNotification);
-    folderComboBox.addItem (userFolder.getFileName(), 1);
-    folderComboBox.setSelectedItemIndex (0, juce::dontSendNotification);
-    if (!scanThread.isThreadRunning())
-        scanThread.startThread();
-    folderContents.setDirectory (userFolder, true, false);
-    folderContents.refresh();
+    if (scanThread.isThreadRunning())
+        return;
+    // The folder is read when first needed, so folders made since the editor opened are listed.
+    folderList.setIgnoresHiddenFiles (true);
+    folderList.setDirectory (userFolder, true, false);
+    scanThread.startThread (juce::Thread::Priority::background);
 }
 
 void RyxCopySamplesPopUp::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    // The scan reports as it goes: the list grows, the choice stays.
-    for (int i = 0; i < folderContents.getNumFiles(); ++i)
+    // Rebuilt whole from the list at each report, so a long scan lists each folder once.
+    folderComboBox.clear (juce::sendNotificationAsync);
+    folders.clearQuick();
+    int imported = 0;
+    // Each read takes the list's own lock; an entry gone meanwhile reads as no file.
+    for (int i = 0; i < folderList.getNumFiles(); ++i)
     {
-        const auto folder = folderContents.getFile (i);
-        if (folder.isDirectory() && !folderPaths.contains (folder.getFullPathName()))
-        {
-            folderPaths.add (folder.getFullPathName());
-            folderComboBox.addItem (folder.getFileName(), folderPaths.size());
-        }
+        const auto entry = folderList.getFile (i);
+        if (entry == juce::File() || entry.existsAsFile())
+            continue;
+        folders.add (entry);
+        folderComboBox.addItem (entry.getFileName(), folders.size());
+        if (entry.getFileName() == importedFolderName)
+            imported = folders.size();
     }
+    if (imported > 0)
+        folderComboBox.setSelectedId (imported, juce::sendNotificationAsync);
 }
 
 void RyxCopySamplesPopUp::buttonClicked (juce::Button* button)
 {
     if (button != &okButton && button != &cancelButton)
         return;
-    confirmed = button == &okButton;
-    const int chosen = folderComboBox.getSelectedItemIndex();
-    targetFolder =
-        juce::isPositiveAndBelow (chosen, folderPaths.size()) ? folderPaths[chosen] : juce::String();
+    okClicked = button == &okButton;
+    const int k = folderComboBox.getSelectedId() - 1;
+    selectedFolder = juce::isPositiveAndBelow (k, folders.size()) ? folders[k] : juce::File();
     sendChangeMessage();
 }

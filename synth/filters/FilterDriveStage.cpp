@@ -53,7 +53,13 @@ void FilterDriveStage::prepare (float sampleRate)
     plateCurrent = restPlateCurrent;
     gridCurrent = restGridCurrent;
     blockerState = restBlockerState;
-    timeStep = 1.0f / sampleRate;
+
+    // The midpoint step v' = v + c (i − G (v + c/2 (i − G v))) with c = Δt/C is linear in v and i:
+    // v' = (1 − cG + (cG)²/2) v + c (1 − cG/2) i.
+    const float c = cathodeElastance / sampleRate;
+    const float cg = c * cathodeConductance;
+    cathodeKeep = 1.0f - cg + 0.5f * cg * cg;
+    cathodeCharge = c * (1.0f - 0.5f * cg);
 
     const float t = std::tan (blockerCornerRadians / sampleRate);
     blockerA1 = (t - 1.0f) / (t + 1.0f);
@@ -73,10 +79,8 @@ inline float FilterDriveStage::processSample (float x) noexcept
     const float u = preGain * x;
     const float current = plateCurrent + gridCurrent;
 
-    // One midpoint step of the cathode capacitor's voltage.
-    const float c = timeStep * cathodeElastance;
-    const float half = cathodeVoltage + 0.5f * c * (current - cathodeConductance * cathodeVoltage);
-    cathodeVoltage = cathodeVoltage + c * (current - cathodeConductance * half);
+    // One midpoint step of the cathode capacitor's voltage, folded into two products.
+    cathodeVoltage = cathodeKeep * cathodeVoltage + cathodeCharge * current;
 
     const float v = u - cathodeVoltage; // grid to cathode
     float plate = 200.0f - 100.0f * FilterShaping::rationalTanh ((v + 1.5f) / 2.0f);
@@ -100,8 +104,9 @@ void FilterDriveStage::process (float* io, int numSamples) noexcept
 
 bool FilterDriveStage::matches (const FilterDriveStage& other) const noexcept
 {
-    return preGain == other.preGain && postGain == other.postGain && timeStep == other.timeStep &&
-           blockerA1 == other.blockerA1 && blockerB0 == other.blockerB0 && blockerB1 == other.blockerB1;
+    return preGain == other.preGain && postGain == other.postGain && cathodeKeep == other.cathodeKeep &&
+           cathodeCharge == other.cathodeCharge && blockerA1 == other.blockerA1 &&
+           blockerB0 == other.blockerB0 && blockerB1 == other.blockerB1;
 }
 
 void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float* right,
@@ -116,8 +121,7 @@ void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float*
     auto gridI = V::set (gridCurrent, other.gridCurrent, 0.0f, 0.0f);
     auto blocker = V::set (blockerState, other.blockerState, restBlockerState, restBlockerState);
 
-    const float c = timeStep * cathodeElastance;
-    const V cv (c), halfC (0.5f * c), pre (preGain), conductance (cathodeConductance), zero;
+    const V keep (cathodeKeep), charge (cathodeCharge), pre (preGain), zero;
     const V half (0.5f), offset (1.5f), two (2.0f), hundred (100.0f), twoHundred (200.0f), one (1.0f),
         bend (0.006f), supply (supplyVoltage), plateG (plateConductance), gridG (gridConductance),
         threshold (gridConductionFloat), b0 (blockerB0), b1 (blockerB1), a1 (blockerA1),
@@ -129,8 +133,7 @@ void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float*
         const auto u = pre * V::set (left[i], right[i], 0.0f, 0.0f);
         const auto current = plateI + gridI;
 
-        const auto mid = cathode + halfC * (current - conductance * cathode);
-        cathode = cathode + cv * (current - conductance * mid);
+        cathode = keep * cathode + charge * current;
 
         const auto v = u - cathode;
         auto plate = twoHundred - hundred * FilterShaping::rationalTanh ((v + offset) / two);

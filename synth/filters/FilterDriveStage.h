@@ -31,7 +31,7 @@ private:
     float preGain = 0.0f;
     float postGain = 0.0f;
     float cathodeVoltage = 0.0f;
-    float timeStep = 0.0f;
+    float cathodeKeep = 1.0f, cathodeCharge = 0.0f; // the cathode step's two factors
     float plateCurrent = 0.0f;
     float gridCurrent = 0.0f;
     float blockerA1 = 0.0f, blockerB0 = 0.0f, blockerB1 = 0.0f;

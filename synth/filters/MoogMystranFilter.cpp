@@ -55,15 +55,17 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
         const auto t3 = fv * FilterShaping::tanhOverX (s2v);
         const auto t4 = fv * FilterShaping::tanhOverX (s3v);
 
-        const auto n = t1 * t2 * t3 * (s0v + t0 * x) +
-                       (one + t1) * (t2 * t3 * s1v + (one + t2) * (t3 * s2v + (one + t3) * s3v));
-        const auto d = (one + t1) * (one + t2) * (one + t3) * (one + t4) + kv * t0 * t1 * t2 * t3;
+        const auto t123 = t1 * t2 * t3;
+        const auto g1 = t1 / (one + t1), g2 = t2 / (one + t2), g3 = t3 / (one + t3);
+        const auto n =
+            t123 * (s0v + t0 * x) + (one + t1) * (t2 * t3 * s1v + (one + t2) * (t3 * s2v + (one + t3) * s3v));
+        const auto d = (one + t1) * (one + t2) * (one + t3) * (one + t4) + t0 * (kv * t123);
         const auto y3 = n / d;
 
         const auto xx = t0 * (x - kv * y3);
-        const auto y0 = t1 * (s0v + xx) / (one + t1);
-        const auto y1 = t2 * (s1v + y0) / (one + t2);
-        const auto y2 = t3 * (s2v + y1) / (one + t3);
+        const auto y0 = g1 * (s0v + xx);
+        const auto y1 = g2 * (s1v + y0);
+        const auto y2 = g3 * (s2v + y1);
 
         s0v = s0v + two * (xx - y0);
         s1v = s1v + two * (y0 - y1);

@@ -31,15 +31,19 @@ public:
         const float t3 = f * tanhOverX (s2);
         const float t4 = f * tanhOverX (s3);
 
-        const float n = t1 * t2 * t3 * (s0 + t0 * x) +
-                        (1.0f + t1) * (t2 * t3 * s1 + (1.0f + t2) * (t3 * s2 + (1.0f + t3) * s3));
-        const float d = (1.0f + t1) * (1.0f + t2) * (1.0f + t3) * (1.0f + t4) + k * t0 * t1 * t2 * t3;
+        // Products and stage gains that need only the frozen gains are formed beside the
+        // solve, so the per-sample chain from state to state holds one division.
+        const float t123 = t1 * t2 * t3;
+        const float g1 = t1 / (1.0f + t1), g2 = t2 / (1.0f + t2), g3 = t3 / (1.0f + t3);
+        const float n =
+            t123 * (s0 + t0 * x) + (1.0f + t1) * (t2 * t3 * s1 + (1.0f + t2) * (t3 * s2 + (1.0f + t3) * s3));
+        const float d = (1.0f + t1) * (1.0f + t2) * (1.0f + t3) * (1.0f + t4) + t0 * (k * t123);
         const float y3 = n / d;
 
         const float xx = t0 * (x - k * y3);
-        const float y0 = t1 * (s0 + xx) / (1.0f + t1);
-        const float y1 = t2 * (s1 + y0) / (1.0f + t2);
-        const float y2 = t3 * (s2 + y1) / (1.0f + t3);
+        const float y0 = g1 * (s0 + xx);
+        const float y1 = g2 * (s1 + y0);
+        const float y2 = g3 * (s2 + y1);
 
         s0 += 2.0f * (xx - y0);
         s1 += 2.0f * (y0 - y1);

@@ -65,12 +65,12 @@ bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* righ
     if (refreshCountdown != other.refreshCountdown)
         return false;
 
-    for (auto* filter : {this, &other})
-        if (filter->dirty)
-        {
-            filter->dirty = false;
-            filter->updateCoefficients();
-        }
+    // Only this model's coefficients are used; the other's wait until it runs alone.
+    if (dirty)
+    {
+        dirty = false;
+        updateCoefficients();
+    }
 
     return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples);
 }

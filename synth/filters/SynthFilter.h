@@ -108,8 +108,9 @@ protected:
     /** The two-channel step of processPairBlock(); models that have one override it. */
     virtual bool processPair (SynthFilter&, float*, float*, const float*, const float*, int) { return false; }
 
-    /** runBlock() for two models in step (other has this one's type and mode): the coefficients
-        of both follow the shared controls together, and step (i) filters sample i of both. */
+    /** runBlock() for two models in step (other has this one's type and mode): step (i) filters
+        sample i of both with this model's coefficients. The other stores the same controls and
+        is only marked dirty, so it computes its own coefficients once, when it next runs alone. */
     template <typename Step>
     void runPairBlock (SynthFilter& other, const float* cutoffBlock, const float* resonanceBlock,
                        int numSamples, Step&& step)
@@ -120,7 +121,7 @@ protected:
         if (isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples))
         {
             setParameters (true, cutoffBlock[0], resonanceBlock[0]);
-            other.setParameters (true, cutoffBlock[0], resonanceBlock[0]);
+            other.setParameters (false, cutoffBlock[0], resonanceBlock[0]);
 
             for (int i = 0; i < numSamples; ++i)
                 step (i);
@@ -133,7 +134,7 @@ protected:
             if (--refreshCountdown <= 0)
             {
                 setParameters (true, cutoffBlock[i], resonanceBlock[i]);
-                other.setParameters (true, cutoffBlock[i], resonanceBlock[i]);
+                other.setParameters (false, cutoffBlock[i], resonanceBlock[i]);
                 refreshCountdown = refreshInterval;
             }
 

@@ -92,39 +92,44 @@ TEST_F (RyxEditorDropTest, AFileFromElsewhereIsCopiedOnlyWhenConfirmed)
     auto& popup = editor->samplerCopyPopup;
     const auto outside = fileIn (roots.userRoot().getChildFile ("Downloads"), "loop.wav");
     const auto userFolder = RyxOscFiles::getUserSamplerOscFolder();
-    userFolder.createDirectory();
+    const auto imported = userFolder.getChildFile ("Imported");
+    imported.createDirectory();
 
     editor->importSamplerFile (2, outside);
     EXPECT_TRUE (popup.isVisible());
-    EXPECT_EQ (popup.slot, 2);
-    EXPECT_EQ (popup.fileToCopy, outside.getFullPathName());
+    EXPECT_EQ (popup.oscillatorIndex, 2);
+    EXPECT_EQ (popup.fileToCopy, outside);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return popup.folderComboBox.getSelectedId() > 0; }));
 
     popup.buttonClicked (&popup.cancelButton);
     runMessageLoopUntil ([&] { return !popup.isVisible(); });
     EXPECT_FALSE (popup.isVisible());
-    EXPECT_FALSE (userFolder.getChildFile ("loop.wav").exists());
+    EXPECT_FALSE (imported.getChildFile ("loop.wav").exists());
 
     editor->importSamplerFile (2, outside);
     popup.buttonClicked (&popup.okButton);
     runMessageLoopUntil ([&] { return !popup.isVisible(); });
-    const auto copy = userFolder.getChildFile ("loop.wav");
+    const auto copy = imported.getChildFile ("loop.wav");
     EXPECT_TRUE (copy.existsAsFile());
     EXPECT_EQ (sampler (2), copy.getFullPathName());
 
-    // A target outside the user folder is not written to.
-    const auto elsewhere = roots.userRoot().getChildFile ("elsewhere");
-    editor->copyToUserFolderAndLoad (true, 1, outside, elsewhere);
-    EXPECT_FALSE (elsewhere.getChildFile ("loop.wav").exists());
-
-    // A failed copy says so in an alert that does not block.
+    // A failed copy says so in an alert that does not block; a target outside the user folder
+    // is not written to.
     editor->setVisible (true);
     editor->addToDesktop (0);
-    editor->copyToUserFolderAndLoad (true, 0, roots.userRoot().getChildFile ("gone.wav"), userFolder);
-    runMessageLoopFor (50);
-    auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
-    ASSERT_NE (alert, nullptr);
-    EXPECT_EQ (alert->getName(), "Error");
-    alert->exitModalState (0);
-    runMessageLoopFor (30);
+    const auto elsewhere = roots.userRoot().getChildFile ("elsewhere");
+    elsewhere.createDirectory();
+    for (const auto& [file, folder] :
+         {std::pair (outside, elsewhere), std::pair (roots.userRoot().getChildFile ("gone.wav"), userFolder)})
+    {
+        editor->copyToUserFolderAndLoad (true, 0, file, folder);
+        runMessageLoopFor (50);
+        auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
+        ASSERT_NE (alert, nullptr);
+        EXPECT_EQ (alert->getName(), "Error");
+        alert->exitModalState (0);
+        runMessageLoopFor (30);
+    }
+    EXPECT_FALSE (elsewhere.getChildFile ("loop.wav").exists());
     editor->removeFromDesktop();
 }

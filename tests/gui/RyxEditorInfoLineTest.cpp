@@ -40,12 +40,12 @@ TEST_F (RyxEditorInfoLineTest, TheLineNamesTheControlUnderThePointer)
     EXPECT_TRUE (line().startsWith (bypass->parameter->getName (30)));
 
     // The arpeggiator's step row: its text stays after the pointer leaves it.
-    auto& steps = editor->arpEditorPage->stepValues;
-    steps.infoText = "Step 3: 0.50";
+    auto& steps = *editor->arpEditorPage->velocitySliders;
+    steps.bubbleText = "64";
     editor->mouseMove (eventOn (steps));
-    EXPECT_EQ (line(), "Step 3: 0.50");
+    EXPECT_EQ (line(), "64");
     editor->mouseExit (eventOn (steps));
-    EXPECT_EQ (line(), "Step 3: 0.50");
+    EXPECT_EQ (line(), "64");
 
     // Names longer than 30 characters are cut.
     FloatParameter longName ("longName", "A parameter with a rather long name indeed", {}, 0.0f, 1.0f, 0.5f);

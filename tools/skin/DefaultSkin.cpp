@@ -9,17 +9,20 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addControls (fonts);
     // Panels whose captions the editor's background draws come before it.
     addWavetablePanel();
+    addSamplerPanel();
     addEditor (fonts);
     addPages (fonts);
     addPopups (fonts);
     addMixer (fonts);
     addFxDisplay (fonts);
+    addArp (fonts);
+    addChords (fonts);
     addEntries();
 }
 
 std::vector<std::pair<juce::String, const SkinLayout*>> DefaultSkin::layouts() const
 {
-    return {{"", &main}, {"CMD", &cmd}, {"FX", &fx}, {"Arp", &arp}, {"OscMixer", &oscMixer}};
+    return {{"", &main}, {"CMD", &cmd}, {"CMD/default", &cmdDefault}, {"FX", &fx}, {"OscMixer", &oscMixer}};
 }
 
 void DefaultSkin::add (SkinArt a)
@@ -118,6 +121,11 @@ juce::Array<juce::File> DefaultSkin::write (const juce::File& skinsFolder,
             return {};
         written.add (file);
     }
+    if (const auto arpFile = folder.getChildFile ("Arp/layout.xml");
+        arpFile.getParentDirectory().createDirectory() && arpSequencer.writeTo (arpFile))
+        written.add (arpFile);
+    else
+        return {};
 
     const auto fonts = folder.getChildFile ("Fonts");
     const std::pair<juce::File, juce::File> copies[] = {

@@ -25,7 +25,9 @@ public:
     explicit DefaultSkin (const SkinTypefaces& fonts);
 
     SkinArtList art;
-    SkinLayout main, cmd, fx, arp, oscMixer;
+    SkinLayout main, cmd, cmdDefault, fx, oscMixer;
+    /** The arpeggiator page's layout, in that page's own format ("Arp/layout.xml"). */
+    juce::XmlElement arpSequencer{"arpSequencerlayout"};
 
     /** The layouts with the sub-folder each is written to ("" for the skin folder). */
     std::vector<std::pair<juce::String, const SkinLayout*>> layouts() const;
@@ -36,12 +38,15 @@ public:
 
 private:
     void addControls (const SkinTypefaces& fonts);
+    void addArp (const SkinTypefaces& fonts);
+    void addChords (const SkinTypefaces& fonts);
     void addEditor (const SkinTypefaces& fonts);
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addFxDisplay (const SkinTypefaces& fonts);
     void addWavetablePanel();
+    void addSamplerPanel();
     void addEntries();
 
     /** Adds an art unless one with the same file is there already. */

@@ -46,8 +46,6 @@ void DefaultSkin::addEditor (const SkinTypefaces& fonts)
     // The header: the preset bar, the chord-memory panel, a small status display.
     main.place ("PresetBarComponent", editor, presetBar).container = true;
     main.place ("RyxCmdFrontPanelComponent", editor, cmdPanel).container = true;
-    main.place ("cmdFrontPanelEditButton", "RyxCmdFrontPanelComponent",
-                {cmdPanel.getWidth() - 36, 8, 30, 16});
     main.place ("cmdChordNameLabel", editor, status.reduced (6, 2).withHeight (14)).textColour = "ffe8ebef";
     main.place ("controlInfoLabel", editor, status.reduced (6, 2).withTrimmedTop (14));
 

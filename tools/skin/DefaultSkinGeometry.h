@@ -21,6 +21,7 @@ inline const R lfo        { 8, 520, 360, 168 };
 inline const R filter     { 376,  56, 352, 208 };
 inline const R display    { 376, 272, 352, 240 }; // the LCD: page tabs, then the page area
 inline const R page       { 376, 292, 352, 220 }; // where the display's pages lie
+inline const R deviceStack{ 376,  56, 720, 456 }; // the arpeggiator and chord pages, over the right columns
 
 inline const R ampEnv     { 736,  56, 360, 104 };
 inline const R filterEnv  { 736, 168, 360, 104 };
@@ -33,6 +34,9 @@ inline const R master     { 800, 520, 176,  76 };
 inline const R output     { 984, 520, 112,  76 };
 inline const R keys       { 616, 604, 480,  80 }; // clear of the editor's version line below it
 // clang-format on
+
+/** One device page of the stack (the stack holds two, each 0.482 of its height). */
+inline constexpr int arpPageWidth = 720, arpPageHeight = 220;
 
 /** The panel inside a section: below its title band, 8 pixels in from its edges. */
 inline R content (R section)

@@ -14,6 +14,7 @@ namespace
 using namespace DefaultSkinGeometry;
 
 constexpr const char* wavetablePanel = "RyxWavetableOscComponent";
+constexpr const char* samplerPanel = "RyxSamplerOscComponent";
 constexpr int knobSize = 28;
 constexpr int column = 43; // eight columns across a page
 constexpr int switchWidth = 40, switchHeight = 12;
@@ -39,6 +40,18 @@ const Knob secondRow[] = {
     { "oscGainKnob", "Gain" },      { "velocitySensitivityKnob", "Vel" }, { "morphVelocitySensitivityKnob", "M.vel" },
     { "keyTrackAmountKnob", "Key" }, { "octaveKnob", "Oct" },              { "semiKnob", "Semi" },
     { "fineKnob", "Fine" },
+};
+// clang-format on
+
+// clang-format off
+const Knob samplerShape[] = {
+    { "samplerStartKnob", "Start" }, { "samplerLoopStartKnob", "L.start" }, { "samplerLoopEndKnob", "End" },
+    { "samplerXFadeKnob", "X-fade" }, { "samplerHiPassKnob", "Hi-pass" },
+};
+const Knob samplerRow[] = {
+    { "samplerGainKnob", "Gain" },   { "samplerVelocitySensitivityKnob", "Vel" }, { "samplerKeyTrackAmountKnob", "Key" },
+    { "samplerOctaveKnob", "Oct" },  { "samplerSemiKnob", "Semi" },               { "samplerFineKnob", "Fine" },
+    { "samplerPanKnob", "Pan" },     { "samplerFilterMixKnob", "Filter" },
 };
 // clang-format on
 
@@ -134,4 +147,47 @@ void DefaultSkin::addWavetablePanel()
                 "Images/osc_switch_bypass.png");
     main.place ("oscRetrigButton", wavetablePanel, {lastX, secondRowY + 16, switchWidth, switchHeight},
                 lampSwitch ("Retrig", switchWidth, switchHeight));
+}
+
+void DefaultSkin::addSamplerPanel()
+{
+    using namespace DefaultSkinImages;
+    const auto panel = content (sampler);
+
+    // The name line: arrows around the sample's name, the remove button, the filter bypass.
+    main.place ("samplerOscComboBoxArrows", samplerPanel, {0, 2, 204, 16}).container = true;
+    main.place ("navigationLeftArrow", "samplerOscComboBoxArrows", {0, 0, 16, 16}, leftArrow);
+    main.place ("navigationRightArrow", "samplerOscComboBoxArrows", {188, 0, 16, 16}, rightArrow);
+    main.place ("samplerOscComboBox", samplerPanel, {20, 1, 164, 18}).inset = true;
+    main.place ("samplerClear", samplerPanel, {212, 3, tabWidth, tabHeight}, closeButton);
+    main.place ("samplerFilterBypassButton", samplerPanel,
+                {panel.getWidth() - switchWidth - 2, 4, switchWidth, switchHeight},
+                "Images/osc_switch_bypass.png");
+
+    // The sample with its markers; the missing-file notice lies over it.
+    main.place ("samplerDisplay", samplerPanel, {2, 26, 200, 76}).inset = true;
+    main.place ("samplerFileMissingComp", samplerPanel, {2, 26, 200, 76}).overlay = true;
+
+    const juce::Point<int> shapeAt[] = {{220, 26}, {264, 26}, {308, 26}, {220, 70}, {264, 70}};
+    for (int i = 0; i < (int) std::size (samplerShape); ++i)
+    {
+        auto& knob = main.place (samplerShape[i].name, samplerPanel,
+                                 {shapeAt[i].x, shapeAt[i].y, knobSize, knobSize}, knob28);
+        knob.hasDisabledImages = true;
+        knob.caption = samplerShape[i].caption;
+    }
+    const int switchX = panel.getWidth() - switchWidth - 2;
+    main.place ("samplerLoopButton", samplerPanel, {switchX, 70, switchWidth, switchHeight},
+                lampSwitch ("Loop", switchWidth, switchHeight));
+    main.place ("samplerReverseButton", samplerPanel, {switchX, 84, switchWidth, switchHeight},
+                lampSwitch ("Rev", switchWidth, switchHeight));
+    main.place ("samplerRetrigButton", samplerPanel, {switchX, 98, switchWidth, switchHeight},
+                lampSwitch ("Retrig", switchWidth, switchHeight));
+
+    for (int i = 0; i < (int) std::size (samplerRow); ++i)
+    {
+        auto& knob = main.place (samplerRow[i].name, samplerPanel, knobInColumn (i, 122), knob28);
+        knob.hasDisabledImages = true;
+        knob.caption = samplerRow[i].caption;
+    }
 }

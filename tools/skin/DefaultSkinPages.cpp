@@ -108,31 +108,35 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
 
     // The arpeggiator and chord-memory pages share one stack: one page sits in the page area,
     // both fill the column when shown together (each 0.482 of the stack's height).
-    const R stack{page.getX(), page.getBottom() - 456, page.getWidth(), 456};
+    // The arpeggiator page needs one bar of 16 cells: the stack spans the display and envelopes.
+    const R stack = deviceStack;
     const auto single = juce::roundToInt (0.482f * (float) stack.getHeight());
     main.place ("arpCmdCombo", editor, stack).overlay = true;
     main.place ("ArpCmdComboBackground", "arpCmdCombo", {0, 0, stack.getWidth(), stack.getHeight()},
                 "Images/stack_both.png");
     main.place ("ArpCmdComboBackgroundSmall", "arpCmdCombo",
                 {0, stack.getHeight() - single, stack.getWidth(), single}, "Images/stack_one.png");
-    main.place ("showAllButton", "arpCmdCombo", {308, stack.getHeight() - single + 4, 20, 14}, expandButton);
+    main.place ("showAllButton", "arpCmdCombo",
+                {stack.getWidth() - 44, stack.getHeight() - single + 4, 20, 14}, expandButton);
     for (const auto* slot : {"cmd", "arp"})
     {
         const auto frame = juce::String (slot) + "Editor";
-        main.place (juce::String (slot) + "OffOnButton", frame, {268, 4, 36, 14}, lampSwitch ("On", 36, 14));
-        main.place (juce::String (slot) + "CloseButton", frame, {332, 4, 16, 14});
+        main.place (juce::String (slot) + "OffOnButton", frame, {stack.getWidth() - 88, 4, 36, 14},
+                    lampSwitch ("On", 36, 14));
+        main.place (juce::String (slot) + "CloseButton", frame, {stack.getWidth() - 20, 4, 16, 14});
     }
-    add (SkinArt::draw ("Images/stack_one.png", SkinArt::Kind::picture, 1, pageW, single,
+    add (SkinArt::draw ("Images/stack_one.png", SkinArt::Kind::picture, 1, stack.getWidth(), single,
                         [=] (juce::Graphics& g) {
-                            SkinPanelPainter::screen (g, {0, 0, pageW, single});
+                            SkinPanelPainter::screen (g, {0, 0, stack.getWidth(), single});
                         }));
-    add (SkinArt::draw ("Images/stack_both.png", SkinArt::Kind::picture, 1, pageW, stack.getHeight(),
-                        [=] (juce::Graphics& g) {
-                            SkinPanelPainter::screen (g, {0, 0, pageW, single});
-                            SkinPanelPainter::screen (g, {0, stack.getHeight() - single, pageW, single});
-                            g.setColour (SkinPalette::ground);
-                            g.fillRect (0, single, pageW, stack.getHeight() - 2 * single);
-                        }));
+    add (SkinArt::draw (
+        "Images/stack_both.png", SkinArt::Kind::picture, 1, stack.getWidth(), stack.getHeight(),
+        [=] (juce::Graphics& g) {
+            SkinPanelPainter::screen (g, {0, 0, stack.getWidth(), single});
+            SkinPanelPainter::screen (g, {0, stack.getHeight() - single, stack.getWidth(), single});
+            g.setColour (SkinPalette::ground);
+            g.fillRect (0, single, stack.getWidth(), stack.getHeight() - 2 * single);
+        }));
 
     // The large panels that open over the editor.
     const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),

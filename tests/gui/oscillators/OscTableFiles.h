@@ -5,6 +5,7 @@
 #include "synth/RyxOscFiles.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 
@@ -51,5 +52,25 @@ inline bool loadWavetable (RyxAudioProcessor& processor, int slot, const juce::F
             return table != nullptr && table->getLoadedPath() == file.getFullPathName();
         },
         5000);
+}
+/** Loads file into sampler oscillator index 0-2 and waits until the oscillator holds it. */
+inline bool loadSample (RyxAudioProcessor& processor, int index, const juce::File& file)
+{
+    processor.synth.loadSamplerSample (index, file.getFullPathName());
+    auto& data = processor.synth.samplerOscData[(size_t) index];
+    return runMessageLoopUntil (
+        [&] {
+            const auto sample = data.getSample();
+            return sample != nullptr && sample->getPath() == file.getFullPathName() && !sample->isLoading();
+        },
+        5000);
+}
+
+/** A mouse event at x, y on target. */
+inline juce::MouseEvent mouseAt (juce::Component& target, float x, float y)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), {x, y}, {}, 1.0f, 0.0f, 0.0f,
+                             0.0f, 0.0f, &target, &target, now, {x, y}, now, 1, false);
 }
 } // namespace OscTableFiles

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -166,6 +167,18 @@ TEST (FilterShaping, RationalTanhIsOddBoundedAndLinearNearZero)
         EXPECT_LE (std::abs (rationalTanh (x)), 1.0f);
         EXPECT_NEAR (rationalTanh (x), std::tanh (x), 0.05f) << x;
     }
+
+    // Its distance from tanh over +-10, densely: at most 0.0484, near |x| = 1.61. This is the
+    // shaper's own curve (it defines the drive's and the saturating filters' sound), not a
+    // stand-in for std::tanh.
+    float worst = 0.0f;
+    for (int i = -10000; i <= 10000; ++i)
+    {
+        const auto x = (float) i * 1.0e-3f;
+        ASSERT_EQ (rationalTanh (-x), -rationalTanh (x)) << x;
+        worst = std::max (worst, std::abs (rationalTanh (x) - std::tanh (x)));
+    }
+    EXPECT_NEAR (worst, 0.0484f, 1.0e-4f);
 }
 
 TEST (FilterShaping, TanhOverXIsEvenAndFollowsTanhOverX)
@@ -177,5 +190,13 @@ TEST (FilterShaping, TanhOverXIsEvenAndFollowsTanhOverX)
     {
         EXPECT_EQ (tanhOverX (-v), tanhOverX (v));
         EXPECT_NEAR (tanhOverX (v), std::tanh (v) / v, 0.01f * std::tanh (v) / v) << v;
+    }
+
+    // Where the ladders' states live (|v| <= 3) it stays within 4.1e-4 of tanh(v) / v, relatively.
+    for (int i = 1; i <= 3000; ++i)
+    {
+        const auto v = (float) i * 1.0e-3f;
+        ASSERT_EQ (tanhOverX (-v), tanhOverX (v)) << v;
+        ASSERT_NEAR (tanhOverX (v) * v / std::tanh (v), 1.0f, 4.1e-4f) << v;
     }
 }
