@@ -14,7 +14,8 @@ IntParameter::IntParameter (const juce::String& parameterID, const juce::String&
 
 int IntParameter::getNumSteps() const
 {
-    return std::abs (juce::roundToInt ((maxValue - minValue) / interval) + 1);
+    // Every value of the range counts, whichever way it runs (a unit's 18 .. 0 has 19).
+    return std::abs (juce::roundToInt ((maxValue - minValue) / interval)) + 1;
 }
 
 float IntParameter::getValueForText (const juce::String& text) const

@@ -41,6 +41,8 @@ public:
     // The editor page arrives with the editors; until then the slot panel is told there is none.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
+    /** The slot's controls this unit plays by; its page edits them. */
+    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
 
     bool isBetaVersion() const override { return false; }

@@ -33,6 +33,8 @@ public:
     // The editor page arrives with the editor; until then the slot panel is told there is none.
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }
     bool hasEditor() const override { return false; }
+    /** The slot's controls this unit plays by; its page edits them. */
+    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     const juce::String getProgramName (int) override { return {}; }
 
     bool isBetaVersion() const override { return false; }

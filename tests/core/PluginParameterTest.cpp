@@ -58,6 +58,9 @@ TEST (PluginParameter, BoolAndIntThresholds)
     EXPECT_FLOAT_EQ (i.convertFrom0to1 (0.6f), 1.0f);
     EXPECT_EQ (IntParameter ("s", "S", "", -7, 7, 0).getNumSteps(), 15);
     EXPECT_EQ (IntParameter ("f", "F", "", -99, 99, 0).getNumSteps(), 199);
+    // A downward range counts its values the same way.
+    EXPECT_EQ (IntParameter ("d", "D", "", 18, 0, 0).getNumSteps(), 19);
+    EXPECT_EQ (IntParameter ("one", "One", "", 4, 4, 4).getNumSteps(), 1);
 }
 
 TEST (PluginParameter, ListenersCalledLastRegisteredFirstAndMayRemoveThemselves)

@@ -47,10 +47,18 @@ SkinClicker::SkinClicker (juce::Component& v) : view (v)
         d = nullptr;
     }
     display = d;
+    if (display != nullptr)
+    {
+        const auto displayName = juce::String (DisplayString (d)).retainCharacters ("0123456789");
+        pointerLock = std::make_unique<juce::InterProcessLock> ("ryx-x-pointer-" + displayName);
+        pointerLock->enter();
+    }
 }
 
 SkinClicker::~SkinClicker()
 {
+    if (pointerLock != nullptr)
+        pointerLock->exit();
     if (display != nullptr)
         XCloseDisplay (asDisplay (display));
 }
@@ -142,8 +150,18 @@ void SkinClicker::moveTo (juce::Point<int> p)
     settle (eventSettleMs);
 }
 
+void SkinClicker::raiseEditor()
+{
+    // Windows that other tests open on the same display may lie over ours.
+    if (auto* top = view.getTopLevelComponent(); top != nullptr && top->isOnDesktop())
+        top->toFront (false);
+    settle (eventSettleMs);
+}
+
 void SkinClicker::sendButton (bool down)
 {
+    if (down)
+        raiseEditor();
     XTestFakeButtonEvent (asDisplay (display), Button1, down ? True : False, CurrentTime);
     settle (eventSettleMs);
 }
@@ -170,6 +188,7 @@ void SkinClicker::doubleClick (juce::Point<int> p)
 {
     if (display == nullptr)
         return;
+    raiseEditor();
     moveTo (p);
     for (int i = 0; i < 2; ++i)
     {

@@ -44,10 +44,13 @@ public:
 
 private:
     void sendButton (bool down);
+    void raiseEditor();
     void settle (int ms);
     const SkinPlacement* find (const juce::String& name, const juce::String& parent,
                                const SkinLayout** layout) const;
 
     juce::Component& view;
     void* display = nullptr;
+    // The pointer is one for the whole X display, shared by tests running side by side.
+    std::unique_ptr<juce::InterProcessLock> pointerLock;
 };

@@ -17,12 +17,17 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addFxDisplay (fonts);
     addArp (fonts);
     addChords (fonts);
+    addFxPages (fonts);
     addEntries();
 }
 
 std::vector<std::pair<juce::String, const SkinLayout*>> DefaultSkin::layouts() const
 {
-    return {{"", &main}, {"CMD", &cmd}, {"CMD/default", &cmdDefault}, {"FX", &fx}, {"OscMixer", &oscMixer}};
+    std::vector<std::pair<juce::String, const SkinLayout*>> all{
+        {"", &main}, {"CMD", &cmd}, {"CMD/default", &cmdDefault}, {"FX", &fx}, {"OscMixer", &oscMixer}};
+    for (const auto& [folder, layout] : fxPages)
+        all.emplace_back ("FX/" + folder, &layout);
+    return all;
 }
 
 void DefaultSkin::add (SkinArt a)
@@ -98,6 +103,7 @@ void DefaultSkin::addEntries()
     }
 
     main.folders = {{"cmdFolder", "CMD"}, {"fxFolder", "FX"}, {"arpFolder", "Arp"}, {"oscMixer", "OscMixer"}};
+    main.elements.emplace_back ("FxLayoutFolders", fxLayoutFolders);
 }
 
 juce::Array<juce::File> DefaultSkin::write (const juce::File& skinsFolder,

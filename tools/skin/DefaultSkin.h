@@ -28,6 +28,10 @@ public:
     SkinLayout main, cmd, cmdDefault, fx, oscMixer;
     /** The arpeggiator page's layout, in that page's own format ("Arp/layout.xml"). */
     juce::XmlElement arpSequencer{"arpSequencerlayout"};
+    /** The effect pages' layouts, each with its folder inside the effect folder. */
+    std::vector<std::pair<juce::String, SkinLayout>> fxPages;
+    /** The effect keys and the folder of each ("FxLayoutFolders"). */
+    juce::StringPairArray fxLayoutFolders;
 
     /** The layouts with the sub-folder each is written to ("" for the skin folder). */
     std::vector<std::pair<juce::String, const SkinLayout*>> layouts() const;
@@ -45,6 +49,7 @@ private:
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addFxDisplay (const SkinTypefaces& fonts);
+    void addFxPages (const SkinTypefaces& fonts);
     void addWavetablePanel();
     void addSamplerPanel();
     void addEntries();

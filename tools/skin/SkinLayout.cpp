@@ -92,6 +92,13 @@ std::unique_ptr<juce::XmlElement> SkinLayout::toXml() const
     for (const auto& [tag, path] : folders)
         root->createNewChildElement (tag)->setAttribute ("path", path);
 
+    for (const auto& [tag, attributes] : elements)
+    {
+        auto* e = root->createNewChildElement (tag);
+        for (const auto& key : attributes.getAllKeys())
+            e->setAttribute (key, attributes[key]);
+    }
+
     if (background.isNotEmpty())
     {
         auto* e = root->createNewChildElement ("comp");

@@ -53,6 +53,8 @@ public:
     std::vector<std::pair<juce::String, juce::Colour>> colours;
     std::vector<FontEntry> fonts;
     std::vector<std::pair<juce::String, juce::String>> folders; // tag and path
+    /** Further elements by tag with their attributes ("FxLayoutFolders"). */
+    std::vector<std::pair<juce::String, juce::StringPairArray>> elements;
     juce::String background;
     std::vector<SkinPlacement> placements;
 

@@ -1,8 +1,10 @@
 // Pictures of the editor as a host shows it, for the README: a processor and its editor made in
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
-// is read or written), painted into PNG files "editor-<percent>.png".
+// is read or written), painted into PNG files "editor-<percent>.png"; with --arp-chords also the
+// arpeggiator and chord pages and the chord front panel.
 //
-//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150]
+//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--arp-chords]
+#include "ArpChordScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
@@ -51,14 +53,20 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out);
 }
 
-/** The editor at one scale, painted as the host's window would show it. */
-juce::Image snapshot (RyxAudioProcessor& processor, int percent)
+/** The editor at one scale, painted as the host's window would show it; with a folder for them,
+    the arpeggiator and chord scenes too. */
+juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& arpChordScenes)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
     runMessagesFor (settleMs);
     editor.timerCallback(); // the voice count's first text
-    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    if (arpChordScenes != juce::File())
+        for (const auto& file :
+             ArpChordScenes::write (editor, arpChordScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
+    return image;
 }
 } // namespace
 
@@ -92,7 +100,8 @@ int main (int argc, char** argv)
              juce::StringArray::fromTokens (option (args, "--scales", "100,150"), ",", ""))
         {
             const auto file = out.getChildFile ("editor-" + scale.trim() + ".png");
-            if (!writePng (snapshot (processor, scale.getIntValue()), file))
+            const auto scenes = args.contains ("--arp-chords") ? out : juce::File();
+            if (!writePng (snapshot (processor, scale.getIntValue(), scenes), file))
                 result = fail ("cannot write " + file.getFullPathName());
             else
                 std::cout << file.getFullPathName() << std::endl;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class RyxEditor;
+
+/** Pictures of the arpeggiator page (an octave block and the velocity row, over a small
+    pattern), the chord page with a chord and the chord front panel, written as
+    "arp-octave-<percent>.png", "arp-velocity-<percent>.png", "chords-<percent>.png" and
+    "chords-front-<percent>.png". */
+namespace ArpChordScenes
+{
+/** Paints every scene of an open editor; returns the files written (none for a failed write). */
+juce::Array<juce::File> write (RyxEditor& editor, const juce::File& folder, int percent,
+                               const std::function<void()>& settle);
+} // namespace ArpChordScenes
