@@ -56,7 +56,7 @@ void showPopupsOnEditor (RyxAdsrComponent& panel, RyxEditor& editor)
 
 void RyxEditor::buildSectionPages()
 {
-    presetBar = std::make_unique<RyxPresetBarComponent> (&processor, this);
+    presetBar = std::make_unique<RyxPresetBarComponent> (processor, this);
     addAndMakeVisible (*presetBar);
     presetBar->setName ("PresetBarComponent");
 

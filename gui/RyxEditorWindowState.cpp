@@ -41,7 +41,7 @@ void RyxEditor::saveWindowState()
 {
     auto state = std::make_unique<juce::XmlElement> (stateTag);
     juce::String front;
-    if (presetBar != nullptr && presetBar->presetBrowser.isVisible())
+    if (presetBar != nullptr && presetBar->presetsBrowser->isVisible())
         front = presetsBrowserFront;
     else if (settingsComponent != nullptr && settingsComponent->isVisible())
         front = settingsFront;
@@ -71,8 +71,8 @@ void RyxEditor::restoreWindowState()
     const auto front = state->getStringAttribute (frontCompAttribute);
     if (front == presetsBrowserFront && presetBar != nullptr)
     {
-        bringToFront (presetBar->presetBrowser);
-        presetBar->browsePosition = 0;
+        bringToFront (*presetBar->presetsBrowser);
+        presetBar->presetMenu.menuPosition = 0;
     }
     else if (front == settingsFront && settingsComponent != nullptr)
         bringToFront (*settingsComponent);

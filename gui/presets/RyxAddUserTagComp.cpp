@@ -32,7 +32,8 @@ void RyxAddUserTagComp::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton)
     {
-        nameEditor.clear();
+        // Not clear(): a text set just before would come back with the editor's pending update.
+        nameEditor.setText ({}, false);
         okButton.setEnabled (false);
     }
     sendChangeMessage();

@@ -1,31 +1,103 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "core/PluginPresetManager.h"
+#include "gui/presets/ConfirmOverwriteComponent.h"
+#include "gui/presets/ConfirmUpdatePresets.h"
+#include "gui/presets/PresetLoadRequest.h"
+#include "gui/presets/PresetMenuModel.h"
+#include "gui/presets/PresetSaveFlow.h"
+#include "gui/presets/RyxPresetsBrowserComponent.h"
+#include "gui/presets/RyxSavePresetComp.h"
+#include "gui/presets/RyxSavePresetContainer.h"
 
 class RyxAudioProcessor;
 class RyxEditor;
 
-/** The preset bar at the top of the editor, with the preset browser it opens. The bar keeps the
-    position its previous and next buttons step through. Message thread. */
-class RyxPresetBarComponent : public juce::Component
+/** The preset bar at the top of the editor: the loaded preset's name (marked "*" while the sound
+    differs from its file), previous and next, the preset menu, the browser, save and save as, the
+    init preset, help, the settings panel and the settings menu. The panels it opens lie over the
+    whole editor as hidden children of it. Message thread; the loader's and the database's calls
+    from other threads only hand over what they carry. */
+class RyxPresetBarComponent : public juce::Component,
+                              public juce::Button::Listener,
+                              public RyxSavePresetComp::Listener,
+                              public PresetsList::Listener,
+                              public PluginPresetManager::Listener,
+                              public juce::ChangeListener
 {
 public:
-    RyxPresetBarComponent (RyxAudioProcessor* processor, RyxEditor* editor);
+    /** The outside world the settings menu reaches; tests replace them. */
+    struct Seams
+    {
+        std::function<void (const juce::URL&)> openUrl;
+        std::function<void (const juce::File&)> revealFolder;
+        /** Shows a chooser (without a modal loop); the callback gets the chosen file or none. */
+        std::function<void (std::unique_ptr<juce::FileChooser>, int flags,
+                            std::function<void (const juce::File&)>)>
+            chooseFile;
+    };
+
+    RyxPresetBarComponent (RyxAudioProcessor& processor, RyxEditor* editor);
     ~RyxPresetBarComponent() override;
 
-    /** Shows the browser over the page, from the first preset. */
+    /** Shows the browser over the page; previous and next then walk its visible list. */
     void openBrowser();
-    /** Hides the browser and the save panel. */
+    /** Hides the save panel, the overwrite question, the browser and the settings panel. */
     void hidePopups();
 
-    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void presetsListSorted (PresetsList*) override {}
+    void presetsListChanged (PresetsList*) override;
+    void currentPresetChanged (PresetsList*, OnePreset* preset) override;
+    void savePresetConfirmed (RyxSavePresetComp* panel, const juce::File& file) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void presetFileChanged (PluginPresetManager*, const juce::File& file) override;
+    void hasBeenModifiedChanged (PluginPresetManager*, bool modified) override;
+    void buttonClicked (juce::Button* button) override;
 
-    RyxAudioProcessor* const processor;
+    static void presetMenuItemChosen (int result, RyxPresetBarComponent* bar);
+    static void settingsMenuItemChosen (int result, RyxPresetBarComponent* bar);
+    /** Writes the browser's view state into the settings unless it is stored already. */
+    void storeBrowserState();
+    /** Hands the stored view state to the browser. */
+    void restoreBrowserState();
+
+    static constexpr int textOnColourId = 143139385, textOffColourId = 143139386;
+
+    RyxAudioProcessor& processor;
     RyxEditor* const editor;
-    /** The browser: shown over the page, hidden until opened. */
-    juce::Component presetBrowser;
-    int browsePosition = 0;
+    PluginPresetManager* const presetManager;
+    PresetsList* const presetsList;
+    PresetMenuModel presetMenu;
+    juce::PopupMenu settingsMenu;
+    PresetLoadRequest loadRequest;
+    std::unique_ptr<RyxPresetsBrowserComponent> presetsBrowser;
+    juce::TextButton presetComboBox;
+    StripImageButton previousPresetButton{"previousPresetButton"};
+    StripImageButton nextPresetButton{"nextPresetButton"};
+    StripImageButton savePresetButton{"savePresetButton"};
+    StripImageButton openPopupBrowser{"openPopupBrowser"};
+    ConfirmOverwriteComponent confirmOverwriteComponent;
+    StripImageButton saveAsPresetButton{"saveAsPresetButton"};
+    StripImageButton settingsButton{"settingsButton"};
+    StripImageButton helpButton{"helpButton"};
+    StripImageButton initButton{"initButton"};
+    StripImageButton menuButton{"menuButton"};
+    std::unique_ptr<RyxSavePresetComp> savePresetComp;
+    ConfirmUpdatePresets confirmUpdatePresets;
+    std::unique_ptr<RyxSavePresetContainer> savePresetContainer;
+    PresetSaveFlow saveFlow;
+    juce::PropertiesFile& settingsFile;
+    Seams seams;
 
 private:
+    juce::String serverAddress() const;
+    void showMenu (juce::PopupMenu& menu, juce::Button& button,
+                   void (*callback) (int, RyxPresetBarComponent*));
+    void showPanel (juce::Component& panel);
+    void loadPresetFromAnywhere();
+    void loadMidiMap();
+    void saveMidiMap();
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxPresetBarComponent)
 };

@@ -17,7 +17,10 @@ void collect (juce::Component& root, std::vector<juce::Component*>& out)
     {
         if (child->getName().isNotEmpty())
             out.push_back (child);
-        collect (*child, out);
+        // The preset browser's tables and the save panel's tag table place their columns themselves.
+        if (!juce::StringArray{"presetChooser", "tagEditor", "presetListComponent", "saveAsTagEditTable"}
+                 .contains (child->getName()))
+            collect (*child, out);
     }
 }
 } // namespace

@@ -16,6 +16,13 @@ using RyxEditorPagesTest = EditorFixture;
 namespace
 {
 /** Every named component the skin can reach: named, under named parents up to the editor. */
+/** The preset browser's tables and the save panel's tag table place their columns themselves. */
+bool laysOutItsInside (const juce::Component& c)
+{
+    return juce::StringArray{"presetChooser", "tagEditor", "presetListComponent", "saveAsTagEditTable"}
+        .contains (c.getName());
+}
+
 void collectReachable (juce::Component& root, std::vector<juce::Component*>& out)
 {
     for (auto* child : root.getChildren())
@@ -23,7 +30,7 @@ void collectReachable (juce::Component& root, std::vector<juce::Component*>& out
         if (child->getName().isEmpty())
             continue;
         out.push_back (child);
-        if (dynamic_cast<juce::Viewport*> (child) == nullptr)
+        if (dynamic_cast<juce::Viewport*> (child) == nullptr && !laysOutItsInside (*child))
             collectReachable (*child, out);
     }
 }

@@ -105,10 +105,10 @@ TEST_F (RyxEditorWindowStateTest, TheOpenPresetBrowserComesBackFromItsStart)
     {
         auto editor = makeEditor();
         editor->presetBar->openBrowser();
-        editor->presetBar->browsePosition = 5;
+        editor->presetBar->presetMenu.menuPosition = 5;
     }
     EXPECT_EQ (processor->editorWindowsState->getStringAttribute ("frontComp"), "presetsBrowser");
     auto editor = makeEditor();
-    EXPECT_TRUE (editor->presetBar->presetBrowser.isVisible());
-    EXPECT_EQ (editor->presetBar->browsePosition, 0);
+    EXPECT_TRUE (editor->presetBar->presetsBrowser->isVisible());
+    EXPECT_EQ (editor->presetBar->presetMenu.menuPosition, 0);
 }

@@ -20,11 +20,20 @@ TEST_F (FxDisplayHostTest, ClickingASendsLampSwitchesTheSendForTheHost)
     ASSERT_NE (active, nullptr);
     const bool before = active->getValue() > 0.5f;
 
-    ASSERT_TRUE (clicker.click ("send1OffOnLcdButton", "lcd"));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return (active->getValue() > 0.5f) != before; }));
-
-    ASSERT_TRUE (clicker.click ("send1OffOnLcdButton", "lcd"));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return (active->getValue() > 0.5f) == before; }));
+    // A click the X server hands to a window of a test running alongside is lost, not delivered
+    // late: click again then, a few times at most.
+    const auto clickUntil = [&] (bool on) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            if (!clicker.click ("send1OffOnLcdButton", "lcd"))
+                return false;
+            if (runMessageLoopUntil ([&] { return (active->getValue() > 0.5f) == on; }, 4000))
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE (clickUntil (!before));
+    EXPECT_TRUE (clickUntil (before));
 }
 
 namespace

@@ -31,6 +31,13 @@ public:
     juce::File write (const juce::String& relativePath, Attributes header = {},
                       bool currentLayout = true) const
     {
+        return writeBelow (root, relativePath, header, currentLayout);
+    }
+
+    /** The same below another presets root. */
+    static juce::File writeBelow (const juce::File& presetsRoot, const juce::String& relativePath,
+                                  Attributes header = {}, bool currentLayout = true)
+    {
         juce::XmlElement document ("RYX2");
         for (const auto& [name, value] : header)
             document.setAttribute (name, value);
@@ -40,7 +47,7 @@ public:
         values->setAttribute ("freqFilter0", 1234.5);
         values->setAttribute ("mainOscsFiles", "Waves/Factory/Main Osc/Analog/- Saw -.wav;;");
         document.createNewChildElement ("GEnv0")->setAttribute ("x", 0.25);
-        const auto file = root.getChildFile (relativePath);
+        const auto file = presetsRoot.getChildFile (relativePath);
         file.getParentDirectory().createDirectory();
         document.writeTo (file);
         return file;

@@ -17,6 +17,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addFxDisplay (fonts);
     addArp (fonts);
     addChords (fonts);
+    addPresets (fonts);
     addFxPages (fonts);
     addEntries();
 }

@@ -1,10 +1,12 @@
 // Pictures of the editor as a host shows it, for the README: a processor and its editor made in
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
-// is read or written), painted into PNG files "editor-<percent>.png"; with --arp-chords also the
+// is read or written), painted into PNG files "editor-<percent>.png"; with --presets also the
+// preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
 // arpeggiator and chord pages and the chord front panel.
 //
-//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--arp-chords]
+//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--presets] [--arp-chords]
 #include "ArpChordScenes.h"
+#include "PresetScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
@@ -54,14 +56,19 @@ bool writePng (const juce::Image& image, const juce::File& file)
 }
 
 /** The editor at one scale, painted as the host's window would show it; with a folder for them,
-    the arpeggiator and chord scenes too. */
-juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& arpChordScenes)
+    the preset and the arpeggiator and chord scenes too. */
+juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& presetScenes,
+                      const juce::File& arpChordScenes)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
     runMessagesFor (settleMs);
     editor.timerCallback(); // the voice count's first text
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    if (presetScenes != juce::File())
+        for (const auto& file :
+             PresetScenes::write (editor, presetScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
     if (arpChordScenes != juce::File())
         for (const auto& file :
              ArpChordScenes::write (editor, arpChordScenes, percent, [] { runMessagesFor (settleMs); }))
@@ -100,8 +107,9 @@ int main (int argc, char** argv)
              juce::StringArray::fromTokens (option (args, "--scales", "100,150"), ",", ""))
         {
             const auto file = out.getChildFile ("editor-" + scale.trim() + ".png");
-            const auto scenes = args.contains ("--arp-chords") ? out : juce::File();
-            if (!writePng (snapshot (processor, scale.getIntValue(), scenes), file))
+            const auto presetScenes = args.contains ("--presets") ? out : juce::File();
+            const auto arpChordScenes = args.contains ("--arp-chords") ? out : juce::File();
+            if (!writePng (snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes), file))
                 result = fail ("cannot write " + file.getFullPathName());
             else
                 std::cout << file.getFullPathName() << std::endl;

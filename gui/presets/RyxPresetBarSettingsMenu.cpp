@@ -1,0 +1,122 @@
+// RyxPresetBarComponent's settings menu: presets and MIDI maps from and to files, the user
+// folders, the about panel, the web pages and the update check.
+#include "gui/RyxEditor.h"
+#include "gui/presets/PresetSettingsMenu.h"
+#include "gui/presets/RyxPresetBarComponent.h"
+#include "plugin/RyxAudioProcessor.h"
+#include "synth/RyxOscFiles.h"
+
+namespace
+{
+constexpr const char* midiMapTag = "RyxMidiMap";
+} // namespace
+
+juce::String RyxPresetBarComponent::serverAddress() const
+{
+    return UpdatesNotificationComponent::serverAddress (settingsFile);
+}
+
+void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComponent* bar)
+{
+    if (bar == nullptr)
+        return;
+    namespace Menu = PresetSettingsMenu;
+    switch (result)
+    {
+        case Menu::loadPreset:
+            bar->loadPresetFromAnywhere();
+            break;
+        case Menu::savePreset:
+            bar->savePresetButton.triggerClick();
+            break;
+        case Menu::saveAsPreset:
+            bar->saveAsPresetButton.triggerClick();
+            break;
+        case Menu::initPreset:
+            bar->initButton.triggerClick();
+            break;
+        case Menu::openUserPresetFolder:
+            bar->seams.revealFolder (bar->presetsList->presetsRoot.getChildFile ("User"));
+            break;
+        case Menu::openUserWaveFolder:
+            bar->seams.revealFolder (RyxOscFiles::getFactoryWavesFolder().getChildFile ("User"));
+            break;
+        case Menu::aboutCredits:
+            bar->editor->hideAllPopups();
+            bar->editor->aboutComp.setVisible (true);
+            bar->editor->aboutComp.toFront (true);
+            break;
+        case Menu::videoTutorials:
+        case Menu::forum:
+            if (const auto page = Menu::pageFor (result, bar->serverAddress()); !page.isEmpty())
+                bar->seams.openUrl (page);
+            break;
+        case Menu::loadMidiMap:
+            bar->loadMidiMap();
+            break;
+        case Menu::saveMidiMap:
+            bar->saveMidiMap();
+            break;
+        case Menu::checkForUpdates:
+        {
+            auto& updates = bar->editor->updatesNotificationComponent;
+            if (bar->serverAddress().isNotEmpty())
+            {
+                updates.reportIfUpToDate = true;
+                updates.updateChecker.requestLatestVersions();
+            }
+            break;
+        }
+        default:
+            break; // dismissed, or "Manual PDF": no manual ships
+    }
+}
+
+void RyxPresetBarComponent::loadPresetFromAnywhere()
+{
+    auto chooser = std::make_unique<juce::FileChooser> (
+        "", juce::File::getSpecialLocation (juce::File::userDesktopDirectory), "*.SndPr");
+    seams.chooseFile (
+        std::move (chooser),
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this)] (const juce::File& file) {
+            if (bar == nullptr || !file.existsAsFile())
+                return;
+            // A file from elsewhere joins the user presets under a free name.
+            bar->presetManager->loadPresetFile (
+                PresetSaveFlow::importPreset (file, bar->presetsList->presetsRoot));
+        });
+}
+
+void RyxPresetBarComponent::loadMidiMap()
+{
+    auto chooser = std::make_unique<juce::FileChooser> (
+        "Choose a file to open...", juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.xml");
+    seams.chooseFile (
+        std::move (chooser),
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+        [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this)] (const juce::File& file) {
+            if (bar == nullptr || !file.existsAsFile())
+                return;
+            if (const auto xml = juce::XmlDocument::parse (file);
+                xml != nullptr && xml->hasTagName (midiMapTag))
+                bar->processor.getMidiLearn().readFromXml (*xml);
+        });
+}
+
+void RyxPresetBarComponent::saveMidiMap()
+{
+    auto chooser = std::make_unique<juce::FileChooser> (
+        "Choose a file to save...", juce::File::getSpecialLocation (juce::File::userHomeDirectory), "*.xml");
+    seams.chooseFile (
+        std::move (chooser),
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this)] (const juce::File& file) {
+            if (bar == nullptr || file == juce::File())
+                return;
+            juce::XmlElement map (midiMapTag);
+            bar->processor.getMidiLearn().writeToXml (map);
+            map.writeTo (file);
+        });
+}

@@ -1,0 +1,199 @@
+#include "PresetBarFixture.h"
+#include "core/PluginProcessorGlobalSettings.h"
+#include "gui/presets/PresetSettingsMenu.h"
+
+namespace
+{
+class RyxPresetBarTest : public PresetBarFixture
+{
+protected:
+    void waitForLoad (const juce::String& name)
+    {
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return loadedName() == name; }, 5000)) << loadedName();
+    }
+};
+} // namespace
+
+TEST_F (RyxPresetBarTest, TheBarHoldsItsTenButtonsAndPutsItsPanelsOnTheEditor)
+{
+    const char* barChildren[] = {"presetComboBox",   "previousPresetButton", "nextPresetButton",
+                                 "savePresetButton", "openPopupBrowser",     "saveAsPresetButton",
+                                 "settingsButton",   "helpButton",           "initButton",
+                                 "menuButton"};
+    ASSERT_EQ (bar().getNumChildComponents(), (int) std::size (barChildren));
+    for (int i = 0; i < (int) std::size (barChildren); ++i)
+        EXPECT_EQ (bar().getChildComponent (i)->getName(), barChildren[i]);
+
+    for (const char* panel :
+         {"confirmOverwriteComponent", "RyxSavePresetContainer", "PresetsBrowser", "confirmUpdatePresets"})
+    {
+        auto* c = find (*editor, panel);
+        ASSERT_NE (c, nullptr) << panel;
+        EXPECT_EQ (c->getParentComponent(), editor.get()) << panel;
+        EXPECT_FALSE (c->isVisible()) << panel;
+    }
+    EXPECT_EQ (find (*editor, "savePresetBackground")->getParentComponent()->getName(),
+               "RyxSavePresetContainer");
+}
+
+TEST_F (RyxPresetBarTest, NextAndPreviousWalkTheVisibleListAndLoadOnlyTheLastRequest)
+{
+    database().setCurrentPreset (database().getVisiblePreset (0).get());
+    const auto first = database().getVisiblePreset (0)->name;
+    const auto second = database().getVisiblePreset (1)->name;
+    const auto last = database().getVisiblePreset (3)->name;
+    waitForLoad (first);
+
+    bar().nextPresetButton.triggerClick();
+    runMessageLoopUntil ([&] { return loadedName() == second; });
+    EXPECT_EQ (loadedName(), second);
+
+    // Previous twice from the second: the first, then around to the last; one load, of the last.
+    bar().buttonClicked (&bar().previousPresetButton);
+    bar().buttonClicked (&bar().previousPresetButton);
+    EXPECT_EQ (bar().loadRequest.getPendingFile().getFileNameWithoutExtension(), last);
+    waitForLoad (last);
+    EXPECT_EQ (bar().presetComboBox.getButtonText(), last);
+}
+
+TEST_F (RyxPresetBarTest, AMenuChoiceMakesTheMenuWhatStepsAndOpeningTheBrowserEndsThat)
+{
+    ASSERT_GT (bar().presetMenu.menuItemPresetIndices.size(), 4);
+    const int lastItem = bar().presetMenu.menuItemPresetIndices.size() - 1;
+    RyxPresetBarComponent::presetMenuItemChosen (lastItem, &bar());
+    const auto lastName = database().getPreset (bar().presetMenu.menuItemPresetIndices[lastItem])->name;
+    waitForLoad (lastName);
+
+    bar().buttonClicked (&bar().nextPresetButton);
+    EXPECT_EQ (bar().presetMenu.menuPosition, 1);
+    waitForLoad (database().getPreset (bar().presetMenu.menuItemPresetIndices[1])->name);
+
+    // The name button opens the browser, then closes it and leaves its tag view.
+    bar().buttonClicked (&bar().presetComboBox);
+    EXPECT_TRUE (browser().isVisible());
+    EXPECT_EQ (bar().presetMenu.menuPosition, 0);
+    browser().setTagEditMode (true);
+    bar().buttonClicked (&bar().presetComboBox);
+    EXPECT_FALSE (browser().isVisible());
+    EXPECT_FALSE (browser().isTagEditMode());
+}
+
+TEST_F (RyxPresetBarTest, TheModifiedMarkFollowsTheLoaderAndNeverStandsAlone)
+{
+    auto& loader = processor->getPresetManager();
+    database().setCurrentPreset (database().getVisiblePreset (0).get());
+    const auto name = database().getVisiblePreset (0)->name;
+    waitForLoad (name);
+
+    loader.setHasBeenModified (true);
+    runMessageLoopUntil ([&] { return bar().presetComboBox.getButtonText() == name + "*"; });
+    EXPECT_EQ (bar().presetComboBox.getButtonText(), name + "*");
+    bar().presetComboBox.setButtonText ("A*b*");
+    bar().hasBeenModifiedChanged (&loader, false);
+    runMessageLoopFor (20);
+    EXPECT_EQ (bar().presetComboBox.getButtonText(), "Ab");
+
+    bar().presetComboBox.setButtonText ({});
+    bar().hasBeenModifiedChanged (&loader, true);
+    runMessageLoopFor (20);
+    EXPECT_EQ (bar().presetComboBox.getButtonText(), "");
+}
+
+TEST_F (RyxPresetBarTest, AnOverwriteWithoutACurrentRecordKeepsTheFilesHeader)
+{
+    const auto file = presetFile ("Warm Pad");
+    processor->getPresetManager().setCurrentPresetFile (file);
+    database().setCurrentPreset (nullptr);
+
+    bar().buttonClicked (&bar().savePresetButton);
+    ASSERT_TRUE (bar().confirmOverwriteComponent.isVisible());
+    bar().confirmOverwriteComponent.buttonClicked (&bar().confirmOverwriteComponent.confirmButton);
+    runMessageLoopFor (50);
+
+    EXPECT_FALSE (bar().confirmOverwriteComponent.isVisible());
+    const auto saved = juce::XmlDocument::parse (file);
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getStringAttribute ("categories"), "Pads");
+    EXPECT_EQ (saved->getStringAttribute ("genres"), "Ambient");
+    EXPECT_EQ (saved->getStringAttribute ("author"), "Ann");
+}
+
+TEST_F (RyxPresetBarTest, WithoutAFileSaveOpensTheSavePanelAndAForeignPanelIsOnlyHidden)
+{
+    processor->getPresetManager().setCurrentPresetFile ({});
+    bar().buttonClicked (&bar().savePresetButton);
+    EXPECT_FALSE (bar().confirmOverwriteComponent.isVisible());
+    EXPECT_TRUE (bar().savePresetContainer->isVisible());
+    EXPECT_TRUE (bar().savePresetComp->isVisible());
+
+    const auto userFolder = database().presetsRoot.getChildFile ("User");
+    RyxSavePresetComp other (nullptr, &database(), userFolder, ".SndPr", "User Presets");
+    other.setVisible (true);
+    const auto target = userFolder.getChildFile ("User Presets/Other.SndPr");
+    bar().savePresetConfirmed (&other, target);
+    EXPECT_FALSE (other.isVisible());
+    EXPECT_FALSE (target.exists());
+}
+
+TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
+{
+    juce::Array<juce::File> revealed;
+    juce::Array<juce::URL> opened;
+    juce::File toChoose;
+    bar().seams.revealFolder = [&] (const juce::File& f) { revealed.add (f); };
+    bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
+    bar().seams.chooseFile = [&] (std::unique_ptr<juce::FileChooser>, int,
+                                  std::function<void (const juce::File&)> done) { done (toChoose); };
+    using namespace PresetSettingsMenu;
+
+    RyxPresetBarComponent::settingsMenuItemChosen (openUserPresetFolder, &bar());
+    EXPECT_EQ (revealed.getLast(), database().presetsRoot.getChildFile ("User"));
+
+    // No server known: the web pages open nothing; dismissed, unknown and "Manual PDF" do nothing.
+    for (int id : {(int) videoTutorials, (int) forum, (int) manualPdf, 0, -1, 99})
+        RyxPresetBarComponent::settingsMenuItemChosen (id, &bar());
+    EXPECT_TRUE (opened.isEmpty());
+    settings().setValue ("updateBaseUrl", "https://updates.example.org/");
+    RyxPresetBarComponent::settingsMenuItemChosen (forum, &bar());
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_EQ (opened[0].toString (false), "https://updates.example.org/c/plugins/ryx-2");
+
+    // "Load Preset": a file below the presets loads in place; one from elsewhere as a free copy.
+    toChoose = presetFile ("Sub Bass");
+    RyxPresetBarComponent::settingsMenuItemChosen (loadPreset, &bar());
+    EXPECT_EQ (processor->getPresetManager().getCurrentPresetFile(), toChoose);
+    const auto outside = roots.folder().getChildFile ("elsewhere/Warm Pad.SndPr");
+    outside.getParentDirectory().createDirectory();
+    ASSERT_TRUE (presetFile ("Warm Pad").copyFileTo (outside));
+    const auto userPresets = database().presetsRoot.getChildFile ("User/User Presets");
+    ASSERT_TRUE (presetFile ("Warm Pad").copyFileTo (userPresets.getChildFile ("Warm Pad.SndPr")));
+    toChoose = outside;
+    RyxPresetBarComponent::settingsMenuItemChosen (loadPreset, &bar());
+    EXPECT_EQ (processor->getPresetManager().getCurrentPresetFile(),
+               userPresets.getChildFile ("Warm Pad (2).SndPr"));
+
+    // A MIDI map file of another kind changes nothing; a saved map reads back.
+    const auto mapFile = roots.folder().getChildFile ("map.xml");
+    toChoose = mapFile;
+    RyxPresetBarComponent::settingsMenuItemChosen (saveMidiMap, &bar());
+    ASSERT_TRUE (mapFile.existsAsFile());
+    EXPECT_EQ (juce::XmlDocument::parse (mapFile)->getTagName(), "RyxMidiMap");
+    const auto other = roots.folder().getChildFile ("other.xml");
+    other.replaceWithText ("<Other cc1=\"x\"/>");
+    toChoose = other;
+    RyxPresetBarComponent::settingsMenuItemChosen (loadMidiMap, &bar());
+    juce::XmlElement after ("RyxMidiMap");
+    processor->getMidiLearn().writeToXml (after);
+    EXPECT_FALSE (after.hasAttribute ("cc1"));
+}
+
+TEST_F (RyxPresetBarTest, AStoredViewStateComesBackWhenTheSettingsChange)
+{
+    const auto state = "<editorState><chooserState><Column0/><Column1 type=\"4\"/><Column2 type=\"3\"/>"
+                       "<Column3 type=\"0\"/></chooserState></editorState>";
+    settings().setValue ("editorState", state);
+    processor->getGlobalSettings().sendSynchronousChangeMessage();
+    runMessageLoopFor (20);
+    EXPECT_EQ (browser().selectableColumnComboBoxes[0]->getText(), "AUTHOR");
+    EXPECT_EQ (browser().presetChooser->getSlot (1)->columnName, "Author");
+}
