@@ -3,6 +3,7 @@
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/arp/ArpEditor.h"
 #include "gui/chords/CMDEditor.h"
+#include "gui/panels/EqComponent.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxLcdComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
@@ -107,6 +108,16 @@ void RyxEditor::applySkinToPanels()
     look.presetButtonFont = scaled (skin.presetButtonFont, look.uiScale);
     look.highResolutionImages = skin.useHighResolutionImages;
     look.oscSamplerTitleFont = scaled (skin.oscSamplerTitleFont, look.uiScale);
+
+    // The equaliser page keeps its own look: the skin's colours, its font and the scale go there.
+    if (eqEditor != nullptr)
+    {
+        auto& eqLook = eqEditor->eqLookAndFeel;
+        skin.applyColours (eqLook);
+        eqLook.numberFont = skin.eqFont;
+        eqLook.numberFontScale = uiScale;
+        eqEditor->lookAndFeelChanged();
+    }
 
     if (lcd != nullptr)
     {

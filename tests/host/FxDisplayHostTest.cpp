@@ -1,6 +1,8 @@
 #include "EditorHostFixture.h"
 #include "SkinClicker.h"
 
+#include <cmath>
+
 namespace
 {
 /** The effect display in the built bundle's editor, driven with the mouse through the X server. */
@@ -93,10 +95,10 @@ TEST_F (FxDisplayHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHost)
     clicker.click (clicker.toScreen ({tabs.getX() + tabs.getWidth() * 2.5f / 6.0f, tabs.getBottom() - 4.0f}));
     runMessageLoopFor (200);
 
-    // Band 1 sits at 50 Hz and 0 dB on the graph, which spans the page above its band controls.
+    // Band 1 sits at 50 Hz and 0 dB on the graph, which takes the page's upper 0.71.
     const auto page = clicker.skinBoundsOf ("eqEditor").toFloat();
     ASSERT_FALSE (page.isEmpty());
-    const float graphWidth = page.getWidth(), graphHeight = page.getHeight() - 40.0f;
+    const float graphWidth = page.getWidth(), graphHeight = std::round (page.getHeight() * 0.71f);
     const float left = 18.0f, top = 21.0f, plotHeight = graphHeight - top - 10.0f;
     const juce::Point<float> handle (page.getX() + left +
                                          std::log (50.0f / 20.0f) / 7.005336f * (graphWidth - left),

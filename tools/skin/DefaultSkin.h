@@ -49,6 +49,7 @@ private:
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
     void addFxDisplay (const SkinTypefaces& fonts);
+    void addEqPage();
     void addSections (const SkinTypefaces& fonts);
     void addPresets (const SkinTypefaces& fonts);
     void addSavePanel (const SkinTypefaces& fonts);

@@ -20,6 +20,7 @@ constexpr const char* arrowRight = "Images/arrow_right.png";
 constexpr const char* onOffTop = "Images/lcd_onoff_top.png";
 constexpr const char* onOffBottom = "Images/lcd_onoff_bottom.png";
 constexpr const char* postSend = "Images/fx_postsend.png";
+constexpr const char* eqPage = "Images/page_eq.png";
 
 // A slot panel: what the insert tabs leave of the display (its tab bar is 32 deep).
 constexpr int panelW = 352, panelH = 188;
@@ -71,6 +72,32 @@ SkinArt tabSwitch (const juce::String& file)
     });
 }
 } // namespace
+
+void DefaultSkin::addEqPage()
+{
+    // The equaliser page: the graph's plot and the three value boxes of a band sit in wells, where
+    // the page lays them out (graph 0.71 of the height, boxes below from 0.04 of the width).
+    auto& eq = main.place ("eqEditor", "RyxEditor", page, eqPage);
+    eq.overlay = true;
+    add (SkinArt::draw (
+        eqPage, SkinArt::Kind::picture, 1, page.getWidth(), page.getHeight(), [] (juce::Graphics& g) {
+            const int w = page.getWidth(), h = page.getHeight();
+            SkinPanelPainter::screen (g, {0, 0, w, h});
+            const int graphH = juce::roundToInt (0.71f * (float) h);
+            SkinPanelPainter::well (
+                g, juce::Rectangle<int> (18, 21, w - 18, graphH - 31).toFloat().expanded (2.0f, 2.0f));
+            const int x = juce::roundToInt (0.04f * (float) w), bandW = w - x, bandH = h - graphH;
+            const int cw = juce::roundToInt (0.23f * (float) bandW);
+            const int columns[] = {
+                0, juce::roundToInt (0.5f * (float) bandW) - juce::roundToInt (2.0f * (float) cw / 3.0f),
+                bandW - juce::roundToInt (1.25f * (float) cw)};
+            const int boxY = graphH + 3 * juce::roundToInt (0.16f * (float) bandH);
+            const int boxH = juce::roundToInt (0.39f * (float) bandH);
+            for (int column : columns)
+                SkinPanelPainter::well (
+                    g, juce::Rectangle<int> (x + column, boxY, cw, boxH).toFloat().expanded (1.0f, 2.0f));
+        }));
+}
 
 void DefaultSkin::addFxDisplay (const SkinTypefaces& fonts)
 {
@@ -140,6 +167,8 @@ void DefaultSkin::addFxDisplay (const SkinTypefaces& fonts)
     main.place ("navigationRightArrow", "FxTypeComboBoxArrows", {arrowW + 2, 0, arrowW, arrowH}, arrowRight);
     main.place ("lcdOnOffTop", "topTabbedButtonBar", {}, onOffTop);
     main.place ("lcdOnOffBottom", "fxsTabButtonBar", {}, onOffBottom);
+
+    addEqPage();
 
     add (SkinArt::draw (fxBlank, SkinArt::Kind::picture, 1, panelW, panelH,
                         [this, &fonts] (juce::Graphics& g) {

@@ -189,3 +189,52 @@ TEST_F (RyxFxModuleComponentTest, AnEffectPageTakesItsFolderFromTheSkinOnlyWhenI
     EXPECT_EQ (RyxFxModuleComponent::layoutKey ("Multi Comp."), "MultiComp");
     EXPECT_EQ (RyxFxModuleComponent::layoutKey ("a_b-c.d e"), "abcde");
 }
+
+TEST_F (RyxFxModuleComponentTest, TheEffectPageGoesBeforeItsUnit)
+{
+    auto& fx = *processor->fx;
+    auto* slot = fx.inserts[4];
+    RyxFxModuleComponent panel (slot, insertSendGains (fx, 4), true);
+
+    /** Whether the slot still held the page's unit when the page went. */
+    struct PageWatch : juce::ComponentListener
+    {
+        void componentBeingDeleted (juce::Component&) override
+        {
+            ++deletions;
+            unitAlive = slot->unit.get() == unit;
+        }
+        FxModule* slot = nullptr;
+        juce::AudioProcessor* unit = nullptr;
+        int deletions = 0;
+        bool unitAlive = false;
+    };
+
+    // A type chosen here, and one a host restoring its state sets on another thread.
+    for (const bool otherThread : {false, true})
+    {
+        slot->setFxType (FxTypes::chorus);
+        ASSERT_NE (panel.effectPage, nullptr);
+        PageWatch watch;
+        watch.slot = slot;
+        watch.unit = slot->unit.get();
+        panel.effectPage->addComponentListener (&watch);
+        if (otherThread)
+        {
+            std::atomic<bool> done{false};
+            std::thread restore ([&] {
+                slot->setFxType (FxTypes::none);
+                done = true;
+            });
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return done.load(); }, 5000));
+            restore.join();
+        }
+        else
+        {
+            slot->setFxType (FxTypes::none);
+        }
+        EXPECT_EQ (watch.deletions, 1) << otherThread;
+        EXPECT_TRUE (watch.unitAlive) << otherThread;
+        EXPECT_EQ (panel.effectPage, nullptr);
+    }
+}
