@@ -49,9 +49,10 @@ bool opensAsAudio (const juce::File& file)
 
 ConvolutionAudioProcessor::ConvolutionAudioProcessor (FxModuleParameters& slotParameters,
                                                       juce::dsp::ConvolutionMessageQueue& loader)
-    : impulseFolder (impulseRoot()), dlcFolder (FileNameMatching::childIgnoringCase (impulseFolder, "DLC")),
+    : FxUnit (slotParameters), impulseFolder (impulseRoot()),
+      dlcFolder (FileNameMatching::childIgnoringCase (impulseFolder, "DLC")),
       factoryFolder (FileNameMatching::childIgnoringCase (impulseFolder, "Factory")),
-      userFolder (FileNameMatching::childIgnoringCase (impulseFolder, "User")), slot (slotParameters),
+      userFolder (FileNameMatching::childIgnoringCase (impulseFolder, "User")),
       convolution (juce::dsp::Convolution::NonUniform{headPartition}, loader)
 {
     if (impulseFolder.isDirectory())

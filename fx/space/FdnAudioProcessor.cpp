@@ -34,7 +34,7 @@ enum Control
 };
 } // namespace
 
-FdnAudioProcessor::FdnAudioProcessor (FxModuleParameters& slotParameters) : slot (slotParameters)
+FdnAudioProcessor::FdnAudioProcessor (FxModuleParameters& slotParameters) : FxUnit (slotParameters)
 {
     addParameter (rt60Parameter = new FloatParameter ("fdn_rt60", "Reverb RT60", "sec", 0.1f, 25.0f, 2.05f));
     rt60Parameter->setSkewForCentre (2.0f);

@@ -22,7 +22,8 @@ enum Control
 };
 } // namespace
 
-HallmakerAudioProcessor::HallmakerAudioProcessor (FxModuleParameters& slotParameters) : slot (slotParameters)
+HallmakerAudioProcessor::HallmakerAudioProcessor (FxModuleParameters& slotParameters)
+    : FxUnit (slotParameters)
 {
     // Until the first sample with drive the clipper stands at silence.
     clipper.setParameters (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, clipperShape);

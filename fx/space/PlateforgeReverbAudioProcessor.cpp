@@ -47,7 +47,7 @@ const ReverbDelayLine& line (const PlateTankHalf& half, int index)
 } // namespace
 
 PlateforgeReverbAudioProcessor::PlateforgeReverbAudioProcessor (FxModuleParameters& slotParameters)
-    : slot (slotParameters)
+    : FxUnit (slotParameters)
 {
     addParameter (decayParameter = new FloatParameter ("decay", "Decay", "sec", 0.5f, 15.0f, 2.05f));
     addParameter (sizeParameter = new FloatParameter ("size", "Size", "x", 0.5f, 2.0f, 1.0f));
