@@ -59,7 +59,6 @@ private:
     void applyLowShelf (float control) noexcept;
     void applyHighShelf (float control) noexcept;
     void updateLateNetwork() noexcept;
-    void mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
     float sampleRate = 0.0f;
     juce::AudioBuffer<float> earlyBuffer{2, 0}, lateBuffer{2, 0}, gainBuffer{1, 0};
