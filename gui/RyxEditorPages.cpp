@@ -60,7 +60,7 @@ void RyxEditor::buildSectionPages()
     addAndMakeVisible (*presetBar);
     presetBar->setName ("PresetBarComponent");
 
-    tablesBrowser = std::make_unique<OscsTablesBrowserComponent> (this);
+    tablesBrowser = std::make_unique<OscsTablesBrowserComponent> (*this);
     addChildComponent (*tablesBrowser);
     tablesBrowser->addListener (this);
     tablesBrowser->setName ("TablesBrowser");
