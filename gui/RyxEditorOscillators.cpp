@@ -18,14 +18,6 @@ constexpr const char* wavetableFoldersKey = "additionalWaveTableFolders";
 constexpr const char* samplerFoldersKey = "additionalSamplerFolders";
 constexpr int copyToFirstId = 1, resetId = 10, importId = 11;
 constexpr const char* audioExtensions = ".wav;.wave;.aif;.aiff";
-
-juce::StringArray folderList (const juce::String& joined)
-{
-    juce::StringArray folders;
-    folders.addTokens (joined, ";", {});
-    folders.removeEmptyStrings();
-    return folders;
-}
 } // namespace
 
 void RyxEditor::hideAllPopups()
@@ -40,15 +32,71 @@ void RyxEditor::hideAllPopups()
     sendChangeMessage();
 }
 
+juce::StringArray RyxEditor::getAdditionalFolders (bool isSampler) const
+{
+    juce::StringArray folders;
+    // An empty piece stays an (empty) entry, so that rows keep their places.
+    folders.addTokens (settingsFile.getValue (isSampler ? samplerFoldersKey : wavetableFoldersKey), ";", {});
+    return folders;
+}
+
+void RyxEditor::setAdditionalFolders (const juce::StringArray& folders, bool isSampler)
+{
+    settingsFile.setValue (isSampler ? samplerFoldersKey : wavetableFoldersKey, folders.joinIntoString (";"));
+}
+
+bool RyxEditor::addAdditionalFolder (const juce::File& folder, bool isSampler)
+{
+    // A ";" in the path would come back as two folders.
+    if (!folder.isDirectory() || folder.getFullPathName().containsChar (';'))
+        return false;
+    auto folders = getAdditionalFolders (isSampler);
+    for (const auto& entry : folders)
+        if (juce::File::isAbsolutePath (entry) && FileNameMatching::samePath (juce::File (entry), folder))
+            return false;
+    folders.add (folder.getFullPathName());
+    setAdditionalFolders (folders, isSampler);
+    return true;
+}
+
+void RyxEditor::chooseAdditionalFolder (bool isSampler)
+{
+    folderChooser = std::make_unique<juce::FileChooser> ("Please choose folder to add...");
+    folderChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+        [safe = SafePointer<RyxEditor> (this), isSampler] (const juce::FileChooser& c) {
+            if (safe != nullptr && c.getResult() != juce::File())
+                safe->addAdditionalFolder (c.getResult(), isSampler);
+        });
+}
+
 void RyxEditor::updateAdditionalFolders()
 {
     if (tablesBrowser == nullptr)
         return;
-    const auto wavetables = folderList (settingsFile.getValue (wavetableFoldersKey));
-    const auto samplers = folderList (settingsFile.getValue (samplerFoldersKey));
-    if (wavetables != tablesBrowser->additionalWavetableFolders ||
-        samplers != tablesBrowser->additionalSamplerFolders)
-        tablesBrowser->setAdditionalFolders (wavetables, samplers);
+    for (const bool sampler : {false, true})
+    {
+        const auto folders = getAdditionalFolders (sampler);
+        auto& record = sampler ? tablesBrowser->addedSamplerFolders : tablesBrowser->addedWaveFolders;
+        bool same = folders.size() == record.size();
+        for (int i = 0; same && i < folders.size(); ++i)
+            same = folders[i] == record[i] ||
+                   (juce::File::isAbsolutePath (folders[i]) && juce::File::isAbsolutePath (record[i]) &&
+                    FileNameMatching::samePath (juce::File (folders[i]), juce::File (record[i])));
+        if (same)
+            continue;
+        record = folders;
+        const int first = sampler ? OscsTablesBrowserComponent::numSlotsOfAKind : 0;
+        for (int i = first; i < first + OscsTablesBrowserComponent::numSlotsOfAKind; ++i)
+        {
+            auto& tree = *tablesBrowser->treeViews[i];
+            tree.userFolders.setFolders (folders);
+            // The same file again, so that the columns are rebuilt over the new folders.
+            tree.requestedFile = tree.currentFile;
+            tree.currentFile = juce::File();
+            tree.selectFile (tree.requestedFile);
+        }
+    }
 }
 
 void RyxEditor::importSamplerFile (int samplerSlot, const juce::File& file)

@@ -5,9 +5,8 @@ namespace
 constexpr int bandControlsHeight = 40;
 } // namespace
 
-EqComponent::EqComponent (EqBandParameters* parameters, juce::UndoManager* undo)
-    : juce::ComponentMovementWatcher (this), eqParameters (parameters), undoManager (undo),
-      graph (parameters, undo)
+EqComponent::EqComponent (MasterEq& equaliser, juce::UndoManager* undo)
+    : juce::ComponentMovementWatcher (this), eq (equaliser), undoManager (undo), graph (equaliser, undo)
 {
     graph.addChangeListener (this);
     addAndMakeVisible (graph);

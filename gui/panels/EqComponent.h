@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fx/MasterEq.h"
 #include "gui/panels/EQLookAndFeel.h"
 #include "gui/panels/EqGraph.h"
 #include "gui/panels/OneFilterControlComp.h"
@@ -15,7 +16,7 @@ class EqComponent : public ImageBasedComponent,
                     public juce::Timer
 {
 public:
-    EqComponent (EqBandParameters* parameters, juce::UndoManager* undoManager);
+    EqComponent (MasterEq& eq, juce::UndoManager* undoManager);
     ~EqComponent() override;
 
     void lookAndFeelChanged() override;
@@ -27,7 +28,7 @@ public:
     void componentVisibilityChanged() override {}
 
     EQLookAndFeel eqLookAndFeel;
-    EqBandParameters* const eqParameters;
+    MasterEq& eq;
     juce::UndoManager* const undoManager;
     std::array<OneFilterControlComp, EqGraph::numBands> bandControls;
     EqGraph graph;
