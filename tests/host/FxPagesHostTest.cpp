@@ -24,28 +24,12 @@ struct FixedTempo : juce::AudioPlayHead
     double bpm;
 };
 
-class FxPagesHostTest : public EditorHostFixture
+class FxPagesHostTest : public EditorHostFixtureWithContent
 {
 protected:
     /** The insert panels lie in the display's tabbed component. */
     static constexpr const char* insertPanel = "FxModuleComponent";
     static constexpr const char* insertPanelParent = "insertsFxsTabbedComponent";
-
-    /** The factory content too: the first sound's oscillators play its wavetables. */
-    void prepareHome() override
-    {
-        EditorHostFixture::prepareHome();
-        juce::ChildProcess content;
-        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-        ASSERT_TRUE (content.waitForProcessToFinish (120000));
-    }
-
-    void SetUp() override
-    {
-        EditorHostFixture::SetUp();
-        if (plugin != nullptr)
-            ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
-    }
 
     /** The state with one insert set to type (switched on, its controls at the unit's own
         defaults), the others empty, no send effects, and every note starting alike. */
@@ -116,9 +100,9 @@ TEST_F (FxPagesHostTest, DraggingTheChorusDepthKnobMovesItsControlForTheHostAndC
     for (int note : {48, 55, 60, 64})
         chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
     renderFrom (*before, chord, 0.5); // the first notes after loading glide in from the defaults
-    const auto dryOfTheDrag = renderFrom (*before, chord, 0.5);
-    ASSERT_GT (dryOfTheDrag.getRMSLevel (0, 0, dryOfTheDrag.getNumSamples()), 0.01f);
-    ASSERT_EQ (rmsDifference (dryOfTheDrag, renderFrom (*before, chord, 0.5)), 0.0f); // renders start alike
+    const auto beforeTheDrag = renderFrom (*before, chord, 0.5);
+    ASSERT_GT (beforeTheDrag.getRMSLevel (0, 0, beforeTheDrag.getNumSamples()), 0.01f);
+    ASSERT_EQ (rmsDifference (beforeTheDrag, renderFrom (*before, chord, 0.5)), 0.0f); // renders start alike
 
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);
@@ -144,7 +128,7 @@ TEST_F (FxPagesHostTest, DraggingTheChorusDepthKnobMovesItsControlForTheHostAndC
 
     closeEditor();
     const auto after = stateOf (*plugin);
-    EXPECT_GT (rmsDifference (dryOfTheDrag, renderFrom (*after, chord, 0.5)), 1.0e-4f);
+    EXPECT_GT (rmsDifference (beforeTheDrag, renderFrom (*after, chord, 0.5)), 1.0e-4f);
 }
 
 TEST_F (FxPagesHostTest, ADivisionButtonOnTheFourthInsertsDelayPutsTheEchoesOfAClickAFivesixteenthApart)
