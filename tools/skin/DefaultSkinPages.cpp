@@ -30,13 +30,6 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
     using namespace DefaultSkinImages;
     const auto pageW = page.getWidth(), pageH = page.getHeight();
 
-    // The EQ page: the graph and the band controls draw on the screen.
-    placePage (main, "eqEditor", "Images/page_eq.png");
-    add (SkinArt::draw ("Images/page_eq.png", SkinArt::Kind::picture, 1, pageW, pageH,
-                        [=] (juce::Graphics& g) {
-                            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
-                        }));
-
     // Settings: skins and size on the left, macros with their controllers on the right.
     placePage (main, settings, "Images/page_settings.png");
     main.place ("settingsCloseButton", settings, {328, 4, 16, 14}, closeButton);
