@@ -107,14 +107,14 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
     };
 
     auto& page = *editor.arpEditorPage;
-    editor.lcd->tabBar->setCurrentTabIndex (arpTab, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (arpTab, true);
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
     shoot (*editor.arpSlot, "arp-octave");
     page.arpVelocityModButton->setToggleState (true, juce::sendNotificationSync);
     shoot (*editor.arpSlot, "arp-velocity");
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
 
-    editor.lcd->tabBar->setCurrentTabIndex (chordTab, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (chordTab, true);
     shoot (*editor.cmdSlot, "chords");
     // The front panel in the header as it sits there, on its frame, with the chord's name beside it.
     auto& panel = *editor.cmdFrontPanel;
@@ -124,6 +124,6 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
                           .expanded (margin);
     save (editor.createComponentSnapshot (area.getIntersection (editor.getLocalBounds()), true, 1.0f),
           "chords-front");
-    editor.lcd->tabBar->setCurrentTabIndex (-1, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (-1, true);
     return written;
 }
