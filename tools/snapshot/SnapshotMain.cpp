@@ -2,11 +2,14 @@
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
 // is read or written), painted into PNG files "editor-<percent>.png"; with --presets also the
 // preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
-// arpeggiator and chord pages and the chord front panel.
+// arpeggiator and chord pages and the chord front panel, with --sections the section panels
+// ("sections-<panel>-<percent>.png").
 //
 //   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--presets] [--arp-chords]
+//                [--sections]
 #include "ArpChordScenes.h"
 #include "PresetScenes.h"
+#include "SectionScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
@@ -58,7 +61,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
 /** The editor at one scale, painted as the host's window would show it; with a folder for them,
     the preset and the arpeggiator and chord scenes too. */
 juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& presetScenes,
-                      const juce::File& arpChordScenes)
+                      const juce::File& arpChordScenes, const juce::File& sectionScenes)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
@@ -72,6 +75,10 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::Fil
     if (arpChordScenes != juce::File())
         for (const auto& file :
              ArpChordScenes::write (editor, arpChordScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
+    if (sectionScenes != juce::File())
+        for (const auto& file :
+             SectionScenes::write (editor, sectionScenes, percent, [] { runMessagesFor (settleMs); }))
             std::cout << file.getFullPathName() << std::endl;
     return image;
 }
@@ -109,7 +116,10 @@ int main (int argc, char** argv)
             const auto file = out.getChildFile ("editor-" + scale.trim() + ".png");
             const auto presetScenes = args.contains ("--presets") ? out : juce::File();
             const auto arpChordScenes = args.contains ("--arp-chords") ? out : juce::File();
-            if (!writePng (snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes), file))
+            const auto sectionScenes = args.contains ("--sections") ? out : juce::File();
+            if (!writePng (
+                    snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes, sectionScenes),
+                    file))
                 result = fail ("cannot write " + file.getFullPathName());
             else
                 std::cout << file.getFullPathName() << std::endl;
