@@ -4,6 +4,7 @@
 #include "core/MacroManager.h"
 #include "core/MessageThreadRelay.h"
 #include "core/ModulationMacroParam.h"
+#include "core/OffsetPlayHead.h"
 #include "core/PeakMeterDSP.h"
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessor.h"
@@ -250,6 +251,12 @@ private:
     void samplerPositionChanged (int sampler, PluginParameter* changed);
     void loadSubWave (int oscillator);
 
+    /** One block of at most the prepared size, through every stage. */
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** A block larger than prepared, in parts of the prepared size: nothing grows on the audio
+        thread, and the parts see the host's position moved on. */
+    void renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
     // The stages of the audio block, in their order.
     void clearOutput (juce::AudioBuffer<float>& buffer);
     void readHostPosition();
@@ -286,6 +293,11 @@ private:
         back after a preset load (a locked device keeps its switch). */
     bool arpLockedAtLoad = false, arpOnAtLoad = false, cmdLockedAtLoad = false, cmdOnAtLoad = false;
     HostPosition hostPosition;
+    OffsetPlayHead partPlayHead;
+    /** Room for the events of one part with what chord memory and the arpeggiator add. */
+    static constexpr int partMidiBytes = 32768;
+    /** The events of one part of a block rendered in parts; sized by prepareToPlay. */
+    juce::MidiBuffer partMidi;
     SynthBlockControls blockControls{synth};
     /** The weights of the "cpu" estimate, read from the settings at construction. */
     int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;

@@ -30,6 +30,7 @@ void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     for (auto* g : gEnvs)
         g->prepare (sampleRate, maximumBlockSize);
     cmd->prepareToPlay (sampleRate);
+    partMidi.ensureSize (partMidiBytes);
     prepared = true;
 }
 
@@ -46,6 +47,35 @@ void RyxAudioProcessor::releaseResources()
 void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    // A host may send a larger block than it announced.
+    if (prepared && buffer.getNumSamples() > lastPreparedBlockSize)
+        renderInParts (buffer, midi);
+    else
+        renderBlock (buffer, midi);
+}
+
+void RyxAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    auto* hostPlayHead = getPlayHead();
+    partPlayHead.start (hostPlayHead, lastPreparedSampleRate);
+    AudioProcessor::setPlayHead (&partPlayHead);
+
+    const int numSamples = buffer.getNumSamples(), partSize = juce::jmax (1, lastPreparedBlockSize);
+    for (int start = 0; start < numSamples; start += partSize)
+    {
+        const int length = juce::jmin (partSize, numSamples - start);
+        juce::AudioBuffer<float> part (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start,
+                                       length);
+        partMidi.clear();
+        partMidi.addEvents (midi, start, length, -start);
+        renderBlock (part, partMidi);
+        partPlayHead.advance (length);
+    }
+    AudioProcessor::setPlayHead (hostPlayHead);
+}
+
+void RyxAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
     const auto numSamples = buffer.getNumSamples();
 
     clearOutput (buffer);

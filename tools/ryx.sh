@@ -45,7 +45,7 @@ configure_and_build() {
 # folder of their own, the runner split into one shard per job.
 sanitized_suite() {
     local sbuild="${RYX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-    cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRYX_SANITIZE=ON -DRYX_BUILD_BENCH=OFF \
+    cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZE=ON -DRYX_BUILD_BENCH=OFF \
         "${launcher[@]}" >/dev/null
     cmake --build "$sbuild" -j "$jobs" --target ryx_tests
     mkdir -p "$sbuild/test-home"
@@ -139,7 +139,7 @@ case "$cmd" in
         install_missing
         seconds="${2:-600}"
         fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-        CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRYX_FUZZ=ON \
+        CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
             -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
         cmake --build "$fbuild" -j "$jobs" --target ryx_fuzz_state ryx_fuzz_soundpreset ryx_fuzz_midimap ryx_fuzz_seeds
         corpus="$fbuild/corpus"

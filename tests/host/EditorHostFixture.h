@@ -65,9 +65,9 @@ protected:
     std::unique_ptr<juce::DocumentWindow> window;
 };
 
-/** The same with the factory content written before the plug-in is loaded: its first sound's
-    oscillators play the factory wavetables. */
-class ContentEditorHostFixture : public EditorHostFixture
+/** The same with the factory content installed, the plug-in ready: the first sound's oscillators
+    play its wavetables. */
+class EditorHostFixtureWithContent : public EditorHostFixture
 {
 protected:
     void prepareHome() override

@@ -8,7 +8,7 @@ namespace
 {
 /** The filter panel of the built bundle's editor, turned with the mouse through the X server and
     heard through the host's render. */
-class SectionPanelsHostTest : public ContentEditorHostFixture
+class SectionPanelsHostTest : public EditorHostFixtureWithContent
 {
 protected:
     static constexpr int noteLength = 24000, window = 4096, numFilterTypes = 64;

@@ -1,5 +1,6 @@
 // The processor's audio block as a whole: what reaches the output, bypass, MIDI learn and the
 // on-screen keyboard in the block, the level followers.
+#include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
@@ -37,6 +38,48 @@ TEST (RyxAudioProcessorBlock, TheHostsInputIsDiscardedAndNothingRunsBeforePrepar
     midi.clear();
     h.processor->processBlock (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, h.blockSize), 0.0f);
+}
+
+TEST (RyxAudioProcessorBlock, ABlockLargerThanPreparedRendersInPartsWithoutAllocating)
+{
+    // Prepared for 256 samples, the host sends more at once: the output is that of the same
+    // music in blocks of 256, and nothing grows on the audio thread.
+    constexpr int prepared = 256;
+    Harness large (48000.0, prepared), small (48000.0, prepared);
+    for (auto* h : {&large, &small})
+        h->loadWavetable (0, "Saw.wav", AdditiveCycle::saw());
+    const std::vector<Event> events{noteOn (10, 60), noteOn (600, 64), noteOff (900, 60), noteOn (2100, 67)};
+    const int blocks[] = {1024, 1024, 700, 3 * prepared};
+
+    juce::AudioBuffer<float> buffer (2, 1024);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+    int pos = 0;
+    for (const int n : blocks)
+    {
+        buffer.setSize (2, n, false, false, true);
+        midi.clear();
+        for (const auto& e : events)
+            if (e.sample >= pos && e.sample < pos + n)
+                midi.addEvent (e.message, e.sample - pos);
+        AllocationCounter::reset();
+        {
+            const AllocationCounter::Scope counting;
+            large.processor->processBlock (buffer, midi);
+        }
+        EXPECT_EQ (AllocationCounter::count(), 0) << "block at " << pos;
+
+        std::vector<Event> partEvents;
+        for (const auto& e : events)
+            if (e.sample >= pos && e.sample < pos + n)
+                partEvents.push_back ({e.sample - pos, e.message});
+        const auto expected = small.render (n, partEvents);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ (buffer.getSample (ch, i), expected.getSample (ch, i)) << "sample " << pos + i;
+        pos += n;
+    }
+    EXPECT_GT (buffer.getMagnitude (0, 0, buffer.getNumSamples()), 0.05f);
 }
 
 TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)

@@ -89,8 +89,8 @@ juce::Array<juce::File> SectionScenes::write (RyxEditor& editor, const juce::Fil
     editor.gEnvBigComponent->setVisible (false);
 
     // The matrices page opens from its tab, in front of the sections.
-    editor.lcd->tabBar->setCurrentTabIndex (matricesTab, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (matricesTab, true);
     save (editor.modEditor->getBounds(), "matrices");
-    editor.lcd->tabBar->setCurrentTabIndex (-1, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (-1, true);
     return written;
 }

@@ -60,7 +60,7 @@ TEST_F (SectionPanelsSnapshotTest, TheSectionPanelsAtBothScales)
 
         // The page opens from its tab, in front of the sections.
         constexpr int matricesTab = 4;
-        editor->lcd->tabBar->setCurrentTabIndex (matricesTab, true);
+        editor->lcd->topTabBar->setCurrentTabIndex (matricesTab, true);
         ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->modEditor->isVisible(); }));
         runMessageLoopUntil ([&] { return !editor->modEditor->modulationMatrixComp.rows.isEmpty(); });
         EXPECT_TRUE (ComponentSnapshot::save (
