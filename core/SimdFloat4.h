@@ -43,6 +43,18 @@ struct SimdFloat4
     {
         _mm_storeu_ps (p, v);
     }
+    /** p[0], p[1], q[0], q[1]: two neighbouring pairs in two loads. */
+    static SimdFloat4 loadPairs (const float* p, const float* q) noexcept
+    {
+        const auto low = _mm_loadl_pi (_mm_setzero_ps(), reinterpret_cast<const __m64*> (p));
+        return SimdFloat4 (_mm_loadh_pi (low, reinterpret_cast<const __m64*> (q)));
+    }
+    /** From two registers of pairs (a0 b0 a1 b1) (a2 b2 a3 b3): the firsts and the seconds. */
+    static void splitPairs (SimdFloat4 low, SimdFloat4 high, SimdFloat4& firsts, SimdFloat4& seconds) noexcept
+    {
+        firsts = SimdFloat4 (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (2, 0, 2, 0)));
+        seconds = SimdFloat4 (_mm_shuffle_ps (low.v, high.v, _MM_SHUFFLE (3, 1, 3, 1)));
+    }
 
     friend SimdFloat4 operator+ (SimdFloat4 a, SimdFloat4 b) noexcept
     {
@@ -141,6 +153,15 @@ struct SimdFloat4
     void store (float* p) const noexcept
     {
         std::copy (v, v + 4, p);
+    }
+    static SimdFloat4 loadPairs (const float* p, const float* q) noexcept
+    {
+        return set (p[0], p[1], q[0], q[1]);
+    }
+    static void splitPairs (SimdFloat4 low, SimdFloat4 high, SimdFloat4& firsts, SimdFloat4& seconds) noexcept
+    {
+        firsts = set (low.v[0], low.v[2], high.v[0], high.v[2]);
+        seconds = set (low.v[1], low.v[3], high.v[1], high.v[3]);
     }
 
     template <typename Fn>

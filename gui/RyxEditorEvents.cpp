@@ -86,16 +86,7 @@ void RyxEditor::chooseSection (juce::Button& selector)
 void RyxEditor::openGEnvEditor()
 {
     auto& big = *gEnvBigComponent;
-    if (big.shownPage != currentGenv)
-    {
-        big.shownPage = currentGenv;
-        for (int i = 0; i < big.pages.size(); ++i)
-        {
-            if (i < big.tabButtons.size())
-                big.tabButtons[i]->setToggleState (i == currentGenv, juce::dontSendNotification);
-            big.pages[i]->setVisible (i == currentGenv);
-        }
-    }
+    big.selectGEnv (currentGenv);
     big.setVisible (true);
     big.toFront (true);
 }

@@ -140,7 +140,7 @@ void RyxEditor::updateControlInfo (juce::Component* component, bool clear)
 
     juce::Array<const ParamTab*> groups;
     groups.add (cmdEditorPage != nullptr ? cmdEditorPage->strumDirectionTabs.get() : nullptr);
-    groups.add (filtersPanel != nullptr ? filtersPanel->paramTab : nullptr);
+    groups.add (filtersPanel != nullptr ? filtersPanel->routingTabs.get() : nullptr);
     for (auto* panel : wavetableOscPanels)
     {
         groups.add (panel->firstTab);

@@ -121,9 +121,8 @@ void RyxEditor::buildMasterAndDevicePages()
     addSelectors (*this, modEnvButtons, "ModEnvButton", numModEnvelopes, modEnvRadioGroup);
 
     for (int n = 0; n < numSelectorPages; ++n)
-        addChildComponent (gEnvPanels.add (
-            new RyxGEnvComponent ("GEnv", &processor, processor.synthParameters.gEnvs[(size_t) n],
-                                  n < processor.gEnvs.size() ? processor.gEnvs[n] : nullptr, n)));
+        addChildComponent (gEnvPanels.add (new RyxGEnvComponent (
+            "GEnv", &processor, processor.synthParameters.gEnvs[(size_t) n], processor.gEnvs[n], n)));
     addSelectors (*this, gEnvButtons, "GEnvButton", numSelectorPages, gEnvRadioGroup);
     showGenvEditorButton = std::make_unique<StripImageButton> ("showGenvEditorButton");
     addAndMakeVisible (*showGenvEditorButton);
@@ -131,7 +130,8 @@ void RyxEditor::buildMasterAndDevicePages()
     gEnvBigComponent = std::make_unique<RyxGEnvBigComponent> ("gEnvBigComponent", &processor);
     addChildComponent (*gEnvBigComponent);
 
-    modEditor = std::make_unique<RyxModulationsMatricesComponent> (this);
+    modEditor = std::make_unique<RyxModulationsMatricesComponent> (
+        this, processor.synth.macroMatrixTree.get(), processor.synth.modMatrixTree.get());
     addChildComponent (*modEditor);
     modEditor->setName ("modEditor");
 

@@ -3,6 +3,7 @@
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/arp/ArpEditor.h"
 #include "gui/chords/CMDEditor.h"
+#include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -62,6 +63,11 @@ void RyxEditor::reloadSkin()
                                  around.getY() + around.getHeight() / 2);
 
     skin.applyColours (look);
+    if (gEnvBigComponent != nullptr)
+    {
+        gEnvBigComponent->setColour (GEnvFunctionComp::curveColourId, skin.bigGenvColour);
+        gEnvBigComponent->setColour (GEnvFunctionComp::highlightColourId, skin.bigGenvSelectedColour);
+    }
     for (auto* meter : {masterMeterL.get(), masterMeterR.get()})
         if (meter != nullptr)
             meter->setColour (PeakMeterComponent::meterColourId, skin.masterMeterColour);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -509,8 +510,9 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
         return centred ? 0.5f : unisonPans[(size_t) u];
     };
 
-    for (int u = 0; u < scalarCopies; ++u)
-    {
+    // One copy; first and synced are compile-time flags so the common loops carry no tests for them.
+    auto renderCopy = [&] (int u, auto first, auto synced) {
+        constexpr bool isFirst = decltype (first)::value, isSynced = decltype (synced)::value;
         auto phase = unisonPhases[(size_t) u];
         auto frame = unisonFrames[(size_t) u];
         const auto increment = unisonIncrements[(size_t) u];
@@ -520,6 +522,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
             return OscBlock::PanGains (c.pan[i] + (copyPan - c.pan[i]) * c.effectiveWidth[i]);
         };
         auto gains = gainsAt (0);
+        auto lastRead = lastReadPosition; // a local: the output writes could alias the member
 
         for (int i = 0; i < n; ++i)
         {
@@ -532,13 +535,13 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
             const auto x = wrapIntoCycle (phase + c.phaseOffset[i], length);
 
-            if (u == 0)
+            if constexpr (isFirst)
             {
                 if (i == 1)
                     current = measuredAtStart;
                 if (i == 0 || (frequencyVaries && i % copyRefreshInterval == 0))
                 {
-                    auto last = lastReadPosition;
+                    auto last = lastRead;
                     if (last > x)
                         last -= length * std::ceil ((last - x) / length);
                     const auto measured =
@@ -549,7 +552,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
                     else
                         current = measured;
                 }
-                lastReadPosition = x;
+                lastRead = x;
                 copyIndex[(size_t) i] = current.copy;
                 copyGain[i] = current.gain;
             }
@@ -562,9 +565,9 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
             if (c.pulseFactor[i] == 0.0f || y >= length)
                 continue;
 
-            auto gain = copyScale * (u == 0 ? copyGain[i] : laterCopiesGain);
+            auto gain = copyScale * (isFirst ? copyGain[i] : laterCopiesGain);
             auto z = y;
-            if (syncActive)
+            if constexpr (isSynced)
             {
                 gain *= windowPower (interpolate (window, y), c.sync[i]);
                 z = c.syncRatio[i] * y;
@@ -579,9 +582,19 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
         unisonPhases[(size_t) u] = phase;
         unisonFrames[(size_t) u] = frame;
-        if (u == 0)
+        if constexpr (isFirst)
+        {
+            lastReadPosition = lastRead;
             laterCopiesGain = current.gain;
-    }
+        }
+    };
+
+    using Yes = std::true_type;
+    using No = std::false_type;
+    if (scalarCopies > 0)
+        syncActive ? renderCopy (0, Yes(), Yes()) : renderCopy (0, Yes(), No());
+    for (int u = 1; u < scalarCopies; ++u)
+        syncActive ? renderCopy (u, No(), Yes()) : renderCopy (u, No(), No());
 
     if (!lanesFollow)
         return;

@@ -4,29 +4,11 @@
 
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
+#include "gui/arp/ArpPresetMenu.h"
 #include "synth/modulation/MatrixTree.h"
 
 namespace
 {
-void addEntries (juce::PopupMenu& menu, const std::vector<ArpPresetFiles::Entry>& entries,
-                 juce::StringArray& paths)
-{
-    for (const auto& entry : entries)
-    {
-        if (entry.isFolder)
-        {
-            juce::PopupMenu sub;
-            addEntries (sub, entry.children, paths);
-            menu.addSubMenu (entry.name, sub, true);
-        }
-        else
-        {
-            menu.addItem (paths.size() + 1, entry.name, true, false);
-            paths.add (entry.file.getFullPathName());
-        }
-    }
-}
-
 /** The selected item's position among the box's items (sub-menus included), -1 for none. */
 int selectedPosition (juce::ComboBox& box)
 {
@@ -40,9 +22,7 @@ int selectedPosition (juce::ComboBox& box)
 
 juce::PopupMenu ArpEditor::listArpPresets (const juce::File& folder)
 {
-    juce::PopupMenu menu;
-    addEntries (menu, ArpPresetFiles::list (folder), arpPresetFiles);
-    return menu;
+    return ArpPresetMenu::build (folder, arpPresetFiles);
 }
 
 void ArpEditor::refreshPresetList()

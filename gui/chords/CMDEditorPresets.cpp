@@ -1,29 +1,10 @@
 // CMDEditor: the chord-preset list.
 #include "gui/chords/CMDEditor.h"
 
-#include "arp/ArpPresetFiles.h"
+#include "gui/arp/ArpPresetMenu.h"
 
 namespace
 {
-void addEntries (juce::PopupMenu& menu, const std::vector<ArpPresetFiles::Entry>& entries,
-                 juce::StringArray& paths)
-{
-    for (const auto& entry : entries)
-    {
-        if (entry.isFolder)
-        {
-            juce::PopupMenu sub;
-            addEntries (sub, entry.children, paths);
-            menu.addSubMenu (entry.name, sub, true);
-        }
-        else
-        {
-            menu.addItem (paths.size() + 1, entry.name, true, false);
-            paths.add (entry.file.getFullPathName());
-        }
-    }
-}
-
 int idOf (const juce::StringArray& paths, const juce::String& path)
 {
     return paths.indexOf (path, true) + 1;
@@ -32,10 +13,8 @@ int idOf (const juce::StringArray& paths, const juce::String& path)
 
 juce::PopupMenu CMDEditor::buildPresetMenu (const juce::File& folder)
 {
-    // The same listing as the arpeggiator's presets: natural order, links followed once, bounded depth.
-    juce::PopupMenu menu;
-    addEntries (menu, ArpPresetFiles::list (folder), presetPaths);
-    return menu;
+    // The same listing as the arpeggiator's presets.
+    return ArpPresetMenu::build (folder, presetPaths);
 }
 
 void CMDEditor::refreshPresetList()

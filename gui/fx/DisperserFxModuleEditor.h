@@ -9,7 +9,6 @@ class DisperserFxModuleEditor final : public FxPage
 {
 public:
     explicit DisperserFxModuleEditor (DisperserFxModule& unit);
-    ~DisperserFxModuleEditor() override;
 
     DisperserFxModule& disperser;
 

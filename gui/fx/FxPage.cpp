@@ -1,5 +1,8 @@
 #include "gui/fx/FxPage.h"
 
+#include "fx/FxSlotStages.h"
+#include "gui/fx/dynamics/GainReductionBar.h"
+#include "gui/widgets/PeakMeterComponent.h"
 #include "gui/widgets/StripImageToggle.h"
 
 FxPage::FxPage (juce::AudioProcessor& unit, FxModuleParameters& slotControls,
@@ -8,6 +11,13 @@ FxPage::FxPage (juce::AudioProcessor& unit, FxModuleParameters& slotControls,
 {
     background.setName (backgroundName);
     addAndMakeVisible (background);
+}
+
+FxPage::FxPage (juce::AudioProcessor& unit, FxModuleParameters& slotControls,
+                std::initializer_list<Knob> knobs)
+    : FxPage (unit, slotControls, "background")
+{
+    addKnobs (knobs);
 }
 
 FxPage::~FxPage()
@@ -43,7 +53,26 @@ FxSlider& FxPage::addKnob (const juce::String& name, PluginParameter* control, P
         std::make_unique<FxSlider> (name, control, display, style, juce::Slider::NoTextBox, nullptr));
 }
 
+void FxPage::addKnobs (std::initializer_list<Knob> knobs)
+{
+    for (const auto& k : knobs)
+    {
+        jassert (juce::isPositiveAndBelow (k.control, (int) std::size (slot.ctrl)));
+        addKnob (k.name, slot.ctrl[(size_t) k.control], k.display);
+    }
+}
+
 ParamButton& FxPage::addSwitch (const juce::String& name, PluginParameter* control)
 {
     return addWidget (std::make_unique<ParamButton> (name, new StripImageToggle(), control, nullptr, false));
+}
+
+GainReductionBar& FxPage::addGainReductionMeters (std::function<float()> readGain, FxSlotStages& stages)
+{
+    auto& bar = addWidget (std::make_unique<GainReductionBar> (
+        std::move (readGain), juce::Colour (GainReductionBar::singleBandColour), false));
+    bar.setName ("grMeter");
+    addWidget (std::make_unique<PeakMeterComponent> (stages.inputMeterLeft)).setName ("meterL");
+    addWidget (std::make_unique<PeakMeterComponent> (stages.inputMeterRight)).setName ("meterR");
+    return bar;
 }

@@ -1,49 +1,66 @@
 #include "gui/panels/RyxGEnvBigComponent.h"
 
-#include "gui/panels/PanelPlaceholder.h"
 #include "plugin/RyxAudioProcessor.h"
 
-RyxGEnvBigComponent::RyxGEnvBigComponent (const juce::String& name, RyxAudioProcessor* p) : processor (p)
+RyxGEnvBigComponent::RyxGEnvBigComponent (const juce::String& name, RyxAudioProcessor* p)
+    : ImageBasedComponent (juce::String()), processor (*p), undoManager (&p->undoManager)
 {
     setName (name);
-    for (int i = 0; i < processor->gEnvs.size(); ++i)
+    for (int i = 0; i < processor.gEnvs.size(); ++i)
+        addAndMakeVisible (
+            editors.add (new OneGEnvBigComponent ("genvBigComp" + juce::String (i + 1), p, i)));
+    for (int i = 0; i < processor.gEnvs.size(); ++i)
     {
-        auto* page = pages.add (new GEnvFunctionComp (processor->gEnvs[i]));
-        addChildComponent (page);
-        page->setVisible (i == shownPage);
-        auto* tab = tabButtons.add (new juce::TextButton());
-        tab->setButtonText (juce::String (i + 1));
-        tab->setToggleState (i == shownPage, juce::dontSendNotification);
+        auto* tab = tabButtons.add (new StripImageToggle());
+        tab->setName ("buttonGenv" + juce::String (i + 1));
         tab->addListener (this);
+        tab->setRadioGroupId (tabRadioGroup);
         addAndMakeVisible (tab);
     }
+    addAndMakeVisible (closeButton);
+    closeButton.setTriggeredOnMouseDown (true);
+    closeButton.addListener (this);
+    selectGEnv (0);
 }
 
-RyxGEnvBigComponent::~RyxGEnvBigComponent() = default;
-
-void RyxGEnvBigComponent::paint (juce::Graphics& g)
+RyxGEnvBigComponent::~RyxGEnvBigComponent()
 {
-    PanelPlaceholder::paint (g, *this, "G-Env editor");
+    tabButtons.clear();
+    closeButton.removeListener (this);
+    editors.clear();
+}
+
+void RyxGEnvBigComponent::selectGEnv (int index)
+{
+    if (index == selectedIndex)
+        return;
+    selectedIndex = index;
+    for (int i = 0; i < editors.size(); ++i)
+    {
+        if (auto* tab = tabButtons[i])
+            tab->setToggleState (i == index, juce::dontSendNotification);
+        editors[i]->setVisible (i == index);
+    }
 }
 
 void RyxGEnvBigComponent::resized()
 {
-    constexpr int tabWidth = 24, tabHeight = 16;
-    for (int i = 0; i < tabButtons.size(); ++i)
-        tabButtons[i]->setBounds (8 + i * (tabWidth + 2), 6, tabWidth, tabHeight);
-    for (auto* page : pages)
-        page->setBounds (getLocalBounds().withTrimmedTop (tabHeight + 12));
+    ImageBasedComponent::resized();
+    for (auto* editor : editors)
+        editor->setBounds (getLocalBounds());
 }
 
 void RyxGEnvBigComponent::buttonClicked (juce::Button* button)
 {
-    const int index = tabButtons.indexOf (static_cast<juce::TextButton*> (button));
-    if (index < 0)
-        return;
-    shownPage = index;
-    for (int i = 0; i < pages.size(); ++i)
-    {
-        tabButtons[i]->setToggleState (i == index, juce::dontSendNotification);
-        pages[i]->setVisible (i == index);
-    }
+    if (button == &closeButton)
+        setVisible (false);
+    else
+        buttonStateChanged (button);
+}
+
+void RyxGEnvBigComponent::buttonStateChanged (juce::Button* button)
+{
+    const int index = tabButtons.indexOf (dynamic_cast<StripImageToggle*> (button));
+    if (index >= 0 && button->getToggleState())
+        selectGEnv (index);
 }

@@ -1,34 +1,34 @@
 #pragma once
 
-#include "gui/panels/GEnvFunctionComp.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "gui/panels/OneGEnvBigComponent.h"
+#include "gui/skin/ImageBasedComponent.h"
 
 class RyxAudioProcessor;
 
-/** The large graphical-envelope editor that opens over the page: one page and one tab button per
-    envelope, one page shown. Message thread. */
-class RyxGEnvBigComponent : public juce::Component, public juce::Button::Listener
+/** The large graphical-envelope pop-up: one editor per envelope, tab switches choosing the one
+    shown (the editor opens it on the envelope its compact panel shows) and a close button. The
+    skin gives it its picture and the colours of its curves. Message thread. */
+class RyxGEnvBigComponent : public ImageBasedComponent, public juce::Button::Listener
 {
 public:
-    /** Colour ids of the curve and of the selection, set by the skin. */
-    enum ColourIds
-    {
-        curveColourId = 0x14928826,
-        selectionColourId = 0x14928827
-    };
+    static constexpr int tabRadioGroup = 123;
 
     RyxGEnvBigComponent (const juce::String& name, RyxAudioProcessor* processor);
     ~RyxGEnvBigComponent() override;
 
-    void paint (juce::Graphics& g) override;
+    /** Shows editor index with its tab on; the same index again changes nothing. */
+    void selectGEnv (int index);
+
     void resized() override;
     void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button* button) override;
 
-    RyxAudioProcessor* const processor;
-    juce::OwnedArray<GEnvFunctionComp> pages;
-    juce::OwnedArray<juce::TextButton> tabButtons;
-    int shownPage = 0;
+    RyxAudioProcessor& processor;
+    juce::UndoManager* const undoManager;
+    juce::OwnedArray<OneGEnvBigComponent> editors;
+    StripImageButton closeButton{"genvEditorCloseButton"};
+    juce::OwnedArray<StripImageToggle> tabButtons;
+    int selectedIndex = -1;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxGEnvBigComponent)

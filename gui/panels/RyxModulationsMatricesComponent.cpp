@@ -3,35 +3,35 @@
 #include "gui/RyxEditor.h"
 #include "synth/modulation/MatrixTree.h"
 
+#include <cmath>
+
 namespace
 {
-constexpr float scrollBarSpace = 20.0f, rowHeight = 21.0f;
+constexpr float rowPitch = 21.0f, scrollBarSpace = 20.0f, columnWidth = 445.0f;
+const juce::Rectangle<float> macroBox{14.0f, 70.0f, 465.0f, 336.0f}, modBox{514.0f, 70.0f, 465.0f, 336.0f};
 
-/** The document tree holds, whether tree is the document or one of its rows. */
-bool belongsTo (const juce::ValueTree& tree, const MatrixTree& matrix)
+int rowsOf (const MatrixTree* matrix)
 {
-    return tree == matrix.tree || tree.getParent() == matrix.tree;
+    return matrix != nullptr && matrix->tree.isValid() ? matrix->tree.getNumChildren() : 0;
 }
 } // namespace
 
-RyxModulationsMatricesComponent::RyxModulationsMatricesComponent (RyxEditor* e)
-    : editor (e), macroMatrixComp (e), modulationMatrixComp (e),
-      macroMatrix (e->processor.synth.macroMatrixTree.get()),
-      modMatrix (e->processor.synth.modMatrixTree.get())
+RyxModulationsMatricesComponent::RyxModulationsMatricesComponent (RyxEditor* e, MatrixTree* macro,
+                                                                  MatrixTree* mod)
+    : ImageBasedComponent (juce::String()), editor (e), macroMatrixComp (e), modulationMatrixComp (e),
+      macroMatrix (macro), modMatrix (mod)
 {
     setOpaque (true);
     addAndMakeVisible (closeButton);
     closeButton.setTriggeredOnMouseDown (true);
     closeButton.setName ("ModMatricesCloseButton");
     closeButton.addListener (this);
-
     macroMatrixComp.setName ("macroMatrixComp");
     modulationMatrixCompViewPort.setName ("modulationMatrixCompViewPort");
     modulationMatrixComp.setName ("modulationMatrixComp");
     addAndMakeVisible (macroMatrixComp);
     modulationMatrixCompViewPort.setViewedComponent (&modulationMatrixComp, false);
     addAndMakeVisible (modulationMatrixCompViewPort);
-
     triggerAsyncUpdate();
     macroMatrix->tree.addListener (this);
     modMatrix->tree.addListener (this);
@@ -41,22 +41,30 @@ RyxModulationsMatricesComponent::~RyxModulationsMatricesComponent()
 {
     macroMatrix->tree.removeListener (this);
     modMatrix->tree.removeListener (this);
+    cancelPendingUpdate();
     closeButton.removeListener (this);
 }
 
-void RyxModulationsMatricesComponent::handleAsyncUpdate()
+float RyxModulationsMatricesComponent::scale() const
 {
-    macroMatrixComp.rebuildRows (*macroMatrix);
-    modulationMatrixComp.rebuildRows (*modMatrix);
-    sizeModulationRows();
+    return editor != nullptr && editor->uiScale > 0.0f ? editor->uiScale : 1.0f;
 }
 
-void RyxModulationsMatricesComponent::sizeModulationRows()
+void RyxModulationsMatricesComponent::paint (juce::Graphics& g)
 {
-    const auto scale = editor->uiScale > 0.0f ? editor->uiScale : 1.0f;
-    const auto width = modulationMatrixCompViewPort.getWidth() - juce::roundToInt (scrollBarSpace * scale);
-    modulationMatrixComp.setSize (juce::jmax (0, width),
-                                  juce::roundToInt (rowHeight * scale) * modulationMatrixComp.rows.size());
+    g.fillAll (juce::Colours::black);
+}
+
+void RyxModulationsMatricesComponent::resized()
+{
+    ImageBasedComponent::resized();
+    const float s = scale();
+    const int bw = juce::roundToInt ((float) getWidth() * 0.1f);
+    closeButton.setBounds (getWidth() - bw, 0, bw, bw / 4);
+    macroMatrixComp.setBounds ((macroBox * s).getSmallestIntegerContainer());
+    modulationMatrixCompViewPort.setBounds ((modBox * s).getSmallestIntegerContainer());
+    modulationMatrixComp.setSize (juce::roundToInt (columnWidth * s),
+                                  juce::roundToInt (s * (float) rowsOf (modMatrix) * rowPitch));
 }
 
 void RyxModulationsMatricesComponent::buttonClicked (juce::Button* button)
@@ -65,32 +73,27 @@ void RyxModulationsMatricesComponent::buttonClicked (juce::Button* button)
         setVisible (false);
 }
 
-void RyxModulationsMatricesComponent::resized()
+void RyxModulationsMatricesComponent::handleAsyncUpdate()
 {
-    ImageBasedComponent::resized();
-    sizeModulationRows();
+    updateMatrix (macroMatrix->tree);
+    updateMatrix (modMatrix->tree);
 }
 
-void RyxModulationsMatricesComponent::valueTreePropertyChanged (juce::ValueTree& tree,
-                                                                const juce::Identifier& property)
+void RyxModulationsMatricesComponent::updateMatrix (const juce::ValueTree& tree)
 {
-    // Only a new source or destination changes which rows there are; depth and switches are edited
-    // in place by the row itself.
-    if (property == MatrixTree::IDs::source || property == MatrixTree::IDs::dest)
-        rebuildFor (tree);
-    else
-        for (auto* holder : {&macroMatrixComp, &modulationMatrixComp})
-            for (auto* row : holder->rows)
-                row->repaint();
-}
-
-void RyxModulationsMatricesComponent::rebuildFor (const juce::ValueTree& tree)
-{
-    if (belongsTo (tree, *macroMatrix))
-        macroMatrixComp.rebuildRows (*macroMatrix);
-    else if (belongsTo (tree, *modMatrix))
+    if (tree == macroMatrix->tree)
+        macroMatrixComp.updateRows (macroMatrix);
+    else if (tree == modMatrix->tree)
     {
-        modulationMatrixComp.rebuildRows (*modMatrix);
-        sizeModulationRows();
+        modulationMatrixComp.updateRows (modMatrix);
+        sizeModulationColumn();
     }
+}
+
+void RyxModulationsMatricesComponent::sizeModulationColumn()
+{
+    const float s = scale();
+    const int width = modulationMatrixCompViewPort.getWidth() - juce::roundToInt (scrollBarSpace * s);
+    modulationMatrixComp.setSize (juce::jmax (0, width),
+                                  rowsOf (modMatrix) * juce::roundToInt (rowPitch * s));
 }

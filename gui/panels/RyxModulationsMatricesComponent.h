@@ -5,31 +5,34 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The modulation matrices page: the macro matrix's rows above, the modulation matrix's rows in a
-    scrolling view below, and a close button. Rows are built after construction, then again when a
-    row's source or destination changes (a depth or switch edit keeps the rows, so the control
-    under the mouse survives its own drag). Message thread. */
+/** The matrices page: every row of the macro matrix in a box on the left, every row of the
+    modulation matrix in a scrolling view on the right, and a close button. A change of either
+    document's rows (added, removed, moved, or the whole document restored) rebuilds both columns
+    once, on the next turn of the message loop, reusing the row components; each row follows its
+    own properties. Message thread; the documents' notifications may also come from the preset
+    loader's thread, and only ask for the rebuild. */
 class RyxModulationsMatricesComponent : public ImageBasedComponent,
                                         public juce::Button::Listener,
                                         public juce::ValueTree::Listener,
                                         public juce::AsyncUpdater
 {
 public:
-    explicit RyxModulationsMatricesComponent (RyxEditor* editor);
+    RyxModulationsMatricesComponent (RyxEditor* editor, MatrixTree* macroMatrix, MatrixTree* modMatrix);
     ~RyxModulationsMatricesComponent() override;
 
-    void handleAsyncUpdate() override;
-    void buttonClicked (juce::Button* button) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override {}
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { triggerAsyncUpdate(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { triggerAsyncUpdate(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { triggerAsyncUpdate(); }
+    void valueTreeParentChanged (juce::ValueTree&) override {}
+    void valueTreeRedirected (juce::ValueTree&) override { triggerAsyncUpdate(); }
+    void handleAsyncUpdate() override;
 
-    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree& parent, juce::ValueTree&) override { rebuildFor (parent); }
-    void valueTreeChildRemoved (juce::ValueTree& parent, juce::ValueTree&, int) override
-    {
-        rebuildFor (parent);
-    }
-    void valueTreeChildOrderChanged (juce::ValueTree& parent, int, int) override { rebuildFor (parent); }
-    void valueTreeRedirected (juce::ValueTree& tree) override { rebuildFor (tree); }
+    /** Rebuilds the column of the document whose tree this is. */
+    void updateMatrix (const juce::ValueTree& tree);
 
     RyxEditor* const editor;
     RyxModMatrixComponent macroMatrixComp;
@@ -40,9 +43,8 @@ public:
     juce::TextButton closeButton;
 
 private:
-    /** Rebuilds the rows of whichever document tree belongs to. */
-    void rebuildFor (const juce::ValueTree& tree);
-    void sizeModulationRows();
+    float scale() const;
+    void sizeModulationColumn();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxModulationsMatricesComponent)
 };

@@ -29,6 +29,7 @@ RyxGEnv& RyxGEnv::operator= (const RyxGEnv& other)
         const juce::ScopedLock own (nodeLock);
         const juce::ScopedLock theirs (other.nodeLock);
         curve.copyFrom (other.curve);
+        ++nodeListVersion;
         notifyNodesChanged();
     }
     random.setSeed (other.random.getSeed());
@@ -174,14 +175,20 @@ void RyxGEnv::removeNode (Node* node)
 {
     const juce::ScopedLock sl (nodeLock);
     if (curve.remove (node))
+    {
+        ++nodeListVersion;
         notifyNodesChanged();
+    }
 }
 
 void RyxGEnv::resetNodes()
 {
     const juce::ScopedLock sl (nodeLock);
     if (curve.reset())
+    {
+        ++nodeListVersion;
         notifyNodesChanged();
+    }
 }
 
 void RyxGEnv::setNodeX (Node* node, bool keepTag, float x)
@@ -189,6 +196,29 @@ void RyxGEnv::setNodeX (Node* node, bool keepTag, float x)
     const juce::ScopedLock sl (nodeLock);
     if (curve.moveX (node, keepTag, x))
         notifyNodesChanged();
+}
+
+bool RyxGEnv::setNodeY (Node* node, float y)
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (!curve.getNodes().contains (node))
+        return false;
+    node->y = GEnvCurve::clamped ({node->x, y, node->c, node->s}).y;
+    notifyNodesChanged();
+    return true;
+}
+
+bool RyxGEnv::setNodeCurvature (Node* node, float c)
+{
+    const juce::ScopedLock sl (nodeLock);
+    if (!curve.getNodes().contains (node))
+        return false;
+    const float bend = GEnvCurve::clamped ({node->x, node->y, c, node->s}).c;
+    if (bend == node->c)
+        return false;
+    node->c = bend;
+    notifyNodesChanged();
+    return true;
 }
 
 void RyxGEnv::copyNodesFrom (const RyxGEnv& other)
@@ -200,6 +230,7 @@ void RyxGEnv::copyNodesFrom (const RyxGEnv& other)
     if (curve.hasSameShape (other.curve))
         return;
     curve.copyFrom (other.curve);
+    ++nodeListVersion;
     notifyNodesChanged();
 }
 
@@ -264,6 +295,7 @@ bool RyxGEnv::restoreFromXml (const juce::XmlElement& element)
         loaded.push_back (readNode (*child));
     if (!curve.replaceWith (std::move (loaded)))
         return false;
+    ++nodeListVersion;
     notifyNodesChanged();
     return true;
 }

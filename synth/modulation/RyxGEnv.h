@@ -4,6 +4,7 @@
 #include "core/RyxModulationSource.h"
 #include "synth/modulation/GEnvCurve.h"
 
+#include <atomic>
 #include <functional>
 
 /** The graphical envelope ("G-Env"): a curve of nodes over one cycle, each segment with its own
@@ -55,6 +56,14 @@ public:
     void removeNode (Node* node);
     void resetNodes();
     void setNodeX (Node* node, bool keepTag, float x);
+    /** Sets a listed node's level (clamped) and notifies, even when it was the same; false for a
+        stranger. */
+    bool setNodeY (Node* node, float y);
+    /** Sets a listed node's bend (clamped) and notifies when it changed; false when it did not. */
+    bool setNodeCurvature (Node* node, float c);
+    /** Counts the changes that may free nodes (removals, resets, loads, copies): an editor holding
+        node addresses lets them go when it moves on. */
+    int getNodeListVersion() const noexcept { return nodeListVersion.load(); }
     /** Copies other's nodes unless they already have the same shape; waits for other's lock. */
     void copyNodesFrom (const RyxGEnv& other);
     /** The same from the audio thread: gives up (false) while the master is being edited. */
@@ -119,6 +128,7 @@ private:
 
     juce::Random random;
     GEnvCurve curve;
+    std::atomic<int> nodeListVersion{0};
     juce::AudioBuffer<float> scratch{1, 0};
     float gain = 0.0f;
     float gainTarget = 0.0f;

@@ -43,13 +43,28 @@ public:
     template <typename FrameForMorph>
     void render (const Block& b, float* left, float* right, FrameForMorph&& frameForMorph) noexcept
     {
+        if (numLanes < 1)
+            return;
+        // Without phase offset and pulse width the read position is the phase itself.
+        const auto shaped =
+            !isAll (b.phaseOffset, b.numSamples, 0.0f) || !isAll (b.pulseFactor, b.numSamples, 1.0f);
         if (numLanes > 4)
-            run<2> (b, left, right, frameForMorph);
-        else if (numLanes > 0)
-            run<1> (b, left, right, frameForMorph);
+            shaped ? run<2, true> (b, left, right, frameForMorph)
+                   : run<2, false> (b, left, right, frameForMorph);
+        else
+            shaped ? run<1, true> (b, left, right, frameForMorph)
+                   : run<1, false> (b, left, right, frameForMorph);
     }
 
 private:
+    static bool isAll (const float* values, int n, float value) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            if (values[i] != value)
+                return false;
+        return true;
+    }
+
     /** x − length · floor (x / length), and 0 where that still falls outside 0 .. length. */
     static float wrapScalar (float x, float length) noexcept
     {
@@ -57,11 +72,12 @@ private:
         return (x >= 0.0f && x < length) ? x : 0.0f;
     }
 
-    template <int numVectors, typename FrameForMorph>
+    template <int numVectors, bool shaped, typename FrameForMorph>
     void run (const Block& b, float* left, float* right, FrameForMorph& frameForMorph) noexcept
     {
         const SimdFloat4 length (b.length), maxIncrement (b.length * 0.5f), zero, gain (b.gain);
-        SimdFloat4 phase[numVectors], increment[numVectors], gainLeft[numVectors], gainRight[numVectors];
+        SimdFloat4 phase[(size_t) numVectors], increment[(size_t) numVectors], gainLeft[(size_t) numVectors],
+            gainRight[(size_t) numVectors];
         std::array<const float*, maxLanes> frameStart{};
 
         for (int g = 0; g < numVectors; ++g)
@@ -69,8 +85,8 @@ private:
             phase[g] = SimdFloat4::load (phases.data() + 4 * g);
             increment[g] = SimdFloat4::load (increments.data() + 4 * g);
             // Unused lanes add nothing: their pans are 0 and they read the first frame.
-            gainLeft[g] = SimdFloat4::load (panLeft.data() + 4 * g);
-            gainRight[g] = SimdFloat4::load (panRight.data() + 4 * g);
+            gainLeft[g] = gain * SimdFloat4::load (panLeft.data() + 4 * g);
+            gainRight[g] = gain * SimdFloat4::load (panRight.data() + 4 * g);
         }
         for (int l = 0; l < maxLanes; ++l)
             frameStart[(size_t) l] = b.frameData[l < numLanes ? frames[(size_t) l] : 0];
@@ -106,7 +122,7 @@ private:
                 }
                 phase[g] = p;
 
-                auto x = p + offset;
+                auto x = shaped ? p + offset : p;
                 const auto inside = SimdFloat4::greaterOrEqual (x, zero) & SimdFloat4::lessThan (x, length);
                 if (SimdFloat4::bits (inside) != 0xf)
                 {
@@ -117,18 +133,27 @@ private:
                 }
 
                 // Pulse width squeezes the cycle into its first part and leaves the rest silent.
-                auto y = pulse * x;
-                const auto sounds = SimdFloat4::lessThan (y, length) & SimdFloat4::lessThan (zero, pulse);
-                y = y & sounds; // silent lanes read position 0
+                auto y = x;
+                SimdFloat4 sounds;
+                if (shaped)
+                {
+                    y = pulse * x;
+                    sounds = SimdFloat4::lessThan (y, length) & SimdFloat4::lessThan (zero, pulse);
+                    y = y & sounds; // silent lanes read position 0
+                }
                 y.truncateToInts (index);
                 const auto t = y - y.truncated();
 
+                // Each lane's two neighbouring values in one load.
+                const float* at[4];
                 for (int l = 0; l < 4; ++l)
-                    lanes[l] = frameStart[(size_t) (4 * g + l)][copyOffset + index[l]];
-                const auto a = SimdFloat4::load (lanes);
-                for (int l = 0; l < 4; ++l)
-                    lanes[l] = frameStart[(size_t) (4 * g + l)][copyOffset + index[l] + 1];
-                const auto v = ((a + t * (SimdFloat4::load (lanes) - a)) * gain) & sounds;
+                    at[l] = frameStart[(size_t) (4 * g + l)] + copyOffset + index[l];
+                SimdFloat4 a, next;
+                SimdFloat4::splitPairs (SimdFloat4::loadPairs (at[0], at[1]),
+                                        SimdFloat4::loadPairs (at[2], at[3]), a, next);
+                auto v = a + t * (next - a);
+                if (shaped)
+                    v = v & sounds;
 
                 sumLeft = sumLeft + v * gainLeft[g];
                 sumRight = sumRight + v * gainRight[g];

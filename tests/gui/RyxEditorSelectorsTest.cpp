@@ -115,11 +115,16 @@ TEST_F (RyxEditorSelectorsTest, TheGEnvEditorOpensOnTheChosenPage)
     e.buttonClicked (e.showGenvEditorButton.get());
     auto& big = *e.gEnvBigComponent;
     EXPECT_TRUE (big.isVisible());
-    EXPECT_EQ (big.shownPage, 2);
+    EXPECT_EQ (big.selectedIndex, 2);
     EXPECT_TRUE (big.tabButtons[2]->getToggleState());
     EXPECT_FALSE (big.tabButtons[0]->getToggleState());
-    EXPECT_TRUE (big.pages[2]->isVisible());
-    EXPECT_FALSE (big.pages[0]->isVisible());
+    EXPECT_TRUE (big.editors[2]->isVisible());
+    EXPECT_FALSE (big.editors[0]->isVisible());
+
+    // The first tab shows the first editor and hides the third.
+    big.tabButtons[0]->triggerClick();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return big.editors[0]->isVisible(); }));
+    EXPECT_FALSE (big.editors[2]->isVisible());
 }
 
 TEST_F (RyxEditorSelectorsTest, APickedFileLoadsIntoItsSlotAndAnythingElseIsIgnored)

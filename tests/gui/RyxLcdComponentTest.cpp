@@ -170,13 +170,13 @@ TEST_F (RyxLcdComponentTest, TheMatricesPageFillsAfterOneTurnAndKeepsItsRowsWhil
     EXPECT_EQ (page.macroMatrixComp.rows.size(), processor->synth.macroMatrixTree->tree.getNumChildren());
     EXPECT_EQ (page.modulationMatrixComp.rows.size(), processor->synth.modMatrixTree->tree.getNumChildren());
 
-    // A depth drag keeps the row under the mouse; a new source rebuilds the rows.
+    // Rows follow their own connections: a depth or a new source keeps the row under the mouse.
     auto& matrix = *processor->synth.modMatrixTree;
     const juce::Component::SafePointer<juce::Component> firstRow = page.modulationMatrixComp.rows[0];
     matrix.tree.getChild (0).setProperty (MatrixTree::IDs::depth, 0.25f, nullptr);
-    EXPECT_NE (firstRow.getComponent(), nullptr);
     matrix.setConnection (0, matrix.sources[0]->name, matrix.destinations[0]->name, 1.0f);
-    EXPECT_EQ (firstRow.getComponent(), nullptr);
+    runMessageLoopFor (20);
+    EXPECT_NE (firstRow.getComponent(), nullptr);
     EXPECT_EQ (page.modulationMatrixComp.rows.size(), matrix.tree.getNumChildren());
 
     // Pressing the close button acts on the press.

@@ -39,6 +39,15 @@ protected:
         ASSERT_TRUE (runMessageLoopUntil ([&] { return (p->getValue() > 0.5f) == on; })) << name;
     }
 
+    void setValue (const juce::String& name, float normalised)
+    {
+        auto* p = parameterNamed (name);
+        ASSERT_NE (p, nullptr) << name;
+        p->setValueNotifyingHost (normalised);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return std::abs (p->getValue() - normalised) < 1.0e-6f; }))
+            << name;
+    }
+
     void clickTab (SkinClicker& clicker, int index)
     {
         const auto bar = clicker.skinBoundsOf ("topTabbedButtonBar").toFloat();
@@ -127,11 +136,23 @@ TEST_F (ArpChordPagesHostTest, ANoteDrawnOnTheArpGridsOctaveUpBlockSoundsAtItsSt
     ASSERT_TRUE (runMessageLoopUntil (hasTheNote, 5000));
     closeEditor();
 
-    // Silent until the step, sounding from it on.
+    // The first sound's second oscillator plays an octave down and the first has a sub
+    // oscillator: both sound below the played note. Oscillator 1 alone, without its sub, has
+    // nothing below it, so the octave can be heard.
+    setValue ("Osc 1 Solo", 1.0f);
+    setValue ("Osc 1 Sub", 0.0f);
+
+    // Silent until the step, sounding from it on, an octave above the held key.
     const int stepSamples = 6000;
     const auto audio = renderHeldKey (60, (step + 2) * stepSamples);
     EXPECT_LT (audio.getRMSLevel (0, 0, step * stepSamples), 1.0e-4) << "a note before the step";
     EXPECT_GT (audio.getRMSLevel (0, step * stepSamples, stepSamples), 1.0e-3) << "no note at the step";
+    const auto level = [&] (int note) {
+        return levelAt (audio, frequencyOf (note), step * stepSamples, stepSamples);
+    };
+    EXPECT_GT (level (72), 1.0e-3);
+    for (int absent : {60, 71, 73})
+        EXPECT_GT (level (72), 10.0 * level (absent)) << "72 against " << absent;
 }
 
 TEST_F (ArpChordPagesHostTest, AChordClickedInSingleModeFollowsThePlayedKey)

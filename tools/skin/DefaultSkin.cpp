@@ -8,6 +8,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
 {
     addControls (fonts);
     // Panels whose captions the editor's background draws come before it.
+    addSections (fonts);
     addWavetablePanel();
     addSamplerPanel();
     addEditor (fonts);

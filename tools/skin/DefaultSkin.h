@@ -48,6 +48,7 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addSections (const SkinTypefaces& fonts);
     void addPresets (const SkinTypefaces& fonts);
     void addSavePanel (const SkinTypefaces& fonts);
     void addBrowser (const SkinTypefaces& fonts);

@@ -14,10 +14,12 @@ namespace
 using R = juce::Rectangle<int>;
 using Side = SkinPlacement::CaptionSide;
 
-// The page fills the slot panel; its controls keep to the left part, under the effect menu.
-constexpr int pageWidth = 352, pageHeight = 198;
-constexpr int knobSize = 28, column = 56, left = 16, row1 = 40, row2 = 100, row3 = 160;
-constexpr int faderWidth = 20, faderHeight = 116, switchWidth = 56, switchHeight = 14;
+// The page fills the slot panel, behind the panel's own controls: the effect menu along the top
+// left (down to y 22) and the level knobs, meters, post-send switch and send knobs along the
+// bottom (from y 132). A page's controls and captions keep to the band between.
+constexpr int pageWidth = 352, pageHeight = 188;
+constexpr int knobSize = 28, column = 56, left = 16, row1 = 32, row2 = 84;
+constexpr int faderTop = 30, faderWidth = 20, faderHeight = 82, switchWidth = 56, switchHeight = 14;
 
 /** A layout file of the effect folder refers to the skin's shared images from two levels down. */
 juce::String shared (const char* file)
@@ -103,8 +105,12 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
             const auto file = "FX/" + folder + "/" + name + ".png";
             const auto layout = page.layout;
             add (SkinArt::draw (file, SkinArt::Kind::picture, 1, pageWidth, pageHeight,
-                                [layout, name, extra, &fonts] (juce::Graphics& g) {
+                                [this, layout, name, extra, &fonts] (juce::Graphics& g) {
                                     SkinPanelPainter::screen (g, {0, 0, pageWidth, pageHeight});
+                                    // The page hides the panel's blank face: it brings the wells
+                                    // and captions of the panel's own controls.
+                                    SkinPanelPainter::wells (g, main, "FxModuleComponent");
+                                    SkinPanelPainter::captions (g, main, "FxModuleComponent", fonts);
                                     SkinPanelPainter::wells (g, layout, {});
                                     SkinPanelPainter::captions (g, layout, {}, fonts);
                                     if (extra)
@@ -157,10 +163,10 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
 
     // The compressor and limiter: threshold fader, meters and the reduction bar on the left.
     const auto dynamicsStrip = [] (PageBuilder& p, const juce::String& threshold) {
-        p.fader (threshold, left, row1, "Thresh", true);
-        p.well ("meterL", {left + 28, row1, 4, faderHeight});
-        p.well ("meterR", {left + 36, row1, 4, faderHeight});
-        p.well ("grMeter", {left + 48, row1, 8, faderHeight}).caption = "GR";
+        p.fader (threshold, left, faderTop, "Thresh", true);
+        p.well ("meterL", {left + 28, faderTop, 4, faderHeight});
+        p.well ("meterR", {left + 36, faderTop, 4, faderHeight});
+        p.well ("grMeter", {left + 48, faderTop, 8, faderHeight}).caption = "GR";
     };
     {
         PageBuilder p;
@@ -169,7 +175,7 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
         p.knob ("attackSlider", col (3), row1, "Attack");
         p.knob ("relesaseSlider", col (2), row2, "Release");
         p.knob ("makeupSlider", col (3), row2, "Makeup");
-        p.layout.place ("autoRelButton", {}, {col (2) - 14, row3, switchWidth, switchHeight},
+        p.layout.place ("autoRelButton", {}, {col (4) - 14, row2 + 7, switchWidth, switchHeight},
                         switchArt ("Auto"));
         finish ("Comp", p, {{"background", "Compressor"}});
     }
@@ -189,13 +195,14 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
         for (int i = 0; i < 3; ++i)
         {
             const auto n = juce::String (i + 1);
-            p.layout.place ("SyncTypeButton" + n, {}, {left + i * 60, row1, 56, switchHeight},
+            p.layout.place ("SyncTypeButton" + n, {}, {left + i * 60, row1 + 7, 56, switchHeight},
                             tabArt ("FX/VolumeShaper/sync_type_" + n + ".png", syncTypes[i], 56));
-            p.layout.place ("EnvShapeButton" + n, {}, {left + i * 60, row3, 56, switchHeight},
+            p.layout.place ("EnvShapeButton" + n, {}, {left + i * 60, row2 + 7, 56, switchHeight},
                             tabArt ("FX/VolumeShaper/shape_" + n + ".png", shapes[i], 56));
         }
-        p.knob ("sliderSyncValue", col (0) + 14, row1 + 28, "Length");
-        p.knob ("sliderPhase", col (1) + 14, row1 + 28, "Phase");
+        // The two knobs right of the rows, half way between them.
+        p.knob ("sliderSyncValue", col (4), (row1 + row2) / 2, "Length");
+        p.knob ("sliderPhase", col (5), (row1 + row2) / 2, "Phase");
         finish ("VolumeShaper", p, {{"background", "Volume Shaper"}});
     }
     {
@@ -257,15 +264,16 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
         p.knob ("sliderFeedback", col (1), row1, "Feedback");
         p.knob ("sliderOffset", col (2), row1, "Offset");
         p.knob ("sliderSpread", col (3), row1, "Spread");
-        p.knob ("sliderLowPass", col (1), row2, "Low Pass");
-        p.knob ("sliderHighPass", col (2), row2, "High Pass");
-        p.layout.place ("buttonSyncOn", {}, {col (3) - 14, row2 + 7, switchWidth, switchHeight},
+        p.knob ("sliderLowPass", col (4), row1, "Low Pass");
+        p.knob ("sliderHighPass", col (5), row1, "High Pass");
+        // The sync switch, then the divisions it picks from, on one row.
+        p.layout.place ("buttonSyncOn", {}, {left - 8, row2 + 7, switchWidth, switchHeight},
                         switchArt ("Sync"));
         const char* ordered[] = {"1/16", "1/8", "3/16", "1/4", "5/16", "3/8", "1/2", "1 Bar"};
         for (int i = 0; i < 8; ++i)
         {
             const auto n = juce::String (i + 1);
-            p.layout.place ("syncButton" + n, {}, {left - 8 + i * 30, row3, 28, switchHeight},
+            p.layout.place ("syncButton" + n, {}, {left + 56 + i * 30, row2 + 7, 28, switchHeight},
                             tabArt ("FX/Delay/division_" + n + ".png", ordered[i], 28));
         }
         finish ("Delay", p, {{"background", "Delay"}});
@@ -286,22 +294,24 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
     }
     {
         PageBuilder p;
+        // The band names sit over the faders, clear of the effect menu.
+        constexpr int multibandTop = 36, multibandHeight = faderHeight - 6;
         for (int b = 0; b < 3; ++b)
         {
             const auto n = juce::String (b + 1);
             const int x = left + b * 76;
-            p.well ("grMeter" + n, {x, row1, 6, faderHeight});
-            p.fader ("thresholdSlider" + n, x + 12, row1, "Thresh", true);
-            p.fader ("gainSlider" + n, x + 44, row1, "Gain", false);
-            p.well ("inputMeter" + n, {x + 68, row1, 2, faderHeight});
-            p.well ("outputMeter" + n, {x + 72, row1, 2, faderHeight});
+            p.well ("grMeter" + n, {x, multibandTop, 6, multibandHeight});
+            p.fader ("thresholdSlider" + n, x + 12, multibandTop, "Thresh", true, multibandHeight);
+            p.fader ("gainSlider" + n, x + 44, multibandTop, "Gain", false, multibandHeight);
+            p.well ("inputMeter" + n, {x + 68, multibandTop, 2, multibandHeight});
+            p.well ("outputMeter" + n, {x + 72, multibandTop, 2, multibandHeight});
         }
-        p.fader ("sliderRatio", left + 232, row1, "Ratio", false);
-        p.fader ("sliderRate", left + 264, row1, "Rate", false);
+        p.fader ("sliderRatio", left + 232, multibandTop, "Ratio", false, multibandHeight);
+        p.fader ("sliderRate", left + 264, multibandTop, "Rate", false, multibandHeight);
         const auto bands = [&fonts] (juce::Graphics& g, const juce::String&) {
             const char* names[] = {"Low", "Mid", "High"};
             for (int b = 0; b < 3; ++b)
-                SkinPanelPainter::caption (g, {left + b * 76, row1 - 12, 76, 8}, names[b], fonts,
+                SkinPanelPainter::caption (g, {left + b * 76, multibandTop - 11, 76, 8}, names[b], fonts,
                                            SkinPalette::caption);
         };
         finish (

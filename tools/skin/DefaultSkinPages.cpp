@@ -37,22 +37,6 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
                             SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
                         }));
 
-    // The modulation matrices: macros on the left, the scrolling matrix on the right.
-    placePage (main, "modEditor", "Images/page_mod.png");
-    main.place ("macroMatrixComp", "modEditor", {8, 24, 160, 188}).container = true;
-    main.place ("modulationMatrixCompViewPort", "modEditor", {176, 24, 168, 188}).container = true;
-    main.place ("ModMatricesCloseButton", "modEditor", {328, 4, 16, 14});
-    add (SkinArt::draw (
-        "Images/page_mod.png", SkinArt::Kind::picture, 1, pageW, pageH, [=, &fonts] (juce::Graphics& g) {
-            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
-            SkinPanelPainter::caption (g, {8, 8, 160, 8}, "Macro matrix", fonts, SkinPalette::caption,
-                                       juce::Justification::centredLeft);
-            SkinPanelPainter::caption (g, {176, 8, 144, 8}, "Modulation matrix", fonts, SkinPalette::caption,
-                                       juce::Justification::centredLeft);
-            g.setColour (SkinPalette::panelEdge);
-            g.fillRect (172, 8, 1, pageH - 16);
-        }));
-
     // Settings: skins and size on the left, macros with their controllers on the right.
     placePage (main, settings, "Images/page_settings.png");
     main.place ("settingsCloseButton", settings, {328, 4, 16, 14}, closeButton);
@@ -138,18 +122,7 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
             g.fillRect (0, single, stack.getWidth(), stack.getHeight() - 2 * single);
         }));
 
-    // The large panels that open over the editor.
-    const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
-                    gEnv.getBottom() - filter.getY()};
-    main.place ("gEnvBigComponent", editor, bigGEnv, "Images/genv_editor.png").overlay = true;
-    add (SkinPanelPainter::panel ("Images/genv_editor.png", bigGEnv.getWidth(), bigGEnv.getHeight(),
-                                  "G-Env editor", fonts, [=] (juce::Graphics& g) {
-                                      SkinPanelPainter::well (
-                                          g, juce::Rectangle<float> (8.0f, 28.0f,
-                                                                     (float) bigGEnv.getWidth() - 16.0f,
-                                                                     (float) bigGEnv.getHeight() - 36.0f));
-                                  }));
-
+    // The large panels that open over the editor (the G-Env editor with the section panels).
     const R browser{oscillator.getX(), oscillator.getY(), filter.getRight() - oscillator.getX(),
                     sampler.getBottom() - oscillator.getY()};
     main.place ("TablesBrowser", editor, browser, "Images/tables_browser.png").overlay = true;

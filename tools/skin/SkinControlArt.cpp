@@ -214,6 +214,12 @@ SkinArt iconButton (const juce::String& file, int width, int height, Icon icon)
                     g.fillPath (p);
                     break;
                 }
+                case Icon::plus:
+                    g.fillRect (glyph.withSizeKeepingCentre (1.5f, 8.0f));
+                    [[fallthrough]];
+                case Icon::minus:
+                    g.fillRect (glyph.withSizeKeepingCentre (8.0f, 1.5f));
+                    break;
             }
         }
     });

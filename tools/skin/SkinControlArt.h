@@ -43,7 +43,9 @@ enum class Icon
     close, // a cross
     expand, // two arrows apart: shows more
     left, // a triangle pointing left: one back
-    right // a triangle pointing right: one on
+    right, // a triangle pointing right: one on
+    minus, // one less
+    plus // one more
 };
 
 /** A push button (or a switch) drawn as an icon. */

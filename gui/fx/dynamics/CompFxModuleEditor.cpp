@@ -12,11 +12,7 @@ CompFxModuleEditor::CompFxModuleEditor (CompFxModule& unit)
     addSwitch ("autoRelButton", slot.ctrl[1]);
 
     auto& model = unit.getCompressor();
-    grMeter = &addWidget (std::make_unique<GainReductionBar> ([&model] { return model.getDetectorGain(); },
-                                                              juce::Colour (barColour), false));
-    grMeter->setName ("grMeter");
-    addWidget (std::make_unique<PeakMeterComponent> (unit.getStages().inputMeterLeft)).setName ("meterL");
-    addWidget (std::make_unique<PeakMeterComponent> (unit.getStages().inputMeterRight)).setName ("meterR");
+    grMeter = &addGainReductionMeters ([&model] { return model.getDetectorGain(); }, unit.getStages());
     startTimer (lockIntervalMs);
 }
 

@@ -3,7 +3,6 @@
 #include "fx/dynamics/CompFxModule.h"
 #include "gui/fx/FxPage.h"
 #include "gui/fx/dynamics/GainReductionBar.h"
-#include "gui/widgets/PeakMeterComponent.h"
 
 /** The compressor page: a threshold fader, four knobs, the auto-release switch, the compressor's
     gain-reduction bar and the two meters of the signal entering it. While auto release is on
@@ -12,7 +11,6 @@ class CompFxModuleEditor final : public FxPage, private juce::Timer
 {
 public:
     static constexpr int lockIntervalMs = 33;
-    static constexpr juce::uint32 barColour = 0xff417787;
 
     explicit CompFxModuleEditor (CompFxModule& unit);
     ~CompFxModuleEditor() override;

@@ -13,6 +13,8 @@ class GainReductionBar : public juce::Component, private juce::Timer
 {
 public:
     static constexpr int pollIntervalMs = 33;
+    /** The compressor's and the limiter's bar. */
+    static constexpr juce::uint32 singleBandColour = 0xff417787;
     static constexpr float fullScaleDb = -40.0f, floorFraction = 2.5f;
 
     /** readGain returns the published gain; with clampToUnit the fraction is kept within 0 .. 1. */

@@ -7,19 +7,13 @@
 LfoToolEditor::LfoToolEditor (LfoToolProcessor& unit)
     : FxPage (unit, unit.getSlotParameters(), "background"), shaper (unit)
 {
-    addRow ("SyncTypeButton", *unit.syncTypeParam, syncTypeButtons, syncTypeRadioGroup);
-    shownSyncType = choiceIndex (syncTypeRow());
-    if (juce::isPositiveAndBelow (shownSyncType, syncTypeButtons.size()))
-        syncTypeButtons[shownSyncType]->setToggleState (true, juce::dontSendNotification);
+    addRow ("SyncTypeButton", syncTypeRadioGroup, syncTypeRow());
 
     syncValueSlider = &addKnob ("sliderSyncValue", slot.ctrl[1], unit.syncValueParam);
     snapToSteps (*syncValueSlider, unit.syncValueParam->getNumSteps());
     addKnob ("sliderPhase", slot.ctrl[3], unit.phaseParam);
 
-    addRow ("EnvShapeButton", *unit.envelopeShapeParam, envShapeButtons, envShapeRadioGroup);
-    shownEnvShape = choiceIndex (envShapeRow());
-    if (juce::isPositiveAndBelow (shownEnvShape, envShapeButtons.size()))
-        envShapeButtons[shownEnvShape]->setToggleState (true, juce::dontSendNotification);
+    addRow ("EnvShapeButton", envShapeRadioGroup, envShapeRow());
 
     startTimer (pollIntervalMs);
 }
@@ -33,17 +27,20 @@ LfoToolEditor::~LfoToolEditor()
         b->removeListener (this);
 }
 
-void LfoToolEditor::addRow (const juce::String& prefix, IntParameter& choice,
-                            juce::Array<juce::Button*>& buttons, int group)
+void LfoToolEditor::addRow (const juce::String& prefix, int group, Row row)
 {
-    for (int i = 1; i <= choice.getNumSteps(); ++i)
+    for (int i = 1; i <= row.choice.getNumSteps(); ++i)
     {
         auto& b = addWidget (std::make_unique<StripImageToggle>());
         b.setName (prefix + juce::String (i));
         b.addListener (this);
         b.setRadioGroupId (group);
-        buttons.add (&b);
+        row.buttons.add (&b);
     }
+    // Lit from the first frame; the poll follows later changes.
+    row.shown = choiceIndex (row);
+    if (juce::isPositiveAndBelow (row.shown, row.buttons.size()))
+        row.buttons[row.shown]->setToggleState (true, juce::dontSendNotification);
 }
 
 LfoToolEditor::Row LfoToolEditor::syncTypeRow()

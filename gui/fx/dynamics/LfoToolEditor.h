@@ -33,8 +33,8 @@ private:
         int& shown;
     };
 
-    void addRow (const juce::String& prefix, IntParameter& choice, juce::Array<juce::Button*>& buttons,
-                 int group);
+    /** The row's buttons, named prefix1, prefix2 …, the current choice lit. */
+    void addRow (const juce::String& prefix, int group, Row row);
     void showChoice (Row row);
     static int choiceIndex (Row row);
     Row syncTypeRow();

@@ -10,11 +10,7 @@ RyxLimiterEditor::RyxLimiterEditor (RyxLimiter& unit)
     addSwitch ("buttonSoftclip", slot.ctrl[3]);
 
     auto& stage = unit.getLimiter();
-    grMeter = &addWidget (std::make_unique<GainReductionBar> ([&stage] { return stage.getSmoothedGain(); },
-                                                              juce::Colour (barColour), false));
-    grMeter->setName ("grMeter");
-    addWidget (std::make_unique<PeakMeterComponent> (unit.getStages().inputMeterLeft)).setName ("meterL");
-    addWidget (std::make_unique<PeakMeterComponent> (unit.getStages().inputMeterRight)).setName ("meterR");
+    grMeter = &addGainReductionMeters ([&stage] { return stage.getSmoothedGain(); }, unit.getStages());
     setLookAndFeel (&ownLook);
 }
 

@@ -3,7 +3,6 @@
 #include "fx/dynamics/RyxLimiter.h"
 #include "gui/fx/FxPage.h"
 #include "gui/fx/dynamics/GainReductionBar.h"
-#include "gui/widgets/PeakMeterComponent.h"
 #include "gui/widgets/VireloLookAndFeel.h"
 
 /** The limiter page: a threshold fader, release and look-ahead knobs, the soft-clip switch, the
@@ -12,8 +11,6 @@
 class RyxLimiterEditor final : public FxPage
 {
 public:
-    static constexpr juce::uint32 barColour = 0xff417787;
-
     explicit RyxLimiterEditor (RyxLimiter& unit);
     ~RyxLimiterEditor() override;
 

@@ -2,11 +2,9 @@
 
 Ryxv2dimensionExpanderAudioProcessorEditor::Ryxv2dimensionExpanderAudioProcessorEditor (
     Ryxv2dimensionExpanderAudioProcessor& unit)
-    : FxPage (unit, unit.getSlotParameters(), "background")
+    : FxPage (unit, unit.getSlotParameters(),
+              {{"sliderLfoRate", 1, unit.rateParam},
+               {"sliderLfoDepth", 0, unit.sweepParam},
+               {"sliderDelayLength", 2, unit.delayParam}})
 {
-    addKnob ("sliderLfoRate", slot.ctrl[1], unit.rateParam);
-    addKnob ("sliderLfoDepth", slot.ctrl[0], unit.sweepParam);
-    addKnob ("sliderDelayLength", slot.ctrl[2], unit.delayParam);
 }
-
-Ryxv2dimensionExpanderAudioProcessorEditor::~Ryxv2dimensionExpanderAudioProcessorEditor() = default;

@@ -9,7 +9,6 @@ class Ryxv2dimensionExpanderAudioProcessorEditor final : public FxPage
 {
 public:
     explicit Ryxv2dimensionExpanderAudioProcessorEditor (Ryxv2dimensionExpanderAudioProcessor& unit);
-    ~Ryxv2dimensionExpanderAudioProcessorEditor() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ryxv2dimensionExpanderAudioProcessorEditor)

@@ -1,14 +1,12 @@
 #include "gui/fx/modulation/ChorusFxModuleEditor.h"
 
 ChorusFxModuleEditor::ChorusFxModuleEditor (ChorusFxModule& unit)
-    : FxPage (unit, unit.getSlotParameters(), "background")
+    : FxPage (unit, unit.getSlotParameters(),
+              {{"sliderRate", 0, unit.rateParam},
+               {"sliderDepth", 1, unit.depthParam},
+               {"sliderMinDelay", 2, unit.minDelayParam},
+               {"sliderFeedback", 3, unit.feedbackParam},
+               {"sliderHpVol", 4, unit.hpVolParam},
+               {"sliderHiPass", 5, unit.hpCutoffParam}})
 {
-    addKnob ("sliderRate", slot.ctrl[0], unit.rateParam);
-    addKnob ("sliderDepth", slot.ctrl[1], unit.depthParam);
-    addKnob ("sliderMinDelay", slot.ctrl[2], unit.minDelayParam);
-    addKnob ("sliderFeedback", slot.ctrl[3], unit.feedbackParam);
-    addKnob ("sliderHpVol", slot.ctrl[4], unit.hpVolParam);
-    addKnob ("sliderHiPass", slot.ctrl[5], unit.hpCutoffParam);
 }
-
-ChorusFxModuleEditor::~ChorusFxModuleEditor() = default;

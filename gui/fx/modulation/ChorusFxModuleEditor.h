@@ -9,7 +9,6 @@ class ChorusFxModuleEditor final : public FxPage
 {
 public:
     ChorusFxModuleEditor (ChorusFxModule& unit);
-    ~ChorusFxModuleEditor() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChorusFxModuleEditor)

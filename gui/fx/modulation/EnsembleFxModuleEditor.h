@@ -9,7 +9,6 @@ class EnsembleFxModuleEditor final : public FxPage
 {
 public:
     EnsembleFxModuleEditor (EnsembleFxModule& unit);
-    ~EnsembleFxModuleEditor() override;
 
     EnsembleFxModule& ensemble;
 

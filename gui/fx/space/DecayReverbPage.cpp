@@ -5,10 +5,8 @@
 DecayReverbPage::DecayReverbPage (juce::AudioProcessor& unit, FxModuleParameters& slotControls,
                                   std::initializer_list<Knob> knobs, PluginParameter& decayParameter,
                                   int intervalMs)
-    : FxPage (unit, slotControls, "background"), decay (decayParameter)
+    : FxPage (unit, slotControls, knobs), decay (decayParameter)
 {
-    for (const auto& k : knobs)
-        addKnob (k.name, slot.ctrl[(size_t) k.control], k.display);
     addAndMakeVisible (decayLabel);
     decayLabel.setJustificationType (juce::Justification::centred);
     // The value shown is the one the timer compares with: a later move to 0 still shows.

@@ -8,13 +8,6 @@
 class DecayReverbPage : public FxPage, private juce::Timer
 {
 public:
-    struct Knob
-    {
-        const char* name;
-        int control;
-        PluginParameter* display;
-    };
-
     /** knobs in creation order; decayParameter maps Ctrl 1 to seconds. */
     DecayReverbPage (juce::AudioProcessor& unit, FxModuleParameters& slotControls,
                      std::initializer_list<Knob> knobs, PluginParameter& decayParameter, int intervalMs);

@@ -11,5 +11,3 @@ FdnAudioProcessorEditor::FdnAudioProcessorEditor (FdnAudioProcessor& unit)
                        *unit.rt60Parameter, labelIntervalMs)
 {
 }
-
-FdnAudioProcessorEditor::~FdnAudioProcessorEditor() = default;

@@ -11,5 +11,4 @@ public:
     static constexpr int labelIntervalMs = 33;
 
     explicit FdnAudioProcessorEditor (FdnAudioProcessor& unit);
-    ~FdnAudioProcessorEditor() override;
 };

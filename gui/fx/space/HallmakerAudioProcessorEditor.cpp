@@ -1,13 +1,11 @@
 #include "gui/fx/space/HallmakerAudioProcessorEditor.h"
 
 HallmakerAudioProcessorEditor::HallmakerAudioProcessorEditor (HallmakerAudioProcessor& unit)
-    : FxPage (unit, unit.getSlotParameters(), "background")
+    : FxPage (unit, unit.getSlotParameters(),
+              {{"sliderSize", 0, unit.sizeParameter},
+               {"sliderDiffusion", 1, unit.diffusionParameter},
+               {"sliderDrive", 2, unit.driveParameter},
+               {"sliderHighPass", 3, unit.highPassParameter},
+               {"sliderWidth", 4, unit.widthParameter}})
 {
-    addKnob ("sliderSize", slot.ctrl[0], unit.sizeParameter);
-    addKnob ("sliderDiffusion", slot.ctrl[1], unit.diffusionParameter);
-    addKnob ("sliderDrive", slot.ctrl[2], unit.driveParameter);
-    addKnob ("sliderHighPass", slot.ctrl[3], unit.highPassParameter);
-    addKnob ("sliderWidth", slot.ctrl[4], unit.widthParameter);
 }
-
-HallmakerAudioProcessorEditor::~HallmakerAudioProcessorEditor() = default;

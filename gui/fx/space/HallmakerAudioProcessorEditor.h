@@ -9,7 +9,6 @@ class HallmakerAudioProcessorEditor final : public FxPage
 {
 public:
     explicit HallmakerAudioProcessorEditor (HallmakerAudioProcessor& unit);
-    ~HallmakerAudioProcessorEditor() override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HallmakerAudioProcessorEditor)

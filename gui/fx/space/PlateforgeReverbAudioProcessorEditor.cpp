@@ -12,5 +12,3 @@ PlateforgeReverbAudioProcessorEditor::PlateforgeReverbAudioProcessorEditor (
                        *unit.decayParameter, labelIntervalMs)
 {
 }
-
-PlateforgeReverbAudioProcessorEditor::~PlateforgeReverbAudioProcessorEditor() = default;

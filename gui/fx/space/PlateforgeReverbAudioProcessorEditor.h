@@ -11,5 +11,4 @@ public:
     static constexpr int labelIntervalMs = 40;
 
     explicit PlateforgeReverbAudioProcessorEditor (PlateforgeReverbAudioProcessor& unit);
-    ~PlateforgeReverbAudioProcessorEditor() override;
 };

@@ -26,7 +26,7 @@ public:
     /** Puts the page on the desktop at the panel's size: its widgets poll only while showing. */
     static void show (juce::Component& page)
     {
-        page.setBounds (0, 0, 352, 198);
+        page.setBounds (0, 0, 352, 188);
         page.addToDesktop (0);
         page.setVisible (true);
     }

@@ -10,7 +10,7 @@ using FxPageSkinTest = FxPageFixture;
 
 namespace
 {
-constexpr int panelWidth = 352, panelHeight = 198;
+constexpr int panelWidth = 352, panelHeight = 188;
 
 juce::File defaultSkin()
 {

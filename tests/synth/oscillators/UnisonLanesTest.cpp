@@ -85,43 +85,55 @@ TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
         copy[(size_t) i] = (i / 16) % numCopies;
     }
 
-    const UnisonLanes::Block block{table.pointers, frameLength + 1, (float) frameLength, 0.3f,
-                                   ratio.data(),   morph.data(),    offset.data(),       pulse.data(),
-                                   copy.data(),    numSamples};
+    // Without phase offset and pulse width the lanes take a shorter path.
+    const std::vector<float> noOffset (numSamples, 0.0f), noPulse (numSamples, 1.0f);
 
-    for (const auto numLanes : {1, 3, 4, 5, 8})
-    {
-        UnisonLanes lanes;
-        lanes.numLanes = numLanes;
-        std::vector<float> left ((size_t) numSamples, 0.5f), right ((size_t) numSamples, -0.5f);
-        auto expectedLeft = left, expectedRight = right;
-        for (int l = 0; l < numLanes; ++l)
+    for (const auto plain : {false, true})
+        for (const auto numLanes : {1, 3, 4, 5, 8})
         {
-            const auto u = (size_t) l;
-            lanes.phases[u] = 5.3f * (float) l;
-            lanes.frames[u] = l % numFrames;
-            lanes.increments[u] = 3.0f + 9.7f * (float) l;
-            lanes.panLeft[u] = 0.1f * (float) (l + 1);
-            lanes.panRight[u] = 1.0f - 0.1f * (float) l;
-        }
-        auto expected = lanes;
-        for (size_t u = 0; u < (size_t) numLanes; ++u)
-            renderOneCopy (table, block, expected.phases[u], expected.frames[u], expected.increments[u],
-                           expected.panLeft[u], expected.panRight[u], expectedLeft.data(),
-                           expectedRight.data());
+            const UnisonLanes::Block block{table.pointers,
+                                           frameLength + 1,
+                                           (float) frameLength,
+                                           0.3f,
+                                           ratio.data(),
+                                           morph.data(),
+                                           plain ? noOffset.data() : offset.data(),
+                                           plain ? noPulse.data() : pulse.data(),
+                                           copy.data(),
+                                           numSamples};
+            UnisonLanes lanes;
+            lanes.numLanes = numLanes;
+            std::vector<float> left ((size_t) numSamples, 0.5f), right ((size_t) numSamples, -0.5f);
+            auto expectedLeft = left, expectedRight = right;
+            for (int l = 0; l < numLanes; ++l)
+            {
+                const auto u = (size_t) l;
+                lanes.phases[u] = 5.3f * (float) l;
+                lanes.frames[u] = l % numFrames;
+                lanes.increments[u] = 3.0f + 9.7f * (float) l;
+                lanes.panLeft[u] = 0.1f * (float) (l + 1);
+                lanes.panRight[u] = 1.0f - 0.1f * (float) l;
+            }
+            auto expected = lanes;
+            for (size_t u = 0; u < (size_t) numLanes; ++u)
+                renderOneCopy (table, block, expected.phases[u], expected.frames[u], expected.increments[u],
+                               expected.panLeft[u], expected.panRight[u], expectedLeft.data(),
+                               expectedRight.data());
 
-        lanes.render (block, left.data(), right.data(), frameFor);
+            lanes.render (block, left.data(), right.data(), frameFor);
 
-        for (size_t i = 0; i < (size_t) numSamples; ++i)
-        {
-            // Only the order of the sum over the copies differs.
-            ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f) << numLanes << " lanes, sample " << i;
-            ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f) << numLanes << " lanes, sample " << i;
+            for (size_t i = 0; i < (size_t) numSamples; ++i)
+            {
+                // Only the order of the sum over the copies and of the gain products differs.
+                ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f)
+                    << numLanes << " lanes, plain " << plain << ", sample " << i;
+                ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f)
+                    << numLanes << " lanes, plain " << plain << ", sample " << i;
+            }
+            for (size_t u = 0; u < (size_t) numLanes; ++u)
+            {
+                EXPECT_EQ (lanes.phases[u], expected.phases[u]);
+                EXPECT_EQ (lanes.frames[u], expected.frames[u]);
+            }
         }
-        for (size_t u = 0; u < (size_t) numLanes; ++u)
-        {
-            EXPECT_EQ (lanes.phases[u], expected.phases[u]);
-            EXPECT_EQ (lanes.frames[u], expected.frames[u]);
-        }
-    }
 }

@@ -39,7 +39,7 @@ int filledRows (GainReductionBar& bar)
 TEST (GainReductionBar, FractionsAndHeightsOfTheThreeBars)
 {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-    const auto compressor = juce::Colour (CompFxModuleEditor::barColour);
+    const auto compressor = juce::Colour (GainReductionBar::singleBandColour);
     const auto multiband = juce::Colour (RyxGainRedictonMeter::barColour);
     struct Case
     {
