@@ -13,7 +13,7 @@ constexpr float startMix = 0.5f;
 constexpr double rampSeconds = 0.01;
 } // namespace
 
-DisperserFxModule::DisperserFxModule (FxModuleParameters& slotParameters) : slot (slotParameters)
+DisperserFxModule::DisperserFxModule (FxModuleParameters& slotParameters) : FxUnit (slotParameters)
 {
     addParameter (
         order = new FloatParameter ("Disperser_order", "Disperser Num. Poles", "%", 0.0f, 100.0f, 35.0f));

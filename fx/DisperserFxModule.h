@@ -2,9 +2,9 @@
 
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/DisperserAPFilter.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@
     gain, dry/wet and output gain. Its own three parameters only give the controls their starting
     values and texts. Built by the effect factory on the message thread; prepareToPlay and
     processBlock run under the slot lock, processBlock on the audio thread. */
-class DisperserFxModule final : public PluginProcessor
+class DisperserFxModule final : public FxUnit
 {
 public:
     explicit DisperserFxModule (FxModuleParameters& slotParameters);
@@ -23,19 +23,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit saves lives in its slot's parameters.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     /** The stage count for Ctrl 1's normalised value: 60 x + 20, rounded, limited to 6 .. 80. */
     static int stagesForControl (float normalisedValue) noexcept;
@@ -52,7 +39,6 @@ public:
 private:
     void sizeWorkBuffers (int numSamples);
 
-    FxModuleParameters& slot;
     std::array<DisperserAPFilter, 2> filters;
     ParameterSmoother inputGainSmoother, outputGainSmoother, dryWetSmoother, resonanceSmoother,
         frequencySmoother;

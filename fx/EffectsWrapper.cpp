@@ -3,7 +3,7 @@
 #include "fx/FxUnitHelpers.h"
 
 EffectsWrapper::EffectsWrapper (FxModuleParameters& slotParameters, Effects& modelToRun)
-    : params (slotParameters), model (modelToRun), stages (slotParameters)
+    : FxUnit (slotParameters), model (modelToRun), stages (slotParameters)
 {
 }
 
@@ -48,7 +48,7 @@ void EffectsWrapper::mapModulatedControl (const FloatParameterMod& control,
 
 bool EffectsWrapper::anyControlModulated (int numSamples) const noexcept
 {
-    for (const auto* control : params.ctrl)
+    for (const auto* control : slot.ctrl)
         if (isModulated (*control, numSamples))
             return true;
     return false;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/HostPosition.h"
-#include "core/PluginProcessor.h"
 #include "fx/Effects.h"
 #include "fx/FxModule.h"
 #include "fx/FxSlotStages.h"
+#include "fx/FxUnit.h"
 
 /** The effect unit that runs one DSP model in a slot: the slot's input gain, the model on a wet
     copy of the block, the slot's dry/wet blend and output gain. Each derived unit holds its
@@ -13,7 +13,7 @@
     is modulated. Built on the message thread; prepare and processBlock run under the slot lock,
     processBlock on the audio thread. Its settings live in the slot's controls: it saves nothing
     of its own. */
-class EffectsWrapper : public PluginProcessor
+class EffectsWrapper : public FxUnit
 {
 public:
     EffectsWrapper (FxModuleParameters& slotParameters, Effects& modelToRun);
@@ -22,18 +22,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor pages arrive with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return params; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     /** Carries every control that is not modulated in this block onto the model. */
     virtual void updateEffectParameters() = 0;
@@ -64,8 +52,6 @@ protected:
         limited to 0..1, goes through the unit parameter to the model at modelIndex. */
     void mapModulatedControl (const FloatParameterMod& control, const PluginParameter& unitParameter,
                               int modelIndex, int sample);
-
-    FxModuleParameters& params;
 
 private:
     bool anyControlModulated (int numSamples) const noexcept;

@@ -61,6 +61,26 @@ void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::Audi
         VectorOps::multiply (buffer.getWritePointer (c), gainCurve, numSamples);
 }
 
+void blendDryWet (FloatParameterMod& dryWet, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
+                  juce::AudioBuffer<float>& wet, float* gainCurve, int numSamples) noexcept
+{
+    smoother.setTarget (controlValue (dryWet));
+    smoother.render (gainCurve, numSamples);
+    if (const float* modulation = modulationBlock (dryWet, numSamples))
+    {
+        VectorOps::add (gainCurve, modulation, numSamples);
+        VectorOps::clip (gainCurve, gainCurve, 0.0f, 1.0f, numSamples);
+    }
+    for (int c = 0; c < 2; ++c)
+    {
+        float* out = buffer.getWritePointer (c);
+        float* w = wet.getWritePointer (c);
+        VectorOps::subtract (w, out, numSamples);
+        VectorOps::multiply (w, gainCurve, numSamples);
+        VectorOps::add (out, w, numSamples);
+    }
+}
+
 void renderSmoothedParameter (FloatParameterMod& control, ParameterSmoother& smoother, float* out,
                               int numSamples, const juce::NormalisableRange<float>& range) noexcept
 {

@@ -79,6 +79,12 @@ void setDryWet (FxModuleParameters& record, float normalisedMix);
 void applyGain (FloatParameterMod& gain, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
                 float* gainCurve, int numSamples) noexcept;
 
+/** Blends a wet copy into buffer (channels 0 and 1) by the slot's dry/wet, out = (1 - w) dry +
+    w wet: w is the control smoothed plus its modulation, limited to 0 .. 1, written to gainCurve
+    (at least numSamples long). The wet copy is overwritten. */
+void blendDryWet (FloatParameterMod& dryWet, ParameterSmoother& smoother, juce::AudioBuffer<float>& buffer,
+                  juce::AudioBuffer<float>& wet, float* gainCurve, int numSamples) noexcept;
+
 /** Writes numSamples plain values of a control: its normalised value smoothed, plus its
     modulation, limited to 0 .. 1 and mapped through range. */
 void renderSmoothedParameter (FloatParameterMod& control, ParameterSmoother& smoother, float* out,

@@ -1,5 +1,7 @@
 #include "fx/MasterEq.h"
 
+#include "core/ModifyParamAction.h"
+
 #include "fx/FxUnitHelpers.h"
 
 #include <cmath>
@@ -156,4 +158,89 @@ void MasterEq::process (juce::AudioBuffer<float>& buffer)
             filter.processBlock (samples[c], n);
         }
     }
+}
+
+namespace
+{
+// Before the chain is prepared the display still needs a rate to draw with.
+constexpr float fallbackDisplayRate = 44100.0f;
+} // namespace
+
+void MasterEq::setGain (int band, double linearGain)
+{
+    if (!juce::isPositiveAndBelow (band, numBands) || !(linearGain > 0.0) || !std::isfinite (linearGain))
+        return;
+    writeParameter (bandParameters.gain[(size_t) band], 20.0f * (float) std::log10 (linearGain));
+}
+
+void MasterEq::setFrequency (int band, double frequency)
+{
+    if (juce::isPositiveAndBelow (band, numBands) && std::isfinite (frequency))
+        writeParameter (bandParameters.frequency[(size_t) band], (float) frequency);
+}
+
+void MasterEq::setQ (int band, double q)
+{
+    if (juce::isPositiveAndBelow (band, numBands) && std::isfinite (q))
+        writeParameter (bandParameters.q[(size_t) band], (float) q);
+}
+
+void MasterEq::writeParameter (FloatParameterMod* parameter, float plainValue)
+{
+    if (parameter == nullptr)
+        return;
+    const float value = juce::jlimit (0.0f, 1.0f, parameter->convertTo0to1 (plainValue));
+    if (auto* undo = bandParameters.undoManager)
+    {
+        undo->perform (new PluginParameter::ModifyParamAction (parameter, value, parameter->getValue()));
+        return;
+    }
+    parameter->setValue (value);
+    parameter->sendValueChangedMessageToListeners (value);
+}
+
+float MasterEq::displayRate() const
+{
+    return sampleRate > 0.0f && std::isfinite (sampleRate) ? sampleRate : fallbackDisplayRate;
+}
+
+void MasterEq::updateDisplayCoefficients (int band)
+{
+    if (!juce::isPositiveAndBelow (band, numBands) || bandParameters.frequency[(size_t) band] == nullptr)
+        return;
+    const auto b = (size_t) band;
+    const float fs = displayRate();
+    const float frequency = juce::jmin (bandParameters.frequency[b]->getPlainValue(), fs * 0.5f);
+    const float gain = std::pow (10.0f, bandParameters.gain[b]->getPlainValue() / 20.0f);
+    const auto c = cookbook (band, frequency, bandParameters.q[b]->getPlainValue(), gain, fs);
+    auto* d = displayCoefficients[b];
+    d[0] = (float) (c.b0 / c.a0);
+    d[1] = (float) (c.b1 / c.a0);
+    d[2] = (float) (c.b2 / c.a0);
+    d[3] = (float) (c.a1 / c.a0);
+    d[4] = (float) (c.a2 / c.a0);
+}
+
+float MasterEq::getResponseDecibels (float frequency)
+{
+    const float w = juce::MathConstants<float>::twoPi * frequency / displayRate();
+    const float s1 = std::sin (w), c1 = std::cos (w), s2 = std::sin (2.0f * w), c2 = std::cos (2.0f * w);
+
+    float power = 1.0f;
+    for (int band = 0; band < numBands; ++band)
+    {
+        updateDisplayCoefficients (band);
+        // The editor follows the switches, not the audio path's copy (which stands still while
+        // the host does not play).
+        const auto* switchParameter = bypass[(size_t) band];
+        if (switchParameter == nullptr || switchParameter->isOn())
+            continue;
+        const auto* d = displayCoefficients[band];
+        const float nr = d[0] + d[1] * c1 + d[2] * c2, ni = d[1] * s1 + d[2] * s2;
+        const float dr = 1.0f + d[3] * c1 + d[4] * c2, di = d[3] * s1 + d[4] * s2;
+        const float d2 = dr * dr + di * di;
+        const float re = (nr * dr + ni * di) / d2, im = (ni * dr - nr * di) / d2;
+        power *= re * re + im * im;
+    }
+    return 10.0f * std::log10 (power);
 }

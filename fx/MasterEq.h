@@ -62,6 +62,19 @@ struct MasterEq
         band's cookbook biquad into both channel filters (under their spin locks). */
     void updateBand (int band, int sampleIndex);
 
+    /** The editor's writes of one band's gain (given linear, stored in dB), frequency (Hz) or Q:
+        one undoable edit each when an undo manager is set, else a plain host notification.
+        Message thread; a band outside 0..3 or a value that is not finite writes nothing. */
+    void setGain (int band, double linearGain);
+    void setFrequency (int band, double frequency);
+    void setQ (int band, double q);
+
+    /** The band's display biquad from its current parameters (no smoothing, no modulation). */
+    void updateDisplayCoefficients (int band);
+    /** The four bands' combined magnitude at frequency in dB, bypassed bands left out. Message
+        thread. */
+    float getResponseDecibels (float frequency);
+
     static constexpr int numBands = 4;
     static constexpr float defaultQ = 0.707f;
     static constexpr float defaultFrequencies[numBands] = {50.0f, 200.0f, 1000.0f, 5000.0f};
@@ -75,4 +88,8 @@ struct MasterEq
     EqBiquad filters[numBands][2];
     /** The editor's own coefficients for its response curve; the audio path never touches them. */
     float displayCoefficients[numBands][5]{};
+
+private:
+    void writeParameter (FloatParameterMod* parameter, float plainValue);
+    float displayRate() const;
 };

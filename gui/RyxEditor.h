@@ -157,8 +157,21 @@ public:
     /** The menu of wavetable or sampler oscillator index (-1 when none is chosen), at target or
         at the mouse. */
     void showOscillatorMenu (int index, bool isSampler, juce::Component* target);
-    /** Hands the browser the user's own wavetable and sample folders from the settings. */
+    /** The oscillator menu: copies (the oscillator's own greyed), reset or remove, import, and
+        for the first two wavetable oscillators their FM filter. */
+    juce::PopupMenu buildOscillatorMenu (int index, bool isSampler) const;
+    void oscillatorMenuResult (int result, int index, bool isSampler);
+    /** Hands the browser's tree views the user's own wavetable and sample folders from the
+        settings, each kind only when its list changed. */
     void updateAdditionalFolders();
+    /** The stored list of added sample (isSampler) or wavetable folders, split at ";". */
+    juce::StringArray getAdditionalFolders (bool isSampler) const;
+    void setAdditionalFolders (const juce::StringArray& folders, bool isSampler);
+    /** Lets the user pick a folder to add to the list of that kind. */
+    void chooseAdditionalFolder (bool isSampler);
+    /** Adds an existing folder to the list of that kind unless it is listed (in any letter case)
+        or its path holds the list's separator. False when nothing was added. */
+    bool addAdditionalFolder (const juce::File& folder, bool isSampler);
 
     /** The UI scale of the setting "defaultUIscaleOption" (100 % when absent). */
     float readUiScale() const;
@@ -263,7 +276,7 @@ private:
     void reloadSkin();
     void applySkinToPanels();
 
-    std::unique_ptr<juce::FileChooser> importChooser;
+    std::unique_ptr<juce::FileChooser> importChooser, folderChooser;
     MessageThreadCall skinReloadLater{[this] { reloadSkin(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxEditor)

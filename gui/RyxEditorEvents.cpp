@@ -136,7 +136,7 @@ void RyxEditor::mirrorBrowserSelection()
 void RyxEditor::followChordEditSwitch()
 {
     if (cmdFrontPanel->editButton.getToggleState())
-        lcd->tabBar->setCurrentTabIndex (cmdTab, true);
+        lcd->topTabBar->setCurrentTabIndex (cmdTab, true);
     else
         showEffectPages();
 }

@@ -16,39 +16,91 @@ namespace
 {
 constexpr const char* wavetableFoldersKey = "additionalWaveTableFolders";
 constexpr const char* samplerFoldersKey = "additionalSamplerFolders";
-constexpr int copyToFirstId = 1, resetId = 10, importId = 11;
+constexpr int copyToFirstId = 1, resetId = 4, importId = 5, fmFilterFirstId = 1001;
+constexpr const char* fmFilterTexts[] = {"Off", "1k", "2.5k", "5k"};
+// The first two wavetable oscillators feed the FM inputs, through these filters.
+constexpr int numFmFilterOscillators = 2;
 constexpr const char* audioExtensions = ".wav;.wave;.aif;.aiff";
-
-juce::StringArray folderList (const juce::String& joined)
-{
-    juce::StringArray folders;
-    folders.addTokens (joined, ";", {});
-    folders.removeEmptyStrings();
-    return folders;
-}
 } // namespace
 
 void RyxEditor::hideAllPopups()
 {
+    // The preset bar's panels, the settings, the pages over the editor, the about box last.
     if (presetBar != nullptr)
         presetBar->hidePopups();
     for (auto* page : std::initializer_list<juce::Component*>{
-             gEnvBigComponent.get(), tablesBrowser.get(), arpSlot.get(), cmdSlot.get(), eqEditor.get(),
-             oscMixer.get(), modEditor.get(), settingsComponent.get(), &aboutComp})
+             settingsComponent.get(), gEnvBigComponent.get(), tablesBrowser.get(), arpSlot.get(),
+             cmdSlot.get(), eqEditor.get(), oscMixer.get(), modEditor.get(), &aboutComp})
         if (page != nullptr)
             page->setVisible (false);
     sendChangeMessage();
+}
+
+juce::StringArray RyxEditor::getAdditionalFolders (bool isSampler) const
+{
+    juce::StringArray folders;
+    // An empty piece stays an (empty) entry, so that rows keep their places.
+    folders.addTokens (settingsFile.getValue (isSampler ? samplerFoldersKey : wavetableFoldersKey), ";", {});
+    return folders;
+}
+
+void RyxEditor::setAdditionalFolders (const juce::StringArray& folders, bool isSampler)
+{
+    settingsFile.setValue (isSampler ? samplerFoldersKey : wavetableFoldersKey, folders.joinIntoString (";"));
+}
+
+bool RyxEditor::addAdditionalFolder (const juce::File& folder, bool isSampler)
+{
+    // A ";" in the path would come back as two folders.
+    if (!folder.isDirectory() || folder.getFullPathName().containsChar (';'))
+        return false;
+    auto folders = getAdditionalFolders (isSampler);
+    for (const auto& entry : folders)
+        if (juce::File::isAbsolutePath (entry) && FileNameMatching::samePath (juce::File (entry), folder))
+            return false;
+    folders.add (folder.getFullPathName());
+    setAdditionalFolders (folders, isSampler);
+    return true;
+}
+
+void RyxEditor::chooseAdditionalFolder (bool isSampler)
+{
+    folderChooser = std::make_unique<juce::FileChooser> ("Please choose folder to add...");
+    folderChooser->launchAsync (
+        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+        [safe = SafePointer<RyxEditor> (this), isSampler] (const juce::FileChooser& c) {
+            if (safe != nullptr && c.getResult() != juce::File())
+                safe->addAdditionalFolder (c.getResult(), isSampler);
+        });
 }
 
 void RyxEditor::updateAdditionalFolders()
 {
     if (tablesBrowser == nullptr)
         return;
-    const auto wavetables = folderList (settingsFile.getValue (wavetableFoldersKey));
-    const auto samplers = folderList (settingsFile.getValue (samplerFoldersKey));
-    if (wavetables != tablesBrowser->additionalWavetableFolders ||
-        samplers != tablesBrowser->additionalSamplerFolders)
-        tablesBrowser->setAdditionalFolders (wavetables, samplers);
+    for (const bool sampler : {false, true})
+    {
+        const auto folders = getAdditionalFolders (sampler);
+        auto& record = sampler ? tablesBrowser->addedSamplerFolders : tablesBrowser->addedWaveFolders;
+        bool same = folders.size() == record.size();
+        for (int i = 0; same && i < folders.size(); ++i)
+            same = folders[i] == record[i] ||
+                   (juce::File::isAbsolutePath (folders[i]) && juce::File::isAbsolutePath (record[i]) &&
+                    FileNameMatching::samePath (juce::File (folders[i]), juce::File (record[i])));
+        if (same)
+            continue;
+        record = folders;
+        const int first = sampler ? OscsTablesBrowserComponent::numSlotsOfAKind : 0;
+        for (int i = first; i < first + OscsTablesBrowserComponent::numSlotsOfAKind; ++i)
+        {
+            auto& tree = *tablesBrowser->treeViews[i];
+            tree.userFolders.setFolders (folders);
+            // The same file again, so that the columns are rebuilt over the new folders.
+            tree.requestedFile = tree.currentFile;
+            tree.currentFile = juce::File();
+            tree.selectFile (tree.requestedFile);
+        }
+    }
 }
 
 void RyxEditor::importSamplerFile (int samplerSlot, const juce::File& file)
@@ -102,34 +154,65 @@ void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::F
         processor.synth.loadWavetable (slot, copy.getFullPathName());
 }
 
+juce::PopupMenu RyxEditor::buildOscillatorMenu (int index, bool isSampler) const
+{
+    juce::PopupMenu menu;
+    // The user numbers samplers after the three wavetable oscillators.
+    const int firstNumber = isSampler ? numSelectorPages + 1 : 1;
+    for (int other = 0; other < numSelectorPages; ++other)
+        menu.addItem (copyToFirstId + other, "Copy to " + juce::String (firstNumber + other), other != index);
+    menu.addItem (resetId, isSampler ? "Remove sample" : "Reset");
+    menu.addItem (importId, "Import Sample");
+    if (!isSampler && juce::isPositiveAndBelow (index, numFmFilterOscillators))
+    {
+        auto* parameter = processor.oscParameters[(size_t) index].fmFilter;
+        const int current =
+            parameter != nullptr ? (int) parameter->convertFrom0to1 (parameter->getValue()) : 0;
+        juce::PopupMenu filters;
+        for (int k = 0; k < (int) std::size (fmFilterTexts); ++k)
+            filters.addItem (fmFilterFirstId + k, fmFilterTexts[k], true, k == current);
+        menu.addSubMenu ("FM Filter", filters);
+    }
+    return menu;
+}
+
 void RyxEditor::showOscillatorMenu (int index, bool isSampler, juce::Component* target)
+{
+    // A menu button with no tab on has no oscillator to act on.
+    if (!juce::isPositiveAndBelow (index, numSelectorPages))
+        return;
+    auto options = juce::PopupMenu::Options().withStandardItemHeight (15);
+    options = target != nullptr ? options.withTargetComponent (target) : options.withMousePosition();
+    buildOscillatorMenu (index, isSampler)
+        .showMenuAsync (options, [safe = SafePointer<RyxEditor> (this), index, isSampler] (int result) {
+            // A result after the editor has gone does nothing.
+            if (safe != nullptr)
+                safe->oscillatorMenuResult (result, index, isSampler);
+        });
+}
+
+void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)
 {
     if (!juce::isPositiveAndBelow (index, numSelectorPages))
         return;
-    juce::PopupMenu menu;
-    const auto kind = isSampler ? juce::String ("Sampler ") : juce::String ("Oscillator ");
-    for (int other = 0; other < numSelectorPages; ++other)
-        if (other != index)
-            menu.addItem (copyToFirstId + other, "Copy to " + kind + juce::String (other + 1));
-    menu.addSeparator();
-    menu.addItem (resetId, isSampler ? "Remove sample" : "Reset");
-    menu.addItem (importId, isSampler ? "Import Sample..." : "Import Wavetable...");
-
-    auto options = juce::PopupMenu::Options().withStandardItemHeight (15);
-    options = target != nullptr ? options.withTargetComponent (target) : options.withMousePosition();
-    menu.showMenuAsync (options, [safe = SafePointer<RyxEditor> (this), index, isSampler] (int result) {
-        if (safe == nullptr || result == 0)
-            return;
-        auto& synth = safe->processor.synth;
-        if (result >= copyToFirstId && result < copyToFirstId + numSelectorPages)
-            synth.copyOscillator (index, result - copyToFirstId, isSampler);
-        else if (result == resetId && isSampler)
-            synth.loadSamplerSample (index, {});
-        else if (result == resetId)
-            synth.initMainOscillator (index);
-        else if (result == importId)
-            safe->chooseImportFile (index, isSampler);
-    });
+    auto& synth = processor.synth;
+    if (result >= copyToFirstId && result < copyToFirstId + numSelectorPages)
+        synth.copyOscillator (index, result - copyToFirstId, isSampler);
+    else if (result == resetId && isSampler)
+        synth.loadSamplerSample (index, {});
+    else if (result == resetId)
+        synth.initMainOscillator (index);
+    else if (result == importId)
+        chooseImportFile (index, isSampler);
+    else if (!isSampler && index < numFmFilterOscillators && result >= fmFilterFirstId &&
+             result < fmFilterFirstId + (int) std::size (fmFilterTexts))
+        if (auto* parameter = processor.oscParameters[(size_t) index].fmFilter)
+        {
+            // One gesture, as a host records an automation touch; not an undo step.
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) (result - fmFilterFirstId)));
+            parameter->endChangeGesture();
+        }
 }
 
 void RyxEditor::chooseImportFile (int index, bool isSampler)

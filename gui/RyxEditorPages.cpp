@@ -60,7 +60,7 @@ void RyxEditor::buildSectionPages()
     addAndMakeVisible (*presetBar);
     presetBar->setName ("PresetBarComponent");
 
-    tablesBrowser = std::make_unique<OscsTablesBrowserComponent> (this);
+    tablesBrowser = std::make_unique<OscsTablesBrowserComponent> (*this);
     addChildComponent (*tablesBrowser);
     tablesBrowser->addListener (this);
     tablesBrowser->setName ("TablesBrowser");
@@ -136,7 +136,7 @@ void RyxEditor::buildMasterAndDevicePages()
     modEditor->setName ("modEditor");
 
     auto& masterEq = processor.fx->masterEq;
-    eqEditor = std::make_unique<EqComponent> (&masterEq.bandParameters, &processor.undoManager);
+    eqEditor = std::make_unique<EqComponent> (masterEq, &processor.undoManager);
     addChildComponent (*eqEditor);
     eqEditor->setName ("eqEditor");
 

@@ -3,7 +3,9 @@
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/arp/ArpEditor.h"
 #include "gui/chords/CMDEditor.h"
+#include "gui/panels/EqComponent.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
+#include "gui/panels/RyxLcdComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -106,6 +108,24 @@ void RyxEditor::applySkinToPanels()
     look.presetButtonFont = scaled (skin.presetButtonFont, look.uiScale);
     look.highResolutionImages = skin.useHighResolutionImages;
     look.oscSamplerTitleFont = scaled (skin.oscSamplerTitleFont, look.uiScale);
+
+    // The equaliser page keeps its own look: the skin's colours, its font and the scale go there.
+    if (eqEditor != nullptr)
+    {
+        auto& eqLook = eqEditor->eqLookAndFeel;
+        skin.applyColours (eqLook);
+        eqLook.numberFont = skin.eqFont;
+        eqLook.numberFontScale = uiScale;
+        eqEditor->lookAndFeelChanged();
+    }
+
+    if (lcd != nullptr)
+    {
+        for (auto* panel : lcd->insertPanels)
+            panel->loadFxLayout (processor.getActiveSkin());
+        for (auto* panel : lcd->sendPanels)
+            panel->loadFxLayout (processor.getActiveSkin());
+    }
 
     // Sub-folder layouts after the main one: their entries win for the panels they place.
     const auto skinFolder = EditorSkin::getLayoutFile (processor.getActiveSkin()).getParentDirectory();

@@ -58,6 +58,8 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     cmd->createParameters (*this);
 
     fx = std::make_unique<RyxFxProcessor> (*this);
+    // The equaliser editor's edits are undoable; each drag is one transaction.
+    fx->masterEq.bandParameters.undoManager = &undoManager;
 
     createTrailingProcessorParameters (creator);
     cmd->followModWheel (modWheel);

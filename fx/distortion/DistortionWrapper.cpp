@@ -14,7 +14,7 @@ constexpr double fallbackRate = 44100.0;
 
 DistortionWrapper::DistortionWrapper (FxModuleParameters& slotParameters, int index,
                                       juce::dsp::ConvolutionMessageQueue& loader)
-    : slot (slotParameters), model (DistortionModels::create (index)), modelIndex (index),
+    : FxUnit (slotParameters), model (DistortionModels::create (index)), modelIndex (index),
       stages (slotParameters), leftCabinet (loader), rightCabinet (loader)
 {
     if (model != nullptr)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/FloatParameter.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
 #include "fx/FxSlotStages.h"
+#include "fx/FxUnit.h"
 #include "fx/distortion/CabinetConvolution.h"
 #include "fx/distortion/Distortion.h"
 #include "fx/dynamics/SimpleVuMeter2.h"
@@ -18,7 +18,7 @@
     per block, or per sample while one of them is modulated. Built by the effect factory on the
     message thread; prepareToPlay and processBlock run under the slot lock, processBlock on the
     audio thread, which allocates nothing unless a block is longer than prepared. */
-class DistortionWrapper final : public PluginProcessor
+class DistortionWrapper final : public FxUnit
 {
 public:
     /** The slot's loader prepares the cabinets' impulses on its background thread. */
@@ -29,19 +29,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor arrives with the effect editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit plays by lives in its slot's parameters.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     /** The drive gain for Ctrl 1's normalised value: 10^(dB / 20), dB = 0 .. 40. */
     float driveGain (float normalisedDrive) const noexcept;
@@ -66,7 +53,6 @@ public:
 private:
     void runModel (juce::AudioBuffer<float>& wet, int numSamples) noexcept;
 
-    FxModuleParameters& slot;
     std::unique_ptr<Distortion> model;
     const int modelIndex;
     FxSlotStages stages;

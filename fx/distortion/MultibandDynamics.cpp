@@ -22,7 +22,7 @@ enum Filter
 } // namespace
 
 MultibandDynamics::MultibandDynamics (FxModuleParameters& slotParameters, int unitMode)
-    : slot (slotParameters), mode (unitMode == compressor ? compressor : limiter), stages (slotParameters)
+    : FxUnit (slotParameters), mode (unitMode == compressor ? compressor : limiter), stages (slotParameters)
 {
     for (int n = 1; n <= numBands; ++n)
     {

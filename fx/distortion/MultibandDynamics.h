@@ -3,9 +3,9 @@
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
 #include "core/PeakMeterDSP.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
 #include "fx/FxSlotStages.h"
+#include "fx/FxUnit.h"
 #include "fx/distortion/BandCompressor.h"
 #include "fx/distortion/CrossoverFilter.h"
 #include "fx/dynamics/LookaheadLimiter.h"
@@ -21,7 +21,7 @@
     comb-filters. Built on the message thread; prepareToPlay and processBlock run under the slot
     lock, processBlock on the audio thread, which allocates nothing unless a block is longer than
     prepared. The meters and dynamics gains are read from the message thread. */
-class MultibandDynamics final : public PluginProcessor
+class MultibandDynamics final : public FxUnit
 {
 public:
     static constexpr int numBands = 3;
@@ -37,19 +37,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit keeps lives in its slot's controls.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     int getMode() const noexcept { return mode; }
     PeakMeterDSP& getInputMeter (int band)
@@ -84,7 +71,6 @@ private:
     void applyBandGain (int band, int numSamples) noexcept;
     void sizeWorkBuffers (int numSamples);
 
-    FxModuleParameters& slot;
     const int mode;
     FxSlotStages stages;
     // Per channel: X at 4 kHz, Y at 200 Hz, Z the 200 Hz all-pass that keeps the high band in phase.

@@ -8,7 +8,7 @@ constexpr float fullyWet = 1.0f;
 } // namespace
 
 CompFxModule::CompFxModule (FxModuleParameters& slotParameters)
-    : fxParameters (slotParameters), stages (slotParameters)
+    : FxUnit (slotParameters), stages (slotParameters)
 {
     addParameter (thresholdParam =
                       new FloatParameter ("comp_thresh", "Comp. Threshold", "dB", -40.0f, 0.0f, 0.0f));
@@ -23,9 +23,9 @@ CompFxModule::CompFxModule (FxModuleParameters& slotParameters)
     const std::array<PluginParameter*, 6> byControl{thresholdParam, autoReleaseParam, makeupParam,
                                                     ratioParam,     releaseParam,     attackParam};
     for (size_t k = 0; k < byControl.size(); ++k)
-        fxParameters.ctrl[k]->setValueNotifyingHost (byControl[k]->getValue());
+        slot.ctrl[k]->setValueNotifyingHost (byControl[k]->getValue());
     for (size_t k = 0; k < byControl.size(); ++k)
-        fxParameters.ctrl[k]->setDefaultValue (byControl[k]->getValue());
+        slot.ctrl[k]->setDefaultValue (byControl[k]->getValue());
 
     const char* names[] = {"Comp. Threshold",
                            "Comp. Auto Relase",
@@ -35,10 +35,10 @@ CompFxModule::CompFxModule (FxModuleParameters& slotParameters)
                            "Comp. Attack",
                            "-",
                            "-"};
-    for (size_t k = 0; k < fxParameters.ctrl.size(); ++k)
-        FxUnitHelpers::setFxControlName (fxParameters.ctrl[k], names[k]);
+    for (size_t k = 0; k < slot.ctrl.size(); ++k)
+        FxUnitHelpers::setFxControlName (slot.ctrl[k], names[k]);
 
-    FxUnitHelpers::setDryWet (fxParameters, fullyWet);
+    FxUnitHelpers::setDryWet (slot, fullyWet);
 }
 
 CompFxModule::~CompFxModule() = default;
@@ -65,7 +65,7 @@ void CompFxModule::mapControls (int sample, int numSamples) noexcept
 
     for (const auto& m : continuous)
     {
-        const auto& control = *fxParameters.ctrl[(size_t) m.control];
+        const auto& control = *slot.ctrl[(size_t) m.control];
         const float* modulation = FxUnitHelpers::modulationBlock (control, numSamples);
         if (sample < 0)
             compressor.setParameterValue (
@@ -77,7 +77,7 @@ void CompFxModule::mapControls (int sample, int numSamples) noexcept
     }
 
     // The switch: the value (plus its modulation, unlimited) above one half.
-    const auto& autoRelease = *fxParameters.ctrl[1];
+    const auto& autoRelease = *slot.ctrl[1];
     const float* modulation = FxUnitHelpers::modulationBlock (autoRelease, numSamples);
     if (sample < 0)
         compressor.setParameterValue (EffectCompressorGSSL::autoReleaseIndex, autoRelease.getValue() > 0.5f);
@@ -97,7 +97,7 @@ void CompFxModule::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuf
 
     mapControls (-1, n);
     bool modulated = false;
-    for (const auto* control : fxParameters.ctrl)
+    for (const auto* control : slot.ctrl)
         modulated = modulated || FxUnitHelpers::modulationBlock (*control, n) != nullptr;
 
     if (modulated)

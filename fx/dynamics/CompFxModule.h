@@ -3,9 +3,9 @@
 #include "core/BoolParameter.h"
 #include "core/FloatParameter.h"
 #include "core/HostPosition.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
 #include "fx/FxSlotStages.h"
+#include "fx/FxUnit.h"
 #include "fx/dynamics/EffectCompressorGSSL.h"
 
 /** The compressor unit (effect type 16): the bus compressor model between the slot's input gain,
@@ -14,7 +14,7 @@
     block or, while any control is modulated, before every sample. The model's high-pass, dry,
     warmth and auto-pump stay at their starting values. Built on the message thread; prepare and
     processBlock run under the slot lock, processBlock on the audio thread. */
-class CompFxModule final : public PluginProcessor
+class CompFxModule final : public FxUnit
 {
 public:
     explicit CompFxModule (FxModuleParameters& slotParameters);
@@ -23,18 +23,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return fxParameters; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     EffectCompressorGSSL& getCompressor() noexcept { return compressor; }
     FxSlotStages& getStages() noexcept { return stages; }
@@ -51,7 +39,6 @@ private:
         modulated controls with their modulation at that sample. */
     void mapControls (int sample, int numSamples) noexcept;
 
-    FxModuleParameters& fxParameters;
     EffectCompressorGSSL compressor;
     FxSlotStages stages;
     HostPosition position;

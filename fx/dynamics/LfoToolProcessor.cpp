@@ -11,7 +11,7 @@ constexpr double oneShotEnd = 0.9; // before the shape's fall back to its start
 constexpr float fullyWet = 1.0f;
 } // namespace
 
-LfoToolProcessor::LfoToolProcessor (FxModuleParameters& slotParameters) : slot (slotParameters)
+LfoToolProcessor::LfoToolProcessor (FxModuleParameters& slotParameters) : FxUnit (slotParameters)
 {
     for (int k = 0; k < VolumeShaperCurves::numShapes; ++k)
         shapes[(size_t) k] = VolumeShaperCurves::make (k);

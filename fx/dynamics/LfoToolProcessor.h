@@ -2,9 +2,9 @@
 
 #include "core/HostPosition.h"
 #include "core/IntParameter.h"
-#include "core/PluginProcessor.h"
 #include "fx/DegreesParameter.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 
 #include <array>
 #include <vector>
@@ -15,7 +15,7 @@
     length (1/8 to 1/1), Ctrl 3 the shape, Ctrl 4 a phase shift; the slot's dry/wet is the depth
     of the ducking, and its gains join the same curve, which never rises above unity. Built on
     the message thread; processBlock runs on the audio thread under the slot lock. */
-class LfoToolProcessor final : public PluginProcessor
+class LfoToolProcessor final : public FxUnit
 {
 public:
     enum SyncType
@@ -31,18 +31,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     const std::vector<float>& getShape (int index) const { return shapes[(size_t) index]; }
     double getPhase() const noexcept { return phase; }
@@ -59,7 +47,6 @@ private:
     /** Turns the envelope into the block's gains: depth, input and output gain, within 0..1. */
     void shapeCurve (int numSamples) noexcept;
 
-    FxModuleParameters& slot;
     double sampleRate = 0.0;
     HostPosition position;
     double phase = 0.0;

@@ -7,7 +7,7 @@ namespace
 constexpr float startMix = 0.5f;
 } // namespace
 
-RyxLimiter::RyxLimiter (FxModuleParameters& slotParameters) : slot (slotParameters), stages (slotParameters)
+RyxLimiter::RyxLimiter (FxModuleParameters& slotParameters) : FxUnit (slotParameters), stages (slotParameters)
 {
     limiter.setSampleRate (44100.0);
     limiter.setRelease (300.0f);

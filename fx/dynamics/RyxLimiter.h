@@ -2,9 +2,9 @@
 
 #include "core/BoolParameter.h"
 #include "core/FloatParameter.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
 #include "fx/FxSlotStages.h"
+#include "fx/FxUnit.h"
 #include "fx/dynamics/LookaheadLimiter.h"
 #include "fx/dynamics/SimpleDelayLine.h"
 
@@ -16,7 +16,7 @@
     limiter's look-ahead, so blending the two never comb-filters. The controls are mapped once
     per block, or before every sample while the first three are modulated. Built on the message
     thread; prepare and processBlock run under the slot lock, processBlock on the audio thread. */
-class RyxLimiter final : public PluginProcessor
+class RyxLimiter final : public FxUnit
 {
 public:
     explicit RyxLimiter (FxModuleParameters& slotParameters);
@@ -26,18 +26,6 @@ public:
     /** Clears the limiter's state. */
     void releaseResources() override { limiter.prepare(); }
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     LookaheadLimiter& getLimiter() noexcept { return limiter; }
     FxSlotStages& getStages() noexcept { return stages; }
@@ -54,7 +42,6 @@ private:
     /** Delays one channel of the dry path by the current look-ahead. */
     float delayDry (int channel, float x, int lookaheadSamples) noexcept;
 
-    FxModuleParameters& slot;
     LookaheadLimiter limiter;
     FxSlotStages stages;
     std::array<SimpleDelayLine, 2> dryDelays;

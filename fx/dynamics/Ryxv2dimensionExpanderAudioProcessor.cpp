@@ -15,7 +15,7 @@ constexpr float tapScales[] = {1.0f, 1.13f, 1.13f * 1.2f, 1.13f * 1.2f * 1.14f};
 
 Ryxv2dimensionExpanderAudioProcessor::Ryxv2dimensionExpanderAudioProcessor (
     FxModuleParameters& slotParameters)
-    : slot (slotParameters), sine ((size_t) sineLength)
+    : FxUnit (slotParameters), sine ((size_t) sineLength)
 {
     for (int i = 0; i < sineLength; ++i)
         sine[(size_t) i] = std::sin (6.2831855f * (float) i / (float) sineLength);

@@ -2,8 +2,8 @@
 
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/dynamics/SimpleDelayLine.h"
 
 /** The stereo widener unit (effect type 18): the mono sum of the input runs into a short delay
@@ -13,7 +13,7 @@
     Ctrl 1 the sweep, Ctrl 2 the LFO rate, Ctrl 3 the delay length; a modulation of each adds an
     offset in the control's own range. Built on the message thread; processBlock runs on the
     audio thread under the slot lock. */
-class Ryxv2dimensionExpanderAudioProcessor final : public PluginProcessor
+class Ryxv2dimensionExpanderAudioProcessor final : public FxUnit
 {
 public:
     static constexpr int sineLength = 32768;
@@ -21,22 +21,10 @@ public:
     explicit Ryxv2dimensionExpanderAudioProcessor (FxModuleParameters& slotParameters);
     ~Ryxv2dimensionExpanderAudioProcessor() override;
 
-    const juce::String getName() const override { return "RYX 2"; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editors; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     double getLfoPhase() const noexcept { return lfoPhase; }
 
@@ -51,7 +39,6 @@ private:
     void renderCurve (ParameterSmoother& ramp, const FloatParameterMod& control, float* out, int n, float lo,
                       float hi) noexcept;
 
-    FxModuleParameters& slot;
     double sampleRate = 0.0;
     juce::AudioBuffer<float> wetBuffer{2, 0}, gainCurve{1, 0}, noOffsets{1, 0};
     ParameterSmoother dryWetRamp, outputGainRamp, inputGainRamp, delayRamp, rateRamp, sweepRamp;

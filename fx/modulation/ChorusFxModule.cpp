@@ -35,9 +35,9 @@ ChorusFxModule::ChorusFxModule (FxModuleParameters& slotParameters) : EffectsWra
     hpCutoffParam->setSkewForCentre (400.0f);
 
     for (size_t k = 0; k < mappings.size(); ++k)
-        copyDefault (*params.ctrl[k], *(this->*mappings[k].unitParameter));
+        copyDefault (*slot.ctrl[k], *(this->*mappings[k].unitParameter));
     for (size_t k = 0; k < mappings.size(); ++k)
-        copyValue (*params.ctrl[k], *(this->*mappings[k].unitParameter));
+        copyValue (*slot.ctrl[k], *(this->*mappings[k].unitParameter));
 
     const char* names[] = {"Chorus Rate",
                            "Chorus Depth",
@@ -47,11 +47,11 @@ ChorusFxModule::ChorusFxModule (FxModuleParameters& slotParameters) : EffectsWra
                            "Chorus HiPass Cutoff",
                            "-",
                            "-"};
-    for (size_t k = 0; k < params.ctrl.size(); ++k)
-        FxUnitHelpers::setFxControlName (params.ctrl[k], names[k]);
+    for (size_t k = 0; k < slot.ctrl.size(); ++k)
+        FxUnitHelpers::setFxControlName (slot.ctrl[k], names[k]);
 
     chorus.setParameterValue (EffectDimensionMod::dryWetIndex, fullyWet);
-    FxUnitHelpers::setDryWet (params, startMix);
+    FxUnitHelpers::setDryWet (slot, startMix);
 }
 
 ChorusFxModule::~ChorusFxModule() = default;
@@ -59,12 +59,12 @@ ChorusFxModule::~ChorusFxModule() = default;
 void ChorusFxModule::updateEffectParameters()
 {
     for (size_t k = 0; k < mappings.size(); ++k)
-        mapControl (*params.ctrl[k], *(this->*mappings[k].unitParameter), mappings[k].modelIndex);
+        mapControl (*slot.ctrl[k], *(this->*mappings[k].unitParameter), mappings[k].modelIndex);
 }
 
 void ChorusFxModule::updateModulatedParameters (int sampleIndex)
 {
     for (size_t k = 0; k < mappings.size(); ++k)
-        mapModulatedControl (*params.ctrl[k], *(this->*mappings[k].unitParameter), mappings[k].modelIndex,
+        mapModulatedControl (*slot.ctrl[k], *(this->*mappings[k].unitParameter), mappings[k].modelIndex,
                              sampleIndex);
 }

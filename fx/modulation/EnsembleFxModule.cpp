@@ -37,16 +37,16 @@ EnsembleFxModule::EnsembleFxModule (FxModuleParameters& slotParameters)
                                                          "%", 0.0f, 100.0f, 100.0f));
 
     for (const auto& m : mappings)
-        copyDefault (*params.ctrl[(size_t) m.control], *(this->*m.unitParameter));
+        copyDefault (*slot.ctrl[(size_t) m.control], *(this->*m.unitParameter));
     for (const auto& m : mappings)
-        copyValue (*params.ctrl[(size_t) m.control], *(this->*m.unitParameter));
+        copyValue (*slot.ctrl[(size_t) m.control], *(this->*m.unitParameter));
 
     const char* names[] = {"Delay", "Depth", "Rate", "Feedback", "Variations 1", "Variations 2", "-", "-"};
-    for (size_t k = 0; k < params.ctrl.size(); ++k)
-        FxUnitHelpers::setFxControlName (params.ctrl[k], names[k]);
+    for (size_t k = 0; k < slot.ctrl.size(); ++k)
+        FxUnitHelpers::setFxControlName (slot.ctrl[k], names[k]);
 
     ensemble.setParameterValue (EffectDecaMod::dryWetIndex, fullyWet);
-    FxUnitHelpers::setDryWet (params, startMix);
+    FxUnitHelpers::setDryWet (slot, startMix);
 }
 
 EnsembleFxModule::~EnsembleFxModule() = default;
@@ -54,12 +54,12 @@ EnsembleFxModule::~EnsembleFxModule() = default;
 void EnsembleFxModule::updateEffectParameters()
 {
     for (const auto& m : mappings)
-        mapControl (*params.ctrl[(size_t) m.control], *(this->*m.unitParameter), m.modelIndex);
+        mapControl (*slot.ctrl[(size_t) m.control], *(this->*m.unitParameter), m.modelIndex);
 }
 
 void EnsembleFxModule::updateModulatedParameters (int sampleIndex)
 {
     for (const auto& m : mappings)
-        mapModulatedControl (*params.ctrl[(size_t) m.control], *(this->*m.unitParameter), m.modelIndex,
+        mapModulatedControl (*slot.ctrl[(size_t) m.control], *(this->*m.unitParameter), m.modelIndex,
                              sampleIndex);
 }

@@ -52,17 +52,17 @@ PhaserFxModule::PhaserFxModule (FxModuleParameters& slotParameters) : EffectsWra
     const std::array<PluginParameter*, 8> byControl{freqParam,  rateParam,     amountParam, phaseParam,
                                                     orderParam, feedbackParam, syncOnParam, syncValueParam};
     for (size_t k = 0; k < byControl.size(); ++k)
-        params.ctrl[k]->setDefaultValue (byControl[k]->getValue());
+        slot.ctrl[k]->setDefaultValue (byControl[k]->getValue());
     for (size_t k = 0; k < byControl.size(); ++k)
-        params.ctrl[k]->setValue (byControl[k]->getValue());
+        slot.ctrl[k]->setValue (byControl[k]->getValue());
 
     const char* names[] = {"Phaser Freq",  "Phaser LFO Rate", "Phaser LFO Amount", "Phaser Phase Shift",
                            "Phaser Order", "Phaser Feedback", "Phaser Sync",       "Phaser Sync Value"};
-    for (size_t k = 0; k < params.ctrl.size(); ++k)
-        FxUnitHelpers::setFxControlName (params.ctrl[k], names[k]);
+    for (size_t k = 0; k < slot.ctrl.size(); ++k)
+        FxUnitHelpers::setFxControlName (slot.ctrl[k], names[k]);
 
     phaser.setParameterValue (EffectStdPhaser18::dryWetIndex, fullyWet);
-    FxUnitHelpers::setDryWet (params, startMix);
+    FxUnitHelpers::setDryWet (slot, startMix);
 }
 
 PhaserFxModule::~PhaserFxModule() = default;
@@ -76,12 +76,12 @@ double PhaserFxModule::syncedRate (double bpm, int entry) noexcept
 bool PhaserFxModule::isSynchronised() const noexcept
 {
     // The switch's own value; its modulation is never read.
-    return valueOf (*params.ctrl[6]) > 0.5f;
+    return valueOf (*slot.ctrl[6]) > 0.5f;
 }
 
 void PhaserFxModule::updateEffectParameters()
 {
-    const auto& c = params.ctrl;
+    const auto& c = slot.ctrl;
     mapControl (*c[0], *freqParam, EffectStdPhaser18::minFreqIndex);
     mapControl (*c[0], *freqParam, EffectStdPhaser18::maxFreqIndex);
     mapControl (*c[2], *amountParam, EffectStdPhaser18::amountIndex);
@@ -102,7 +102,7 @@ void PhaserFxModule::updateEffectParameters()
 
 void PhaserFxModule::updateModulatedParameters (int sampleIndex)
 {
-    const auto& c = params.ctrl;
+    const auto& c = slot.ctrl;
     mapModulatedControl (*c[0], *freqParam, EffectStdPhaser18::minFreqIndex, sampleIndex);
     mapModulatedControl (*c[0], *freqParam, EffectStdPhaser18::maxFreqIndex, sampleIndex);
     mapModulatedControl (*c[2], *amountParam, EffectStdPhaser18::amountIndex, sampleIndex);

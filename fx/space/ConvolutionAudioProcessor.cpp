@@ -49,9 +49,10 @@ bool opensAsAudio (const juce::File& file)
 
 ConvolutionAudioProcessor::ConvolutionAudioProcessor (FxModuleParameters& slotParameters,
                                                       juce::dsp::ConvolutionMessageQueue& loader)
-    : impulseFolder (impulseRoot()), dlcFolder (FileNameMatching::childIgnoringCase (impulseFolder, "DLC")),
+    : FxUnit (slotParameters), impulseFolder (impulseRoot()),
+      dlcFolder (FileNameMatching::childIgnoringCase (impulseFolder, "DLC")),
       factoryFolder (FileNameMatching::childIgnoringCase (impulseFolder, "Factory")),
-      userFolder (FileNameMatching::childIgnoringCase (impulseFolder, "User")), slot (slotParameters),
+      userFolder (FileNameMatching::childIgnoringCase (impulseFolder, "User")),
       convolution (juce::dsp::Convolution::NonUniform{headPartition}, loader)
 {
     if (impulseFolder.isDirectory())
@@ -236,22 +237,7 @@ void ConvolutionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
     filterWet (lowPassControl, lowPassRamp, true, n);
     filterWet (highPassControl, highPassRamp, false, n);
 
-    // out = (1 - w) dry + w wet
-    dryWetRamp.setTarget (FxUnitHelpers::controlValue (*slot.dryWet));
-    dryWetRamp.render (gains, n);
-    if (const float* m = FxUnitHelpers::modulationBlock (*slot.dryWet, n))
-    {
-        VectorOps::add (gains, m, n);
-        VectorOps::clip (gains, gains, 0.0f, 1.0f, n);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        float* out = buffer.getWritePointer (c);
-        float* wet = wetBuffer.getWritePointer (c);
-        VectorOps::subtract (wet, out, n);
-        VectorOps::multiply (wet, gains, n);
-        VectorOps::add (out, wet, n);
-    }
+    FxUnitHelpers::blendDryWet (*slot.dryWet, dryWetRamp, buffer, wetBuffer, gains, n);
 
     FxUnitHelpers::applyGain (*slot.outputGain, outputGainRamp, buffer, gains, n);
 }

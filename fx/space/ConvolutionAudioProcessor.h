@@ -2,8 +2,8 @@
 
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/space/Biquad.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -16,7 +16,7 @@
     The chosen file is the unit's saved state ("IR", relative to the presets root).
     loadImpulseResponse and the state calls run on the message thread or the state reader's;
     prepareToPlay and processBlock run under the slot lock, processBlock on the audio thread. */
-class ConvolutionAudioProcessor final : public PluginProcessor, public juce::ChangeBroadcaster
+class ConvolutionAudioProcessor final : public FxUnit, public juce::ChangeBroadcaster
 {
 public:
     ConvolutionAudioProcessor (FxModuleParameters& slotParameters,
@@ -27,18 +27,10 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     const juce::String getProgramName (int) override { return {}; }
 
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
     /** Writes "IR": the current file relative to the presets root, or nothing chosen. */
     void saveCustomStateToXml (juce::XmlElement& element) override;
     /** Loads the file that "IR" names; an absent, empty or missing one keeps what plays. */
@@ -68,7 +60,6 @@ private:
     /** One filter pair on wetBuffer: per sample while its control ramps or is modulated. */
     void filterWet (int control, ParameterSmoother& ramp, bool lowPass, int numSamples) noexcept;
 
-    FxModuleParameters& slot;
     juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
     double sampleRate = 0.0;
     int preparedBlockSize = 0;

@@ -34,7 +34,7 @@ enum Control
 };
 } // namespace
 
-FdnAudioProcessor::FdnAudioProcessor (FxModuleParameters& slotParameters) : slot (slotParameters)
+FdnAudioProcessor::FdnAudioProcessor (FxModuleParameters& slotParameters) : FxUnit (slotParameters)
 {
     addParameter (rt60Parameter = new FloatParameter ("fdn_rt60", "Reverb RT60", "sec", 0.1f, 25.0f, 2.05f));
     rt60Parameter->setSkewForCentre (2.0f);
@@ -168,25 +168,6 @@ void FdnAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
     }
 }
 
-void FdnAudioProcessor::mixDryWet (juce::AudioBuffer<float>& buffer, int n) noexcept
-{
-    float* w = gainBuffer.getWritePointer (0);
-    dryWetSmoother.render (w, n);
-    if (const float* m = FxUnitHelpers::modulationBlock (*slot.dryWet, n))
-    {
-        VectorOps::add (w, m, n);
-        VectorOps::clip (w, w, 0.0f, 1.0f, n);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        float* out = buffer.getWritePointer (c);
-        float* wet = lateBuffer.getWritePointer (c);
-        VectorOps::subtract (wet, out, n);
-        VectorOps::multiply (wet, w, n);
-        VectorOps::add (out, wet, n);
-    }
-}
-
 void FdnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();
@@ -285,6 +266,7 @@ void FdnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     presenceFilters[0].processBlock (lateL, n);
     presenceFilters[1].processBlock (lateR, n);
 
-    mixDryWet (buffer, n);
+    FxUnitHelpers::blendDryWet (*slot.dryWet, dryWetSmoother, buffer, lateBuffer,
+                                gainBuffer.getWritePointer (0), n);
     FxUnitHelpers::applyGain (*slot.outputGain, outputGainSmoother, buffer, gains, n);
 }

@@ -2,8 +2,8 @@
 
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/space/AllPassFilter.h"
 #include "fx/space/Biquad.h"
 #include "fx/space/FdnEarlyReflections.h"
@@ -20,7 +20,7 @@
     and the slot's input gain, dry/wet and output gain, which it applies itself. A new plug-in's
     third insert holds one. Built by the effect factory on the message thread; prepareToPlay and
     processBlock run under the slot lock, processBlock on the audio thread. */
-class FdnAudioProcessor final : public PluginProcessor
+class FdnAudioProcessor final : public FxUnit
 {
 public:
     static constexpr int diffuserCount = 10;
@@ -33,19 +33,8 @@ public:
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Twice the reverberation time that Ctrl 1 sets. */
     double getTailLengthSeconds() const override;
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     const juce::String getProgramName (int) override { return {}; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit keeps lives in its slot's controls.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     const FdnLateNetwork& getLateNetwork() const { return late; }
     const FdnEarlyReflections& getEarlyReflections() const { return earlyReflections; }
@@ -70,9 +59,7 @@ private:
     void applyLowShelf (float control) noexcept;
     void applyHighShelf (float control) noexcept;
     void updateLateNetwork() noexcept;
-    void mixDryWet (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
 
-    FxModuleParameters& slot;
     float sampleRate = 0.0f;
     juce::AudioBuffer<float> earlyBuffer{2, 0}, lateBuffer{2, 0}, gainBuffer{1, 0};
     FdnEarlyReflections earlyReflections;

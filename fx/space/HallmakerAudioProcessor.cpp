@@ -22,7 +22,8 @@ enum Control
 };
 } // namespace
 
-HallmakerAudioProcessor::HallmakerAudioProcessor (FxModuleParameters& slotParameters) : slot (slotParameters)
+HallmakerAudioProcessor::HallmakerAudioProcessor (FxModuleParameters& slotParameters)
+    : FxUnit (slotParameters)
 {
     // Until the first sample with drive the clipper stands at silence.
     clipper.setParameters (0.0f, 0.0f, 0.0f, 0.0f, 0.0f, clipperShape);
@@ -151,22 +152,7 @@ void HallmakerAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, ju
         wetR[i] = r;
     }
 
-    // out = (1 - w) dry + w wet
-    ramps[dryWetRamp].setTarget (FxUnitHelpers::controlValue (*slot.dryWet));
-    ramps[dryWetRamp].render (gains, n);
-    if (const float* mix = FxUnitHelpers::modulationBlock (*slot.dryWet, n))
-    {
-        VectorOps::add (gains, mix, n);
-        VectorOps::clip (gains, gains, 0.0f, 1.0f, n);
-    }
-    for (int c = 0; c < 2; ++c)
-    {
-        float* out = buffer.getWritePointer (c);
-        float* wet = wetBuffer.getWritePointer (c);
-        VectorOps::subtract (wet, out, n);
-        VectorOps::multiply (wet, gains, n);
-        VectorOps::add (out, wet, n);
-    }
+    FxUnitHelpers::blendDryWet (*slot.dryWet, ramps[dryWetRamp], buffer, wetBuffer, gains, n);
 
     FxUnitHelpers::applyGain (*slot.outputGain, ramps[outputGainRamp], buffer, gains, n);
 }

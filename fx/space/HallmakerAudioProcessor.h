@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/FloatParameter.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/distortion/DistortionDiodeClipper.h"
 #include "fx/distortion/LinearRamp.h"
 #include "fx/space/HallmakerAllPassNetwork.h"
@@ -14,7 +14,7 @@
     dry/wet and output gain, which it applies itself. Every control glides over a tenth of a
     second. Built by the effect factory on the message thread; prepareToPlay and processBlock run
     under the slot lock, processBlock on the audio thread. */
-class HallmakerAudioProcessor final : public PluginProcessor
+class HallmakerAudioProcessor final : public FxUnit
 {
 public:
     explicit HallmakerAudioProcessor (FxModuleParameters& slotParameters);
@@ -23,19 +23,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit keeps lives in its slot's controls.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     const HallmakerAllPassNetwork& getNetwork() const { return network; }
     const DistortionDiodeClipper& getClipper() const { return clipper; }
@@ -64,7 +52,6 @@ private:
     /** One sample of the drive stage on the two wet samples; nothing at drive 0. */
     void drive (float& left, float& right, float driveControl, float toneControl) noexcept;
 
-    FxModuleParameters& slot;
     juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
     HallmakerAllPassNetwork network;
     float lastDriveGain = -1.0f, lastTone = -1.0f, lastMix = -1.0f;

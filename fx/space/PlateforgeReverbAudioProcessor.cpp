@@ -47,7 +47,7 @@ const ReverbDelayLine& line (const PlateTankHalf& half, int index)
 } // namespace
 
 PlateforgeReverbAudioProcessor::PlateforgeReverbAudioProcessor (FxModuleParameters& slotParameters)
-    : slot (slotParameters)
+    : FxUnit (slotParameters)
 {
     addParameter (decayParameter = new FloatParameter ("decay", "Decay", "sec", 0.5f, 15.0f, 2.05f));
     addParameter (sizeParameter = new FloatParameter ("size", "Size", "x", 0.5f, 2.0f, 1.0f));
@@ -271,22 +271,7 @@ void PlateforgeReverbAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
         processTankSample (i, decay, size, gains[i]);
     }
 
-    // out = (1 - w) dry + w wet
-    dryWetRamp.setTarget (FxUnitHelpers::controlValue (*slot.dryWet));
-    dryWetRamp.render (gains, n);
-    if (const float* m = FxUnitHelpers::modulationBlock (*slot.dryWet, n))
-    {
-        VectorOps::add (gains, m, n);
-        VectorOps::clip (gains, gains, 0.0f, 1.0f, n);
-    }
-    for (int ch = 0; ch < 2; ++ch)
-    {
-        float* out = buffer.getWritePointer (ch);
-        float* wet = wetBuffer.getWritePointer (ch);
-        VectorOps::subtract (wet, out, n);
-        VectorOps::multiply (wet, gains, n);
-        VectorOps::add (out, wet, n);
-    }
+    FxUnitHelpers::blendDryWet (*slot.dryWet, dryWetRamp, buffer, wetBuffer, gains, n);
 
     FxUnitHelpers::applyGain (*slot.outputGain, outputGainRamp, buffer, gains, n);
 }

@@ -2,8 +2,8 @@
 
 #include "core/FloatParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/space/PlateDiffusionNetwork.h"
 #include "fx/space/PlateTankHalf.h"
 #include "fx/space/SineLfo.h"
@@ -17,7 +17,7 @@
     the controls their ranges, defaults and texts. Built by the effect factory on the message
     thread; prepareToPlay and processBlock run under the slot lock, processBlock on the audio
     thread. */
-class PlateforgeReverbAudioProcessor final : public PluginProcessor
+class PlateforgeReverbAudioProcessor final : public FxUnit
 {
 public:
     explicit PlateforgeReverbAudioProcessor (FxModuleParameters& slotParameters);
@@ -26,19 +26,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
     const juce::String getProgramName (int) override { return {}; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit keeps lives in its slot's controls.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     /** The tank's gain per pass for a decay time in seconds and a size factor:
         20^(0.005 rt - 0.3 s / rt). */
@@ -69,7 +57,6 @@ private:
     /** Two diffused samples i of wetBuffer in, the two wet samples out, in place. */
     void processTankSample (int i, float decaySeconds, float size, float depth) noexcept;
 
-    FxModuleParameters& slot;
     juce::AudioBuffer<float> wetBuffer{2, 0}, gainBuffer{1, 0};
     ParameterSmoother dryWetRamp, outputGainRamp, inputGainRamp, modDepthRamp, decayRamp, sizeRamp,
         inputDiffusionRamp, highDampingRamp, lowDampingRamp;

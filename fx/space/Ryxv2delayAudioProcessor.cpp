@@ -30,7 +30,7 @@ enum Control
 
 template <DelayProcessorType type>
 Ryxv2delayAudioProcessor<type>::Ryxv2delayAudioProcessor (FxModuleParameters& slotParameters)
-    : slot (slotParameters)
+    : FxUnit (slotParameters)
 {
     // The wet path opens over the first ramp: the cutoffs start closed, the gains at 0.
     highPassSmoother.reset (highestCutoff);

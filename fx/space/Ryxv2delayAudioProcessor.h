@@ -4,8 +4,8 @@
 #include "core/FloatParameter.h"
 #include "core/IntParameter.h"
 #include "core/ParameterSmoother.h"
-#include "core/PluginProcessor.h"
 #include "fx/FxModule.h"
+#include "fx/FxUnit.h"
 #include "fx/space/ButterworthSvf.h"
 #include "fx/space/DelayLine.h"
 
@@ -29,7 +29,7 @@ enum class DelayProcessorType
     defaults and texts and are never saved. Built by the effect factory on the message thread;
     prepareToPlay and processBlock run under the slot lock, processBlock on the audio thread. */
 template <DelayProcessorType type>
-class Ryxv2delayAudioProcessor final : public PluginProcessor
+class Ryxv2delayAudioProcessor final : public FxUnit
 {
 public:
     struct SubDivision
@@ -52,18 +52,6 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    // The editor page arrives with the editor; until then the slot panel is told there is none.
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    /** The slot's controls this unit plays by; its page edits them. */
-    FxModuleParameters& getSlotParameters() noexcept { return slot; }
-
-    bool isBetaVersion() const override { return false; }
-    int getBetaVersionNumber() const override { return 0; }
-    // Everything the unit keeps lives in its slot's controls.
-    void saveCustomStateToXml (juce::XmlElement&) override {}
-    void loadCustomStateFromXml (const juce::XmlElement&) override {}
 
     /** The tempo the unit times synced delays by: the play head's, 120 BPM when there is none or
         it reports none, at least 30 BPM. */
@@ -100,7 +88,6 @@ private:
                            ButterworthSvf& rightFilter) noexcept;
     void mixDryWet (juce::AudioBuffer<float>& block, int numSamples) noexcept;
 
-    FxModuleParameters& slot;
     double sampleRate = 0.0;
     juce::AudioBuffer<float> dryBuffer{2, 0}, delayTimeBuffer{2, 0}, scratchBuffer{2, 0};
     DelayLine delayLineLeft, delayLineRight;

@@ -1,95 +1,408 @@
 #include "gui/oscillators/OscsTablesBrowserComponent.h"
 
+#include "gui/MessageThreadCall.h"
 #include "gui/RyxEditor.h"
+#include "gui/oscillators/BrowserMetrics.h"
 #include "platform/FileNameMatching.h"
 #include "synth/RyxOscFiles.h"
 
 namespace
 {
-// One group for all six selectors: the view shows one slot.
-constexpr int selectorRadioGroup = 1001;
+constexpr const char* wavetableDefaults[] = {"3D Wavetables", "RYX Legacy", "Analog", "Digital", "", ""};
+constexpr const char* samplerDefaults[] = {"Single", "Noise", "Punch", "Vocals", "Vox Chops", "Chords"};
+const juce::Colour placeholderColour{0xff808080};
+
+juce::File kindFolder (const char* root, bool sampler)
+{
+    return RyxOscFiles::getFactoryWavesFolder().getChildFile (root).getChildFile (
+        sampler ? RyxOscFiles::samplerOscFolderName : RyxOscFiles::mainOscFolderName);
+}
+
+int indexOfFolder (const juce::StringArray& folders, const juce::File& folder)
+{
+    for (int i = 0; i < folders.size(); ++i)
+        if (juce::File (folders[i]) == folder)
+            return i;
+    return -1;
+}
 } // namespace
 
-OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor* e) : editor (e)
+OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor& e)
+    : OscsTablesBrowserComponent (&e, e.processor.synth, e.settingsFile)
 {
-    for (auto* family : {&oscButtons, &samplerOscButtons})
-        for (int i = 0; i < numSlotsOfAKind; ++i)
+}
+
+OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxSynth& s, juce::PropertiesFile& p)
+    : OscsTablesBrowserComponent (nullptr, s, p)
+{
+}
+
+OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor* e, RyxSynth& s, juce::PropertiesFile& p)
+    : editor (e), synth (s), settings (p),
+      pendingCall (std::make_unique<MessageThreadCall> ([this] { applyPendingFiles(); }))
+{
+    setOpaque (true);
+    scanThread.startThread (juce::Thread::Priority::low);
+    settings.addChangeListener (this);
+    wavetableFolders = synth.mainOscFolders;
+    samplerFolders = synth.samplerOscFolders;
+
+    addSlotViews (false);
+    addSlotViews (true);
+
+    for (const bool sampler : {false, true})
+    {
+        const auto& folders = sampler ? samplerFolders : wavetableFolders;
+        const juce::PopupMenu menus[] = {
+            buildFolderMenu (kindFolder (RyxOscFiles::factoryFolderName, sampler), folders),
+            buildFolderMenu (kindFolder (RyxOscFiles::userFolderName, sampler), folders),
+            buildFolderMenu (kindFolder (RyxOscFiles::dlcFolderName, sampler), folders)};
+        auto& combos = sampler ? samplerFolderCombos : waveFolderCombos;
+        for (int k = 0; k < numColumns; ++k)
         {
-            auto* button = family->add (new StripImageToggle());
-            button->setName (
-                (family == &oscButtons ? "TablesBrowserOscButton" : "TablesBrowserSamplerOscButton") +
-                juce::String (i + 1));
-            button->setRadioGroupId (selectorRadioGroup);
-            button->addListener (this);
-            addAndMakeVisible (button);
+            auto* combo = combos.add (new juce::ComboBox ("oscDirComboBox"));
+            addChildComponent (combo);
+            combo->addListener (this);
+            combo->setTextWhenNothingSelected ("Select Directory");
+            auto* root = combo->getRootMenu();
+            root->addSubMenu ("FACTORY", menus[0]);
+            root->addSubMenu ("USER", menus[1]);
+            root->addSubMenu ("DLC", menus[2]);
         }
+    }
+    writeDefaultColumnsWhenMissing();
+    applyStoredColumns();
+
+    closeButton.setTriggeredOnMouseDown (true);
+    // The skin image draws the cross under it.
+    closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    viewToggleButton.setName ("TableBrowserViewToggleButton");
+    viewToggleButton.setClickingTogglesState (true);
+    for (auto* search : {&waveSearchBox, &samplerSearchBox})
+    {
+        search->setOpaque (false);
+        search->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00ffffff));
+        search->setColour (juce::TextEditor::textColourId, juce::Colour (0xffffffff));
+        search->setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
+        search->setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
+        search->setSelectAllWhenFocused (true);
+        search->setTextToShowWhenEmpty ("SEARCH...", placeholderColour);
+        search->addListener (this);
+    }
+    for (auto* child : std::initializer_list<juce::Component*>{&closeButton, &viewToggleButton,
+                                                               &waveSearchBox, &samplerSearchBox})
+        addAndMakeVisible (child);
+    closeButton.addListener (this);
+    viewToggleButton.addListener (this);
+
+    synth.addListener (this);
+    for (int i = 0; i < numSlotsOfAKind; ++i)
+    {
+        oscFileChanged (i, synth.mainOscsFiles[(size_t) i]);
+        oscFileChanged (i + numSlotsOfAKind, synth.samplerOscsFiles[(size_t) i]);
+    }
 }
 
 OscsTablesBrowserComponent::~OscsTablesBrowserComponent()
 {
+    scanThread.stopThread (scanStopTimeoutMs);
+    synth.removeListener (this);
+    settings.removeChangeListener (this);
+    pendingCall.reset();
     for (auto* family : {&oscButtons, &samplerOscButtons})
         for (auto* button : *family)
             button->removeListener (this);
+    closeButton.removeListener (this);
+    viewToggleButton.removeListener (this);
+    for (int i = treeViews.size(); --i >= 0;)
+        treeViews.remove (i);
+    for (int i = columnViews.size(); --i >= 0;)
+        columnViews.remove (i);
 }
 
-void OscsTablesBrowserComponent::setAdditionalFolders (const juce::StringArray& wavetableFolders,
-                                                       const juce::StringArray& samplerFolders)
+void OscsTablesBrowserComponent::addSlotViews (bool sampler)
 {
-    additionalWavetableFolders = wavetableFolders;
-    additionalSamplerFolders = samplerFolders;
+    auto& selectors = sampler ? samplerOscButtons : oscButtons;
+    for (int n = 1; n <= numSlotsOfAKind; ++n)
+    {
+        auto* selector = selectors.add (new StripImageToggle());
+        selector->setName ((sampler ? "TablesBrowserSamplerOscButton" : "TablesBrowserOscButton") +
+                           juce::String (n));
+        selector->setRadioGroupId (selectorRadioGroup);
+        selector->setClickingTogglesState (true);
+        selector->addListener (this);
+        addAndMakeVisible (selector);
+
+        auto* columns = columnViews.add (
+            new RyxOscColumnBrowser (sampler ? &samplerPresetFilter : &wavePresetFilter, scanThread));
+        addChildComponent (columns);
+        columns->toBack();
+        columns->addChangeListener (this);
+
+        auto* tree = treeViews.add (
+            new RyxOscTreeBrowser (sampler ? &samplerTreePresetFilter : &waveTreePresetFilter, scanThread));
+        addChildComponent (tree);
+        tree->toBack();
+        tree->addChangeListener (this);
+        tree->addListener (this);
+        tree->setRootFolders (kindFolder (RyxOscFiles::factoryFolderName, sampler),
+                              kindFolder (RyxOscFiles::userFolderName, sampler),
+                              kindFolder (RyxOscFiles::dlcFolderName, sampler));
+        tree->addAndMakeVisible (tree->addFolderButton);
+        tree->addFolderButton.setButtonText ("+ Add Folder");
+        tree->addFolderButton.addListener (tree);
+    }
+    // The skin image stays behind everything.
+    getInternalComponent().toBack();
 }
 
-void OscsTablesBrowserComponent::selectFile (int slot, const juce::File& file)
+juce::String OscsTablesBrowserComponent::columnKey (bool sampler, int k)
 {
-    listeners.call ([&] (Listener& l) { l.oscFileSelected (slot, file); });
+    return (sampler ? "samplerDirColumn" : "waveDirColumn") + juce::String (k);
 }
 
-juce::File OscsTablesBrowserComponent::steppedFile (const juce::File& current, int delta)
+juce::PopupMenu OscsTablesBrowserComponent::buildFolderMenu (const juce::File& folder,
+                                                             const juce::StringArray& folderList)
 {
-    auto file = current;
-    // A high-resolution variant lies in an "HD" folder beside its normal table.
-    if (file.getParentDirectory().getFileName().equalsIgnoreCase (RyxOscFiles::hdFolderName))
-        file = file.getParentDirectory().getSiblingFile (file.getFileName());
-    const auto folder = file.getParentDirectory();
-    if (current.getFullPathName().isEmpty() || !folder.isDirectory())
-        return {};
-
-    auto files = folder.findChildFiles (juce::File::findFiles, false, RyxOscFiles::audioFileWildcard);
+    juce::PopupMenu menu;
+    auto subFolders = folder.findChildFiles (juce::File::findDirectories, false, "*");
     juce::File::NaturalFileComparator order{false};
-    files.sort (order);
-    const int n = files.size();
-    if (n == 0)
-        return {};
-    int i = 0;
-    for (int k = 0; k < n; ++k)
-        if (FileNameMatching::samePath (files[k], file))
-            i = k;
-    return files[((i + delta) % n + n) % n];
+    subFolders.sort (order);
+    for (const auto& sub : subFolders)
+    {
+        const int index = indexOfFolder (folderList, sub);
+        if (index < 0 || sub.getFileName() == RyxOscFiles::hdFolderName)
+            continue;
+        const auto text = sub.getFileNameWithoutExtension().toUpperCase();
+        if (juce::RangedDirectoryIterator (sub, false, "*", juce::File::findDirectories) !=
+            juce::RangedDirectoryIterator())
+            menu.addSubMenu (text, buildFolderMenu (sub, folderList), true, nullptr, false, index + 1);
+        else
+            menu.addItem (index + 1, text);
+    }
+    return menu;
 }
 
-void OscsTablesBrowserComponent::stepFile (int slot, int delta)
+void OscsTablesBrowserComponent::writeDefaultColumnsWhenMissing()
 {
-    if (!juce::isPositiveAndBelow (slot, 2 * numSlotsOfAKind) || editor == nullptr)
+    if (settings.getValue (columnKey (false, 0)).isNotEmpty())
         return;
-    const auto& synth = editor->processor.synth;
-    const auto& current = slot < numSlotsOfAKind ? synth.mainOscsFiles[(size_t) slot]
-                                                 : synth.samplerOscsFiles[(size_t) (slot - numSlotsOfAKind)];
-    const auto next =
-        steppedFile (juce::File::isAbsolutePath (current) ? juce::File (current) : juce::File(), delta);
-    listeners.call ([&] (Listener& l) { l.oscFileSelected (slot, next); });
+    for (int k = 0; k < numColumns; ++k)
+    {
+        const auto wave = juce::String (wavetableDefaults[k]);
+        settings.setValue (
+            columnKey (false, k),
+            wave.isEmpty()
+                ? juce::String()
+                : kindFolder (RyxOscFiles::factoryFolderName, false).getChildFile (wave).getFullPathName());
+        settings.setValue (columnKey (true, k), kindFolder (RyxOscFiles::factoryFolderName, true)
+                                                    .getChildFile (samplerDefaults[k])
+                                                    .getFullPathName());
+    }
+}
+
+void OscsTablesBrowserComponent::applyStoredColumns()
+{
+    for (int k = 0; k < numColumns; ++k)
+        for (const bool sampler : {false, true})
+        {
+            const auto& folders = sampler ? samplerFolders : wavetableFolders;
+            const auto path = settings.getValue (columnKey (sampler, k), folders[k]);
+            const int index =
+                juce::File::isAbsolutePath (path) ? indexOfFolder (folders, juce::File (path)) : -1;
+            (sampler ? samplerFolderCombos : waveFolderCombos)[k]->setSelectedId (index + 1,
+                                                                                  juce::sendNotificationSync);
+        }
+}
+
+void OscsTablesBrowserComponent::resized()
+{
+    ImageBasedComponent::resized();
+    const float s = BrowserMetrics::scaleOf (*this);
+    const int W = getWidth(), H = getHeight();
+    const int top = (int) std::ceil (46.0f * s);
+    const int avail = juce::jmax (H - top, 0);
+    const int comboH = juce::jmin ((int) std::ceil (25.0f * s) + 10, avail);
+    for (auto* view : columnViews)
+        view->setBounds (0, top + comboH, W, avail - comboH);
+    for (auto* view : treeViews)
+        view->setBounds (0, top + comboH, W, avail - comboH);
+    const int colW = W / numColumns;
+    int x = 0;
+    for (int k = 0; k < numColumns; ++k)
+    {
+        const int w = juce::jmax (0, juce::jmin (colW, W - x));
+        waveFolderCombos[k]->setBounds (x, top, w, comboH);
+        samplerFolderCombos[k]->setBounds (x, top, w, comboH);
+        x += w;
+    }
+    const juce::Font font (juce::jlimit (0.1f, 10000.0f, 12.0f * s));
+    for (auto* search : {&waveSearchBox, &samplerSearchBox})
+    {
+        search->setFont (font);
+        search->applyFontToAllText (font);
+    }
+}
+
+void OscsTablesBrowserComponent::visibilityChanged()
+{
+    if (isVisible())
+        return;
+    waveSearchBox.setText ({}, true);
+    samplerSearchBox.setText ({}, true);
+}
+
+int OscsTablesBrowserComponent::getSelectedSlot() const
+{
+    for (int i = 0; i < numSlotsOfAKind; ++i)
+    {
+        if (oscButtons[i]->getToggleState())
+            return i;
+        if (samplerOscButtons[i]->getToggleState())
+            return i + numSlotsOfAKind;
+    }
+    return -1;
 }
 
 void OscsTablesBrowserComponent::buttonClicked (juce::Button* button)
 {
-    if (!button->getToggleState())
-        return;
-    const int wavetable = oscButtons.indexOf (static_cast<StripImageToggle*> (button));
-    const int sampler = samplerOscButtons.indexOf (static_cast<StripImageToggle*> (button));
-    if (wavetable >= 0)
-        selectedSlot = wavetable;
-    else if (sampler >= 0)
-        selectedSlot = numSlotsOfAKind + sampler;
-    else
-        return;
+    if (button == &closeButton)
+        setVisible (false);
+    else if (button == &viewToggleButton || oscButtons.contains (static_cast<StripImageToggle*> (button)) ||
+             samplerOscButtons.contains (static_cast<StripImageToggle*> (button)))
+        updateViewVisibility();
+}
+
+void OscsTablesBrowserComponent::updateViewVisibility()
+{
+    const bool tree = viewToggleButton.getToggleState();
+    const int slot = getSelectedSlot();
+    const bool main = juce::isPositiveAndBelow (slot, numSlotsOfAKind);
+    waveSearchBox.setVisible (main);
+    samplerSearchBox.setVisible (!main);
+    for (auto* combo : waveFolderCombos)
+        combo->setVisible (main && !tree);
+    for (auto* combo : samplerFolderCombos)
+        combo->setVisible (!main && !tree);
+    for (int i = 0; i < numSlots; ++i)
+    {
+        columnViews[i]->setVisible (i == slot && !tree);
+        treeViews[i]->setVisible (i == slot && tree);
+    }
     sendChangeMessage();
+}
+
+void OscsTablesBrowserComponent::textEditorTextChanged (juce::TextEditor& box)
+{
+    if (&box == &waveSearchBox)
+    {
+        wavePresetFilter.setSearchText (box.getText());
+        waveTreePresetFilter.setSearchText (box.getText());
+    }
+    else if (&box == &samplerSearchBox)
+    {
+        samplerPresetFilter.setSearchText (box.getText());
+        samplerTreePresetFilter.setSearchText (box.getText());
+    }
+}
+
+void OscsTablesBrowserComponent::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    for (int i = 0; i < numSlots; ++i)
+    {
+        if (source == columnViews[i] || source == treeViews[i])
+        {
+            const auto file =
+                source == columnViews[i] ? columnViews[i]->currentFile : treeViews[i]->currentFile;
+            announce (i, file);
+            selectFile (i, file);
+            return;
+        }
+    }
+    if (source == &settings)
+        applyStoredColumns();
+}
+
+void OscsTablesBrowserComponent::comboBoxChanged (juce::ComboBox* combo)
+{
+    bool sampler = false;
+    int k = waveFolderCombos.indexOf (combo);
+    if (k < 0)
+    {
+        k = samplerFolderCombos.indexOf (combo);
+        sampler = true;
+    }
+    if (k < 0)
+        return;
+    const auto& folders = sampler ? samplerFolders : wavetableFolders;
+    const int id = combo->getSelectedId();
+    const auto path = juce::isPositiveAndBelow (id - 1, folders.size()) ? folders[id - 1] : juce::String();
+    const auto folder = path.isEmpty() ? juce::File() : juce::File (path);
+    const int first = sampler ? numSlotsOfAKind : 0;
+    for (int i = first; i < first + numSlotsOfAKind; ++i)
+        columnViews[i]->setColumnFolder (k, folder);
+    settings.setValue (columnKey (sampler, k), path);
+}
+
+void OscsTablesBrowserComponent::selectFile (int slot, const juce::File& file)
+{
+    if (!juce::isPositiveAndBelow (slot, numSlots))
+        return;
+    // Only a file whose own folder is "HD" is a high-resolution variant.
+    const auto shown =
+        file == juce::File() ? file : juce::File (RyxOscFiles::withoutHdVariant (file.getFullPathName()));
+    treeViews[slot]->selectFile (shown);
+    columnViews[slot]->selectFile (shown, true);
+}
+
+void OscsTablesBrowserComponent::oscFileChanged (int slot, const juce::String& path)
+{
+    if (!juce::isPositiveAndBelow (slot, numSlots))
+        return;
+    {
+        const juce::ScopedLock sl (pendingLock);
+        pendingFiles[(size_t) slot] = path;
+        pendingSet[(size_t) slot] = true;
+    }
+    pendingCall->run();
+}
+
+void OscsTablesBrowserComponent::applyPendingFiles()
+{
+    for (int slot = 0; slot < numSlots; ++slot)
+    {
+        juce::String path;
+        {
+            const juce::ScopedLock sl (pendingLock);
+            if (!pendingSet[(size_t) slot])
+                continue;
+            pendingSet[(size_t) slot] = false;
+            path = pendingFiles[(size_t) slot];
+        }
+        selectFile (slot, juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File());
+    }
+}
+
+void OscsTablesBrowserComponent::addFolderRequested (RyxOscTreeBrowser* treeView)
+{
+    const int i = treeViews.indexOf (treeView);
+    if (i >= 0 && editor != nullptr)
+        editor->chooseAdditionalFolder (i >= numSlotsOfAKind);
+}
+
+void OscsTablesBrowserComponent::removeFolderRequested (RyxOscTreeBrowser* treeView, int row)
+{
+    const int i = treeViews.indexOf (treeView);
+    if (i < 0 || editor == nullptr)
+        return;
+    const bool sampler = i >= numSlotsOfAKind;
+    auto folders = editor->getAdditionalFolders (sampler);
+    if (juce::isPositiveAndBelow (row, folders.size()))
+        folders.remove (row);
+    editor->setAdditionalFolders (folders, sampler);
+}
+
+void OscsTablesBrowserComponent::announce (int slot, const juce::File& file)
+{
+    listeners.call ([&] (Listener& l) { l.oscFileSelected (slot, file); });
 }

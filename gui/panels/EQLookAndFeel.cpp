@@ -27,7 +27,11 @@ EQLookAndFeel::EQLookAndFeel()
 
 EQLookAndFeel::~EQLookAndFeel() = default;
 
-juce::Font EQLookAndFeel::getNumberFont (juce::Component&)
+juce::Font EQLookAndFeel::getLabelFont (juce::Label& label)
 {
-    return numberFont.withHeight (juce::jlimit (0.1f, 10000.0f, numberFont.getHeight() * numberFontScale));
+    for (auto* c = label.getParentComponent(); c != nullptr; c = c->getParentComponent())
+        if (auto* slider = dynamic_cast<juce::Slider*> (c))
+            return getNumberFont (*slider);
+    const float height = numberFontScale * juce::jmin (numberFont.getHeight(), (float) label.getHeight());
+    return numberFont.withHeight (juce::jlimit (0.1f, 10000.0f, height));
 }

@@ -4,7 +4,7 @@
 
 LCDTabbedButtonBar::LCDTabbedButtonBar (Orientation orientation,
                                         const juce::Array<PluginParameter*>& parameters)
-    : juce::TabbedButtonBar (orientation), tabParameters (parameters)
+    : juce::TabbedButtonBar (orientation), onOffParameters (parameters)
 {
 }
 
@@ -13,5 +13,5 @@ LCDTabbedButtonBar::~LCDTabbedButtonBar() = default;
 juce::TabBarButton* LCDTabbedButtonBar::createTabButton (const juce::String& name, int index)
 {
     // Page tabs never reorder anything.
-    return new RyxLcdTabBarButton (name, *this, tabParameters[index], false);
+    return new RyxLcdTabBarButton (name, *this, onOffParameters[index], false);
 }

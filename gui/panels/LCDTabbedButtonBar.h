@@ -4,16 +4,16 @@
 
 class PluginParameter;
 
-/** The display's page tabs; tab i carries an on/off switch for tabParameters[i] when it is set. */
+/** The display's page tabs; tab i carries an on/off switch for onOffParameters[i] when it is set. */
 class LCDTabbedButtonBar : public juce::TabbedButtonBar
 {
 public:
-    LCDTabbedButtonBar (Orientation orientation, const juce::Array<PluginParameter*>& tabParameters);
+    LCDTabbedButtonBar (Orientation orientation, const juce::Array<PluginParameter*>& onOffParameters);
     ~LCDTabbedButtonBar() override;
 
     juce::TabBarButton* createTabButton (const juce::String& name, int index) override;
 
-    juce::Array<PluginParameter*> tabParameters;
+    juce::Array<PluginParameter*> onOffParameters;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCDTabbedButtonBar)

@@ -5,22 +5,32 @@
 class PluginParameter;
 
 /** The display's insert tabs "FX1".."FX5": each shows one insert panel and carries the on/off
-    switch of its slot; the tabs can be dragged to reorder the chain. Message thread. */
+    switch of its slot. A dragged tab swaps places with a neighbour once it passes that
+    neighbour's centre (updateDraggedTab, from the display's timer) and snaps into its slot when
+    released (finishTabDrag); the pages move with their tabs. Message thread. */
 class RyxFxTabbedComponent : public juce::TabbedComponent
 {
 public:
     RyxFxTabbedComponent (juce::TabbedButtonBar::Orientation orientation,
-                          const juce::Array<PluginParameter*>& tabParameters);
+                          const juce::Array<PluginParameter*>& tabOnOffParameters, bool draggableTabs);
     ~RyxFxTabbedComponent() override;
 
     void resized() override;
     void currentTabChanged (int newCurrentTabIndex, const juce::String& newCurrentTabName) override;
     juce::TabBarButton* createTabButton (const juce::String& tabName, int tabIndex) override;
 
-    juce::Array<PluginParameter*> tabParameters;
-    juce::Array<juce::Rectangle<int>> tabBounds;
-    bool draggableTabs = true;
+    /** One step of reordering while a tab is dragged. */
+    void updateDraggedTab();
+    /** Settles the order and the buttons' places when the drag ends. */
+    void finishTabDrag();
+
+    juce::Array<PluginParameter*> tabOnOffParameters;
+    /** Each tab's home rectangle in the bar. */
+    juce::Array<juce::Rectangle<int>> savedButtonBounds;
+    const bool draggableTabs;
 
 private:
+    juce::Rectangle<int> savedBounds (int index) const;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxFxTabbedComponent)
 };

@@ -15,10 +15,12 @@ class RyxAudioProcessor;
 class RyxEditor;
 class RyxFxProcessor;
 
-/** The editor's central display: six page tabs on top (arpeggiator, chord memory, equaliser,
-    oscillator mixer, modulation matrices, settings) and the effect chain below, five insert tabs
-    in processing order and two send tabs. Choosing a page tab shows that page instead of the
-    effects; choosing an effect tab deselects the page tabs. Message thread. */
+/** The editor's central display, "lcd": six page tabs on top (arpeggiator, chord memory,
+    equaliser, oscillator mixer, modulation matrices, settings) and the effect chain below, five
+    insert tabs in processing order, which reorder the chain when dragged, and two send buttons.
+    Tab i always shows the insert processed at position i: the tabs follow every change of the
+    chain's order, also one made by a state load. Sends a change message whenever the user picks a
+    tab. Message thread. */
 class RyxLcdComponent : public juce::Component,
                         public juce::DragAndDropContainer,
                         public juce::DragAndDropTarget,
@@ -32,50 +34,76 @@ class RyxLcdComponent : public juce::Component,
 public:
     static constexpr int numPages = 6;
     static constexpr int sendTabsRadioGroup = 777;
-    /** The skin keys "lcdTabsTextOnColour" and "lcdTabsTextOffColour"'s colour ids. */
-    static constexpr int tabsTextOnColourId = 143139377, tabsTextOffColourId = 143139378;
+    static constexpr int dragTimerMs = 40;
+    /** Top tab indices. */
+    enum Page
+    {
+        arpPage,
+        cmdPage,
+        eqPage,
+        oscMixPage,
+        modPage,
+        settingsPage
+    };
 
     RyxLcdComponent (RyxAudioProcessor& processor, RyxEditor* editor);
     ~RyxLcdComponent() override;
 
-    void mouseEnter (const juce::MouseEvent&) override {}
-    void mouseExit (const juce::MouseEvent&) override {}
-    void resized() override {}
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void resized() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    bool isInterestedInDragSource (const SourceDetails&) override { return false; }
+    bool isInterestedInDragSource (const SourceDetails& source) override;
     void itemDropped (const SourceDetails&) override {}
-    void dragOperationStarted (const DragAndDropTarget::SourceDetails&) override {}
-    void dragOperationEnded (const DragAndDropTarget::SourceDetails&) override {}
-    void timerCallback() override {}
+    void dragOperationStarted (const DragAndDropTarget::SourceDetails&) override;
+    void dragOperationEnded (const DragAndDropTarget::SourceDetails&) override;
+    void timerCallback() override;
     void fxTypeAboutToChange (FxModule*) override {}
-    void fxTypeChanged (FxModule* slot, int) override;
-    void componentVisibilityChanged (juce::Component&) override {}
+    void fxTypeChanged (FxModule* slot, int newType) override;
+    void componentVisibilityChanged (juce::Component& page) override;
 
     /** A send switch named name on parameter, kept in offOnButtons and shown. */
     void addOffOnButton (const juce::String& name, PluginParameter* parameter);
+    /** Hides every effect panel and shows this one in front. */
+    void showPanel (juce::Component* panel);
+
+    /** The texts of an insert tab and a send button, hovered or not. */
+    juce::String insertTabText (int tab, bool hovered) const;
+    juce::String sendButtonText (int send, bool hovered) const;
+    /** The panel under insert tab i, or null. */
+    RyxFxModuleComponent* insertTabPanel (int tab) const;
 
     RyxAudioProcessor& processor;
     juce::UndoManager* const undoManager;
     RyxEditor* const editor;
     RyxFxProcessor* const fxProcessor;
     juce::OwnedArray<ParamButton> offOnButtons;
-    juce::OwnedArray<RyxFxModuleComponent> insertFxPanels;
+    juce::OwnedArray<RyxFxModuleComponent> insertPanels;
     std::unique_ptr<RyxFxTabbedComponent> fxTabs;
-    juce::OwnedArray<RyxFxModuleComponent> sendFxPanels;
-    juce::OwnedArray<juce::TextButton> sendTabButtons;
-    std::unique_ptr<LCDTabbedButtonBar> tabBar;
+    juce::OwnedArray<RyxFxModuleComponent> sendPanels;
+    juce::OwnedArray<juce::TextButton> sendButtons;
+    std::unique_ptr<LCDTabbedButtonBar> topTabBar;
     juce::Array<juce::Component*> pages;
-    ComponentsVerticalStack* arpCmdPage = nullptr;
-    int dragSourceIndex = 0;
-    bool effectsShown = false;
+    ComponentsVerticalStack* arpCmdStack = nullptr;
+    int dragStartIndex = 0;
+    bool insertTabChosen = false;
+    /** Set while the display itself switches pages: the pages it hides then did not close
+        themselves. */
+    bool switchingPages = false;
 
 private:
-    void buildTabBar();
-    void buildEffectPages();
-    void showPage (int index);
-    void showEffects();
-    void showSend (int index);
+    void buildTopTabBar();
+    void buildInsertPanels();
+    void buildSendPanels();
+    void buildInsertTabs();
+    /** Moves the tabs so that tab i holds the insert processed at position i. */
+    void followInsertOrder();
+    void refreshInsertTab (int tab);
+    void refreshSend (int send);
+    void tabChosen (juce::ChangeBroadcaster* source);
+    int slotNumberOfTab (int tab) const;
+    juce::Component* tabButtonAt (const juce::MouseEvent& e, int& insertTab, int& send) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxLcdComponent)
 };

@@ -1,29 +1,32 @@
 #include "gui/panels/RyxLcdTabBarButton.h"
 
 #include "gui/widgets/ParamButton.h"
-#include "gui/widgets/RyxLookAndFeel.h"
+#include "gui/widgets/RyxLookNames.h"
 #include "gui/widgets/StripImageToggle.h"
 
-#include <cstring>
-
-namespace
-{
-constexpr int switchSize = 10;
-// The skin keys "lcdTabsTextOnColour" and "lcdTabsTextOffColour"'s colour ids.
-constexpr int textOnColourId = 0x08882231, textOffColourId = 0x08882232;
-constexpr const char* insertPrefix = "INSERT ";
-constexpr float fallbackFontHeight = 10.0f, narrowestTextScale = 0.6f;
-} // namespace
-
 RyxLcdTabBarButton::RyxLcdTabBarButton (const juce::String& name, juce::TabbedButtonBar& owner,
-                                        PluginParameter* p, bool canDrag)
-    : juce::TabBarButton (name, owner), parameter (p), draggable (canDrag)
+                                        PluginParameter* onOff, bool canDrag)
+    : juce::TabBarButton (name, owner), draggable (canDrag)
 {
-    if (parameter == nullptr)
-        return;
-    offOnSwitch = new ParamButton ({}, new StripImageToggle(), parameter, nullptr, false);
-    offOnSwitch->setSize (switchSize, switchSize);
-    setExtraComponent (offOnSwitch, juce::TabBarButton::beforeText);
+    // Unnamed: the tab places it, not the skin.
+    textButton.setButtonText (name);
+    textButton.setTooltip ({});
+    setTriggeredOnMouseDown (true);
+    textButton.getProperties().set (RyxLookNames::textOnColourId, juce::String (textOnColourId));
+    textButton.getProperties().set (RyxLookNames::textOffColourId, juce::String (textOffColourId));
+    textButton.setInterceptsMouseClicks (false, false);
+    // The tab draws its own shape; the text button only its text.
+    textButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    textButton.setColour (juce::TextButton::buttonOnColourId, juce::Colours::transparentBlack);
+    addAndMakeVisible (textButton);
+
+    if (onOff != nullptr)
+    {
+        const bool atBottom = owner.getOrientation() == juce::TabbedButtonBar::TabsAtBottom;
+        onOffButton = std::make_unique<ParamButton> (atBottom ? "lcdOnOffBottom" : "lcdOnOffTop",
+                                                     new StripImageToggle(), onOff, nullptr, false);
+        addAndMakeVisible (*onOffButton);
+    }
 }
 
 RyxLcdTabBarButton::~RyxLcdTabBarButton() = default;
@@ -35,17 +38,64 @@ int RyxLcdTabBarButton::getBestTabLength (int)
     return juce::jmax (1, length / juce::jmax (1, bar.getNumTabs()));
 }
 
-void RyxLcdTabBarButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isMouseDown)
+void RyxLcdTabBarButton::resized()
 {
-    juce::TabBarButton::paintButton (g, isMouseOver, isMouseDown);
-    auto& look = getLookAndFeel();
-    const auto* ryxLook = dynamic_cast<RyxLookAndFeel*> (&look);
-    g.setFont (ryxLook != nullptr ? ryxLook->sendsFxsTextFont : juce::Font (fallbackFontHeight));
-    g.setColour (look.findColour (isFrontTab() || isMouseOver ? textOnColourId : textOffColourId));
-    // The insert row names its effects without the prefix that the tab's name carries.
-    const auto area = getTextArea().reduced (2, 0);
-    auto text = getButtonText();
-    if (text.startsWith (insertPrefix))
-        text = text.substring ((int) std::strlen (insertPrefix));
-    g.drawFittedText (text, area, juce::Justification::centred, 1, narrowestTextScale);
+    const int w = getWidth(), h = getHeight();
+    juce::Rectangle<int> text{0, 0, w, h}, onOff{0, 0, w, h};
+    switch (getTabbedButtonBar().getOrientation())
+    {
+        case juce::TabbedButtonBar::TabsAtTop:
+            text = {0, h - h / 2, w, h / 2};
+            onOff = {0, 0, w, h - h / 2};
+            break;
+        case juce::TabbedButtonBar::TabsAtBottom:
+            text = {0, 0, w, h / 2};
+            onOff = {0, h / 2, w, h - h / 2};
+            break;
+        case juce::TabbedButtonBar::TabsAtLeft:
+            text = {w - w / 2, 0, w / 2, h};
+            onOff = {0, 0, w - w / 2, h};
+            break;
+        case juce::TabbedButtonBar::TabsAtRight:
+            text = {0, 0, w / 2, h};
+            onOff = {w / 2, 0, w - w / 2, h};
+            break;
+    }
+    textButton.setBounds (text);
+    if (onOffButton != nullptr)
+        onOffButton->setBounds (onOff);
+}
+
+void RyxLcdTabBarButton::buttonStateChanged()
+{
+    juce::TabBarButton::buttonStateChanged();
+    textButton.setToggleState (getToggleState(), juce::dontSendNotification);
+}
+
+void RyxLcdTabBarButton::mouseDown (const juce::MouseEvent& e)
+{
+    juce::TabBarButton::mouseDown (e);
+    if (!draggable)
+        return;
+    dragStarted = false;
+    dragger.startDraggingComponent (this, e);
+    // No part of the tab may leave its bar.
+    constrainer.setMinimumOnscreenAmounts (getHeight(), getWidth(), getHeight(), getWidth());
+}
+
+void RyxLcdTabBarButton::mouseDrag (const juce::MouseEvent& e)
+{
+    juce::TabBarButton::mouseDrag (e);
+    if (!draggable)
+        return;
+    dragger.dragComponent (this, e, &constrainer);
+    if (dragStarted || !e.mouseWasDraggedSinceMouseDown())
+        return;
+    toFront (false);
+    dragStarted = true;
+    auto* container = juce::DragAndDropContainer::findParentDragContainerFor (this);
+    if (container == nullptr)
+        return;
+    juce::Image none (juce::Image::ARGB, 1, 1, true);
+    container->startDragging (getName(), this, juce::ScaledImage (none), false);
 }

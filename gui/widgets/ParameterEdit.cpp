@@ -1,6 +1,6 @@
 #include "gui/widgets/ParameterEdit.h"
 
-#include "gui/widgets/ModifyParamAction.h"
+#include "core/ModifyParamAction.h"
 
 #include <cmath>
 

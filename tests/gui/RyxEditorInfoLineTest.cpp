@@ -63,13 +63,13 @@ TEST_F (RyxEditorInfoLineTest, APressWhileTheAboutBoxShowsClosesItAndStillWorks)
     editor->timerCallback();
     editor->buttonClicked (&editor->aboutButtonLeft);
     ASSERT_TRUE (editor->aboutComp.isVisible());
-    editor->lcd->tabBar->setCurrentTabIndex (2, true);
+    editor->lcd->topTabBar->setCurrentTabIndex (2, true);
 
     auto* knob = find (*editor, "eqKnob1");
     editor->mouseDown (eventOn (*knob, juce::ModifierKeys::rightButtonModifier));
     EXPECT_FALSE (editor->aboutComp.isVisible());
-    EXPECT_EQ (editor->lcd->tabBar->getCurrentTabIndex(), -1);
-    EXPECT_TRUE (editor->lcd->effectsShown);
+    EXPECT_EQ (editor->lcd->topTabBar->getCurrentTabIndex(), -1);
+    EXPECT_EQ (editor->lcd->fxTabs->getCurrentTabIndex(), 0);
     EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
     editor->removeFromDesktop();
 }

@@ -109,3 +109,66 @@ TEST_F (RyxEditorOscillatorsTest, ASampleInsideTheUserFolderInAnyCaseLoadsWhereI
     editor->importSamplerFile (1, fileIn (roots.userRoot(), "readme.txt", "text"));
     EXPECT_FALSE (editor->samplerCopyPopup.isVisible()) << "not audio: no import";
 }
+
+TEST_F (RyxEditorOscillatorsTest, TheOscillatorMenusAsData)
+{
+    // clang-format off
+    const struct { int index; bool sampler; const char* items; bool fmFilter; } cases[] = {
+        {0, false, "Copy to 1 (off)|Copy to 2|Copy to 3|Reset|Import Sample", true},
+        {1, false, "Copy to 1|Copy to 2 (off)|Copy to 3|Reset|Import Sample", true},
+        {2, false, "Copy to 1|Copy to 2|Copy to 3 (off)|Reset|Import Sample", false},
+        {1, true,  "Copy to 4|Copy to 5 (off)|Copy to 6|Remove sample|Import Sample", false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        const auto menu = editor->buildOscillatorMenu (c.index, c.sampler);
+        juce::StringArray items;
+        bool fmFilter = false;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        {
+            const auto& item = it.getItem();
+            if (item.subMenu != nullptr)
+                fmFilter = item.text == "FM Filter";
+            else
+                items.add (item.text + (item.isEnabled ? "" : " (off)"));
+        }
+        EXPECT_EQ (items.joinIntoString ("|"), c.items) << c.index << c.sampler;
+        EXPECT_EQ (fmFilter, c.fmFilter) << c.index << c.sampler;
+    }
+}
+
+TEST_F (RyxEditorOscillatorsTest, TheFmFilterIsSetInOneGestureAndOnlyForTheFirstTwoOscillators)
+{
+    struct Gestures : juce::AudioProcessorParameter::Listener
+    {
+        void parameterValueChanged (int, float) override { ++changes; }
+        void parameterGestureChanged (int, bool starting) override { log += starting ? "(" : ")"; }
+        int changes = 0;
+        juce::String log;
+    } gestures;
+    auto* filter = processor->oscParameters[1].fmFilter;
+    auto& hostSide = static_cast<juce::AudioProcessorParameter&> (*filter);
+    hostSide.addListener (&gestures);
+    editor->oscillatorMenuResult (1003, 1, false);
+    EXPECT_EQ (filter->getIntValue(), 2);
+    EXPECT_EQ (gestures.log, "()");
+    EXPECT_EQ (gestures.changes, 1);
+    hostSide.removeListener (&gestures);
+
+    const auto ticked = [&] {
+        const auto menu = editor->buildOscillatorMenu (1, false);
+        for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+            if (it.getItem().isTicked)
+                return it.getItem().text;
+        return juce::String();
+    };
+    EXPECT_EQ (ticked(), "2.5k");
+
+    auto* third = processor->oscParameters[2].fmFilter;
+    const auto before = third->getValue();
+    editor->oscillatorMenuResult (1002, 2, false);
+    editor->oscillatorMenuResult (1002, 0, true);
+    editor->oscillatorMenuResult (1, -1, false); // a menu button with no tab on
+    EXPECT_EQ (third->getValue(), before);
+}

@@ -162,8 +162,10 @@ TEST_F (RyxEditorPagesTest, TheDefaultSkinPlacesEveryComponentInsideItsParentAtE
         {
             auto* parent = c->getParentComponent();
             // Tabs are placed by their bars, the about box and the update notice by their owners,
-            // the device frames by their stack.
-            if (dynamic_cast<juce::TabbedButtonBar*> (parent) != nullptr || c == &e.aboutComp ||
+            // the device frames by their stack, the browser's folder combos and "(empty)" labels by
+            // the browser.
+            if (c->getName() == "oscDirComboBox" || c->getName() == "isEmptyLabel" ||
+                dynamic_cast<juce::TabbedButtonBar*> (parent) != nullptr || c == &e.aboutComp ||
                 parent == &e.aboutComp || parent == &e.updatesNotificationComponent ||
                 c == &e.updatesNotificationComponent || parent == &e.arpCmdCombo ||
                 c->getName().startsWith ("juce_"))

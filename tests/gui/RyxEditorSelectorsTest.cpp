@@ -54,7 +54,7 @@ TEST_F (RyxEditorSelectorsTest, ASelectorShowsItsPageAndTheBrowserFollowsWithout
 {
     auto& e = *editor;
     e.oscButtons[1]->triggerClick();
-    runMessageLoopUntil ([&] { return e.tablesBrowser->selectedSlot == 1; });
+    runMessageLoopUntil ([&] { return e.tablesBrowser->getSelectedSlot() == 1; });
     runMessageLoopFor (50); // the browser's answer
 
     EXPECT_EQ (shown (e.wavetableOscPanels), juce::Array<int>{1});
@@ -65,7 +65,7 @@ TEST_F (RyxEditorSelectorsTest, ASelectorShowsItsPageAndTheBrowserFollowsWithout
     EXPECT_FALSE (e.oscButtons[0]->getToggleState());
 
     e.samplerOscButtons[1]->triggerClick();
-    runMessageLoopUntil ([&] { return e.tablesBrowser->selectedSlot == 4; });
+    runMessageLoopUntil ([&] { return e.tablesBrowser->getSelectedSlot() == 4; });
     runMessageLoopFor (50);
     EXPECT_EQ (shown (e.samplerOscPanels), juce::Array<int>{1});
     EXPECT_EQ (shown (e.wavetableOscPanels), juce::Array<int>{1}) << "the other family keeps its page";

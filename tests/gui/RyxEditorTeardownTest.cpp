@@ -35,7 +35,7 @@ TEST_F (RyxEditorTeardownTest, OpeningAndClosingTwentyTimesLeavesNoListenerBehin
         {
             const auto open = ListenerCounts::of (*processor);
             EXPECT_EQ (open.skin, before.skin + 2);
-            EXPECT_EQ (open.settings, before.settings + 2);
+            EXPECT_EQ (open.settings, before.settings + 3); // the tables browser's column folders too
             EXPECT_EQ (open.macros, before.macros + 3); // the preset browser's macro strip too
             EXPECT_EQ (open.pitchWheel, before.pitchWheel + 1);
         }

@@ -21,14 +21,43 @@ struct CountingListener : juce::ChangeListener
 };
 } // namespace
 
+namespace
+{
+juce::StringArray insertTexts (RyxLcdComponent& lcd)
+{
+    juce::StringArray texts;
+    auto& bar = lcd.fxTabs->getTabbedButtonBar();
+    for (int i = 0; i < bar.getNumTabs(); ++i)
+        texts.add (dynamic_cast<RyxLcdTabBarButton&> (*bar.getTabButton (i)).textButton.getButtonText());
+    return texts;
+}
+
+juce::MouseEvent mouseEventOn (juce::Component& c)
+{
+    return {juce::Desktop::getInstance().getMainMouseSource(),
+            {},
+            {},
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            0.0f,
+            &c,
+            &c,
+            juce::Time::getCurrentTime(),
+            {},
+            juce::Time::getCurrentTime(),
+            1,
+            false};
+}
+} // namespace
+
 TEST_F (RyxLcdComponentTest, TheDisplayIsBuiltWithItsTabsPagesAndEffects)
 {
-    // A reordered chain: the first tab holds the insert processed first.
-    processor->fx->setInsertOrder ({3, 0, 1, 2, 4});
     auto editor = makeEditor();
     auto& lcd = *editor->lcd;
 
-    auto& bar = *lcd.tabBar;
+    auto& bar = *lcd.topTabBar;
     const juce::StringArray names{"ARP", "CMD", "EQ", "OSC Mix", "MOD", "SETTINGS"};
     const juce::Array<PluginParameter*> switches{
         processor->arpOnOff, processor->cmdActive, processor->eqActive, nullptr, nullptr, nullptr};
@@ -38,70 +67,157 @@ TEST_F (RyxLcdComponentTest, TheDisplayIsBuiltWithItsTabsPagesAndEffects)
         EXPECT_EQ (bar.getTabNames()[i], names[i]);
         auto* button = dynamic_cast<RyxLcdTabBarButton*> (bar.getTabButton (i));
         ASSERT_NE (button, nullptr);
-        EXPECT_EQ (button->parameter, switches[i]) << names[i];
-        EXPECT_EQ (button->offOnSwitch != nullptr, switches[i] != nullptr) << names[i];
+        EXPECT_EQ (button->onOffButton != nullptr, switches[i] != nullptr) << names[i];
+        if (button->onOffButton != nullptr)
+        {
+            EXPECT_EQ (button->onOffButton->parameter, switches[i]);
+            EXPECT_EQ (button->onOffButton->getName(), "lcdOnOffTop");
+        }
         EXPECT_FALSE (button->draggable);
+        // Text in the lower half; the upper half belongs to the switch, also where there is none.
+        button->setSize (60, 20);
+        EXPECT_EQ (button->textButton.getBounds(), juce::Rectangle<int> (0, 10, 60, 10));
     }
     const juce::Array<juce::Component*> pages{&editor->arpCmdCombo,    &editor->arpCmdCombo,
                                               editor->eqEditor.get(),  editor->oscMixer.get(),
                                               editor->modEditor.get(), editor->settingsComponent.get()};
     EXPECT_EQ (lcd.pages, pages);
 
-    // After construction: no page tab, the insert of position 0 shown, both send tabs off.
+    // After construction: no page tab, the first insert shown, both send buttons off.
     EXPECT_EQ (bar.getCurrentTabIndex(), -1);
-    EXPECT_TRUE (lcd.effectsShown);
     EXPECT_EQ (lcd.fxTabs->getCurrentTabIndex(), 0);
-    EXPECT_EQ (lcd.insertFxPanels[0]->slot, processor->fx->inserts[3]);
-    EXPECT_TRUE (lcd.insertFxPanels[0]->isVisible());
-    EXPECT_EQ (lcd.fxTabs->getTabbedButtonBar().getNumTabs(), 5);
-    EXPECT_EQ (lcd.fxTabs->tabParameters[0], processor->fx->inserts[3]->parameters.active);
-    EXPECT_EQ (lcd.fxTabs->getTabbedButtonBar().getTabButton (1)->getName(), "FX2Button");
-    const auto firstEffect = getFxTypeName (processor->fx->inserts[3]->getFxType()).toUpperCase();
-    EXPECT_EQ (lcd.fxTabs->getTabbedButtonBar().getTabNames()[0],
-               firstEffect.isEmpty() ? juce::String ("NONE") : "INSERT " + firstEffect);
-    EXPECT_EQ (lcd.fxTabs->getName(), "insertsFxsTabbedComponent");
+    EXPECT_TRUE (lcd.insertPanels[0]->isVisible());
+    auto& inserts = lcd.fxTabs->getTabbedButtonBar();
+    ASSERT_EQ (inserts.getNumTabs(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        auto& tab = dynamic_cast<RyxLcdTabBarButton&> (*inserts.getTabButton (i));
+        EXPECT_EQ (tab.getName(), "FX" + juce::String (i + 1) + "Button");
+        EXPECT_TRUE (tab.draggable);
+        ASSERT_NE (tab.onOffButton, nullptr);
+        EXPECT_EQ (tab.onOffButton->getName(), "lcdOnOffBottom");
+        EXPECT_EQ (tab.onOffButton->parameter, processor->fx->inserts[i]->parameters.active);
+        EXPECT_EQ (tab.textButton.getProperties()[RyxLookNames::textOnColourId].toString(), "143139377");
+    }
+    EXPECT_EQ (insertTexts (lcd),
+               juce::StringArray ({"1 CHORUS", "2 PHASER", "3 HALL", "4 DELAY", "INSERT 5"}));
     EXPECT_EQ (lcd.getIndexOfChildComponent (lcd.fxTabs.get()), 0);
-    EXPECT_EQ (lcd.getIndexOfChildComponent (lcd.tabBar.get()), lcd.getNumChildComponents() - 1);
+    EXPECT_EQ (lcd.getIndexOfChildComponent (lcd.topTabBar.get()), lcd.getNumChildComponents() - 1);
 
-    ASSERT_EQ (lcd.sendTabButtons.size(), 2);
+    // Hovering a tab shows its slot; leaving it brings the effect back.
+    auto& second = dynamic_cast<RyxLcdTabBarButton&> (*inserts.getTabButton (1));
+    lcd.mouseEnter (mouseEventOn (second));
+    EXPECT_EQ (second.textButton.getButtonText(), "INSERT 2");
+    lcd.mouseExit (mouseEventOn (second));
+    EXPECT_EQ (second.textButton.getButtonText(), "2 PHASER");
+
+    ASSERT_EQ (lcd.sendButtons.size(), 2);
     for (int s = 0; s < 2; ++s)
     {
-        auto& tab = *lcd.sendTabButtons[s];
-        EXPECT_FALSE (tab.getToggleState());
-        EXPECT_EQ (tab.getRadioGroupId(), 777);
-        EXPECT_EQ ((int) tab.getProperties()[RyxLookNames::textOnColourId], 143139377);
-        EXPECT_EQ ((int) tab.getProperties()[RyxLookNames::textOffColourId], 143139378);
-        EXPECT_EQ (tab.getProperties()[RyxLookNames::style].toString(), s == 0 ? "tabLeft" : "tabRight");
-        EXPECT_FALSE (lcd.sendFxPanels[s]->isVisible());
+        auto& button = *lcd.sendButtons[s];
+        EXPECT_FALSE (button.getToggleState());
+        EXPECT_EQ (button.getRadioGroupId(), 777);
+        EXPECT_EQ ((int) button.getProperties()[RyxLookNames::textOnColourId], 143139377);
+        EXPECT_EQ ((int) button.getProperties()[RyxLookNames::textOffColourId], 143139378);
+        EXPECT_EQ (button.getProperties()[RyxLookNames::style].toString(), s == 0 ? "tabLeft" : "tabRight");
+        EXPECT_FALSE (lcd.sendPanels[s]->isVisible());
+        // An empty send reads its number, on its button and on every insert's label.
+        EXPECT_EQ (button.getButtonText(), "SEND " + juce::String (s + 1));
+        for (auto* panel : lcd.insertPanels)
+            EXPECT_EQ (panel->sendKnobLabels[s]->getText(), "SEND " + juce::String (s + 1));
     }
-    EXPECT_EQ (lcd.sendFxPanels[0]->sendKnobLabels.size(), 1);
-    EXPECT_EQ (lcd.sendFxPanels[0]->sendKnobLabels[0]->getText(), "DRY");
-    ASSERT_EQ (lcd.sendFxPanels[1]->sendKnobLabels.size(), 2);
-    EXPECT_EQ (lcd.sendFxPanels[1]->sendKnobLabels[0]->getText(), "DRY");
-    EXPECT_EQ (lcd.sendFxPanels[1]->sendKnobLabels[1]->getText(), "SEND 1");
-    EXPECT_EQ (lcd.insertFxPanels[0]->sendKnobs.size(), 2);
+    EXPECT_EQ (lcd.sendPanels[0]->sendKnobLabels.size(), 1);
+    EXPECT_EQ (lcd.sendPanels[0]->sendKnobLabels[0]->getText(), "DRY");
+    ASSERT_EQ (lcd.sendPanels[1]->sendKnobLabels.size(), 2);
+    EXPECT_EQ (lcd.sendPanels[1]->sendKnobLabels[1]->getText(), "SEND 1");
 
-    // Page tabs: ARP and CMD share the stack and switch its item.
-    bar.setCurrentTabIndex (0, true);
-    runMessageLoopUntil ([&] { return editor->arpSlot->isVisible(); });
-    EXPECT_TRUE (editor->arpSlot->isVisible());
-    EXPECT_FALSE (lcd.fxTabs->isVisible());
-    bar.setCurrentTabIndex (1, true);
+    processor->fx->sends[0]->setFxType (FxTypes::hall);
+    EXPECT_EQ (lcd.sendButtons[0]->getButtonText(), "HALL");
+    for (auto* panel : lcd.insertPanels)
+        EXPECT_EQ (panel->sendKnobLabels[0]->getText(), "HALL");
+}
+
+TEST_F (RyxLcdComponentTest, TabsFollowTheInsertOrderWhenBuiltDraggedAndLoaded)
+{
+    processor->fx->setInsertOrder ({2, 0, 1, 3, 4});
+    auto editor = makeEditor();
+    auto& lcd = *editor->lcd;
+    auto& fx = *processor->fx;
+    EXPECT_EQ (lcd.insertTabPanel (0)->module, fx.inserts[2]);
+    EXPECT_EQ (lcd.insertTabPanel (0)->indexLabel.getText(), "3");
+    EXPECT_EQ (insertTexts (lcd),
+               juce::StringArray ({"3 HALL", "1 CHORUS", "2 PHASER", "4 DELAY", "INSERT 5"}));
+
+    // A drag that took tab 0 behind tab 2: the chain moves the insert to position 2.
+    lcd.fxTabs->setCurrentTabIndex (0);
+    const juce::DragAndDropTarget::SourceDetails drag ({}, nullptr, {});
+    lcd.dragOperationStarted (drag);
+    EXPECT_TRUE (lcd.isTimerRunning());
+    lcd.fxTabs->moveTab (0, 2);
+    lcd.dragOperationEnded (drag);
+    EXPECT_FALSE (lcd.isTimerRunning());
+    EXPECT_EQ (fx.insertOrder, juce::Array<int> ({0, 1, 2, 3, 4}));
+    EXPECT_EQ (insertTexts (lcd),
+               juce::StringArray ({"1 CHORUS", "2 PHASER", "3 HALL", "4 DELAY", "INSERT 5"}));
+
+    // A state load reorders the chain: every tab moves to its slot's new place, switch included.
+    fx.setInsertOrder ({4, 3, 2, 1, 0});
+    fx.sendChangeMessage();
+    runMessageLoopUntil ([&] { return lcd.insertTabPanel (0)->module == fx.inserts[4]; });
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (lcd.insertTabPanel (i)->module, fx.inserts[4 - i]) << i;
+        auto& tab = dynamic_cast<RyxLcdTabBarButton&> (*lcd.fxTabs->getTabbedButtonBar().getTabButton (i));
+        EXPECT_EQ (tab.onOffButton->parameter, fx.inserts[4 - i]->parameters.active) << i;
+        EXPECT_EQ (lcd.insertTabPanel (i)->indexLabel.getText(), juce::String (5 - i));
+    }
+    EXPECT_EQ (insertTexts (lcd),
+               juce::StringArray ({"INSERT 5", "4 DELAY", "3 HALL", "2 PHASER", "1 CHORUS"}));
+}
+
+TEST_F (RyxLcdComponentTest, TopTabsOpenTheirPagesAndAClosingPageHandsBackTheFirstInsert)
+{
+    auto editor = makeEditor();
+    auto& lcd = *editor->lcd;
+    auto& bar = *lcd.topTabBar;
+
+    bar.setCurrentTabIndex (RyxLcdComponent::cmdPage, true);
     runMessageLoopUntil ([&] { return editor->cmdSlot->isVisible(); });
     EXPECT_TRUE (editor->cmdSlot->isVisible());
-    EXPECT_FALSE (editor->arpSlot->isVisible());
-    EXPECT_TRUE (editor->arpCmdCombo.isVisible());
-    bar.setCurrentTabIndex (2, true);
-    runMessageLoopUntil ([&] { return editor->eqEditor->isVisible(); });
-    EXPECT_TRUE (editor->eqEditor->isVisible());
-    EXPECT_FALSE (editor->arpCmdCombo.isVisible());
+    EXPECT_EQ (lcd.fxTabs->getCurrentTabIndex(), -1);
+    bar.setCurrentTabIndex (RyxLcdComponent::arpPage, true);
+    runMessageLoopUntil ([&] { return editor->arpSlot->isVisible(); });
+    EXPECT_TRUE (editor->arpSlot->isVisible());
+    EXPECT_FALSE (editor->cmdSlot->isVisible());
 
-    // A send tab shows its page over the effects and deselects the page tabs.
-    lcd.sendTabButtons[1]->triggerClick();
-    runMessageLoopUntil ([&] { return lcd.sendFxPanels[1]->isVisible(); });
-    EXPECT_TRUE (lcd.sendFxPanels[1]->isVisible());
-    EXPECT_FALSE (editor->eqEditor->isVisible());
+    lcd.sendButtons[1]->triggerClick();
+    runMessageLoopUntil ([&] { return lcd.sendPanels[1]->isVisible(); });
     EXPECT_EQ (bar.getCurrentTabIndex(), -1);
+
+    bar.setCurrentTabIndex (RyxLcdComponent::oscMixPage, true);
+    runMessageLoopUntil ([&] { return editor->oscMixer->isVisible(); });
+    for (auto* panel : lcd.sendPanels)
+        EXPECT_FALSE (panel->isVisible());
+    for (auto* panel : lcd.insertPanels)
+        EXPECT_FALSE (panel->isVisible());
+
+    // Hiding the EQ keeps the display as it is; hiding the matrices brings back insert 1.
+    bar.setCurrentTabIndex (RyxLcdComponent::eqPage, true);
+    runMessageLoopUntil ([&] { return editor->eqEditor->isVisible(); });
+    editor->eqEditor->setVisible (false);
+    EXPECT_EQ (lcd.fxTabs->getCurrentTabIndex(), -1);
+    bar.setCurrentTabIndex (RyxLcdComponent::modPage, true);
+    runMessageLoopUntil ([&] { return editor->modEditor->isVisible(); });
+    editor->modEditor->setVisible (false);
+    EXPECT_EQ (lcd.fxTabs->getCurrentTabIndex(), 0);
+    EXPECT_TRUE (lcd.insertPanels[0]->isVisible());
+    EXPECT_EQ (bar.getCurrentTabIndex(), -1);
+
+    // With the about box up no tab stays selected.
+    editor->aboutComp.setVisible (true);
+    editor->settingsComponent->setVisible (true);
+    EXPECT_EQ (bar.getCurrentTabIndex(), -1);
+    EXPECT_EQ (lcd.fxTabs->getCurrentTabIndex(), -1);
 }
 
 TEST_F (RyxLcdComponentTest, NoChangeIsPendingAfterConstructionAndTheSendSwitchesUndo)
@@ -109,12 +225,12 @@ TEST_F (RyxLcdComponentTest, NoChangeIsPendingAfterConstructionAndTheSendSwitche
     auto editor = makeEditor();
     auto& lcd = *editor->lcd;
     CountingListener tabChanges, effectChanges;
-    lcd.tabBar->addChangeListener (&tabChanges);
+    lcd.topTabBar->addChangeListener (&tabChanges);
     lcd.fxTabs->getTabbedButtonBar().addChangeListener (&effectChanges);
     runMessageLoopFor (50);
     EXPECT_EQ (tabChanges.count, 0);
     EXPECT_EQ (effectChanges.count, 0);
-    lcd.tabBar->removeChangeListener (&tabChanges);
+    lcd.topTabBar->removeChangeListener (&tabChanges);
     lcd.fxTabs->getTabbedButtonBar().removeChangeListener (&effectChanges);
 
     auto* send1 = dynamic_cast<ParamButton*> (find (lcd, "send1OffOnLcdButton"));
@@ -139,7 +255,7 @@ TEST_F (RyxLcdComponentTest, TheEqualiserEditorStartsOnBandOneWithItsOwnLook)
     EXPECT_TRUE (eq.bandControls[0].isVisible());
     for (size_t i = 1; i < eq.bandControls.size(); ++i)
         EXPECT_FALSE (eq.bandControls[i].isVisible());
-    EXPECT_EQ (eq.graph.bandUnderMouse, -1);
+    EXPECT_EQ (eq.graph.hoveredBand, -1);
     EXPECT_EQ (eq.graph.selectedBand, 0);
     EXPECT_EQ (eq.graph.leftMargin, 18);
     EXPECT_EQ (eq.graph.topMargin, 21);

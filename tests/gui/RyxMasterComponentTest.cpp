@@ -37,7 +37,7 @@ TEST_F (RyxMasterComponentTest, TheBypassIsOnWhileTheEqualiserIsOffAndEditsAreUn
 TEST_F (RyxMasterComponentTest, EditOpensTheEqualiserPageOfTheDisplay)
 {
     auto editor = makeEditor();
-    auto& pages = *editor->lcd->tabBar;
+    auto& pages = *editor->lcd->topTabBar;
     ASSERT_EQ (pages.getName(), RyxMasterComponent::pageTabBarName);
 
     editor->masterComponent->buttonClicked (&editor->masterComponent->editButton);

@@ -7,29 +7,13 @@ namespace
 {
 /** The arpeggiator and chord pages of the built bundle's editor, edited with the mouse through
     the X server and heard through the host's render. */
-class ArpChordPagesHostTest : public EditorHostFixture
+class ArpChordPagesHostTest : public EditorHostFixtureWithContent
 {
 protected:
     static constexpr int arpTab = 0, chordTab = 1, numTabs = 6;
     // A page of the stack shown alone fills its lower background; the page's own layouts place
     // its children from there.
     static constexpr const char* singlePage = "ArpCmdComboBackgroundSmall";
-
-    /** The factory content too: the first sound's oscillators play its wavetables. */
-    void prepareHome() override
-    {
-        EditorHostFixture::prepareHome();
-        juce::ChildProcess content;
-        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-        ASSERT_TRUE (content.waitForProcessToFinish (120000));
-    }
-
-    void SetUp() override
-    {
-        EditorHostFixture::SetUp();
-        if (plugin != nullptr)
-            ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
-    }
 
     void setSwitch (const juce::String& name, bool on)
     {

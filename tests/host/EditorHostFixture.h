@@ -64,3 +64,24 @@ protected:
 
     std::unique_ptr<juce::DocumentWindow> window;
 };
+
+/** The same with the factory content installed, the plug-in ready: the first sound's oscillators
+    play its wavetables. */
+class EditorHostFixtureWithContent : public EditorHostFixture
+{
+protected:
+    void prepareHome() override
+    {
+        EditorHostFixture::prepareHome();
+        juce::ChildProcess content;
+        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
+        ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    }
+
+    void SetUp() override
+    {
+        EditorHostFixture::SetUp();
+        if (plugin != nullptr)
+            ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
+    }
+};

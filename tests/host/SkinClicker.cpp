@@ -121,6 +121,20 @@ juce::Rectangle<int> SkinClicker::skinBoundsOf (const juce::String& name, const 
     return bounds;
 }
 
+juce::Rectangle<int> SkinClicker::pageBoundsOf (const juce::String& fxFolder, const juce::String& name,
+                                                const juce::String& panel,
+                                                const juce::String& panelParent) const
+{
+    const auto panelBounds = skinBoundsOf (panel, panelParent);
+    if (panelBounds.isEmpty())
+        return {};
+    for (const auto& [folder, layout] : defaultSkin().layouts())
+        if (folder == "FX/" + fxFolder)
+            if (const auto* p = layout->find (name, {}))
+                return layout->boundsIn (*p, {}) + panelBounds.getPosition();
+    return {};
+}
+
 juce::Point<int> SkinClicker::toScreen (juce::Point<float> skinPoint) const
 {
     return view.getScreenPosition() + (skinPoint * uiScale()).roundToInt();

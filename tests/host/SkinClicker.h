@@ -29,6 +29,11 @@ public:
     /** The rectangle in 1x editor pixels of the named placement (in that parent when one is
         given, else the first of the name); empty when the skin places no such component. */
     juce::Rectangle<int> skinBoundsOf (const juce::String& name, const juce::String& parent = {}) const;
+    /** The rectangle in 1x editor pixels of a component that an effect folder's layout (folder
+        inside the skin's "FX" folder) places on the page filling the named panel; empty when
+        either is not placed. */
+    juce::Rectangle<int> pageBoundsOf (const juce::String& fxFolder, const juce::String& name,
+                                       const juce::String& panel, const juce::String& panelParent) const;
     /** The same on the screen. */
     juce::Rectangle<int> screenBoundsOf (const juce::String& name, const juce::String& parent = {}) const;
     /** A point in 1x editor pixels on the screen. */

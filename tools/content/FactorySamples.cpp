@@ -144,6 +144,13 @@ bool FactorySamples::write (juce::Array<FactoryFile>& written)
         {"Bells", "Bell_F#4.wav", "F#4", 2.0, 1, bell},
         {"Pads", "Warm Pad_D#3.aif", "D#3", 2.0, 2, pad},
         {"Hits", "Noise Hit.wav", nullptr, 0.5, 1, noiseHit},
+        // The folders the tables browser shows in its columns.
+        {"Single", "Single Pluck_E3.wav", "E3", 0.6, 1, pluck},
+        {"Noise", "Noise Burst.wav", nullptr, 0.4, 1, noiseHit},
+        {"Punch", "Punch Bass_C2.wav", "C2", 0.5, 1, subBass},
+        {"Vocals", "Choir Pad_A3.wav", "A3", 0.8, 1, pad},
+        {"Vox Chops", "Chop Bell_C5.wav", "C5", 0.5, 1, bell},
+        {"Chords", "Chord Pad_C3.wav", "C3", 0.8, 1, pad},
     };
 
     const auto folder = RyxOscFiles::getFactoryWavesFolder()
@@ -169,5 +176,9 @@ bool FactorySamples::write (juce::Array<FactoryFile>& written)
         entry.numChannels = recipe.channels;
         written.add (entry);
     }
+    // Empty folders where imported files are copied to; the copy pop-up preselects them.
+    for (const auto& user : {RyxOscFiles::getUserMainOscFolder(), RyxOscFiles::getUserSamplerOscFolder()})
+        if (!user.getChildFile (RyxOscFiles::importedFolderName).createDirectory())
+            return false;
     return true;
 }

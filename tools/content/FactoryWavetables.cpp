@@ -114,6 +114,56 @@ bool writeMorphs (const juce::File& folder, juce::Array<FactoryFile>& written)
                        written);
 }
 
+/** The folders the tables browser shows in its first columns, a few tables each; the digital
+    cycles have high-resolution variants. */
+bool writeBrowserFolders (const juce::File& mainOsc, juce::Array<FactoryFile>& written)
+{
+    using Partial = AdditiveCycle::Partial;
+    const auto kind = FactoryFile::Kind::wavetable;
+    constexpr int sweepFrames = 16;
+
+    // The harmonics of a saw fade in over a sine: a table that brightens.
+    const FrameSpectrum sineToSaw = [] (double t) {
+        return [t] (int h) { return Partial{h == 1 ? 1.0 : t / h, 0.0}; };
+    };
+    const NamedShape legacy[] = {
+        {"Hollow.wav",
+         [] (int h) {
+             return Partial{h % 2 == 1 ? 1.0 / (h * h) + 0.3 / h : 0.0, 0.0};
+         }},
+        {"Reed.wav",
+         [] (int h) {
+             return Partial{h < 12 ? 1.0 / std::sqrt ((double) h) : 0.0, 0.0};
+         }},
+    };
+    const NamedShape digital[] = {
+        {"Stairs.wav",
+         [] (int h) {
+             return Partial{h % 4 == 1 ? 1.0 / h : 0.5 / h, 0.0};
+         }},
+        {"Glass.wav",
+         [] (int h) {
+             return Partial{h == 1 || h == 7 || h == 13 ? 1.0 / std::cbrt ((double) h) : 0.0, 0.0};
+         }},
+    };
+
+    if (!writeTable (mainOsc.getChildFile ("3D Wavetables/Sine To Saw.wav"), kind, cycleLength, sweepFrames,
+                     sineToSaw, written))
+        return false;
+    for (const auto& shape : legacy)
+        if (!writeCycle (mainOsc.getChildFile ("RYX Legacy").getChildFile (shape.fileName), kind, cycleLength,
+                         shape.spectrum, written))
+            return false;
+    const auto digitalFolder = mainOsc.getChildFile ("Digital");
+    for (const auto& shape : digital)
+        if (!writeCycle (digitalFolder.getChildFile (shape.fileName), kind, cycleLength, shape.spectrum,
+                         written) ||
+            !writeCycle (digitalFolder.getChildFile (RyxOscFiles::hdFolderName).getChildFile (shape.fileName),
+                         kind, hdCycleLength, shape.spectrum, written))
+            return false;
+    return true;
+}
+
 bool writeOrgan (const juce::File& folder, juce::Array<FactoryFile>& written)
 {
     // Drawbar registrations; the frame's fundamental is the 16' bar, so the nine bars sound
@@ -159,6 +209,6 @@ bool FactoryWavetables::write (juce::Array<FactoryFile>& written)
     // The analog folder holds the default table.
     return writeAnalog (RyxOscFiles::getDefaultWavetable().getParentDirectory(), written) &&
            writeMorphs (mainOsc.getChildFile ("3D Morph"), written) &&
-           writeOrgan (mainOsc.getChildFile ("Organ"), written) &&
+           writeOrgan (mainOsc.getChildFile ("Organ"), written) && writeBrowserFolders (mainOsc, written) &&
            writeSubs (factory.getChildFile (RyxOscFiles::subsFolderName), written);
 }

@@ -15,6 +15,7 @@ DefaultSkin::DefaultSkin (const SkinTypefaces& fonts) : typefaces (fonts)
     addPages (fonts);
     addPopups (fonts);
     addMixer (fonts);
+    addFxDisplay (fonts);
     addArp (fonts);
     addChords (fonts);
     addPresets (fonts);

@@ -48,6 +48,8 @@ private:
     void addPages (const SkinTypefaces& fonts);
     void addPopups (const SkinTypefaces& fonts);
     void addMixer (const SkinTypefaces& fonts);
+    void addFxDisplay (const SkinTypefaces& fonts);
+    void addEqPage();
     void addSections (const SkinTypefaces& fonts);
     void addPresets (const SkinTypefaces& fonts);
     void addSavePanel (const SkinTypefaces& fonts);

@@ -142,17 +142,10 @@ void DefaultSkin::addEditor (const SkinTypefaces& fonts)
     main.place ("lcd", editor, display);
     main.place ("topTabbedButtonBar", "lcd", {0, 0, display.getWidth(), 20});
     main.place ("insertsFxsTabbedComponent", "lcd", {0, 20, display.getWidth(), 220}).container = true;
-    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 198, 232, 22});
-    main.place ("sendsFxs", "lcd", {0, 20, display.getWidth(), 198}).container = true;
-    // A send page's level knobs sit in its bottom right corner, titled below.
-    for (int i = 0; i < 2; ++i)
-    {
-        const auto n = juce::String (i + 1);
-        const int x = display.getWidth() - 96 + i * 44;
-        main.place ("FxSendKnob" + n, "sendsFxs", {x + 8, 140, 28, 28}, knob28).labelledBy =
-            "FxSendKnobLabel" + n;
-        main.place ("FxSendKnobLabel" + n, "sendsFxs", {x, 170, 44, 12});
-    }
+    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 188, 232, 32});
+    auto& sends = main.place ("sendsFxs", "lcd", {0, 20, display.getWidth(), 188});
+    sends.container = true;
+    sends.overlay = true; // over the inserts, drawing its own face
     main.place ("send1OffOnLcdButton", "lcd", {234, 223, lampSize, lampSize}, lamp);
     main.place ("send1LcdButton", "lcd", {248, 220, 44, 18});
     main.place ("send2OffOnLcdButton", "lcd", {294, 223, lampSize, lampSize}, lamp);

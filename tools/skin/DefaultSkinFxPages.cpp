@@ -18,8 +18,8 @@ using Side = SkinPlacement::CaptionSide;
 // left (down to y 22) and the level knobs, meters, post-send switch and send knobs along the
 // bottom (from y 132). A page's controls and captions keep to the band between.
 constexpr int pageWidth = 352, pageHeight = 188;
-constexpr int knobSize = 28, column = 56, left = 16, row1 = 32, row2 = 84;
-constexpr int faderTop = 30, faderWidth = 20, faderHeight = 82, switchWidth = 56, switchHeight = 14;
+constexpr int knobSize = 28, column = 56, left = 16, row1 = 30, row2 = 78;
+constexpr int faderTop = 30, faderWidth = 20, faderHeight = 76, switchWidth = 56, switchHeight = 14;
 
 /** A layout file of the effect folder refers to the skin's shared images from two levels down. */
 juce::String shared (const char* file)
@@ -231,7 +231,7 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
         p.knob ("highPassSlider", col (0), row2, lowCaption);
         p.knob ("lowPassSlider", col (1), row2, highCaption);
         p.knob ("decaySlider", col (3), row1, "Decay");
-        auto& label = p.well ("decayLabel", {col (3) - 8, row1 + 46, 44, 12});
+        auto& label = p.well ("decayLabel", {col (3) - 12, row1 + 46, 52, 12});
         label.textColour = SkinPalette::text.toDisplayString (true);
         finish (folder, p, {{"background", title}});
     };

@@ -30,13 +30,6 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
     using namespace DefaultSkinImages;
     const auto pageW = page.getWidth(), pageH = page.getHeight();
 
-    // The EQ page: the graph and the band controls draw on the screen.
-    placePage (main, "eqEditor", "Images/page_eq.png");
-    add (SkinArt::draw ("Images/page_eq.png", SkinArt::Kind::picture, 1, pageW, pageH,
-                        [=] (juce::Graphics& g) {
-                            SkinPanelPainter::screen (g, {0, 0, pageW, pageH});
-                        }));
-
     // Settings: skins and size on the left, macros with their controllers on the right.
     placePage (main, settings, "Images/page_settings.png");
     main.place ("settingsCloseButton", settings, {328, 4, 16, 14}, closeButton);
@@ -126,15 +119,30 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
     const R browser{oscillator.getX(), oscillator.getY(), filter.getRight() - oscillator.getX(),
                     sampler.getBottom() - oscillator.getY()};
     main.place ("TablesBrowser", editor, browser, "Images/tables_browser.png").overlay = true;
-    // The browser's slot selectors at the right of its title: oscillators, then samplers.
+    // The title bar: search, the view toggle, the slot selectors (oscillators, then samplers)
+    // and the close button. The folder combos and the views are placed by the browser itself.
+    const int selectorsX = browser.getWidth() - 188;
     for (int i = 0; i < 3; ++i)
     {
         const auto n = juce::String (i + 1);
-        const auto oscX = browser.getWidth() - 168 + i * (tabWidth + 2);
+        const auto oscX = selectorsX + i * (tabWidth + 2);
         main.place ("TablesBrowserOscButton" + n, "TablesBrowser", {oscX, 5, tabWidth, tabHeight}, tab[i]);
         main.place ("TablesBrowserSamplerOscButton" + n, "TablesBrowser", {oscX + 84, 5, tabWidth, tabHeight},
                     tab[i]);
     }
+    const R toggle{selectorsX - 60, 5, 52, tabHeight};
+    const R search{toggle.getX() - 158, 5, 150, tabHeight};
+    main.place ("TableBrowserViewToggleButton", "TablesBrowser", toggle, lampSwitch ("Tree", 52, tabHeight));
+    main.place ("TablesBrowserSearchBox", "TablesBrowser", search);
+    // A text button without text: the panel draws its cross.
+    const R close{browser.getWidth() - 20, 5, tabWidth, tabHeight};
+    main.place ("TablesBrowserCloseButton", "TablesBrowser", close);
     add (SkinPanelPainter::panel ("Images/tables_browser.png", browser.getWidth(), browser.getHeight(),
-                                  "Wavetables and samples", fonts));
+                                  "Wavetables and samples", fonts, [=] (juce::Graphics& g) {
+                                      SkinPanelPainter::well (g, search.toFloat().expanded (1.0f));
+                                      const auto cross = close.toFloat().withSizeKeepingCentre (7.0f, 7.0f);
+                                      g.setColour (SkinPalette::caption);
+                                      g.drawLine ({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+                                      g.drawLine ({cross.getBottomLeft(), cross.getTopRight()}, 1.5f);
+                                  }));
 }

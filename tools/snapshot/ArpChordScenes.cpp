@@ -60,16 +60,16 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
     };
 
     auto& page = *editor.arpEditorPage;
-    editor.lcd->tabBar->setCurrentTabIndex (arpTab, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (arpTab, true);
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
     save (*editor.arpSlot, "arp-octave");
     page.arpVelocityModButton->setToggleState (true, juce::sendNotificationSync);
     save (*editor.arpSlot, "arp-velocity");
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
 
-    editor.lcd->tabBar->setCurrentTabIndex (chordTab, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (chordTab, true);
     save (*editor.cmdSlot, "chords");
     save (*editor.cmdFrontPanel, "chords-front");
-    editor.lcd->tabBar->setCurrentTabIndex (-1, true);
+    editor.lcd->topTabBar->setCurrentTabIndex (-1, true);
     return written;
 }

@@ -2,10 +2,15 @@
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
 // is read or written), painted into PNG files "editor-<percent>.png"; with --presets also the
 // preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
-// arpeggiator and chord pages and the chord front panel.
+// arpeggiator and chord pages and the chord front panel, with --fx-display the effect
+// display's inserts, a send and the equaliser page, with --oscillators the oscillator panels and
+// the tables browser over the factory content ("osc-<scene>-<percent>.png").
 //
-//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--presets] [--arp-chords]
+//   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--presets]
+//                [--arp-chords] [--fx-display] [--oscillators]
 #include "ArpChordScenes.h"
+#include "FxDisplayScenes.h"
+#include "OscillatorScenes.h"
 #include "PresetScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
@@ -56,9 +61,10 @@ bool writePng (const juce::Image& image, const juce::File& file)
 }
 
 /** The editor at one scale, painted as the host's window would show it; with a folder for them,
-    the preset and the arpeggiator and chord scenes too. */
+    the preset, the arpeggiator and chord and the effect display scenes too. */
 juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& presetScenes,
-                      const juce::File& arpChordScenes)
+                      const juce::File& arpChordScenes, const juce::File& fxDisplayScenes,
+                      const juce::File& oscillatorScenes)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
@@ -72,6 +78,14 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::Fil
     if (arpChordScenes != juce::File())
         for (const auto& file :
              ArpChordScenes::write (editor, arpChordScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
+    if (fxDisplayScenes != juce::File())
+        for (const auto& file :
+             FxDisplayScenes::write (editor, fxDisplayScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
+    if (oscillatorScenes != juce::File())
+        for (const auto& file :
+             OscillatorScenes::write (editor, oscillatorScenes, percent, [] { runMessagesFor (settleMs); }))
             std::cout << file.getFullPathName() << std::endl;
     return image;
 }
@@ -99,6 +113,8 @@ int main (int argc, char** argv)
         return fail ("cannot copy the skins from " + skins.getFullPathName());
 
     int result = 0;
+    if (args.contains ("--oscillators") && !OscillatorScenes::prepare())
+        result = fail ("cannot write the factory content");
     {
         RyxAudioProcessor processor;
         processor.getSettingsFile().setValue ("noopengl", true);
@@ -109,7 +125,11 @@ int main (int argc, char** argv)
             const auto file = out.getChildFile ("editor-" + scale.trim() + ".png");
             const auto presetScenes = args.contains ("--presets") ? out : juce::File();
             const auto arpChordScenes = args.contains ("--arp-chords") ? out : juce::File();
-            if (!writePng (snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes), file))
+            const auto fxDisplayScenes = args.contains ("--fx-display") ? out : juce::File();
+            const auto oscillatorScenes = args.contains ("--oscillators") ? out : juce::File();
+            if (!writePng (snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes,
+                                     fxDisplayScenes, oscillatorScenes),
+                           file))
                 result = fail ("cannot write " + file.getFullPathName());
             else
                 std::cout << file.getFullPathName() << std::endl;

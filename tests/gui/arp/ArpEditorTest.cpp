@@ -152,7 +152,7 @@ TEST_F (ArpPageTest, FollowsThePlayingStepTheSequenceLengthAndTheTempoArrows)
 
     addArpNoteEntry (store(), 24, 0, 0, 1);
     setPlain (arp().sequenceLengthParameter, 20.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return page->sequenceLengthIndicator->length == 4; }, 200));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return page->sequenceLengthIndicator->length == 4; }));
     EXPECT_EQ (page->noteMatrixView->noteComponents[0]->inactiveSteps, 1);
 
     auto& bpm = *arp().bpmParameter;

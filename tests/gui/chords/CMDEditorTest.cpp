@@ -159,7 +159,7 @@ TEST_F (ChordPage, TheFrontPanelFollowsLearnAndSharesThePagesPresets)
     ASSERT_EQ (panel.presetsComboBox.getNumItems(), 2);
 
     chordPage.learnButton.setToggleState (true, juce::sendNotificationSync);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel.learnButton.getToggleState(); }, 200));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel.learnButton.getToggleState(); }));
     EXPECT_TRUE (cmd().learning.load());
 
     // Choosing on the panel loads through the page; both show it.

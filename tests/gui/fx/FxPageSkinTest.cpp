@@ -1,6 +1,7 @@
 #include "FxPageFixture.h"
+#include "gui/UiScaleSetting.h"
+#include "gui/panels/RyxFxModuleComponent.h"
 #include "gui/skin/SkinLayoutLoader.h"
-#include "gui/widgets/RyxLookAndFeel.h"
 
 #ifndef RYX_SNAPSHOT_DIR
 #define RYX_SNAPSHOT_DIR "snapshots"
@@ -17,19 +18,17 @@ juce::File defaultSkin()
     return SkinPaths::skinsFolder().getChildFile ("Default");
 }
 
-/** The effect's layout file as the slot panel finds it: the main layout's "FxLayoutFolders"
-    attribute named after the menu name without blanks, '-', '_' and '.'. */
-juce::File layoutFileFor (int type)
+/** The panel of the slot inside the editor. */
+RyxFxModuleComponent* panelOf (juce::Component& root, FxModule& slot)
 {
-    const auto main = juce::XmlDocument::parse (defaultSkin().getChildFile ("layout.xml"));
-    if (main == nullptr)
-        return {};
-    const auto key = getFxTypeName (type).removeCharacters (" -_.");
-    const auto* folders = main->getChildByName ("FxLayoutFolders");
-    const auto folder = folders != nullptr ? folders->getStringAttribute (key) : juce::String();
-    return folder.isEmpty()
-               ? juce::File()
-               : defaultSkin().getChildFile ("FX").getChildFile (folder).getChildFile ("layout.xml");
+    for (auto* c : root.getChildren())
+    {
+        if (auto* panel = dynamic_cast<RyxFxModuleComponent*> (c); panel != nullptr && panel->module == &slot)
+            return panel;
+        if (auto* found = panelOf (*c, slot))
+            return found;
+    }
+    return nullptr;
 }
 
 bool writePng (const juce::Image& image, const juce::File& file)
@@ -41,44 +40,53 @@ bool writePng (const juce::Image& image, const juce::File& file)
 }
 } // namespace
 
-TEST_F (FxPageSkinTest, TheDefaultSkinPlacesEveryNamedChildOfEveryPageAtEachScale)
+TEST_F (FxPageSkinTest, InTheSlotPanelEveryNamedChildIsPlacedInsideThePageClearOfThePanelsControls)
 {
-    RyxLookAndFeel look;
-    for (int type = 1; type < FxTypes::numTypes; ++type)
+    auto editor = makeEditor();
+    auto* panel = panelOf (*editor, slot());
+    ASSERT_NE (panel, nullptr);
+    for (const int percent : {75, 100, 150})
     {
-        if (type == FxTypes::unnamed)
-            continue;
-        const auto name = getFxTypeName (type);
-        const auto file = layoutFileFor (type);
-        ASSERT_TRUE (file.existsAsFile()) << name;
-        auto page = pageFor (type);
-        ASSERT_NE (page, nullptr) << name;
-        page->setLookAndFeel (&look);
-        for (float scale : {0.75f, 1.0f, 1.5f})
+        settings().setValue (UiScaleSetting::key, percent);
+        editor->changeListenerCallback (&settings());
+        ASSERT_FLOAT_EQ (editor->uiScale, (float) percent / 100.0f);
+        for (int type = 1; type < FxTypes::numTypes; ++type)
         {
-            const auto bounds = juce::Rectangle<int> (juce::roundToInt (panelWidth * scale),
-                                                      juce::roundToInt (panelHeight * scale));
-            page->setBounds (bounds);
-            SkinLayoutLoader::loadLayoutFile (page.get(), file, scale > 1.0f, scale);
-            for (auto* c : page->getChildren())
-            {
-                if (c->getName().isEmpty())
-                    continue; // the unnamed meter and switch of most distortion models
-                EXPECT_FALSE (c->getBounds().isEmpty()) << name << " " << c->getName() << " at " << scale;
-                EXPECT_TRUE (bounds.contains (c->getBounds()))
-                    << name << " " << c->getName() << " at " << scale;
-            }
+            if (type == FxTypes::unnamed)
+                continue;
+            const auto name = getFxTypeName (type);
+            slot().setFxType (type);
+            auto* page = panel->effectPage.get();
+            ASSERT_NE (page, nullptr) << name;
+            ASSERT_EQ (page->getBounds(), panel->getLocalBounds()) << name;
             if (auto* background = dynamic_cast<juce::ImageComponent*> (page->getChildComponent (0)))
                 EXPECT_TRUE (background->getImage().isValid()) << name;
 
-            const auto percent = juce::String (juce::roundToInt (scale * 100.0f));
-            if (scale >= 1.0f)
-                EXPECT_TRUE (writePng (
-                    page->createComponentSnapshot (page->getLocalBounds(), true, 1.0f),
-                    juce::File (RYX_SNAPSHOT_DIR)
-                        .getChildFile ("fx-" + name.removeCharacters (" -_.") + "-" + percent + ".png")));
+            // What the panel shows over the page: its menu, level row and sends.
+            std::vector<juce::Component*> panelControls;
+            for (auto* c : panel->getChildren())
+                if (c != page && c->isVisible() && c->getName() != "FxBlankBackground")
+                    panelControls.push_back (c);
+            EXPECT_GE (panelControls.size(), 10u);
+
+            for (int i = 1; i < page->getNumChildComponents(); ++i)
+            {
+                auto* c = page->getChildComponent (i);
+                if (c->getName().isEmpty())
+                    continue; // the unnamed meter and switch of most distortion models
+                const auto where = name + " " + c->getName() + " at " + juce::String (percent) + " %";
+                EXPECT_FALSE (c->getBounds().isEmpty()) << where;
+                EXPECT_TRUE (page->getLocalBounds().contains (c->getBounds())) << where;
+                for (auto* own : panelControls)
+                    EXPECT_FALSE (own->getBounds().intersects (c->getBounds()))
+                        << where << " " << own->getName();
+            }
+            if (percent >= 100)
+                EXPECT_TRUE (writePng (panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f),
+                                       juce::File (RYX_SNAPSHOT_DIR)
+                                           .getChildFile ("fx-" + name.removeCharacters (" -_.") + "-" +
+                                                          juce::String (percent) + ".png")));
         }
-        page->setLookAndFeel (nullptr);
     }
 }
 

@@ -31,7 +31,14 @@ protected:
         return file;
     }
 
-    OscsTablesBrowserComponent browser{nullptr};
+    /** A file chosen in the browser's column view of slot, as the user would. */
+    void pick (int slot, const juce::File& file)
+    {
+        browser.columnViews[slot]->currentFile = file;
+        browser.changeListenerCallback (browser.columnViews[slot]);
+    }
+
+    OscsTablesBrowserComponent browser{processor->synth, settings()};
 };
 
 TEST_F (RyxSamplerOscComponentTest, TheNameButtonTellsNoneMissingLoadingLoadedAndUnreadable)
@@ -48,14 +55,14 @@ TEST_F (RyxSamplerOscComponentTest, TheNameButtonTellsNoneMissingLoadingLoadedAn
     EXPECT_EQ (panel->getChildComponent (panel->getNumChildComponents() - 1), &panel->fileMissingComp);
 
     const auto kick = sample ("Kick 808.wav");
-    browser.selectFile (3, kick);
+    pick (3, kick);
     EXPECT_EQ (panel->sampleButton.getButtonText(), "Loading...");
     ASSERT_TRUE (OscTableFiles::loadSample (*processor, 0, kick));
     EXPECT_TRUE (shows (*panel, "Kick 808"));
     EXPECT_FALSE (panel->fileMissingComp.isVisible());
 
     // The same file again: no load follows, the name returns at once.
-    browser.selectFile (3, kick);
+    pick (3, kick);
     EXPECT_TRUE (shows (*panel, "Kick 808"));
 
     // A folder as stored path: "None" without overlay; an unreadable file: an empty name.
@@ -79,8 +86,8 @@ TEST_F (RyxSamplerOscComponentTest, LoadingShowsOnlyOnTheChosenSlotAndTheOverlay
     auto second = makePanel (4);
     ASSERT_TRUE (shows (*second, "None"));
     const auto snare = sample ("Snare.wav");
-    browser.selectFile (4, snare);
-    browser.selectFile (3, snare.getParentDirectory());
+    pick (4, snare);
+    pick (3, snare.getParentDirectory());
     EXPECT_EQ (second->sampleButton.getButtonText(), "Loading...");
     EXPECT_EQ (first->sampleButton.getButtonText(), "None");
 

@@ -24,7 +24,14 @@ protected:
         return runMessageLoopUntil ([&] { return panel.tableButton.getButtonText() == text; });
     }
 
-    OscsTablesBrowserComponent browser{nullptr};
+    /** A file chosen in the browser's column view of slot, as the user would. */
+    void pick (int slot, const juce::File& file)
+    {
+        browser.columnViews[slot]->currentFile = file;
+        browser.changeListenerCallback (browser.columnViews[slot]);
+    }
+
+    OscsTablesBrowserComponent browser{processor->synth, settings()};
 };
 
 TEST_F (RyxWavetableOscComponentTest, EachSlotShowsTheFmSourcesItMayTakeAndNamesThemByOscillator)
@@ -103,17 +110,17 @@ TEST_F (RyxWavetableOscComponentTest, LoadingShowsOnlyOnTheChosenSlotAndClearsFo
     auto second = makePanel (1);
     ASSERT_TRUE (shows (*second, "SAW"));
 
-    browser.selectFile (1, other);
+    pick (1, other);
     EXPECT_EQ (second->tableButton.getButtonText(), "Loading...");
     EXPECT_EQ (first->tableButton.getButtonText(), "NONE");
 
     // Missing files and folders are ignored.
-    browser.selectFile (0, saw.getSiblingFile ("Missing.wav"));
-    browser.selectFile (0, saw.getParentDirectory());
+    pick (0, saw.getSiblingFile ("Missing.wav"));
+    pick (0, saw.getParentDirectory());
     EXPECT_EQ (first->tableButton.getButtonText(), "NONE");
 
     // The synthesiser ignores the file it already plays: the name comes back at once.
-    browser.selectFile (1, saw);
+    pick (1, saw);
     EXPECT_EQ (second->tableButton.getButtonText(), "SAW");
 }
 
@@ -163,7 +170,7 @@ TEST_F (RyxWavetableOscComponentTest, TheNameButtonOpensTheBrowserOnThisOscillat
     panel->tableButton.triggerClick();
     EXPECT_TRUE (runMessageLoopUntil ([&] { return browser.oscButtons[2]->getToggleState(); }));
     EXPECT_TRUE (browser.isVisible());
-    EXPECT_EQ (browser.selectedSlot, 2);
+    EXPECT_EQ (browser.getSelectedSlot(), 2);
 }
 
 TEST_F (RyxWavetableOscComponentTest, InTheEditorThePanelIsSkinnedAtEveryScale)

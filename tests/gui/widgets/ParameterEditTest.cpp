@@ -1,5 +1,5 @@
 #include "WidgetFixture.h"
-#include "gui/widgets/ModifyParamAction.h"
+#include "core/ModifyParamAction.h"
 #include "gui/widgets/ParamButton.h"
 #include "gui/widgets/ParamSlider.h"
 #include "gui/widgets/StripImageToggle.h"

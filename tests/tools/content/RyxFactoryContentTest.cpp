@@ -98,6 +98,37 @@ TEST_F (RyxFactoryContentTest, HoldsWhatTheSynthesiserLooksFor)
     EXPECT_GE (RyxOscFiles::buildSamplerOscFolders().size(), 4);
 }
 
+TEST_F (RyxFactoryContentTest, HoldsTheBrowsersColumnFoldersAndEmptyImportFolders)
+{
+    const auto factory = RyxOscFiles::getFactoryWavesFolder().getChildFile (RyxOscFiles::factoryFolderName);
+    const struct
+    {
+        const char* kindFolder;
+        juce::StringArray folders;
+    } kinds[] = {
+        {RyxOscFiles::mainOscFolderName, {"3D Wavetables", "RYX Legacy", "Analog", "Digital"}},
+        {RyxOscFiles::samplerOscFolderName, {"Single", "Noise", "Punch", "Vocals", "Vox Chops", "Chords"}},
+    };
+    for (const auto& kind : kinds)
+        for (const auto& name : kind.folders)
+        {
+            const auto folder = factory.getChildFile (kind.kindFolder).getChildFile (name);
+            EXPECT_GT (folder.getNumberOfChildFiles (juce::File::findFiles, RyxOscFiles::audioFileWildcard),
+                       0)
+                << name;
+        }
+    const auto digital = factory.getChildFile (RyxOscFiles::mainOscFolderName).getChildFile ("Digital");
+    EXPECT_GT (digital.getChildFile (RyxOscFiles::hdFolderName).getNumberOfChildFiles (juce::File::findFiles),
+               0);
+
+    for (const auto& user : {RyxOscFiles::getUserMainOscFolder(), RyxOscFiles::getUserSamplerOscFolder()})
+    {
+        const auto imported = user.getChildFile (RyxOscFiles::importedFolderName);
+        EXPECT_TRUE (imported.isDirectory());
+        EXPECT_EQ (imported.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    }
+}
+
 TEST_F (RyxFactoryContentTest, StaysSmallAndCanBeWrittenAgain)
 {
     juce::int64 total = 0;

@@ -36,7 +36,7 @@ TEST_F (DistortionPagesTest, TheBitCrushersResolutionKnobRunsBackwards)
 
     // An outside change moves it to the mirrored place within a poll.
     controls().ctrl[3]->setValueNotifyingHost (10.0f / 14.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (knob->getValue() - 10.0 / 14.0) < 1e-5; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return std::abs (knob->getValue() - 10.0 / 14.0) < 1e-5; }));
     EXPECT_NEAR (knob->valueToProportionOfLength (knob->getValue()), 4.0 / 14.0, 1e-5);
     EXPECT_NEAR (controls().ctrl[3]->getValue(), 10.0f / 14.0f, 1e-6); // following writes nothing
 }

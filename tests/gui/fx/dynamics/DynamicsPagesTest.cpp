@@ -18,7 +18,7 @@ TEST_F (DynamicsPagesTest, AutoReleaseLocksTheReleaseKnobFromTheFirstTick)
     auto& editor = dynamic_cast<CompFxModuleEditor&> (*page);
     auto* release = child<juce::Slider> (*page, "relesaseSlider");
     EXPECT_TRUE (release->isEnabled()); // until the first tick
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return !release->isEnabled(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !release->isEnabled(); }));
 
     // clang-format off
     const std::pair<float, bool> cases[] = { { 0.5f, true }, { 0.51f, false }, { 0.0f, true }, { 1.0f, false } };
@@ -39,7 +39,7 @@ TEST_F (DynamicsPagesTest, LimiterSoftClipClickWritesOneOrZero)
     for (float expected : {1.0f, 0.0f, 1.0f})
     {
         softClip->getButton()->triggerClick();
-        runMessageLoopUntil ([&] { return controls().ctrl[3]->getValue() == expected; }, 500);
+        runMessageLoopUntil ([&] { return controls().ctrl[3]->getValue() == expected; });
         EXPECT_EQ (controls().ctrl[3]->getValue(), expected);
     }
 }
@@ -63,7 +63,7 @@ TEST_F (DynamicsPagesTest, VolumeShaperButtonsWriteOnceAndFollowTheControls)
     {
         writes.values.clear();
         child<juce::Button> (*page, "SyncTypeButton" + juce::String (button))->triggerClick();
-        runMessageLoopUntil ([&] { return !writes.values.empty(); }, 500);
+        runMessageLoopUntil ([&] { return !writes.values.empty(); });
         runMessageLoopFor (20);
         EXPECT_EQ (writes.values.size(), 1u) << button;
         EXPECT_EQ (controls().ctrl[0]->getValue(), value) << button;
@@ -80,7 +80,7 @@ TEST_F (DynamicsPagesTest, VolumeShaperButtonsWriteOnceAndFollowTheControls)
     controls().ctrl[2]->setValueNotifyingHost (1.0f);
     for (auto* c : controls().ctrl)
         c->addListener (&any);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor.envShapeButtons[2]->getToggleState(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor.envShapeButtons[2]->getToggleState(); }));
     EXPECT_FALSE (editor.envShapeButtons[0]->getToggleState());
     EXPECT_EQ (any.count, 0);
     for (auto* c : controls().ctrl)
@@ -142,7 +142,7 @@ TEST (HorizontalVuMeterComponent, PollsOnlyWhileVisibleAndAClickClearsTheClip)
     runMessageLoopFor (250);
     EXPECT_EQ (meter.updates, 0);
     view.setVisible (true);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return meter.updates > 0; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return meter.updates > 0; }));
 
     struct Counter : juce::ChangeListener
     {
@@ -155,6 +155,6 @@ TEST (HorizontalVuMeterComponent, PollsOnlyWhileVisibleAndAClickClearsTheClip)
                                       0.0f, 0.0f, 0.0f, &view, &view, juce::Time(), {}, juce::Time(), 1,
                                       false));
     EXPECT_FALSE (meter.clip.load());
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.messages == 1; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return counter.messages == 1; }));
     view.removeChangeListener (&counter);
 }

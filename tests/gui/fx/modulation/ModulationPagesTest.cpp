@@ -46,11 +46,11 @@ TEST_F (ModulationPagesTest, PhaserSwapsTheKnobsWhenSyncIsAutomated)
     ASSERT_FALSE (sync->isVisible());
 
     controls().ctrl[6]->setValueNotifyingHost (1.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return sync->isVisible(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return sync->isVisible(); }));
     EXPECT_FALSE (rate->isVisible());
 
     controls().ctrl[6]->setValueNotifyingHost (0.5f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return rate->isVisible(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return rate->isVisible(); }));
     EXPECT_FALSE (sync->isVisible());
 }
 

@@ -60,7 +60,7 @@ TEST_F (DelayEditorTest, DivisionButtonsChooseTheDivisionAndSwitchSyncOn)
 
         // Sync off by its switch: the ms knob shows, the lit button stays.
         child<ParamButton> (*page, "buttonSyncOn")->getButton()->triggerClick();
-        runMessageLoopUntil ([&] { return ms->isVisible(); }, 500);
+        runMessageLoopUntil ([&] { return ms->isVisible(); });
         EXPECT_TRUE (ms->isVisible()) << name;
         EXPECT_FALSE (division->isVisible());
         EXPECT_EQ (litButton (*page), 2);
@@ -69,7 +69,7 @@ TEST_F (DelayEditorTest, DivisionButtonsChooseTheDivisionAndSwitchSyncOn)
         // A click on "5/16": Ctrl 2 then Ctrl 3 get exactly one value each.
         ValueLog ctrl2 (*controls().ctrl[1]), ctrl3 (*controls().ctrl[2]);
         child<juce::Button> (*page, "syncButton5")->triggerClick();
-        runMessageLoopUntil ([&] { return !ctrl3.values.empty(); }, 500);
+        runMessageLoopUntil ([&] { return !ctrl3.values.empty(); });
         EXPECT_EQ (ctrl2.values, std::vector<float> ({4.0f / 7.0f})) << name;
         EXPECT_EQ (ctrl3.values, std::vector<float> ({1.0f})) << name;
         EXPECT_EQ (litButton (*page), 5);

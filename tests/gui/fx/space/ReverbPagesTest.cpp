@@ -12,7 +12,7 @@ TEST_F (ReverbPagesTest, DecayLabelsShowSecondsAndFollowTheControlNotItsModulati
         EXPECT_EQ (reverb.decayLabel.getText(), "2.05S") << getFxTypeName (type); // at the defaults
 
         controls().ctrl[0]->setValueNotifyingHost (0.0f);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return reverb.decayLabel.getText() != "2.05S"; }, 500));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return reverb.decayLabel.getText() != "2.05S"; }));
         if (type == FxTypes::plate)
             EXPECT_EQ (reverb.decayLabel.getText(), "0.50S");
         EXPECT_EQ (reverb.decayLabel.getText(), reverb.decayText (0.0f));

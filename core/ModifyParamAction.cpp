@@ -1,4 +1,4 @@
-#include "gui/widgets/ModifyParamAction.h"
+#include "core/ModifyParamAction.h"
 
 PluginParameter::ModifyParamAction::ModifyParamAction (PluginParameter* p, float newNormalised,
                                                        float oldNormalised)

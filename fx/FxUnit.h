@@ -1,0 +1,27 @@
+#pragma once
+
+#include "fx/FxModule.h"
+
+/** The base of every effect unit a slot builds. Everything a unit plays by lives in its slot's
+    controls, so it keeps no state of its own in the document, and its page comes from the editor
+    side (the effect display asks the gui's page factory), so the unit itself reports no editor. */
+class FxUnit : public PluginProcessor
+{
+public:
+    explicit FxUnit (FxModuleParameters& slotParameters) : slot (slotParameters) {}
+
+    double getTailLengthSeconds() const override { return 0.0; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    bool isBusesLayoutSupported (const BusesLayout&) const override { return true; }
+    bool isBetaVersion() const override { return false; }
+    int getBetaVersionNumber() const override { return 0; }
+    void saveCustomStateToXml (juce::XmlElement&) override {}
+    void loadCustomStateFromXml (const juce::XmlElement&) override {}
+
+    /** The slot's controls this unit plays by; its page edits them. */
+    FxModuleParameters& getSlotParameters() noexcept { return slot; }
+
+protected:
+    FxModuleParameters& slot;
+};

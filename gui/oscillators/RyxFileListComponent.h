@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The visible list of one folder's entries: one light row per entry of a directory listing
+    (no icon, size or date), single selection, and the file-browser notifications its owner
+    listens to. It never lists or sets a folder itself. Message thread; entries are read under
+    the listing's own lock. */
+class RyxFileListComponent : public juce::ListBox,
+                             public juce::DirectoryContentsDisplayComponent,
+                             private juce::ListBoxModel,
+                             private juce::ChangeListener
+{
+public:
+    explicit RyxFileListComponent (juce::DirectoryContentsList& contents);
+    ~RyxFileListComponent() override;
+
+    int getNumSelectedFiles() const override;
+    juce::File getSelectedFile (int index) const override;
+    void deselectAllFiles() override;
+    void scrollToTop() override;
+    /** Selects alone the row whose file is file (letter case ignored), scrolling it into view;
+        deselects all rows when none is. */
+    void setSelectedFile (const juce::File& file) override;
+
+    /** The file of a row: the folder joined with its entry's name; empty past the end. */
+    juce::File fileOfRow (int row, bool* isDirectory = nullptr) const;
+
+    juce::File lastDirectory;
+    /** True while a change of the listing (a new folder, entries arriving) moves the selection,
+        so that owners keep a file they wait for. */
+    bool updatingFromListing = false;
+
+private:
+    class ItemComponent;
+
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    int getNumRows() override;
+    void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
+    juce::Component* refreshComponentForRow (int row, bool isSelected, juce::Component* existing) override;
+    void selectedRowsChanged (int) override;
+    void deleteKeyPressed (int) override {}
+    void returnKeyPressed (int row) override;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxFileListComponent)
+};

@@ -1,0 +1,246 @@
+#include "gui/oscillators/OscsTablesBrowserComponent.h"
+
+#include "../EditorFixture.h"
+#include "BrowserTree.h"
+
+#include <thread>
+
+namespace
+{
+/** A processor built over the browser tree, so that its folder lists hold the tree. */
+class OscsTablesBrowserComponentTest : public EditorFixture
+{
+protected:
+    OscsTablesBrowserComponentTest()
+    {
+        BrowserTree::make();
+        processor.reset();
+        processor = std::make_unique<RyxAudioProcessor>();
+        settings().setValue ("noopengl", true);
+    }
+
+    std::unique_ptr<OscsTablesBrowserComponent> makeBrowser()
+    {
+        auto b = std::make_unique<OscsTablesBrowserComponent> (processor->synth, settings());
+        b->setBounds (0, 0, 900, 400);
+        b->addListener (&picks);
+        // The oscillators' default tables load in the background: they would move the views.
+        processor->synth.removeListener (b.get());
+        return b;
+    }
+
+    static bool listedAll (OscsTablesBrowserComponent& b, int slot)
+    {
+        return runMessageLoopUntil ([&] {
+            for (auto* column : b.columnViews[slot]->columns)
+                if (column->contents.isStillLoading())
+                    return false;
+            return true;
+        });
+    }
+
+    static juce::String selectedIn (RyxOscColumnBrowser& view)
+    {
+        for (int k = 0; k < view.columns.size(); ++k)
+            if (view.columns[k]->list.getNumSelectedFiles() > 0)
+                return juce::String (k) + ":" + view.columns[k]->list.getSelectedFile (0).getFileName();
+        return {};
+    }
+
+    struct Picks : OscsTablesBrowserComponent::Listener
+    {
+        void oscFileSelected (int slot, const juce::File& file) override
+        {
+            last = juce::String (slot) + ":" + file.getFileName();
+        }
+        juce::String last;
+    } picks;
+};
+} // namespace
+
+TEST_F (OscsTablesBrowserComponentTest, EmptySettingsGetTheTwelveColumnFolders)
+{
+    settings().setValue ("waveDirColumn0", "");
+    auto browser = makeBrowser();
+    const auto main = BrowserTree::mainOsc(), samples = BrowserTree::samplerOsc();
+    // clang-format off
+    const struct { const char* key; juce::String value; } expected[] = {
+        {"waveDirColumn0", main.getChildFile ("3D Wavetables").getFullPathName()},
+        {"waveDirColumn2", main.getChildFile ("Analog").getFullPathName()},
+        {"waveDirColumn3", main.getChildFile ("Digital").getFullPathName()},
+        {"waveDirColumn4", {}}, {"waveDirColumn5", {}},
+        {"samplerDirColumn0", samples.getChildFile ("Single").getFullPathName()},
+        {"samplerDirColumn5", samples.getChildFile ("Chords").getFullPathName()},
+    };
+    // clang-format on
+    for (const auto& e : expected)
+    {
+        EXPECT_TRUE (settings().containsKey (e.key)) << e.key;
+        EXPECT_EQ (settings().getValue (e.key), e.value) << e.key;
+    }
+    EXPECT_EQ (browser->waveFolderCombos[2]->getText(), "ANALOG");
+    EXPECT_EQ (browser->waveFolderCombos[4]->getSelectedId(), 0);
+    EXPECT_EQ (browser->waveFolderCombos[4]->getTextWhenNothingSelected(), "Select Directory");
+    EXPECT_EQ (browser->columnViews[1]->columns[2]->contents.getDirectory(), main.getChildFile ("Analog"));
+    EXPECT_EQ (browser->columnViews[1]->columns[4]->contents.getDirectory(), juce::File());
+}
+
+TEST_F (OscsTablesBrowserComponentTest, TheFolderMenusLeaveOutHdAndUnlistedFolders)
+{
+    auto browser = makeBrowser();
+    const auto menu =
+        OscsTablesBrowserComponent::buildFolderMenu (BrowserTree::mainOsc(), browser->wavetableFolders);
+    juce::StringArray items;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        items.add (it.getItem().text);
+    // "Empty" lists only through its sub-folders, "Deep" holds the file.
+    EXPECT_EQ (items, juce::StringArray ("3D WAVETABLES", "ANALOG", "DIGITAL", "EMPTY", "SUB", "DEEP",
+                                         "RYX LEGACY"));
+}
+
+TEST_F (OscsTablesBrowserComponentTest, TwoBrowsersFollowEachOthersColumns)
+{
+    auto one = makeBrowser();
+    auto two = makeBrowser();
+    const int digital =
+        one->wavetableFolders.indexOf (BrowserTree::mainOsc().getChildFile ("Digital").getFullPathName());
+    ASSERT_GE (digital, 0);
+    one->waveFolderCombos[3]->setSelectedId (digital + 1, juce::sendNotificationSync);
+    one->waveFolderCombos[2]->setSelectedId (digital + 1, juce::sendNotificationSync);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return two->waveFolderCombos[2]->getText() == "DIGITAL"; }));
+    EXPECT_EQ (two->columnViews[0]->columns[2]->contents.getDirectory().getFileName(), "Digital");
+
+    // A key naming a folder this browser does not list: no folder, the key written back empty.
+    settings().setValue ("waveDirColumn2", "/nowhere/at/all");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return one->waveFolderCombos[2]->getSelectedId() == 0; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return settings().getValue ("waveDirColumn2").isEmpty(); }));
+}
+
+TEST_F (OscsTablesBrowserComponentTest, ASelectorSwitchesEveryControlAndClosingClearsTheSearch)
+{
+    auto browser = makeBrowser();
+    browser->oscButtons[1]->triggerClick();
+    runMessageLoopFor (20);
+    EXPECT_EQ (browser->getSelectedSlot(), 1);
+    EXPECT_TRUE (browser->waveSearchBox.isVisible());
+    EXPECT_FALSE (browser->samplerSearchBox.isVisible());
+    EXPECT_TRUE (browser->waveFolderCombos[0]->isVisible());
+    EXPECT_TRUE (browser->columnViews[1]->isVisible());
+
+    browser->samplerOscButtons[1]->triggerClick();
+    runMessageLoopFor (20);
+    EXPECT_FALSE (browser->oscButtons[1]->getToggleState());
+    EXPECT_EQ (browser->getSelectedSlot(), 4);
+    EXPECT_TRUE (browser->samplerSearchBox.isVisible());
+    EXPECT_FALSE (browser->waveSearchBox.isVisible());
+    EXPECT_FALSE (browser->waveFolderCombos[0]->isVisible());
+    EXPECT_TRUE (browser->samplerFolderCombos[0]->isVisible());
+    EXPECT_FALSE (browser->columnViews[1]->isVisible());
+    EXPECT_TRUE (browser->columnViews[4]->isVisible());
+
+    browser->viewToggleButton.triggerClick();
+    runMessageLoopFor (20);
+    EXPECT_TRUE (browser->treeViews[4]->isVisible());
+    EXPECT_FALSE (browser->columnViews[4]->isVisible());
+    EXPECT_FALSE (browser->samplerFolderCombos[0]->isVisible());
+
+    browser->setVisible (true);
+    browser->samplerSearchBox.setText ("noi", true);
+    runMessageLoopUntil ([&] { return browser->samplerPresetFilter.getSearchText().isNotEmpty(); });
+    EXPECT_EQ (browser->samplerPresetFilter.getSearchText(), "noi");
+    EXPECT_EQ (browser->samplerTreePresetFilter.getSearchText(), "noi");
+    browser->setVisible (false);
+    runMessageLoopUntil ([&] { return browser->samplerPresetFilter.getSearchText().isEmpty(); });
+    EXPECT_TRUE (browser->samplerSearchBox.isEmpty());
+    EXPECT_TRUE (browser->samplerPresetFilter.getSearchText().isEmpty());
+}
+
+TEST_F (OscsTablesBrowserComponentTest, AHighResolutionVariantIsShownAsItsTableInBothViews)
+{
+    auto browser = makeBrowser();
+    ASSERT_TRUE (listedAll (*browser, 1));
+    const auto analog = BrowserTree::mainOsc().getChildFile ("Analog");
+    browser->selectFile (1, analog.getChildFile ("HD/Saw.wav"));
+    EXPECT_EQ (browser->columnViews[1]->currentFile, analog.getChildFile ("Saw.wav"));
+    EXPECT_EQ (browser->treeViews[1]->currentFile, analog.getChildFile ("Saw.wav"));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return selectedIn (*browser->columnViews[1]) == "2:Saw.wav"; }));
+
+    // A folder named "HD" higher up is no variant.
+    const auto deep = BrowserTree::touch (BrowserTree::mainOsc().getChildFile ("HD/Drive/Tone.wav"));
+    browser->selectFile (1, deep);
+    EXPECT_EQ (browser->treeViews[1]->currentFile, deep);
+}
+
+TEST_F (OscsTablesBrowserComponentTest, SteppingThroughTheColumns)
+{
+    auto browser = makeBrowser();
+    ASSERT_TRUE (listedAll (*browser, 0));
+    const auto main = BrowserTree::mainOsc();
+    const auto step = [&] (int delta) {
+        browser->stepFile (0, delta);
+        return picks.last;
+    };
+    // clang-format off
+    const struct { const char* from; int delta; const char* to; } cases[] = {
+        {"Analog/Pulse.wav",      +1, "0:Saw.wav"},
+        {"Analog/Square.wav",     +1, "0:D1.wav"},       // last of column 2: first of column 3
+        {"Digital/D3.wav",        +1, "0:T1.wav"},       // column 4 lists nothing: first of column 0
+        {"3D Wavetables/T1.wav",  -1, "0:T1.wav"},       // back from column 0: last column is empty
+        {"RYX Legacy/L1.wav",     -1, "0:T1.wav"},
+        {"Analog/Pulse.wav",      -1, "0:L1.wav"},
+        {"Digital/D2.wav",         0, "0:D2.wav"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        browser->selectFile (0, main.getChildFile (c.from));
+        EXPECT_EQ (step (c.delta), c.to) << c.from << " " << c.delta;
+    }
+
+    // The current file was deleted: stepping starts from the file last asked for.
+    // (A file chosen in the view, then deleted.)
+    browser->selectFile (0, main.getChildFile ("Digital/D2.wav"));
+    browser->columnViews[0]->currentFile = main.getChildFile ("Digital/Gone.wav");
+    EXPECT_EQ (step (+1), "0:D3.wav");
+
+    picks.last = "none";
+    browser->stepFile (7, 1);
+    browser->stepFile (-1, 1);
+    EXPECT_EQ (picks.last, "none") << "a slot outside the views";
+}
+
+TEST_F (OscsTablesBrowserComponentTest, TheTreeViewStepsInsideItsFolderAndWraps)
+{
+    auto browser = makeBrowser();
+    browser->viewToggleButton.setToggleState (true, juce::dontSendNotification);
+    const auto analog = BrowserTree::mainOsc().getChildFile ("Analog");
+    browser->selectFile (0, analog.getChildFile ("Square.wav"));
+    auto& view = *browser->treeViews[0];
+    ASSERT_TRUE (BrowserTree::listed (view.columns.getLast()->contents, 3));
+    browser->stepFile (0, +1);
+    EXPECT_EQ (picks.last, "0:Pulse.wav");
+    browser->stepFile (0, -1);
+    EXPECT_EQ (picks.last, "0:Square.wav");
+}
+
+TEST_F (OscsTablesBrowserComponentTest, AFileSetFromAnotherThreadIsShownOnTheMessageThread)
+{
+    auto browser = makeBrowser();
+    const auto saw = BrowserTree::mainOsc().getChildFile ("Analog/Saw.wav");
+    std::thread loader ([&] { browser->oscFileChanged (2, saw.getFullPathName()); });
+    loader.join();
+    EXPECT_NE (browser->columnViews[2]->currentFile, saw) << "untouched off the message thread";
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return browser->columnViews[2]->currentFile == saw; }));
+    EXPECT_EQ (browser->treeViews[2]->currentFile, saw);
+}
+
+TEST_F (OscsTablesBrowserComponentTest, AChoiceInAViewGoesToTheListenersAndTheOtherView)
+{
+    auto browser = makeBrowser();
+    ASSERT_TRUE (listedAll (*browser, 4));
+    auto& column = *browser->columnViews[4]->columns[1]; // Noise
+    ASSERT_EQ (column.contents.getNumFiles(), 1);
+    column.list.selectRow (0);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return picks.last == "4:N1.wav"; }));
+    EXPECT_EQ (browser->treeViews[4]->currentFile.getFileName(), "N1.wav");
+}
