@@ -46,7 +46,11 @@ void RyxEditor::mouseDown (const juce::MouseEvent& e)
         aboutComp.setVisible (false);
     }
 
-    if (isPopupClick (e.mods))
+    // On a curve, Ctrl stands for macOS's Command: a ctrl-click straightens a segment there, and
+    // only the right button opens the curve's menu.
+    const bool straightening =
+        !e.mods.isRightButtonDown() && dynamic_cast<GEnvFunctionComp*> (e.eventComponent) != nullptr;
+    if (isPopupClick (e.mods) && !straightening)
         openContextMenu (*e.eventComponent, e.mods);
     updateControlInfo (e.originalComponent, false);
 }

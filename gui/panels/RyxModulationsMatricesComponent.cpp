@@ -63,8 +63,7 @@ void RyxModulationsMatricesComponent::resized()
     closeButton.setBounds (getWidth() - bw, 0, bw, bw / 4);
     macroMatrixComp.setBounds ((macroBox * s).getSmallestIntegerContainer());
     modulationMatrixCompViewPort.setBounds ((modBox * s).getSmallestIntegerContainer());
-    modulationMatrixComp.setSize (juce::roundToInt (columnWidth * s),
-                                  juce::roundToInt (s * (float) rowsOf (modMatrix) * rowPitch));
+    modulationMatrixComp.setSize (juce::roundToInt (columnWidth * s), columnHeight());
 }
 
 void RyxModulationsMatricesComponent::buttonClicked (juce::Button* button)
@@ -94,6 +93,12 @@ void RyxModulationsMatricesComponent::sizeModulationColumn()
 {
     const float s = scale();
     const int width = modulationMatrixCompViewPort.getWidth() - juce::roundToInt (scrollBarSpace * s);
-    modulationMatrixComp.setSize (juce::jmax (0, width),
-                                  rowsOf (modMatrix) * juce::roundToInt (rowPitch * s));
+    modulationMatrixComp.setSize (juce::jmax (0, width), columnHeight());
+}
+
+int RyxModulationsMatricesComponent::columnHeight() const
+{
+    // Rounded once for the whole column: sixteen rows fill the viewport exactly at any scale,
+    // where a pitch rounded up first (31.5 to 32 at 150 %) would make them scroll.
+    return juce::roundToInt (scale() * (float) rowsOf (modMatrix) * rowPitch);
 }

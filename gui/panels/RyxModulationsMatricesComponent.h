@@ -45,6 +45,7 @@ public:
 private:
     float scale() const;
     void sizeModulationColumn();
+    int columnHeight() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxModulationsMatricesComponent)
 };

@@ -1,6 +1,7 @@
 #include "EditorFixture.h"
 #include "gui/RyxMasterComponent.h"
 #include "gui/UiScaleSetting.h"
+#include "gui/panels/RyxGEnvComponent.h"
 #include "synth/modulation/MatrixTree.h"
 
 namespace
@@ -282,6 +283,17 @@ TEST_F (RyxEditorMenusTest, ARightClickAndACtrlClickOpenTheSameMenu)
     editor->mouseDown (press (*knob, juce::ModifierKeys::leftButtonModifier));
     runMessageLoopFor (30);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+
+    // On a graphical envelope's curve Ctrl is the straightening key: only the right button opens
+    // the curve's menu there.
+    auto& curve = editor->gEnvPanels[0]->functionView;
+    editor->mouseDown (
+        press (curve, juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    runMessageLoopFor (30);
+    EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    editor->mouseDown (press (curve, juce::ModifierKeys::rightButtonModifier));
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    runMessageLoopFor (30);
 
     // Shift with command (ctrl here) on the background: the UI-scale menu; deeper down, nothing.
     const auto scaleClick =

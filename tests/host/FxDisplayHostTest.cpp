@@ -9,6 +9,46 @@ namespace
 class FxDisplayHostTest : public EditorHostFixture
 {
 };
+
+/** The same with a sound to hear what the display changes. */
+class FxDisplaySoundHostTest : public EditorHostFixtureWithContent
+{
+protected:
+    /** The current state with no send effects and every note starting alike. */
+    std::unique_ptr<juce::XmlElement> repeatableState()
+    {
+        auto document = stateOf (*plugin);
+        auto* values = document->getChildByName ("pluginParameters");
+        values->setAttribute ("sends", "0;0");
+        startNotesAlike (*values);
+        return document;
+    }
+
+    static juce::MidiBuffer notesOn (std::initializer_list<int> notes)
+    {
+        juce::MidiBuffer midi;
+        for (int note : notes)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        return midi;
+    }
+
+    /** The energy below about 200 Hz after the first 0.1 s: both channels through two one-pole
+        low-passes at 200 Hz. */
+    static double lowBandEnergy (const juce::AudioBuffer<float>& audio)
+    {
+        const double coefficient = std::exp (-2.0 * juce::MathConstants<double>::pi * 200.0 / sampleRate);
+        double first = 0.0, second = 0.0, energy = 0.0;
+        for (int i = 0; i < audio.getNumSamples(); ++i)
+        {
+            const double in = 0.5 * ((double) audio.getSample (0, i) + audio.getSample (1, i));
+            first = in + coefficient * (first - in);
+            second = first + coefficient * (second - first);
+            if (i >= (int) (0.1 * sampleRate))
+                energy += second * second;
+        }
+        return energy;
+    }
+};
 } // namespace
 
 TEST_F (FxDisplayHostTest, ClickingASendsLampSwitchesTheSendForTheHost)
@@ -53,9 +93,22 @@ juce::String stateAttribute (const juce::XmlElement& state, const juce::String& 
 
 } // namespace
 
-TEST_F (FxDisplayHostTest, DraggingTheFirstInsertTabBehindTheThirdReordersTheChain)
+TEST_F (FxDisplaySoundHostTest, DraggingTheFirstInsertTabBehindTheThirdReordersTheChain)
 {
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
+    // A chorus in the first slot and a hot tube drive in the third: the drive bends the chorus's
+    // sum differently from the sum of a driven signal, so their order is heard.
+    const auto before = repeatableState();
+    auto* values = before->getChildByName ("pluginParameters");
+    values->setAttribute ("inserts", "1;0;11;0;0");
+    values->setAttribute ("InsertFx1Active", 1);
+    values->setAttribute ("InsertFx3Active", 1);
+    values->setAttribute ("InsertFx3InputGain", 12);
+    const auto chord = notesOn ({48, 55, 60, 64});
+    renderFrom (*before, chord, 0.5); // the first notes after loading glide in from the defaults
+    const auto beforeTheDrag = renderFrom (*before, chord, 0.5);
+    ASSERT_GT (beforeTheDrag.getRMSLevel (0, 0, beforeTheDrag.getNumSamples()), 0.01f);
+    ASSERT_EQ (rmsDifference (beforeTheDrag, renderFrom (*before, chord, 0.5)), 0.0f); // renders start alike
+
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);
     SkinClicker clicker (*editor);
@@ -69,21 +122,33 @@ TEST_F (FxDisplayHostTest, DraggingTheFirstInsertTabBehindTheThirdReordersTheCha
     const float tabWidth = bar.getWidth() / 5.0f, textY = bar.getY() + bar.getHeight() / 4.0f;
     const auto from = clicker.toScreen ({bar.getX() + tabWidth * 0.5f, textY});
     const auto to = clicker.toScreen ({bar.getX() + tabWidth * 2.7f, textY});
-    clicker.drag (from, to, 16);
+    const auto reordered = [&] { return stateAttribute (*stateOf (*plugin), "insertsOrder") != orderBefore; };
+    // A drag the X server hands to a window of a test running alongside is lost: drag again.
+    for (int attempt = 0; attempt < 3 && !reordered(); ++attempt)
+    {
+        clicker.drag (from, to, 16);
+        runMessageLoopUntil (reordered, 3000);
+    }
+    ASSERT_TRUE (reordered()) << orderBefore;
 
-    EXPECT_TRUE (runMessageLoopUntil (
-        [&] { return stateAttribute (*stateOf (*plugin), "insertsOrder") != orderBefore; }, 3000))
-        << orderBefore;
+    closeEditor();
+    EXPECT_GT (rmsDifference (beforeTheDrag, renderFrom (*stateOf (*plugin), chord, 0.5)), 1.0e-2f);
 }
 
-TEST_F (FxDisplayHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHost)
+TEST_F (FxDisplaySoundHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHostAndTheLowEnd)
 {
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
     auto* eqActive = parameterNamed ("Eq Active");
     auto* gain = parameterNamed ("EQ Filter 1 Gain");
     ASSERT_NE (eqActive, nullptr);
     ASSERT_NE (gain, nullptr);
     eqActive->setValueNotifyingHost (1.0f);
+
+    // A deep C: its fundamental at 33 Hz lies under band 1's shelf at 50 Hz, its octave in its reach.
+    const auto before = repeatableState();
+    const auto note = notesOn ({24});
+    renderFrom (*before, note, 0.6); // the first notes after loading glide in from the defaults
+    const double lowBefore = lowBandEnergy (renderFrom (*before, note, 0.6));
+    ASSERT_GT (lowBefore, 1.0e-3);
 
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);
@@ -103,7 +168,17 @@ TEST_F (FxDisplayHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHost)
     const juce::Point<float> handle (page.getX() + left +
                                          std::log (50.0f / 20.0f) / 7.005336f * (graphWidth - left),
                                      page.getY() + top + plotHeight / 2.0f);
-    clicker.drag (clicker.toScreen (handle), clicker.toScreen (handle.translated (0.0f, -plotHeight)), 12);
+    const auto raised = [&] { return gain->getValue() > 0.9f; };
+    for (int attempt = 0; attempt < 3 && !raised(); ++attempt)
+    {
+        clicker.drag (clicker.toScreen (handle), clicker.toScreen (handle.translated (0.0f, -plotHeight)),
+                      12);
+        runMessageLoopUntil (raised, 3000);
+    }
+    ASSERT_TRUE (raised()) << gain->getValue();
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return gain->getValue() > 0.9f; }, 3000)) << gain->getValue();
+    // The shelf raises up to 15 dB; the low band gains at least 6 dB.
+    closeEditor();
+    const double lowAfter = lowBandEnergy (renderFrom (*stateOf (*plugin), note, 0.6));
+    EXPECT_GT (lowAfter, 4.0 * lowBefore) << lowBefore << " -> " << lowAfter;
 }

@@ -45,30 +45,8 @@ protected:
         values->setAttribute (prefix + "Active", 1);
         for (int k = 1; k <= 8; ++k)
             values->removeAttribute (prefix + "Ctrl" + juce::String (k)); // back to the unit's default
-        values->setAttribute ("PitchDrift", 0);
-        values->setAttribute ("EnvDrift", 0);
-        for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
-                               "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
-                               "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
-            values->setAttribute (id, 1);
+        startNotesAlike (*values);
         return document;
-    }
-
-    /** Restores the state (every note ends, the units start again) and renders the notes. */
-    juce::AudioBuffer<float> renderFrom (const juce::XmlElement& state, const juce::MidiBuffer& notes,
-                                         double seconds)
-    {
-        setState (*plugin, state);
-        return HostedPlugin::render (*plugin, notes, (int) (sampleRate * seconds), blockSize);
-    }
-
-    static float rmsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        double sum = 0.0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                sum += juce::square ((double) a.getSample (c, i) - b.getSample (c, i));
-        return (float) std::sqrt (sum / (2.0 * a.getNumSamples()));
     }
 
     /** Where a burst begins in the left channel within [from, to) seconds: the first sample at

@@ -13,7 +13,8 @@ struct FactoryFile
         preset,
         arpPreset,
         impulseResponse,
-        chordPreset
+        chordPreset,
+        gEnvPreset
     };
 
     juce::File file;

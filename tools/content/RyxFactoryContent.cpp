@@ -2,6 +2,7 @@
 
 #include "FactoryArpPresets.h"
 #include "FactoryChordPresets.h"
+#include "FactoryGEnvPresets.h"
 #include "FactoryImpulses.h"
 #include "FactoryPresets.h"
 #include "FactorySamples.h"
@@ -13,7 +14,8 @@ juce::Array<FactoryFile> RyxFactoryContent::writeAll()
     // The sound presets name the waves and arpeggiator patterns, so they come last.
     if (!FactoryWavetables::write (written) || !FactorySamples::write (written) ||
         !FactoryImpulses::write (written) || !FactoryArpPresets::write (written) ||
-        !FactoryChordPresets::write (written) || !FactoryPresets::write (written))
+        !FactoryChordPresets::write (written) || !FactoryGEnvPresets::write (written) ||
+        !FactoryPresets::write (written))
         return {};
     return written;
 }

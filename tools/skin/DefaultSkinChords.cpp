@@ -119,8 +119,14 @@ void DefaultSkin::addChords (const SkinTypefaces& fonts)
             caption ({392, 42, 54, 8}, "Chord");
             caption ({460, 42, 54, 8}, "Note");
             caption ({524, 42, 102, 8}, "Strum");
-            caption ({keyboardX, mappingY - 9, keyboardWidth, 8}, "Chord keys: click to add or remove");
-            caption ({keyboardX, rootY - 9, keyboardWidth, 8}, "Input note");
+            // The keyboards' captions from their left ends: centred, the first would run into the
+            // transpose captions above the middle of the keys.
+            const auto keysCaption = [&] (int y, const char* text) {
+                SkinPanelPainter::caption (g, {keyboardX + 1, y - 9, keyboardWidth / 2, 8}, text, fonts,
+                                           SkinPalette::caption, juce::Justification::centredLeft);
+            };
+            keysCaption (mappingY, "Chord keys: click to add or remove");
+            keysCaption (rootY, "Input note");
             caption ({inputKnob.getX() - 8, inputKnob.getY() - 10, 44, 8}, "Vel in");
             caption ({wheelKnob.getX() - 8, wheelKnob.getY() - 10, 44, 8}, "Wheel");
         }));

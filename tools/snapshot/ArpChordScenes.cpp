@@ -1,5 +1,6 @@
 #include "ArpChordScenes.h"
 
+#include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "gui/RyxEditor.h"
@@ -8,19 +9,57 @@
 #include "gui/chords/CMDEditor.h"
 #include "gui/chords/RyxCmdFrontPanel.h"
 #include "gui/panels/RyxLcdComponent.h"
+#include "gui/widgets/ParamButton.h"
+#include "gui/widgets/ParamSlider.h"
 #include "plugin/RyxAudioProcessor.h"
 
 namespace
 {
 constexpr int arpTab = 0, chordTab = 1;
 
-bool writePng (juce::Component& shown, const juce::File& file)
+/** The margin around the front panel's picture, in design pixels: enough for the frames. */
+constexpr int frontPanelMargin = 6;
+
+bool writePng (const juce::Image& image, const juce::File& file)
 {
-    const auto image = shown.createComponentSnapshot (shown.getLocalBounds(), true, 1.0f);
     file.deleteFile();
     juce::FileOutputStream out (file);
     juce::PNGImageFormat png;
     return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+/** Parameter-bound controls follow their parameters by polling once they are on screen; this
+    editor never is, so each is brought to its parameter's value as the first poll would. */
+void showParameterValues (juce::Component& c)
+{
+    if (auto* slider = dynamic_cast<ParamSlider*> (&c))
+        slider->timerCallback();
+    if (auto* button = dynamic_cast<ParamButton*> (&c))
+        button->timerCallback();
+    for (auto* child : c.getChildren())
+        showParameterValues (*child);
+}
+
+/** The chord set saved as a preset and chosen, so that both preset boxes show its name. */
+void chooseChordPreset (RyxEditor& editor)
+{
+    auto& device = *editor.processor.cmd;
+    auto& page = *editor.cmdEditorPage;
+    const auto file = page.presetsFolder.getChildFile ("Sevenths.xml");
+    if (!file.existsAsFile() && page.presetsFolder.createDirectory() && device.savePresetFile (file))
+        page.refreshPresetList();
+    device.loadPresetFile (file);
+}
+
+/** The pattern saved as an arpeggiator preset and chosen, as the page's "Save as..." does. */
+void chooseArpPreset (ArpEditor& page, ArpSequencer& arp)
+{
+    const auto file = page.arpPresetsFolder.getChildFile ("Rising Steps.xml");
+    if (!file.existsAsFile() &&
+        (!page.arpPresetsFolder.createDirectory() || !ArpPresetFiles::save (arp, file)))
+        return;
+    page.selectedPresetPath = file.getFullPathName();
+    page.refreshPresetList();
 }
 
 /** A short pattern over the first bar in all three octave blocks, with rising velocities. */
@@ -48,28 +87,43 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
     auto& arp = *editor.processor.arp;
     if (arp.noteStore.noteEntries.getNumChildren() == 0)
         drawPattern (arp);
+    editor.processor.arpOnOff->setValueNotifyingHost (1.0f);
+    chooseArpPreset (*editor.arpEditorPage, arp);
     auto& device = *editor.processor.cmd;
     device.setChordOfCurrentInputNote ({60, 64, 67, 71});
+    editor.processor.cmdActive->setValueNotifyingHost (1.0f);
+    chooseChordPreset (editor);
 
     juce::Array<juce::File> written;
-    const auto save = [&] (juce::Component& shown, const juce::String& name) {
-        settle();
+    const auto save = [&] (const juce::Image& image, const juce::String& name) {
         const auto file = folder.getChildFile (name + "-" + juce::String (percent) + ".png");
-        if (writePng (shown, file))
+        if (writePng (image, file))
             written.add (file);
+    };
+    const auto shoot = [&] (juce::Component& shown, const juce::String& name) {
+        settle();
+        showParameterValues (editor);
+        save (shown.createComponentSnapshot (shown.getLocalBounds(), true, 1.0f), name);
     };
 
     auto& page = *editor.arpEditorPage;
     editor.lcd->topTabBar->setCurrentTabIndex (arpTab, true);
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
-    save (*editor.arpSlot, "arp-octave");
+    shoot (*editor.arpSlot, "arp-octave");
     page.arpVelocityModButton->setToggleState (true, juce::sendNotificationSync);
-    save (*editor.arpSlot, "arp-velocity");
+    shoot (*editor.arpSlot, "arp-velocity");
     page.octaveButton0.setToggleState (true, juce::sendNotificationSync);
 
     editor.lcd->topTabBar->setCurrentTabIndex (chordTab, true);
-    save (*editor.cmdSlot, "chords");
-    save (*editor.cmdFrontPanel, "chords-front");
+    shoot (*editor.cmdSlot, "chords");
+    // The front panel in the header as it sits there, on its frame, with the chord's name beside it.
+    auto& panel = *editor.cmdFrontPanel;
+    const auto margin = juce::roundToInt ((float) frontPanelMargin * (float) percent / 100.0f);
+    const auto area = editor.getLocalArea (&panel, panel.getLocalBounds())
+                          .getUnion (editor.cmdChordNameLabel.getBounds())
+                          .expanded (margin);
+    save (editor.createComponentSnapshot (area.getIntersection (editor.getLocalBounds()), true, 1.0f),
+          "chords-front");
     editor.lcd->topTabBar->setCurrentTabIndex (-1, true);
     return written;
 }

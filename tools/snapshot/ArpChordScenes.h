@@ -4,10 +4,10 @@
 
 class RyxEditor;
 
-/** Pictures of the arpeggiator page (an octave block and the velocity row, over a small
-    pattern), the chord page with a chord and the chord front panel, written as
-    "arp-octave-<percent>.png", "arp-velocity-<percent>.png", "chords-<percent>.png" and
-    "chords-front-<percent>.png". */
+/** Pictures of the arpeggiator page (an octave block and the velocity row, over a small pattern
+    saved as a preset), the chord page with a chord preset and the chord front panel in the header
+    beside the chord's name, both devices on, written as "arp-octave-<percent>.png",
+    "arp-velocity-<percent>.png", "chords-<percent>.png" and "chords-front-<percent>.png". */
 namespace ArpChordScenes
 {
 /** Paints every scene of an open editor; returns the files written (none for a failed write). */

@@ -4,14 +4,16 @@
 // preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
 // arpeggiator and chord pages and the chord front panel, with --fx-display the effect
 // display's inserts, a send and the equaliser page, with --oscillators the oscillator panels and
-// the tables browser over the factory content ("osc-<scene>-<percent>.png").
+// the tables browser over the factory content ("osc-<scene>-<percent>.png"), with --sections the
+// section panels ("sections-<panel>-<percent>.png").
 //
 //   ryx_snapshot --skins <folder with the skin folders> --out <folder> [--scales 100,150] [--presets]
-//                [--arp-chords] [--fx-display] [--oscillators]
+//                [--arp-chords] [--fx-display] [--oscillators] [--sections]
 #include "ArpChordScenes.h"
 #include "FxDisplayScenes.h"
 #include "OscillatorScenes.h"
 #include "PresetScenes.h"
+#include "SectionScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
@@ -64,7 +66,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     the preset, the arpeggiator and chord and the effect display scenes too. */
 juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::File& presetScenes,
                       const juce::File& arpChordScenes, const juce::File& fxDisplayScenes,
-                      const juce::File& oscillatorScenes)
+                      const juce::File& oscillatorScenes, const juce::File& sectionScenes)
 {
     processor.getSettingsFile().setValue (UiScaleSetting::key, percent);
     RyxEditor editor (processor);
@@ -86,6 +88,10 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::Fil
     if (oscillatorScenes != juce::File())
         for (const auto& file :
              OscillatorScenes::write (editor, oscillatorScenes, percent, [] { runMessagesFor (settleMs); }))
+            std::cout << file.getFullPathName() << std::endl;
+    if (sectionScenes != juce::File())
+        for (const auto& file :
+             SectionScenes::write (editor, sectionScenes, percent, [] { runMessagesFor (settleMs); }))
             std::cout << file.getFullPathName() << std::endl;
     return image;
 }
@@ -127,8 +133,9 @@ int main (int argc, char** argv)
             const auto arpChordScenes = args.contains ("--arp-chords") ? out : juce::File();
             const auto fxDisplayScenes = args.contains ("--fx-display") ? out : juce::File();
             const auto oscillatorScenes = args.contains ("--oscillators") ? out : juce::File();
+            const auto sectionScenes = args.contains ("--sections") ? out : juce::File();
             if (!writePng (snapshot (processor, scale.getIntValue(), presetScenes, arpChordScenes,
-                                     fxDisplayScenes, oscillatorScenes),
+                                     fxDisplayScenes, oscillatorScenes, sectionScenes),
                            file))
                 result = fail ("cannot write " + file.getFullPathName());
             else

@@ -1,4 +1,5 @@
 #include "../EditorFixture.h"
+#include "gui/UiScaleSetting.h"
 #include "gui/panels/ModulationComboboxAttachement.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
 #include "synth/modulation/MatrixTree.h"
@@ -184,4 +185,19 @@ TEST_F (MatrixSlotCompTest, ThePageLaysOutBothDocumentsAndRebuildsOnceReusingRow
     loader.join();
     EXPECT_EQ (page.modulationMatrixComp.rows.size(), 18);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return page.modulationMatrixComp.rows.size() == 17; }));
+}
+
+TEST_F (MatrixSlotCompTest, SixteenRowsFitWithoutScrollingAtEveryScale)
+{
+    for (const int percent : {75, 100, 125, 150, 200})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        auto editor = makeEditor();
+        auto& page = *editor->modEditor;
+        page.setVisible (true);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return page.modulationMatrixComp.rows.size() == 16; }));
+        auto& view = page.modulationMatrixCompViewPort;
+        EXPECT_LE (page.modulationMatrixComp.getHeight(), view.getMaximumVisibleHeight()) << percent;
+        EXPECT_FALSE (view.getVerticalScrollBar().isVisible()) << percent;
+    }
 }

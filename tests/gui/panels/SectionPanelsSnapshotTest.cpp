@@ -5,6 +5,7 @@
 #include "gui/panels/RyxFiltersComponent.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxGEnvComponent.h"
+#include "gui/panels/RyxLcdComponent.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
 #include "support/ComponentSnapshot.h"
 #include "synth/modulation/MatrixTree.h"
@@ -57,7 +58,10 @@ TEST_F (SectionPanelsSnapshotTest, TheSectionPanelsAtBothScales)
             "gEnvBigComponent" + suffix));
         editor->gEnvBigComponent->setVisible (false);
 
-        editor->modEditor->setVisible (true);
+        // The page opens from its tab, in front of the sections.
+        constexpr int matricesTab = 4;
+        editor->lcd->topTabBar->setCurrentTabIndex (matricesTab, true);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->modEditor->isVisible(); }));
         runMessageLoopUntil ([&] { return !editor->modEditor->modulationMatrixComp.rows.isEmpty(); });
         EXPECT_TRUE (ComponentSnapshot::save (
             editor->createComponentSnapshot (editor->modEditor->getBounds(), true), "modEditor" + suffix));

@@ -5,6 +5,7 @@
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxVoice.h"
 #include "synth/SharedWavetables.h"
+#include "synth/modulation/RyxGEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,8 @@ TEST_F (RyxFactoryContentTest, EveryFileReadsBackAsWritten)
         const auto path = entry.file.getFullPathName();
         SCOPED_TRACE (path);
         if (entry.kind == FactoryFile::Kind::preset || entry.kind == FactoryFile::Kind::arpPreset ||
-            entry.kind == FactoryFile::Kind::impulseResponse || entry.kind == FactoryFile::Kind::chordPreset)
+            entry.kind == FactoryFile::Kind::impulseResponse ||
+            entry.kind == FactoryFile::Kind::chordPreset || entry.kind == FactoryFile::Kind::gEnvPreset)
             continue;
         ASSERT_TRUE (entry.file.isAChildOf (RyxOscFiles::getFactoryWavesFolder()));
 
@@ -205,5 +207,30 @@ TEST_F (RyxFactoryContentTest, PresetsAreSoundDocumentsThatPlay)
         EXPECT_GT (peak, c.minimumPeak);
         EXPECT_LT (peak, 1.0f);
         EXPECT_LT (block.getMagnitude (0, 256), 0.01f) << "ended 0.9 s after its release";
+    }
+}
+
+TEST_F (RyxFactoryContentTest, GraphicalEnvelopePresetsLoadAsTheyWereDesigned)
+{
+    const auto folder = getPresetsFolder().getChildFile (RyxGEnv::presetFolderName);
+    ASSERT_GE (count (FactoryFile::Kind::gEnvPreset), 4);
+    for (const auto& entry : written)
+    {
+        if (entry.kind != FactoryFile::Kind::gEnvPreset)
+            continue;
+        SCOPED_TRACE (entry.file.getFullPathName());
+        EXPECT_TRUE (entry.file.isAChildOf (folder));
+        EXPECT_TRUE (entry.file.hasFileExtension (RyxGEnv::presetExtension));
+
+        // Loaded over a curve of its own, the file replaces it whole and writes back the same.
+        RyxGEnv env ("G-Env 1");
+        env.addNode (0, true, 0.5f, 0.123f, 0.0f);
+        ASSERT_TRUE (env.loadPresetFile (entry.file));
+        EXPECT_GT (env.getNumNodes(), 1);
+        for (int i = 0; i < env.getNumNodes(); ++i)
+            EXPECT_NE (env.getNode (i).y, 0.123f) << i;
+        const auto again = juce::parseXML (entry.file);
+        ASSERT_NE (again, nullptr);
+        EXPECT_TRUE (env.createXml ("GEnvPreset")->isEquivalentTo (again.get(), false));
     }
 }
