@@ -173,13 +173,15 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
 
 TEST_P (EffectRobustness, EveryControlAtItsEndsAtTheLowestAndHighestRates)
 {
-    // Cutoffs, delay times and rates meet Nyquist or the longest line here. A second of tail is
-    // enough to see it fade.
+    // Cutoffs, delay times and rates meet Nyquist or the longest line here. A second of tail
+    // shows most units fading; the slowest run their whole swell and fade at 8 kHz, where a long
+    // tail is cheap.
     const auto& c = GetParam();
-    const double tail = juce::jmin (c.tailSeconds, 1.0);
+    const double shortTail = juce::jmin (c.tailSeconds, 1.0);
     EffectHarness harness;
     for (double rate : {8000.0, 192000.0})
     {
+        const double tail = rate == 8000.0 ? juce::jmax (shortTail, c.slowestFadeSeconds) : shortTail;
         harness.use (c.type, rate, 256);
         checkRender (harness, tail, fadingTail (c), "defaults, " + juce::String (rate) + " Hz",
                      c.ownSoundLevel);
