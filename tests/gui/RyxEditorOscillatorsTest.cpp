@@ -246,3 +246,21 @@ TEST_F (RyxEditorOscillatorsTest, AnImportedFileLoadsWhereItLiesOrIsCopiedThroug
     EXPECT_EQ (warnings[0], "Error!Failed to copy file");
     EXPECT_TRUE (sampler (0).isEmpty());
 }
+
+TEST_F (RyxEditorOscillatorsTest, AChooserAnswerAfterTheEditorIsGoneDoesNothing)
+{
+    std::vector<RyxEditor::FileAnswer> answers;
+    editor->chooseFile = [&] (const RyxEditor::FileRequest&, RyxEditor::FileAnswer a) {
+        answers.push_back (std::move (a));
+    };
+    editor->oscillatorMenuResult (5, 0, true);
+    editor->chooseAdditionalFolder (true);
+    ASSERT_EQ (answers.size(), 2u);
+    editor.reset();
+
+    const auto inside = fileIn (userFolder.getChildFile ("Drums"), "Kick.wav", "RIFF");
+    answers[0](inside);
+    answers[1](userFolder);
+    EXPECT_TRUE (sampler (0).isEmpty());
+    EXPECT_TRUE (settings().getValue ("additionalSamplerFolders").isEmpty());
+}
