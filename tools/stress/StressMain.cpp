@@ -2,8 +2,8 @@
 // sizes (1 to the prepared maximum) while every parameter is automated at random (exactly 0 and 1
 // among the values), and the message thread restores and saves states, switches programs and
 // changes parameters at the same time. Fails on an output that is not finite, during the run or in
-// the tail after every note ended, and on a saved state that does not read back; prints the tail's
-// last level.
+// the tail after every note ended, on a saved state that does not read back, and on a note that
+// still sounds in the tail's last second (a voice that never ends).
 //
 //   ryx_stress --plugin "RYX 2.vst3" [--seconds 60] [--seed 1] [--block 2048]
 
@@ -171,6 +171,14 @@ int main (int argc, char** argv)
         std::cout << ", tail not finite" << std::endl;
         return 1;
     }
-    std::cout << ", output finite; level 7 s after the last note " << lastSecond << std::endl;
+    std::cout << ", output finite; level 7 s after the last note " << lastSecond;
+    // The first sound's release and effects have long ended by then.
+    constexpr float stuckLevel = 1.0e-3f; // -60 dB
+    if (lastSecond > stuckLevel)
+    {
+        std::cout << ": a note still sounds" << std::endl;
+        return 1;
+    }
+    std::cout << std::endl;
     return 0;
 }
