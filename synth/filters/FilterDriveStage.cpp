@@ -8,12 +8,9 @@
 
 namespace
 {
-// Circuit values: 1 kΩ cathode resistor with 10 µF, 300 V supply, 100 kΩ plate and 200 kΩ grid.
+// The cathode: a 1 kΩ resistor with 10 µF.
 constexpr float cathodeConductance = 0.001f;
 constexpr float cathodeElastance = 100000.0f;
-constexpr float supplyVoltage = 300.0f;
-constexpr float plateConductance = 0.00001f;
-constexpr float gridConductance = 0.000005f;
 
 // The quiescent operating point: silence in gives (near) silence out from the first sample.
 constexpr float restCathodeVoltage = 1.1655266f;
@@ -28,18 +25,7 @@ const float gridConductionFloat = [] {
     return (double) f > gridConductionThreshold ? f : std::nextafter (f, 1.0f);
 }();
 constexpr float blockerCornerRadians = 94.24778f; // π × 30 Hz: the DC blocker's prewarped corner
-constexpr float outputScale = 0.005f;
 constexpr float unityDriveDb = 12.0f;
-
-/** Grid voltage left after the grid current's drop, a fitted polynomial (float or SimdFloat4). */
-template <typename T>
-T gridVoltage (T v)
-{
-    const T v2 = v * v;
-    const T v3 = v2 * v;
-    return T (-0.22971919f) + T (0.02942225f) * v - T (0.00066971371f) * v2 + T (0.0000084239500f) * v3 -
-           T (0.0000000000094496971f) * v3 * v3;
-}
 } // namespace
 
 FilterDriveStage::FilterDriveStage()
@@ -112,51 +98,49 @@ bool FilterDriveStage::matches (const FilterDriveStage& other) const noexcept
 void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float* right,
                                     int numSamples) noexcept
 {
-    using V = SimdFloat4;
-    jassert (matches (other));
-
-    // Lane 0 is this stage, lane 1 the other; processSample() step for step in each lane.
-    auto cathode = V::set (cathodeVoltage, other.cathodeVoltage, restCathodeVoltage, restCathodeVoltage);
-    auto plateI = V::set (plateCurrent, other.plateCurrent, restPlateCurrent, restPlateCurrent);
-    auto gridI = V::set (gridCurrent, other.gridCurrent, 0.0f, 0.0f);
-    auto blocker = V::set (blockerState, other.blockerState, restBlockerState, restBlockerState);
-
-    const V keep (cathodeKeep), charge (cathodeCharge), pre (preGain), zero;
-    const V half (0.5f), offset (1.5f), two (2.0f), hundred (100.0f), twoHundred (200.0f), one (1.0f),
-        bend (0.006f), supply (supplyVoltage), plateG (plateConductance), gridG (gridConductance),
-        threshold (gridConductionFloat), b0 (blockerB0), b1 (blockerB1), a1 (blockerA1),
-        outGain (outputScale), post (postGain);
+    Pair pair (*this, other);
     alignas (16) float out[4];
-
     for (int i = 0; i < numSamples; ++i)
     {
-        const auto u = pre * V::set (left[i], right[i], 0.0f, 0.0f);
-        const auto current = plateI + gridI;
-
-        cathode = keep * cathode + charge * current;
-
-        const auto v = u - cathode;
-        auto plate = twoHundred - hundred * FilterShaping::rationalTanh ((v + offset) / two);
-        plate = V::select (V::lessThan (zero, v), plate * (one - bend * v), plate);
-
-        plateI = (supply - plate) * plateG;
-        gridI = ((v - gridVoltage (v)) * gridG) & V::greaterOrEqual (v, threshold);
-
-        const auto w = b0 * plate + blocker;
-        blocker = b1 * plate - a1 * w;
-        (w * outGain * post).store (out);
+        pair.step (SimdFloat4::set (left[i], right[i], 0.0f, 0.0f)).store (out);
         left[i] = out[0];
         right[i] = out[1];
     }
+    pair.finish();
+}
 
+FilterDriveStage::Pair::Pair (FilterDriveStage& leftStage, FilterDriveStage& rightStage) noexcept
+    : left (leftStage), right (rightStage)
+{
+    using V = SimdFloat4;
+    jassert (left.matches (right));
+
+    // Lanes 2 and 3 start from rest, as a stage does after prepare().
+    cathode = V::set (left.cathodeVoltage, right.cathodeVoltage, restCathodeVoltage, restCathodeVoltage);
+    plateI = V::set (left.plateCurrent, right.plateCurrent, restPlateCurrent, restPlateCurrent);
+    gridI = V::set (left.gridCurrent, right.gridCurrent, 0.0f, 0.0f);
+    blocker = V::set (left.blockerState, right.blockerState, restBlockerState, restBlockerState);
+
+    keep = V (left.cathodeKeep);
+    charge = V (left.cathodeCharge);
+    pre = V (left.preGain);
+    post = V (left.postGain);
+    threshold = V (gridConductionFloat);
+    b0 = V (left.blockerB0);
+    b1 = V (left.blockerB1);
+    a1 = V (left.blockerA1);
+}
+
+void FilterDriveStage::Pair::finish() noexcept
+{
     alignas (16) float lanes[4];
-    auto storeTo = [&lanes] (V v, float& mine, float& theirs) {
+    auto storeTo = [&lanes] (SimdFloat4 v, float& mine, float& theirs) {
         v.store (lanes);
         mine = lanes[0];
         theirs = lanes[1];
     };
-    storeTo (cathode, cathodeVoltage, other.cathodeVoltage);
-    storeTo (plateI, plateCurrent, other.plateCurrent);
-    storeTo (gridI, gridCurrent, other.gridCurrent);
-    storeTo (blocker, blockerState, other.blockerState);
+    storeTo (cathode, left.cathodeVoltage, right.cathodeVoltage);
+    storeTo (plateI, left.plateCurrent, right.plateCurrent);
+    storeTo (gridI, left.gridCurrent, right.gridCurrent);
+    storeTo (blocker, left.blockerState, right.blockerState);
 }

@@ -32,7 +32,28 @@ void MoogMystranFilter::process (float* io, const float* cutoffBlock, const floa
 }
 
 bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                                     const float* resonanceBlock, int numSamples)
+                                     const float* resonanceBlock, int numSamples,
+                                     FilterDriveStage::Pair* drive)
+{
+    if (drive != nullptr)
+        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
+                 [drive] (SimdFloat4 y) { return drive->step (y * SimdFloat4 (outputGain)); });
+    else
+    {
+        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
+                 [] (SimdFloat4 y) { return y; });
+        if (numSamples > 0)
+        {
+            VectorOps::scale (left, outputGain, numSamples);
+            VectorOps::scale (right, outputGain, numSamples);
+        }
+    }
+    return true;
+}
+
+template <typename After>
+void MoogMystranFilter::runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                                 const float* resonanceBlock, int numSamples, After&& after)
 {
     auto& r = static_cast<MoogMystranFilter&> (other);
     using V = SimdFloat4;
@@ -79,7 +100,7 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
         else if (mode != lowPass)
             y = y3 + y1 / t2 - two * y2 / t3;
 
-        y.store (out);
+        after (y).store (out);
         left[i] = out[0];
         right[i] = out[1];
     });
@@ -95,11 +116,4 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
     storeTo (s2v, s2, r.s2);
     storeTo (s3v, s3, r.s3);
     storeTo (previous, previousInput, r.previousInput);
-
-    if (numSamples > 0)
-    {
-        VectorOps::scale (left, outputGain, numSamples);
-        VectorOps::scale (right, outputGain, numSamples);
-    }
-    return true;
 }

@@ -59,7 +59,8 @@ void SynthFilter::processBlock (float* io, const float* cutoffBlock, const float
 }
 
 bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                                    const float* resonanceBlock, int numSamples)
+                                    const float* resonanceBlock, int numSamples,
+                                    FilterDriveStage::Pair* drive)
 {
     // The two run in step only when they start from the same place.
     if (refreshCountdown != other.refreshCountdown)
@@ -72,7 +73,7 @@ bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* righ
         updateCoefficients();
     }
 
-    return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples);
+    return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples, drive);
 }
 
 bool SynthFilter::isConstant (const float* block, int numSamples) noexcept

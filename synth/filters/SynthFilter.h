@@ -1,5 +1,7 @@
 #pragma once
 
+#include "synth/filters/FilterDriveStage.h"
+
 #include <juce_core/juce_core.h>
 
 /** The interface of every voice filter model. A model filters one channel of one filter slot of
@@ -55,10 +57,11 @@ public:
 
     /** Both channels of a slot at once, this model on left and other (a model of the same type
         and mode, in the other channel's bank) on right, with the controls both share. Does what
-        processBlock() on each would do. False, with nothing done, for a model without a
-        two-channel step. */
+        processBlock() on each would do, and with drive, the two drive stages that follow, in the
+        same loop. False, with nothing done, for a model without a two-channel step. */
     bool processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                           const float* resonanceBlock, int numSamples);
+                           const float* resonanceBlock, int numSamples,
+                           FilterDriveStage::Pair* drive = nullptr);
 
     const juce::String& getName() const noexcept { return name; }
     const juce::String& getCategory() const noexcept { return category; }
@@ -106,7 +109,11 @@ protected:
     }
 
     /** The two-channel step of processPairBlock(); models that have one override it. */
-    virtual bool processPair (SynthFilter&, float*, float*, const float*, const float*, int) { return false; }
+    virtual bool processPair (SynthFilter&, float*, float*, const float*, const float*, int,
+                              FilterDriveStage::Pair*)
+    {
+        return false;
+    }
 
     /** runBlock() for two models in step (other has this one's type and mode): step (i) filters
         sample i of both with this model's coefficients. The other stores the same controls and

@@ -115,28 +115,34 @@ void SynthFilterBank::processPair (SynthFilterBank& rightBank, float* left, floa
     const auto index = std::find_if (filters.begin(), filters.end(),
                                      [this] (const auto& filter) { return filter.get() == selected; }) -
                        filters.begin();
-    const auto paired =
-        selected != nullptr && rightBank.selected == rightBank.filters[(size_t) index].get() &&
-        selected->isActive() && rightBank.selected->isActive() &&
-        selected->processPairBlock (*rightBank.selected, left, right, cutoff, resonance, numSamples);
-    if (!paired)
-    {
-        process (left, cutoff, resonance, numSamples);
-        rightBank.process (right, cutoff, resonance, numSamples);
-        return;
-    }
+    const auto sameModel = selected != nullptr &&
+                           rightBank.selected == rightBank.filters[(size_t) index].get() &&
+                           selected->isActive() && rightBank.selected->isActive();
 
+    // Steady matching drives run inside the filters' loop.
     const auto bothSteady = !driveRamp.isSmoothing() && !rightBank.driveRamp.isSmoothing() &&
                             driveRamp.getTargetValue() == driveStage.getDrive() &&
                             rightBank.driveRamp.getTargetValue() == rightBank.driveStage.getDrive();
-    if (bothSteady && driveStage.getDrive() > 0.0f && driveStage.matches (rightBank.driveStage))
+    if (sameModel && bothSteady && driveStage.getDrive() > 0.0f && driveStage.matches (rightBank.driveStage))
     {
-        driveStage.processPair (rightBank.driveStage, left, right, numSamples);
+        FilterDriveStage::Pair drivePair (driveStage, rightBank.driveStage);
+        if (selected->processPairBlock (*rightBank.selected, left, right, cutoff, resonance, numSamples,
+                                        &drivePair))
+        {
+            drivePair.finish();
+            return;
+        }
+    }
+    else if (sameModel &&
+             selected->processPairBlock (*rightBank.selected, left, right, cutoff, resonance, numSamples))
+    {
+        drive (left, numSamples);
+        rightBank.drive (right, numSamples);
         return;
     }
 
-    drive (left, numSamples);
-    rightBank.drive (right, numSamples);
+    process (left, cutoff, resonance, numSamples);
+    rightBank.process (right, cutoff, resonance, numSamples);
 }
 
 void SynthFilterBank::drive (float* io, int numSamples) noexcept

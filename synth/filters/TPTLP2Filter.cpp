@@ -27,7 +27,20 @@ void TPTLP2Filter::updateCoefficients()
 }
 
 bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                                const float* resonanceBlock, int numSamples)
+                                const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive)
+{
+    if (drive != nullptr)
+        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
+                 [drive] (SimdFloat4 y) { return drive->step (y); });
+    else
+        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
+                 [] (SimdFloat4 y) { return y; });
+    return true;
+}
+
+template <typename After>
+void TPTLP2Filter::runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                            const float* resonanceBlock, int numSamples, After&& after)
 {
     auto& r = static_cast<TPTLP2Filter&> (other);
     using V = SimdFloat4;
@@ -53,7 +66,7 @@ bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, c
             low = FilterShaping::rationalTanh (low);
         }
 
-        (mode == lowPass ? lp : (mode == highPass ? hp : bp)).store (out);
+        after (mode == lowPass ? lp : (mode == highPass ? hp : bp)).store (out);
         left[i] = out[0];
         right[i] = out[1];
     });
@@ -65,5 +78,4 @@ bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, c
     low.store (lanes);
     s2 = lanes[0];
     r.s2 = lanes[1];
-    return true;
 }

@@ -14,7 +14,7 @@ public:
     void reset() override;
     void updateCoefficients() override;
     bool processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                      const float* resonanceBlock, int numSamples) override;
+                      const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive) override;
 
     inline float processSample (float x) noexcept
     {
@@ -31,6 +31,10 @@ public:
 
 private:
     static juce::String makeName (int mode, bool saturatedStates);
+    /** The two-channel loop; after (y) takes each output pair before it is stored. */
+    template <typename After>
+    void runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
+                  const float* resonanceBlock, int numSamples, After&& after);
 
     float g = 0.0f;
     float k = 0.0f; // damping, 1 / resonance
