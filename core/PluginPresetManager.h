@@ -64,7 +64,10 @@ private:
     void notifyPresetFileChanged (const juce::File& file);
 
     PluginProcessor& processor;
-    juce::ListenerList<Listener> listeners;
+    /** Locked: a host restores its state on its own thread while the loader's thread or the
+        message thread tells the listeners. Two calls at once would corrupt the list's record of
+        its running calls, and the next removal would walk a dead one. */
+    juce::ListenerList<Listener, juce::Array<Listener*, juce::CriticalSection>> listeners;
     mutable juce::CriticalSection fileLock;
     juce::File currentPresetFile, pendingPresetFile;
     std::atomic<bool> modifiedFlag{false};

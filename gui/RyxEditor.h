@@ -151,6 +151,8 @@ public:
     void oscFileSelected (int slot, const juce::File& file) override;
     /** Loads a sample inside the user sampler folder; one from elsewhere is offered for copying. */
     void importSamplerFile (int samplerSlot, const juce::File& file);
+    /** The same for a table and the user wavetable folder. */
+    void importWavetableFile (int slot, const juce::File& file);
     /** Copies file into targetFolder and loads the copy; a failure is told in an alert. */
     void copyToUserFolderAndLoad (bool isSampler, int slot, const juce::File& file,
                                   const juce::File& targetFolder);
@@ -187,6 +189,27 @@ public:
     /** The timer's check: open menus close when the host goes to the background or the window
         moves. True when it closed them. */
     bool closeMenusWhenLeftOrMoved();
+    /** What a chooser asks the user for: one file matching the patterns, or a folder. */
+    struct FileRequest
+    {
+        juce::String title;
+        juce::File startFolder;
+        juce::String patterns;
+        bool folder = false;
+    };
+    using FileAnswer = std::function<void (const juce::File&)>;
+    /** Asks for a file or folder and answers with it (an empty file when cancelled): the
+        system's chooser, asynchronously, unless a test sets its own. */
+    std::function<void (const FileRequest&, FileAnswer)> chooseFile = [this] (const FileRequest& request,
+                                                                              FileAnswer answer) {
+        launchSystemChooser (request, std::move (answer));
+    };
+    /** Tells of a failure without blocking: JUCE's asynchronous message box unless a test sets
+        its own. */
+    std::function<void (const juce::String& title, const juce::String& message)> showWarning =
+        [] (const juce::String& title, const juce::String& message) {
+            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
+        };
     /** Whether the host application is in front; JUCE's answer unless a test sets its own. */
     std::function<bool()> isInForeground = [] { return juce::Process::isForegroundProcess(); };
 
@@ -276,7 +299,10 @@ private:
     void reloadSkin();
     void applySkinToPanels();
 
-    std::unique_ptr<juce::FileChooser> importChooser, folderChooser;
+    void launchSystemChooser (const FileRequest& request, FileAnswer answer);
+    void importOscFile (bool isSampler, int index, const juce::File& file);
+
+    std::unique_ptr<juce::FileChooser> chooser;
     MessageThreadCall skinReloadLater{[this] { reloadSkin(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxEditor)

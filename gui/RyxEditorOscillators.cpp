@@ -5,6 +5,7 @@
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/RyxSettingsComponent.h"
 #include "gui/RyxSlotComponent.h"
+#include "gui/oscillators/RyxSamplerOscComponent.h"
 #include "gui/panels/EqComponent.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
@@ -65,13 +66,21 @@ bool RyxEditor::addAdditionalFolder (const juce::File& folder, bool isSampler)
 
 void RyxEditor::chooseAdditionalFolder (bool isSampler)
 {
-    folderChooser = std::make_unique<juce::FileChooser> ("Please choose folder to add...");
-    folderChooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
-        [safe = SafePointer<RyxEditor> (this), isSampler] (const juce::FileChooser& c) {
-            if (safe != nullptr && c.getResult() != juce::File())
-                safe->addAdditionalFolder (c.getResult(), isSampler);
-        });
+    chooseFile ({"Please choose folder to add...", {}, {}, true},
+                [safe = SafePointer<RyxEditor> (this), isSampler] (const juce::File& folder) {
+                    if (safe != nullptr && folder != juce::File())
+                        safe->addAdditionalFolder (folder, isSampler);
+                });
+}
+
+void RyxEditor::launchSystemChooser (const FileRequest& request, FileAnswer answer)
+{
+    chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.patterns);
+    const int flags = juce::FileBrowserComponent::openMode |
+                      (request.folder ? juce::FileBrowserComponent::canSelectDirectories
+                                      : juce::FileBrowserComponent::canSelectFiles);
+    chooser->launchAsync (
+        flags, [answer = std::move (answer)] (const juce::FileChooser& c) { answer (c.getResult()); });
 }
 
 void RyxEditor::updateAdditionalFolders()
@@ -105,20 +114,36 @@ void RyxEditor::updateAdditionalFolders()
 
 void RyxEditor::importSamplerFile (int samplerSlot, const juce::File& file)
 {
-    if (!juce::isPositiveAndBelow (samplerSlot, numSelectorPages) || !file.existsAsFile() ||
+    importOscFile (true, samplerSlot, file);
+}
+
+void RyxEditor::importWavetableFile (int slot, const juce::File& file)
+{
+    importOscFile (false, slot, file);
+}
+
+void RyxEditor::importOscFile (bool isSampler, int index, const juce::File& file)
+{
+    if (!juce::isPositiveAndBelow (index, numSelectorPages) || !file.existsAsFile() ||
         !file.hasFileExtension (audioExtensions))
         return;
     // Inside the user folder at any depth, whatever the letter case: used where it lies.
-    if (FileNameMatching::isInside (file, RyxOscFiles::getUserSamplerOscFolder()))
+    const auto userFolder =
+        isSampler ? RyxOscFiles::getUserSamplerOscFolder() : RyxOscFiles::getUserMainOscFolder();
+    if (FileNameMatching::isInside (file, userFolder))
     {
-        processor.synth.loadSamplerSample (samplerSlot, file.getFullPathName());
+        if (isSampler)
+            processor.synth.loadSamplerSample (index, file.getFullPathName());
+        else
+            processor.synth.loadWavetable (index, file.getFullPathName());
         return;
     }
-    samplerCopyPopup.oscillatorIndex = samplerSlot;
-    samplerCopyPopup.fileToCopy = file;
-    samplerCopyPopup.startScan();
-    samplerCopyPopup.setVisible (true);
-    samplerCopyPopup.toFront (true);
+    auto& popup = isSampler ? samplerCopyPopup : wavetableCopyPopup;
+    popup.oscillatorIndex = index;
+    popup.fileToCopy = file;
+    popup.startScan();
+    popup.setVisible (true);
+    popup.toFront (true);
 }
 
 void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::File& file,
@@ -144,8 +169,7 @@ void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::F
     }
     if (!copied)
     {
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Error",
-                                                "Failed to copy file");
+        showWarning ("Error!", "Failed to copy file");
         return;
     }
     if (isSampler)
@@ -217,19 +241,15 @@ void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)
 
 void RyxEditor::chooseImportFile (int index, bool isSampler)
 {
-    auto& folder = isSampler ? sampleImportFolder : wavetableImportFolder;
-    importChooser = std::make_unique<juce::FileChooser> (
-        isSampler ? "Import Sample..." : "Import Wavetable...", folder, "*.wav;*.aif;*.aiff");
-    importChooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [safe = SafePointer<RyxEditor> (this), index, isSampler] (const juce::FileChooser& c) {
-            const auto file = c.getResult();
-            if (safe == nullptr || !file.existsAsFile())
-                return;
-            (isSampler ? safe->sampleImportFolder : safe->wavetableImportFolder) = file.getParentDirectory();
-            if (isSampler)
-                safe->importSamplerFile (index, file);
-            else
-                safe->oscFileSelected (index, file);
-        });
+    const auto& folder = isSampler ? sampleImportFolder : wavetableImportFolder;
+    chooseFile ({isSampler ? "Import Sample..." : "Import Wavetable...", folder,
+                 RyxSamplerOscComponent::samplePatterns},
+                [safe = SafePointer<RyxEditor> (this), index, isSampler] (const juce::File& file) {
+                    // A cancelled chooser changes nothing, not even its folder.
+                    if (safe == nullptr || !file.existsAsFile())
+                        return;
+                    (isSampler ? safe->sampleImportFolder : safe->wavetableImportFolder) =
+                        file.getParentDirectory();
+                    safe->importOscFile (isSampler, index, file);
+                });
 }

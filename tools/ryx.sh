@@ -141,16 +141,15 @@ case "$cmd" in
         fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
         CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
             -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-        cmake --build "$fbuild" -j "$jobs" --target ryx_fuzz_state ryx_fuzz_soundpreset ryx_fuzz_midimap ryx_fuzz_seeds
+        targets=(state preset midimap genv arp chords settings wavetable)
+        cmake --build "$fbuild" -j "$jobs" --target "${targets[@]/#/ryx_fuzz_}" ryx_fuzz_seeds
         corpus="$fbuild/corpus"
-        [ -d "$corpus/state" ] || HOME="$fbuild" "$fbuild/tools/fuzz/ryx_fuzz_seeds" "$corpus"
+        [ -d "$corpus/wavetable" ] || "$fbuild/tools/fuzz/ryx_fuzz_seeds" "$corpus"
         mkdir -p "$fbuild/crashes"
         status=0
-        for target in state soundpreset midimap; do
-            folder="$target"
-            [ "$target" = soundpreset ] && folder=preset
+        for target in "${targets[@]}"; do
             "$fbuild/tools/fuzz/ryx_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=4096 \
-                -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$folder" || status=1
+                -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$target" || status=1
         done
         exit "$status"
         ;;

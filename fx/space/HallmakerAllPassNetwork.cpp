@@ -1,5 +1,6 @@
 #include "fx/space/HallmakerAllPassNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -28,8 +29,10 @@ void HallmakerAllPassNetwork::setSize (bool force, float size) noexcept
         return;
     lastSize = size;
     const double ratio = sampleRate / referenceRate;
+    // At least a sample: a delay of 0 would read the whole ring back and ring on long after.
     for (size_t k = 0; k < sections.size(); ++k)
-        sections[k].setDelay ((int) std::lround (ratio * (double) ((float) baseLengths[k] * size)));
+        sections[k].setDelay (
+            std::max (1, (int) std::lround (ratio * (double) ((float) baseLengths[k] * size))));
 }
 
 void HallmakerAllPassNetwork::setDiffusion (bool force, float diffusion) noexcept

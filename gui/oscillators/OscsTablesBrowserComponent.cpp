@@ -74,8 +74,10 @@ OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor* e, RyxSynth& 
     applyStoredColumns();
 
     closeButton.setTriggeredOnMouseDown (true);
-    // The skin image draws the cross under it.
+    // The skin image draws the cross under it: no fill and no text of its own (a button takes
+    // its name as its text).
     closeButton.setColour (juce::TextButton::buttonColourId, juce::Colours::transparentBlack);
+    closeButton.setButtonText ({});
     viewToggleButton.setName ("TableBrowserViewToggleButton");
     viewToggleButton.setClickingTogglesState (true);
     for (auto* search : {&waveSearchBox, &samplerSearchBox})

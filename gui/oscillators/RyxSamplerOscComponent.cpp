@@ -15,8 +15,6 @@ constexpr int nameOnColourId = 0x08882234;
 constexpr int nameOffColourId = 0x08882235;
 constexpr const char* loadingText = "Loading...";
 constexpr const char* noSampleText = "None";
-// Linux choosers match patterns with letter case: both spellings.
-constexpr const char* samplePatterns = "*.wav;*.aif;*.aiff;*.WAV;*.AIF;*.AIFF";
 constexpr int overlayTextMargin = 30;
 
 void setTextIfChanged (juce::TextButton& button, const juce::String& text)

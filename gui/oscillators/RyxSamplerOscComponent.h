@@ -45,6 +45,8 @@ public:
     /** Asks for one audio file and answers with it (an empty file when cancelled). */
     using FileChooserSeam = std::function<void (std::function<void (const juce::File&)> answer)>;
 
+    /** The audio files a chooser offers, in both letter cases: Linux choosers match patterns with case. */
+    static constexpr const char* samplePatterns = "*.wav;*.aif;*.aiff;*.WAV;*.AIF;*.AIFF";
     static constexpr const char* relinkTitle = "Please choose sample file to load...";
     static constexpr const char* missingText = "File Missing. Click to relink.";
 

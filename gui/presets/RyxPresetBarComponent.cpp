@@ -150,10 +150,17 @@ void RyxPresetBarComponent::currentPresetChanged (PresetsList*, OnePreset* prese
 
 void RyxPresetBarComponent::presetFileChanged (PluginPresetManager*, const juce::File& file)
 {
-    // Also on the loader's thread, under the message-manager lock.
-    const auto name = file.getFileNameWithoutExtension();
-    if (name != presetComboBox.getButtonText())
-        presetComboBox.setButtonText (name);
+    // Also on the loader's thread, under the message-manager lock, and on the host's thread
+    // when it restores a state: from there the name goes through the message thread.
+    const auto show = [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this),
+                       name = file.getFileNameWithoutExtension()] {
+        if (bar != nullptr && name != bar->presetComboBox.getButtonText())
+            bar->presetComboBox.setButtonText (name);
+    };
+    if (juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+        show();
+    else
+        juce::MessageManager::callAsync (show);
 }
 
 void RyxPresetBarComponent::hasBeenModifiedChanged (PluginPresetManager*, bool modified)

@@ -200,3 +200,38 @@ TEST (PresetLoader, AStateReadWaitsForAPassInProgress)
     EXPECT_FALSE (returnedDuringPass.load());
     EXPECT_EQ (customRead, "loaded");
 }
+
+TEST (PresetLoader, ListenersAreNeverCalledOnTwoThreadsAtOnce)
+{
+    // A host restores its state on its own thread (the preset file becomes current) while the
+    // message thread marks the sound modified. The first call waits inside its listener until
+    // the second has had every chance to start.
+    struct Overlap : PluginPresetManager::Listener
+    {
+        void presetFileChanged (PluginPresetManager*, const juce::File&) override { enter(); }
+        void hasBeenModifiedChanged (PluginPresetManager*, bool) override { enter(); }
+        void enter()
+        {
+            if (inside++ > 0)
+                overlapped = true;
+            entered.signal();
+            juce::Thread::sleep (200);
+            --inside;
+        }
+        std::atomic<int> inside{0};
+        std::atomic<bool> overlapped{false};
+        juce::WaitableEvent entered;
+    };
+    TempDataRoots roots;
+    TestProcessor processor;
+    Overlap listener;
+    auto& loader = processor.getPresetManager();
+    loader.addListener (&listener);
+
+    std::thread host ([&] { loader.setCurrentPresetFile (roots.folder().getChildFile ("a.SndPr")); });
+    ASSERT_TRUE (listener.entered.wait (5000));
+    loader.setHasBeenModified (!loader.hasBeenModified());
+    host.join();
+    loader.removeListener (&listener);
+    EXPECT_FALSE (listener.overlapped.load());
+}

@@ -26,6 +26,10 @@ struct EffectUnitCase
         defaults its tail must then be no louder at its end than the loudest it was before the
         tail's second half (rather than at the tail's start). */
     bool echoes = false;
+    /** How long its tail may take to fall below where it started at the far ends of its controls
+        (longest size or decay, strongest diffusion), where a dense tail first builds up for a
+        while before it fades. 0 when a second shows it fading. */
+    double slowestFadeSeconds = 0.0;
 };
 
 inline void PrintTo (const EffectUnitCase& c, std::ostream* os)
@@ -55,8 +59,10 @@ inline const std::vector<EffectUnitCase>& effectUnitCases()
         {FxTypes::hall,        4.0},
         {FxTypes::delay,       4.0, 0.0f, true},
         {FxTypes::pingPong,    4.0, 0.0f, true},
-        {FxTypes::plate,       4.5},
-        {FxTypes::hallmaker,   0.5},
+        // The plate's tail at decay 1 swells for a second; Hallmaker's at size 2 and diffusion
+        // 0.99, lifted by 40 dB of drive, for half a second and then fades over half a minute.
+        {FxTypes::plate,       4.5, 0.0f, false, 6.0},
+        {FxTypes::hallmaker,   0.5, 0.0f, false, 16.0},
         {FxTypes::convolution, 0.2},
         {FxTypes::dualDelay,   8.0, 0.0f, true},
     };

@@ -1,9 +1,11 @@
 // Every effect unit against hostile conditions: six sample rates, four block sizes, silence,
 // full-scale noise and a +24 dB sine, every control at 0, 0.5 and 1 and swept by a modulation
-// connection. The whole cross-product is large, so the cases cover it in three passes:
+// connection. The whole cross-product is large, so the cases cover it in four passes:
 //   - every rate x every block size, at the default settings;
 //   - every control at 0, 0.5 and 1 (one at a time, and all together), at 48 kHz in 256- and
 //     7-sample blocks;
+//   - the defaults and every control at 0 and 1 (one at a time, and all together) at 8 and
+//     192 kHz;
 //   - every control swept by a modulation connection beyond both ends of its range, at 44.1 and
 //     96 kHz.
 // Each render runs silence, noise, the sine and a silent tail: the output stays finite and
@@ -166,6 +168,35 @@ TEST_P (EffectRobustness, EveryControlAtItsEnds)
             checkRender (harness, c.tailSeconds, fadingTail (c), "every control at " + juce::String (value),
                          c.ownSoundLevel);
         }
+    }
+}
+
+TEST_P (EffectRobustness, EveryControlAtItsEndsAtTheLowestAndHighestRates)
+{
+    // Cutoffs, delay times and rates meet Nyquist or the longest line here. A second of tail
+    // shows most units fading; the slowest run their whole swell and fade at 8 kHz, where a long
+    // tail is cheap.
+    const auto& c = GetParam();
+    const double shortTail = juce::jmin (c.tailSeconds, 1.0);
+    EffectHarness harness;
+    for (double rate : {8000.0, 192000.0})
+    {
+        const double tail = rate == 8000.0 ? juce::jmax (shortTail, c.slowestFadeSeconds) : shortTail;
+        harness.use (c.type, rate, 256);
+        checkRender (harness, tail, fadingTail (c), "defaults, " + juce::String (rate) + " Hz",
+                     c.ownSoundLevel);
+        for (int k = -1; k < EffectHarness::numControls; ++k)
+            for (float value : {0.0f, 1.0f})
+            {
+                harness.use (c.type, rate, 256);
+                for (int j = 0; j < EffectHarness::numControls; ++j)
+                    if (j == k || k < 0)
+                        harness.control (j).setValue (value);
+                checkRender (harness, tail, fadingTail (c),
+                             (k < 0 ? juce::String ("every control") : EffectHarness::controlName (k)) +
+                                 " at " + juce::String (value) + ", " + juce::String (rate) + " Hz",
+                             c.ownSoundLevel);
+            }
     }
 }
 

@@ -126,7 +126,7 @@ TEST_F (RyxEditorDropTest, AFileFromElsewhereIsCopiedOnlyWhenConfirmed)
         runMessageLoopFor (50);
         auto* alert = dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent());
         ASSERT_NE (alert, nullptr);
-        EXPECT_EQ (alert->getName(), "Error");
+        EXPECT_EQ (alert->getName(), "Error!");
         alert->exitModalState (0);
         runMessageLoopFor (30);
     }

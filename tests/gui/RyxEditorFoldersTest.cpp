@@ -88,3 +88,27 @@ TEST_F (RyxEditorFoldersTest, UnchangedListsLeaveTheTreeViewsColumnsAlone)
     EXPECT_EQ (tree.currentFile, BrowserTree::mainOsc().getChildFile ("Analog/Saw.wav"));
     EXPECT_EQ (tree.columns.size(), 2);
 }
+
+TEST_F (RyxEditorFoldersTest, AddFolderAsksForAFolderAndAddsTheAnswerToItsKind)
+{
+    int asked = 0;
+    RyxEditor::FileAnswer answer;
+    editor->chooseFile = [&] (const RyxEditor::FileRequest& request, RyxEditor::FileAnswer a) {
+        EXPECT_TRUE (request.folder);
+        ++asked;
+        answer = std::move (a);
+    };
+    auto& browser = *editor->tablesBrowser;
+    browser.treeViews[4]->addFolderButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return asked == 1; }));
+    answer ({}); // cancelled
+    EXPECT_TRUE (editor->getAdditionalFolders (true).isEmpty());
+
+    browser.treeViews[4]->addFolderButton.triggerClick();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return asked == 2; }));
+    const auto vocals = folder ("Vocals");
+    answer (vocals);
+    EXPECT_EQ (editor->getAdditionalFolders (true), juce::StringArray (vocals.getFullPathName()));
+    EXPECT_TRUE (editor->getAdditionalFolders (false).isEmpty());
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return browser.treeViews[3]->userFolders.folders.size() == 1; }));
+}

@@ -172,3 +172,95 @@ TEST_F (RyxEditorOscillatorsTest, TheFmFilterIsSetInOneGestureAndOnlyForTheFirst
     editor->oscillatorMenuResult (1, -1, false); // a menu button with no tab on
     EXPECT_EQ (third->getValue(), before);
 }
+
+TEST_F (RyxEditorOscillatorsTest, AnImportedFileLoadsWhereItLiesOrIsCopiedThroughThePopUpAndCancelDoesNothing)
+{
+    std::vector<RyxEditor::FileRequest> requests;
+    RyxEditor::FileAnswer answer;
+    editor->chooseFile = [&] (const RyxEditor::FileRequest& request, RyxEditor::FileAnswer a) {
+        requests.push_back (request);
+        answer = std::move (a);
+    };
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& text) {
+        warnings.add (title + text);
+    };
+    auto& synth = processor->synth;
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    const auto tables = RyxOscFiles::getUserMainOscFolder();
+    tables.getChildFile ("Imported").createDirectory();
+    const auto own = fileIn (tables.getChildFile ("Mine"), "Own.wav", "RIFF");
+    const auto outside = fileIn (roots.userRoot().getChildFile ("Downloads"), "Grit.WAV", "RIFF");
+    auto& popup = editor->wavetableCopyPopup;
+
+    // Cancelled: nothing loads, no pop-up, and the chooser keeps its folder.
+    const auto before = synth.mainOscsFiles[1];
+    editor->oscillatorMenuResult (5, 1, false);
+    ASSERT_EQ (requests.size(), 1u);
+    EXPECT_EQ (requests[0].title, "Import Wavetable...");
+    EXPECT_EQ (requests[0].startFolder, documents);
+    EXPECT_TRUE (requests[0].patterns.contains ("*.wav") && requests[0].patterns.contains ("*.WAV"));
+    EXPECT_FALSE (requests[0].folder);
+    answer ({});
+    EXPECT_EQ (synth.mainOscsFiles[1], before);
+    EXPECT_FALSE (popup.isVisible());
+
+    // A table inside the user folder loads where it lies.
+    editor->oscillatorMenuResult (5, 1, false);
+    EXPECT_EQ (requests[1].startFolder, documents) << "kept after the cancel";
+    answer (own);
+    EXPECT_EQ (synth.mainOscsFiles[1], own.getFullPathName());
+    EXPECT_FALSE (popup.isVisible());
+
+    // One from elsewhere waits for the pop-up; OK copies it and loads the copy.
+    editor->oscillatorMenuResult (5, 2, false);
+    EXPECT_EQ (requests[2].startFolder, own.getParentDirectory()) << "follows the chosen file";
+    answer (outside);
+    EXPECT_TRUE (popup.isVisible());
+    EXPECT_NE (synth.mainOscsFiles[2], outside.getFullPathName());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return popup.folderComboBox.getText() == "Imported"; }));
+    popup.buttonClicked (&popup.okButton);
+    const auto copy = tables.getChildFile ("Imported/Grit.WAV");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return synth.mainOscsFiles[2] == copy.getFullPathName(); }));
+    EXPECT_EQ (copy.loadFileAsString(), "RIFF");
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_TRUE (warnings.isEmpty());
+
+    // The sample chooser has its own folder; Cancel in the pop-up copies and loads nothing.
+    editor->oscillatorMenuResult (5, 0, true);
+    EXPECT_EQ (requests[3].title, "Import Sample...");
+    EXPECT_EQ (requests[3].startFolder, documents);
+    answer (outside);
+    auto& samplerPopup = editor->samplerCopyPopup;
+    ASSERT_TRUE (samplerPopup.isVisible());
+    samplerPopup.buttonClicked (&samplerPopup.cancelButton);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !samplerPopup.isVisible(); }));
+    EXPECT_TRUE (sampler (0).isEmpty());
+    EXPECT_FALSE (userFolder.getChildFile ("Imported/Grit.WAV").exists());
+
+    // OK with no folder chosen tells of the failure through the warning.
+    editor->importSamplerFile (0, outside);
+    samplerPopup.folderComboBox.setSelectedId (0, juce::dontSendNotification);
+    samplerPopup.buttonClicked (&samplerPopup.okButton);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !warnings.isEmpty(); }));
+    EXPECT_EQ (warnings[0], "Error!Failed to copy file");
+    EXPECT_TRUE (sampler (0).isEmpty());
+}
+
+TEST_F (RyxEditorOscillatorsTest, AChooserAnswerAfterTheEditorIsGoneDoesNothing)
+{
+    std::vector<RyxEditor::FileAnswer> answers;
+    editor->chooseFile = [&] (const RyxEditor::FileRequest&, RyxEditor::FileAnswer a) {
+        answers.push_back (std::move (a));
+    };
+    editor->oscillatorMenuResult (5, 0, true);
+    editor->chooseAdditionalFolder (true);
+    ASSERT_EQ (answers.size(), 2u);
+    editor.reset();
+
+    const auto inside = fileIn (userFolder.getChildFile ("Drums"), "Kick.wav", "RIFF");
+    answers[0](inside);
+    answers[1](userFolder);
+    EXPECT_TRUE (sampler (0).isEmpty());
+    EXPECT_TRUE (settings().getValue ("additionalSamplerFolders").isEmpty());
+}

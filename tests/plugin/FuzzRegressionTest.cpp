@@ -1,62 +1,51 @@
-// Every input a fuzz target ever failed on (tests/data/fuzz/<target>/), replayed through the same
-// reader: no crash and a finite output.
-#include "tests/plugin/ProcessorTestSupport.h"
+// The fuzz targets' bodies over the inputs our own code seeds them with, and over every input a
+// target ever failed on (tests/data/fuzz/<target>/): no crash, a finite output, every value read
+// back in its range.
+#include "FuzzSeeds.h"
+#include "FuzzTargets.h"
+#include "tests/support/TempDataRoots.h"
 
-using namespace SynthTest;
+#include <gtest/gtest.h>
 
 namespace
 {
-juce::Array<juce::File> casesOf (const char* target)
+class FuzzRegression : public ::testing::Test
 {
-    return juce::File (RYX_TEST_DATA_DIR)
-        .getChildFile ("fuzz")
-        .getChildFile (target)
-        .findChildFiles (juce::File::findFiles, false, "*");
-}
+protected:
+    FuzzRegression() { processor.prepareToPlay (48000.0, 512); }
 
-void expectChordFinite (Harness& h, const juce::File& input)
-{
-    const auto audio =
-        h.render (10 * h.blockSize, {noteOn (0, 48), noteOn (0, 55), noteOn (0, 64), noteOff (3000, 55)});
-    for (int ch = 0; ch < audio.getNumChannels(); ++ch)
-        for (int i = 0; i < audio.getNumSamples(); ++i)
-            ASSERT_TRUE (std::isfinite (audio.getSample (ch, i))) << input.getFileName();
-    EXPECT_EQ (h.processor->nonFiniteBlocks.load(), 0) << input.getFileName();
-}
+    static juce::Array<juce::File> inputsOf (const juce::File& corpus, const char* target)
+    {
+        return corpus.getChildFile (target).findChildFiles (juce::File::findFiles, false, "*");
+    }
+
+    void replay (const juce::File& corpus)
+    {
+        for (const auto& target : FuzzTargets::all())
+            for (const auto& input : inputsOf (corpus, target.name))
+            {
+                juce::MemoryBlock data;
+                ASSERT_TRUE (input.loadFileAsData (data));
+                const auto fault = target.run (processor, data.getData(), data.getSize());
+                EXPECT_TRUE (fault.isEmpty()) << target.name << "/" << input.getFileName() << ": " << fault;
+            }
+    }
+
+    TempDataRoots roots;
+    RyxAudioProcessor processor;
+};
 } // namespace
 
-TEST (FuzzRegression, StateBlobs)
+TEST_F (FuzzRegression, EverySeedPassesItsTarget)
 {
-    Harness h;
-    for (const auto& input : casesOf ("state"))
-    {
-        juce::MemoryBlock blob;
-        ASSERT_TRUE (input.loadFileAsData (blob));
-        h.processor->setStateInformation (blob.getData(), (int) blob.getSize());
-        expectChordFinite (h, input);
-    }
+    const auto corpus = roots.folder().getChildFile ("corpus");
+    ASSERT_GT (FuzzSeeds::write (corpus), 0);
+    for (const auto& target : FuzzTargets::all())
+        EXPECT_FALSE (inputsOf (corpus, target.name).isEmpty()) << target.name;
+    replay (corpus);
 }
 
-TEST (FuzzRegression, SoundPresets)
+TEST_F (FuzzRegression, EveryKeptInputPassesItsTarget)
 {
-    Harness h;
-    const auto cases = casesOf ("preset");
-    EXPECT_FALSE (cases.isEmpty());
-    for (const auto& input : cases)
-    {
-        if (const auto document = juce::parseXML (input))
-            h.processor->loadParametersFromXml (*document);
-        expectChordFinite (h, input);
-    }
-}
-
-TEST (FuzzRegression, MidiMaps)
-{
-    Harness h;
-    for (const auto& input : casesOf ("midimap"))
-    {
-        if (const auto document = juce::parseXML (input))
-            h.processor->getMidiLearn().readFromXml (*document);
-        expectChordFinite (h, input);
-    }
+    replay (juce::File (RYX_TEST_DATA_DIR).getChildFile ("fuzz"));
 }

@@ -100,8 +100,10 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
                          &fonts] (const juce::String& folder, PageBuilder& page,
                                   std::vector<std::pair<juce::String, juce::String>> backgrounds,
                                   std::function<void (juce::Graphics&, const juce::String&)> extra = {}) {
-        for (const auto& [name, title] : backgrounds)
+        for (const auto& background : backgrounds)
         {
+            // A copy, not a structured binding: lambdas may not capture those before C++20.
+            const auto name = background.first;
             const auto file = "FX/" + folder + "/" + name + ".png";
             const auto layout = page.layout;
             add (SkinArt::draw (file, SkinArt::Kind::picture, 1, pageWidth, pageHeight,

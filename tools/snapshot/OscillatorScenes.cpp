@@ -3,7 +3,9 @@
 #include "RyxFactoryContent.h"
 #include "gui/RyxEditor.h"
 #include "gui/oscillators/OscsTablesBrowserComponent.h"
+#include "gui/oscillators/RyxSamplerDisplay.h"
 #include "gui/oscillators/RyxSamplerOscComponent.h"
+#include "gui/oscillators/RyxWavetableDisplay.h"
 #include "gui/oscillators/RyxWavetableOscComponent.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
@@ -56,6 +58,9 @@ juce::Array<juce::File> OscillatorScenes::write (RyxEditor& editor, const juce::
     editor.oscButtons[0]->triggerClick();
     editor.samplerOscButtons[0]->triggerClick();
     settle();
+    // The displays poll only while on a screen, and this editor is on none: one poll each.
+    editor.wavetableOscPanels[0]->display->tick();
+    editor.samplerOscPanels[0]->display->tick();
     shot (*editor.wavetableOscPanels[0], "wavetable", written);
     shot (*editor.samplerOscPanels[0], "sampler", written);
 

@@ -2,8 +2,9 @@
 // sizes (1 to the prepared maximum) while every parameter is automated at random (exactly 0 and 1
 // among the values), and the message thread restores and saves states, switches programs and
 // changes parameters at the same time. Fails on an output that is not finite, during the run or in
-// the tail after every note ended, and on a saved state that does not read back; prints the tail's
-// last level.
+// the tail after every note ended, on a saved state that does not read back, on a first sound that
+// does not sound (before the run, and again after it: nothing may leave the plug-in silent), and
+// on a note that still sounds in the tail's last second (a voice that never ends).
 //
 //   ryx_stress --plugin "RYX 2.vst3" [--seconds 60] [--seed 1] [--block 2048]
 
@@ -26,6 +27,19 @@ float randomValue (juce::Random& random)
 {
     const int pick = random.nextInt (4);
     return pick == 0 ? 0.0f : pick == 1 ? 1.0f : random.nextFloat();
+}
+
+/** The level of a chord held for a second with the current sound. */
+float chordLevel (juce::AudioPluginInstance& plugin, double rate, int block)
+{
+    juce::MidiBuffer chord;
+    for (const int note : {48, 55, 60, 64})
+    {
+        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        chord.addEvent (juce::MidiMessage::noteOff (1, note), (int) rate - 1);
+    }
+    const auto audio = HostedPlugin::render (plugin, chord, (int) rate, block);
+    return audio.getMagnitude (0, audio.getNumSamples());
 }
 
 bool allFinite (const juce::AudioBuffer<float>& b)
@@ -60,6 +74,15 @@ int main (int argc, char** argv)
         return 1;
     }
     HostedPlugin::waitUntilReady (*plugin);
+    // A level every sound of ours passes with a chord held; a silent path fails the run.
+    constexpr float soundingLevel = 0.01f; // -40 dB
+    const auto levelBefore = chordLevel (*plugin, rate, maxBlock);
+    if (!(levelBefore > soundingLevel))
+    {
+        std::cout << "ryx_stress: the first sound is silent before the run (level " << levelBefore << ")"
+                  << std::endl;
+        return 1;
+    }
 
     // States to restore: the first sound's and a few with every parameter at random.
     std::vector<juce::MemoryBlock> states;
@@ -96,13 +119,15 @@ int main (int argc, char** argv)
                                random.nextInt (n));
             if (random.nextInt (8) == 0)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), random.nextInt (n));
-            for (int k = 0; k < 8; ++k)
+            // The audio thread runs far faster than real time: a few changes a block would
+            // leave every sound silent long before the next state or program arrives.
+            if (random.nextInt (4) == 0)
                 params.getUnchecked (random.nextInt (params.size()))->setValue (randomValue (random));
             plugin->processBlock (buffer, midi);
             if (!allFinite (buffer))
                 broken = true;
             else if (buffer.getMagnitude (0, n) > 0.0f)
-                ++audible;
+                audible += n;
             samples += n;
             ++blocks;
         }
@@ -111,8 +136,25 @@ int main (int argc, char** argv)
     juce::Random random (seed + 2);
     const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
     int loads = 0, unreadableStates = 0;
+    // Storms of host calls alternate with calm seconds on the first sound or a program: the audio
+    // thread renders thousands of blocks between two calls, and a sound switched that often never
+    // gets its tables loaded, so without the calm most blocks would render silence.
+    constexpr double stormMs = 1000.0, calmMs = 1000.0;
+    auto calmAt = juce::Time::getMillisecondCounterHiRes() + stormMs;
     while (juce::Time::getMillisecondCounterHiRes() < end && !broken.load())
     {
+        if (juce::Time::getMillisecondCounterHiRes() >= calmAt)
+        {
+            if (random.nextBool())
+                plugin->setStateInformation (states[0].getData(), (int) states[0].getSize());
+            else
+                plugin->setCurrentProgram (
+                    random.nextInt (juce::jmax (1, juce::jmin (32, plugin->getNumPrograms()))));
+            ++loads;
+            juce::Thread::sleep ((int) calmMs);
+            calmAt = juce::Time::getMillisecondCounterHiRes() + stormMs;
+            continue;
+        }
         switch (random.nextInt (4))
         {
             case 0:
@@ -147,15 +189,17 @@ int main (int argc, char** argv)
     stop = true;
     audio.join();
 
-    // Every note ended: the first sound's tail rendered out.
+    // The first sound again: it still sounds, and every note ends.
     plugin->setStateInformation (states[0].getData(), (int) states[0].getSize());
+    const auto levelAfter = chordLevel (*plugin, rate, maxBlock);
     juce::MidiBuffer off;
     off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
     const auto tail = HostedPlugin::render (*plugin, off, (int) (8 * rate), maxBlock);
     const auto lastSecond = tail.getMagnitude (tail.getNumSamples() - (int) rate, (int) rate);
 
-    std::cout << "ryx_stress: " << blocks.load() << " blocks (" << audible.load() << " audible, "
-              << samples.load() / (long) rate << " s of audio), " << loads << " loads and changes";
+    std::cout << "ryx_stress: " << blocks.load() << " blocks, " << samples.load() / (long) rate
+              << " s of audio (" << audible.load() / (long) rate << " s audible), " << loads
+              << " loads and changes; chord level before " << levelBefore << ", after " << levelAfter;
     if (broken.load())
     {
         std::cout << ", output not finite" << std::endl;
@@ -171,6 +215,19 @@ int main (int argc, char** argv)
         std::cout << ", tail not finite" << std::endl;
         return 1;
     }
-    std::cout << ", output finite; level 7 s after the last note " << lastSecond << std::endl;
+    if (!(levelAfter > soundingLevel))
+    {
+        std::cout << ", the first sound is silent after the run" << std::endl;
+        return 1;
+    }
+    std::cout << ", output finite; level 7 s after the last note " << lastSecond;
+    // The first sound's release and effects have long ended by then.
+    constexpr float stuckLevel = 1.0e-3f; // -60 dB
+    if (lastSecond > stuckLevel)
+    {
+        std::cout << ": a note still sounds" << std::endl;
+        return 1;
+    }
+    std::cout << std::endl;
     return 0;
 }

@@ -67,6 +67,28 @@ TEST_F (HallmakerReverbTest, DelaysFollowSizeAndRateAndTheClipperTheHostRate)
     }
 }
 
+TEST (HallmakerAllPassNetwork, TheSmallestSizeGivesTheShortestDelaysAtEveryRate)
+{
+    // At 8 kHz and size 0.01 several sections round below a sample: a delay of 0 read the whole
+    // ring back, the longest delay there is, and the smallest room rang on for seconds.
+    for (double rate : {8000.0, 22050.0, 44100.0, 192000.0})
+    {
+        HallmakerAllPassNetwork network;
+        network.prepare (rate);
+        network.setSize (true, 1.0f);
+        std::vector<int> atSizeOne;
+        for (int k = 0; k < 2 * HallmakerAllPassNetwork::sectionsPerChain; ++k)
+            atSizeOne.push_back (network.getSection (k).delaySamples);
+        network.setSize (true, 0.01f);
+        for (int k = 0; k < 2 * HallmakerAllPassNetwork::sectionsPerChain; ++k)
+        {
+            EXPECT_GE (network.getSection (k).delaySamples, 1) << rate << " Hz, section " << k;
+            EXPECT_LE (network.getSection (k).delaySamples, atSizeOne[(size_t) k])
+                << rate << " Hz, section " << k;
+        }
+    }
+}
+
 TEST_F (HallmakerReverbTest, WithoutDiffusionEachChainIsAPlainDelay)
 {
     chain.prepareToPlay (44100.0, blockSize);

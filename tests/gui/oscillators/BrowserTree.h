@@ -53,10 +53,30 @@ inline void make()
     touch (mainOsc ("User").getChildFile ("Mine/U1.wav"));
 }
 
+/** A bound for waits on a scan thread: generous, as the machine may be busy; a wait that ends
+    sooner costs nothing. */
+constexpr int scanBoundMs = 30000;
+
+/** The rows a list box counts: it takes in its model's entries on a change message of its own,
+    after the listing has changed, and ignores selections of rows it does not count yet. */
+inline int rowsShown (const juce::ListBox& list)
+{
+    return list.getViewport()->getViewedComponent()->getHeight() / list.getRowHeight();
+}
+
 /** Runs the message loop until the listing holds count entries. */
 inline bool listed (const juce::DirectoryContentsList& contents, int count)
 {
-    return runMessageLoopUntil (
-        [&] { return !contents.isStillLoading() && contents.getNumFiles() == count; });
+    return runMessageLoopUntil ([&] { return !contents.isStillLoading() && contents.getNumFiles() == count; },
+                                scanBoundMs);
+}
+
+/** Runs the message loop until a column's listing holds count entries and its list shows them,
+    so that its rows can be selected. */
+template <typename Column>
+bool listed (const Column& column, int count)
+{
+    return listed (column.contents, count) &&
+           runMessageLoopUntil ([&] { return rowsShown (column.list) == count; }, scanBoundMs);
 }
 } // namespace BrowserTree

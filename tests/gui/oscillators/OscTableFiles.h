@@ -3,16 +3,51 @@
 #include "plugin/RyxAudioProcessor.h"
 #include "support/MessageLoop.h"
 #include "synth/RyxOscFiles.h"
+#include "synth/RyxWavetableOscData.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 
 /** Small wave files made for a test in its temporary data root, and loading them into the
     synthesiser's oscillators as the editor does. */
 namespace OscTableFiles
 {
+/** A bound for waits on the loading thread: generous, as the machine may be busy; a wait that
+    ends sooner costs nothing. */
+constexpr int loadBoundMs = 60000;
+
+/** Records the synthesiser's word, on its loading thread, that an oscillator holds a file's table. */
+class TableArrival : private RyxWavetableOscData::Listener
+{
+public:
+    TableArrival (RyxWavetableOscData& d, const juce::File& f) : data (d), path (f.getFullPathName())
+    {
+        data.addListener (this);
+    }
+    ~TableArrival() override { data.removeListener (this); }
+
+    /** Runs the message loop until the table has arrived; false when it did not within the bound. */
+    bool wait() const
+    {
+        return runMessageLoopUntil ([this] { return arrived.load(); }, loadBoundMs);
+    }
+
+private:
+    void wavetableChanged (RyxWavetableOscData*, RyxWavetable* table) override
+    {
+        if (table != nullptr && table->getLoadedPath() == path)
+            arrived = true;
+    }
+    void subWaveChanged (RyxWavetableOscData*, RyxWavetable*) override {}
+
+    RyxWavetableOscData& data;
+    const juce::String path;
+    std::atomic<bool> arrived{false};
+};
+
 /** Writes numSamples mono samples of value (i) as a 16-bit WAV file, creating its folder. */
 inline bool write (const juce::File& file, int numSamples, const std::function<float (int)>& value)
 {
@@ -51,7 +86,7 @@ inline bool loadWavetable (RyxAudioProcessor& processor, int slot, const juce::F
             const auto table = data.getMainTable();
             return table != nullptr && table->getLoadedPath() == file.getFullPathName();
         },
-        5000);
+        loadBoundMs);
 }
 /** Loads file into sampler oscillator index 0-2 and waits until the oscillator holds it. */
 inline bool loadSample (RyxAudioProcessor& processor, int index, const juce::File& file)
@@ -63,7 +98,7 @@ inline bool loadSample (RyxAudioProcessor& processor, int index, const juce::Fil
             const auto sample = data.getSample();
             return sample != nullptr && sample->getPath() == file.getFullPathName() && !sample->isLoading();
         },
-        5000);
+        loadBoundMs);
 }
 
 /** A mouse event at x, y on target. */

@@ -2,6 +2,7 @@
 
 #include "../EditorFixture.h"
 #include "BrowserTree.h"
+#include "OscTableFiles.h"
 
 #include <thread>
 
@@ -29,14 +30,18 @@ protected:
         return b;
     }
 
+    /** Waits until every column of the slot's column view is listed and shown in its list. */
     static bool listedAll (OscsTablesBrowserComponent& b, int slot)
     {
-        return runMessageLoopUntil ([&] {
-            for (auto* column : b.columnViews[slot]->columns)
-                if (column->contents.isStillLoading())
-                    return false;
-            return true;
-        });
+        return runMessageLoopUntil (
+            [&] {
+                for (auto* column : b.columnViews[slot]->columns)
+                    if (column->contents.isStillLoading() ||
+                        BrowserTree::rowsShown (column->list) != column->contents.getNumFiles())
+                        return false;
+                return true;
+            },
+            BrowserTree::scanBoundMs);
     }
 
     static juce::String selectedIn (RyxOscColumnBrowser& view)
@@ -216,7 +221,7 @@ TEST_F (OscsTablesBrowserComponentTest, TheTreeViewStepsInsideItsFolderAndWraps)
     const auto analog = BrowserTree::mainOsc().getChildFile ("Analog");
     browser->selectFile (0, analog.getChildFile ("Square.wav"));
     auto& view = *browser->treeViews[0];
-    ASSERT_TRUE (BrowserTree::listed (view.columns.getLast()->contents, 3));
+    ASSERT_TRUE (BrowserTree::listed (*view.columns.getLast(), 3));
     browser->stepFile (0, +1);
     EXPECT_EQ (picks.last, "0:Pulse.wav");
     browser->stepFile (0, -1);
@@ -241,6 +246,62 @@ TEST_F (OscsTablesBrowserComponentTest, AChoiceInAViewGoesToTheListenersAndTheOt
     auto& column = *browser->columnViews[4]->columns[1]; // Noise
     ASSERT_EQ (column.contents.getNumFiles(), 1);
     column.list.selectRow (0);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return picks.last == "4:N1.wav"; }));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return picks.last == "4:N1.wav"; }, BrowserTree::scanBoundMs));
     EXPECT_EQ (browser->treeViews[4]->currentFile.getFileName(), "N1.wav");
+}
+
+TEST_F (OscsTablesBrowserComponentTest, ATableChosenInTheEditorsBrowserChangesTheRenderedSpectrum)
+{
+    // A folder without an "HD" variant folder, so that what is chosen is what loads.
+    const auto digital = BrowserTree::mainOsc().getChildFile ("Digital");
+    const auto sine = digital.getChildFile ("Sine.wav");
+    const auto saw = digital.getChildFile ("Bright Saw.wav");
+    ASSERT_TRUE (OscTableFiles::write (sine, 2048, [] (int i) {
+        return 0.8f * std::sin (juce::MathConstants<float>::twoPi * (float) i / 2048.0f);
+    }));
+    ASSERT_TRUE (OscTableFiles::write (saw, 2048, [] (int i) { return -0.8f + 1.6f * (float) i / 2048.0f; }));
+    ASSERT_TRUE (OscTableFiles::loadWavetable (*processor, 0, sine));
+    auto editor = makeEditor();
+    processor->synth.removeListener (editor->tablesBrowser.get());
+
+    // Brightness: the energy of the slope against the energy of the signal, over a held note.
+    processor->prepareToPlay (48000.0, 256);
+    const auto brightness = [&] {
+        juce::AudioBuffer<float> buffer (2, 256);
+        double slope = 0.0, energy = 0.0;
+        for (int block = 0; block < 40; ++block)
+        {
+            juce::MidiBuffer midi;
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+            buffer.clear();
+            processor->processBlock (buffer, midi);
+            const auto* x = buffer.getReadPointer (0);
+            for (int i = 1; block >= 10 && i < buffer.getNumSamples(); ++i)
+            {
+                slope += juce::square ((double) x[i] - x[i - 1]);
+                energy += juce::square ((double) x[i]);
+            }
+        }
+        juce::MidiBuffer off;
+        off.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+        for (int block = 0; block < 200; ++block)
+        {
+            buffer.clear();
+            processor->processBlock (buffer, off);
+        }
+        return energy > 0.0 ? slope / energy : -1.0;
+    };
+    const auto before = brightness();
+    ASSERT_GT (before, 0.0) << "the note sounds";
+
+    // The user picks the saw in the column that lists its folder.
+    auto& column = *editor->tablesBrowser->columnViews[0]->columns[3];
+    ASSERT_EQ (column.contents.getDirectory(), digital);
+    ASSERT_TRUE (BrowserTree::listed (column, 5));
+    const OscTableFiles::TableArrival arrival (processor->synth.wavetableOscData[0], saw);
+    column.list.setSelectedFile (saw);
+    ASSERT_EQ (column.list.getNumSelectedFiles(), 1);
+    ASSERT_TRUE (arrival.wait()) << "the oscillator holds the chosen table";
+    EXPECT_GT (brightness(), 4.0 * before);
 }

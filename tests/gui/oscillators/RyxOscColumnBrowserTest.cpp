@@ -25,7 +25,7 @@ protected:
     void show (int k, const juce::String& folder, int count)
     {
         view.setColumnFolder (k, BrowserTree::mainOsc().getChildFile (folder));
-        ASSERT_TRUE (BrowserTree::listed (view.columns[k]->contents, count));
+        ASSERT_TRUE (BrowserTree::listed (*view.columns[k], count));
         runMessageLoopFor (20);
     }
 

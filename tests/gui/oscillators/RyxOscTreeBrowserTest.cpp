@@ -137,13 +137,13 @@ TEST_F (RyxOscTreeBrowserTest, ChoosingFoldersAndFilesOpensColumnsAndReportsNewF
     view.rootFolders.selectRow (0);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return view.columns.size() == 1; }));
     auto* first = view.columns[0];
-    ASSERT_TRUE (BrowserTree::listed (first->contents, 5)); // 3D, Analog, Digital, Empty, RYX Legacy
+    ASSERT_TRUE (BrowserTree::listed (*first, 5)); // 3D, Analog, Digital, Empty, RYX Legacy
     first->list.setSelectedFile (BrowserTree::mainOsc().getChildFile ("Analog"));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return view.columns.size() == 2; }));
 
     // A folder with an "HD" entry lists its tables only.
     auto* analog = view.columns[1];
-    ASSERT_TRUE (BrowserTree::listed (analog->contents, 3));
+    ASSERT_TRUE (BrowserTree::listed (*analog, 3));
     const auto saw = BrowserTree::mainOsc().getChildFile ("Analog/Saw.wav");
     analog->list.setSelectedFile (saw);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return changes.count == 1; }));
@@ -156,10 +156,10 @@ TEST_F (RyxOscTreeBrowserTest, ChoosingFoldersAndFilesOpensColumnsAndReportsNewF
     first->list.setSelectedFile (BrowserTree::mainOsc().getChildFile ("Empty"));
     ASSERT_TRUE (
         runMessageLoopUntil ([&] { return columnFolders() == juce::StringArray ("Main Osc", "Empty"); }));
-    ASSERT_TRUE (BrowserTree::listed (view.columns[1]->contents, 1));
+    ASSERT_TRUE (BrowserTree::listed (*view.columns[1], 1));
     view.columns[1]->list.setSelectedFile (BrowserTree::mainOsc().getChildFile ("Empty/Sub"));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return view.columns.size() == 3; }));
-    ASSERT_TRUE (BrowserTree::listed (view.columns[2]->contents, 1));
+    ASSERT_TRUE (BrowserTree::listed (*view.columns[2], 1));
     BrowserTree::mainOsc().getChildFile ("Empty/Sub/Deep/X1.wav").deleteFile();
     view.columns[2]->list.setSelectedFile (BrowserTree::mainOsc().getChildFile ("Empty/Sub/Deep"));
     ASSERT_TRUE (runMessageLoopUntil ([&] { return view.columns.size() == 4; }));

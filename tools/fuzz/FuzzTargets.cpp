@@ -1,0 +1,201 @@
+#include "FuzzTargets.h"
+
+#include "arp/ArpPresetFiles.h"
+#include "arp/ArpSequencer.h"
+#include "chords/CMDProcessor.h"
+#include "platform/AppSupportRoots.h"
+#include "synth/RyxWavetable.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int maxBlock = 512;
+
+/** The readers of files take a file: the input goes to one in the data root first. */
+juce::File inputFile (const void* data, size_t size, const juce::String& extension)
+{
+    const auto file = AppSupportRoots::getUserRoot().getChildFile ("fuzz-input" + extension);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+    return file;
+}
+
+std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
+{
+    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
+}
+
+/** What the host reads back: every parameter finite and normalised. */
+juce::String checkParameters (RyxAudioProcessor& p)
+{
+    for (auto* parameter : p.getParameters())
+    {
+        const auto value = parameter->getValue();
+        if (!std::isfinite (value) || value < 0.0f || value > 1.0f)
+            return "parameter " + parameter->getName (64) + " reads " + juce::String (value);
+    }
+    return {};
+}
+
+juce::String chordAndParameters (RyxAudioProcessor& p)
+{
+    const auto played = FuzzTargets::playChord (p);
+    return played.isNotEmpty() ? played : checkParameters (p);
+}
+
+juce::String state (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    p.setStateInformation (data, (int) size);
+    return chordAndParameters (p);
+}
+
+juce::String soundPreset (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    if (const auto document = parse (data, size))
+        p.loadParametersFromXml (*document);
+    return chordAndParameters (p);
+}
+
+juce::String midiMap (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    if (const auto document = parse (data, size))
+        p.getMidiLearn().readFromXml (*document);
+
+    // Every controller at its extremes moves whatever the map bound.
+    juce::MidiBuffer controllers;
+    for (int cc = 0; cc < RyxMidiLearn::numControllers; ++cc)
+        controllers.addEvent (juce::MidiMessage::controllerEvent (1, cc, cc % 2 == 0 ? 0 : 127), 0);
+    p.getMidiLearn().processControllers (controllers);
+    return chordAndParameters (p);
+}
+
+juce::String gEnvCurve (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    auto& env = *p.gEnvs.getFirst();
+    env.loadPresetFile (inputFile (data, size, RyxGEnv::presetExtension));
+    {
+        const juce::ScopedLock sl (env.nodeLock);
+        const auto& nodes = env.getNodes();
+        if (nodes.size() > GEnvCurve::maxNodes)
+            return juce::String (nodes.size()) + " nodes";
+        for (const auto* n : nodes)
+            if (!(n->x >= 0.0f && n->x <= 1.0f && n->y >= 0.0f && n->y <= 1.0f && n->c >= -1.0f &&
+                  n->c <= 1.0f))
+                return "node " + juce::String (n->x) + ", " + juce::String (n->y) + ", " +
+                       juce::String (n->c);
+    }
+    return chordAndParameters (p);
+}
+
+juce::String arpPreset (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    p.arpOnOff->setValueNotifyingHost (1.0f);
+    ArpPresetFiles::load (*p.arp, inputFile (data, size, ".xml"));
+    return chordAndParameters (p);
+}
+
+juce::String chordPreset (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    p.cmdActive->setValueNotifyingHost (1.0f);
+    p.cmd->loadPresetFile (inputFile (data, size, ".xml"));
+    return chordAndParameters (p);
+}
+
+/** The settings file as a new instance finds it: every processor of the process shares one
+    settings object, which reads the file again here. */
+juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    auto& shared = p.getSettingsFile();
+    {
+        const juce::ScopedLock sl (shared.getLock());
+        shared.getAllProperties().clear();
+        shared.getFile().getParentDirectory().createDirectory();
+        shared.getFile().replaceWithData (data, size);
+        shared.reload();
+    }
+    RyxAudioProcessor fresh;
+    fresh.prepareToPlay (sampleRate, maxBlock);
+    fresh.changeListenerCallback (&fresh.getSettingsFile());
+    return chordAndParameters (fresh);
+}
+
+/** Both cuts (single cycles and 3D frames) of a file in the format its first bytes name. */
+juce::String wavetable (RyxAudioProcessor&, const void* data, size_t size)
+{
+    const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
+    const auto extension = head == "FORM"   ? ".aif"
+                           : head == "fLaC" ? ".flac"
+                           : head == "OggS" ? ".ogg"
+                                            : ".wav";
+    const auto file = inputFile (data, size, extension);
+    for (const bool is3D : {false, true})
+    {
+        const RyxWavetable::Ptr table = new RyxWavetable (file.getFullPathName(), is3D);
+        table->run(); // the loading thread's work, on this thread
+        if ((juce::int64) table->getNumFrames() * table->getFrameLength() > RyxWavetable::maxTableSamples)
+            return "table of " + juce::String (table->getNumFrames()) + " frames";
+        const auto& frames = table->getFrames();
+        for (int ch = 0; ch < frames.getNumChannels(); ++ch)
+            for (int i = 0; i < frames.getNumSamples(); ++i)
+                if (!std::isfinite (frames.getSample (ch, i)))
+                    return "frame " + juce::String (ch) + " holds " + juce::String (frames.getSample (ch, i));
+    }
+    return {};
+}
+} // namespace
+
+namespace FuzzTargets
+{
+const std::vector<Target>& all()
+{
+    // clang-format off
+    static const std::vector<Target> targets{
+        {"state",     state},
+        {"preset",    soundPreset},
+        {"midimap",   midiMap},
+        {"genv",      gEnvCurve},
+        {"arp",       arpPreset},
+        {"chords",    chordPreset},
+        {"settings",  settings},
+        {"wavetable", wavetable}};
+    // clang-format on
+    return targets;
+}
+
+const Target* find (const juce::String& name)
+{
+    for (const auto& target : all())
+        if (name == target.name)
+            return &target;
+    return nullptr;
+}
+
+juce::String playChord (RyxAudioProcessor& p)
+{
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+    const int before = p.nonFiniteBlocks.load();
+    for (int b = 0; b < 10; ++b)
+    {
+        const int n = 1 + (b * 97) % maxBlock;
+        buffer.setSize (2, n, false, false, true);
+        juce::MidiBuffer midi;
+        for (const int note : {48, 55, 64})
+        {
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.9f), 0);
+            if (b == 6)
+                midi.addEvent (juce::MidiMessage::noteOff (1, note), 0);
+        }
+        p.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < n; ++i)
+                if (!std::isfinite (buffer.getSample (ch, i)))
+                    return "output not finite in block " + juce::String (b);
+    }
+    if (p.nonFiniteBlocks.load() != before)
+        return "the output guard silenced a block that was not finite";
+    return {};
+}
+} // namespace FuzzTargets
