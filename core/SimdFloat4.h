@@ -18,6 +18,9 @@
     true; select() and any() read them. */
 struct SimdFloat4
 {
+    static constexpr int width = 4;
+    static constexpr int allLanes = 0xf; // bits() of a mask with every lane set
+
 #if RYX_SIMD_SSE2
     __m128 v;
 
@@ -258,8 +261,21 @@ struct SimdFloat4
     }
 #endif
 
+    /** Rounded down, for lanes within the int range. */
+    SimdFloat4 floored() const noexcept
+    {
+        const auto t = truncated();
+        return t - (lessThan (*this, t) & SimdFloat4 (1.0f));
+    }
+
     static bool any (SimdFloat4 mask) noexcept
     {
         return bits (mask) != 0;
+    }
+
+    /** at[l][0] and at[l][1] for the four lanes l, two floats a load. */
+    static void loadNeighbours (const float* const* at, SimdFloat4& firsts, SimdFloat4& seconds) noexcept
+    {
+        splitPairs (loadPairs (at[0], at[1]), loadPairs (at[2], at[3]), firsts, seconds);
     }
 };

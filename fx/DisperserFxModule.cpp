@@ -73,6 +73,12 @@ void DisperserFxModule::prepareToPlay (double sampleRate, int maximumBlockSize)
     frequencySmoother.reset (slot.ctrl[1]->getValue());
 }
 
+void DisperserFxModule::reset()
+{
+    for (auto& filter : filters)
+        filter.reset();
+}
+
 void DisperserFxModule::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();

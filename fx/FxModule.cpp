@@ -168,6 +168,13 @@ void FxModule::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi
     meterRight.process();
 }
 
+void FxModule::resetUnit()
+{
+    const juce::ScopedLock sl (lock);
+    if (unit != nullptr)
+        unit->reset();
+}
+
 void FxModule::updatePlayHead (juce::AudioPlayHead* newPlayHead)
 {
     if (playHead.load() == newPlayHead)

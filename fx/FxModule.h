@@ -67,6 +67,9 @@ public:
     /** Runs the unit on the block in place when the slot is active and holds one, and meters the
         result; otherwise leaves the block alone and lets the meters fall. */
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** Clears the unit's signal state in place (its reset()), under the slot lock; the unit keeps
+        its settings. Audio thread; allocates nothing. */
+    void resetUnit();
     /** Replaces the unit by one of the new type (nothing when the type is unchanged). Message
         thread; never call it from the audio thread. */
     void setFxType (int newType);

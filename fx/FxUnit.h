@@ -4,7 +4,10 @@
 
 /** The base of every effect unit a slot builds. Everything a unit plays by lives in its slot's
     controls, so it keeps no state of its own in the document, and its page comes from the editor
-    side (the effect display asks the gui's page factory), so the unit itself reports no editor. */
+    side (the effect display asks the gui's page factory), so the unit itself reports no editor.
+    A unit with signal state (delay lines, filters, followers) overrides reset() to zero it in
+    place, keeping its settings: after a block that was not finite the chain clears every unit
+    this way, on the audio thread under the slot lock, so reset() neither allocates nor locks. */
 class FxUnit : public PluginProcessor
 {
 public:

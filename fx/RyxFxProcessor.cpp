@@ -126,16 +126,29 @@ void RyxFxProcessor::prepareToPlay (double sampleRate, int blockSize)
         slot->prepareToPlay (sampleRate, blockSize);
 
     masterEq.sampleRate = (float) sampleRate;
+    clearEqState();
+
+    gainCurve.setSize (1, blockSize, false, false, true);
+    for (auto& buffer : sendBuffers)
+        buffer.setSize (2, blockSize, false, false, true);
+}
+
+void RyxFxProcessor::clearSignalState()
+{
+    for (auto* slots : {&inserts, &sends})
+        for (auto* slot : *slots)
+            slot->resetUnit();
+    clearEqState();
+}
+
+void RyxFxProcessor::clearEqState()
+{
     for (auto& band : masterEq.filters)
         for (auto& filter : band)
         {
             const juce::SpinLock::ScopedLockType sl (filter.lock);
             filter.z1 = filter.z2 = 0.0f;
         }
-
-    gainCurve.setSize (1, blockSize, false, false, true);
-    for (auto& buffer : sendBuffers)
-        buffer.setSize (2, blockSize, false, false, true);
 }
 
 juce::Array<int> RyxFxProcessor::toInsertPermutation (const juce::Array<int>& entries)

@@ -56,6 +56,10 @@ public:
         0 into send 1, the send returns, the post-send inserts, the master equaliser when eqActive.
         Audio thread; allocates nothing while blocks stay within the prepared size. */
     void process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** Zeros the signal state of every slot's unit and of the equaliser in place, keeping every
+        setting: what a block that was not finite left behind goes. Audio thread, between blocks;
+        allocates nothing. */
+    void clearSignalState();
 
     /** An insert order as a permutation of 0 .. 4: valid entries kept at their first occurrence,
         entries out of range and repeats dropped, missing slots appended in ascending order. */
@@ -98,6 +102,7 @@ public:
 
 private:
     void createEqParameters();
+    void clearEqState();
     void createSendLevels();
     /** Brings insert slot's entry of the post-send set in line with its switch (chain lock). */
     void updatePostSendSet (int slot);

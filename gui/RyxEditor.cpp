@@ -73,8 +73,8 @@ RyxEditor::RyxEditor (RyxAudioProcessor& p)
     buildMixerAndDisplay();
     buildDropWindowAndPopups();
 
-    wavetableImportFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    sampleImportFolder = wavetableImportFolder;
+    lastWavetableFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    lastSampleFolder = lastWavetableFolder;
 
     // Every pointer movement over any panel reaches the editor's own mouse handlers.
     addMouseListener (this, true);

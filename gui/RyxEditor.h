@@ -262,7 +262,7 @@ public:
     std::unique_ptr<RyxCmdFrontPanel> cmdFrontPanel;
     EditorSkin skin;
     SimplePanel samplerDragWindow;
-    juce::File wavetableImportFolder, sampleImportFolder;
+    juce::File lastWavetableFolder, lastSampleFolder;
     RyxCopySamplesPopUp wavetableCopyPopup, samplerCopyPopup;
     bool highDensityDisplay = false;
     float uiScale = 0.0f;

@@ -241,14 +241,14 @@ void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)
 
 void RyxEditor::chooseImportFile (int index, bool isSampler)
 {
-    const auto& folder = isSampler ? sampleImportFolder : wavetableImportFolder;
+    const auto& folder = isSampler ? lastSampleFolder : lastWavetableFolder;
     chooseFile ({isSampler ? "Import Sample..." : "Import Wavetable...", folder,
                  RyxSamplerOscComponent::samplePatterns},
                 [safe = SafePointer<RyxEditor> (this), index, isSampler] (const juce::File& file) {
                     // A cancelled chooser changes nothing, not even its folder.
                     if (safe == nullptr || !file.existsAsFile())
                         return;
-                    (isSampler ? safe->sampleImportFolder : safe->wavetableImportFolder) =
+                    (isSampler ? safe->lastSampleFolder : safe->lastWavetableFolder) =
                         file.getParentDirectory();
                     safe->importOscFile (isSampler, index, file);
                 });

@@ -123,11 +123,9 @@ void RyxAudioProcessor::silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer
 
     buffer.clear();
     // Whatever produced it must not keep it: the voices stop at once (their filters restart
-    // with the next note) and the master equaliser forgets its state.
+    // with the next note), and the effect units and the master equaliser forget their state.
     synth.allNotesOff (0, false);
-    for (auto& band : fx->masterEq.filters)
-        for (auto& filter : band)
-            filter.z1 = filter.z2 = 0.0f;
+    fx->clearSignalState();
     nonFiniteBlocks.fetch_add (1, std::memory_order_relaxed);
 }
 

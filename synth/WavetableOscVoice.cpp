@@ -463,25 +463,31 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
     const auto* copy = subTable->getCopy (0, choice.copy);
     OscBlock::PanGains gains (c.pan[0]);
 
+    // Locals: the output writes could alias the members, which would keep the phase in memory.
+    auto phase = subPhase;
+    const auto increment = subIncrement;
+    const auto ratioConstant = c.ratioConstant, panConstant = c.panConstant;
+
     for (int i = 0; i < n; ++i)
     {
-        if (!c.ratioConstant && i > 0 && i % copyRefreshInterval == 0)
+        if (!ratioConstant && i > 0 && i % copyRefreshInterval == 0)
         {
             choice = chooseCopy (baseFrequency * c.ratio[i], c.fmOff, sampleRate);
             copy = subTable->getCopy (0, choice.copy);
         }
 
-        subPhase += juce::jmin (subIncrement * c.ratio[i], maxIncrement);
-        if (!(subPhase >= 0.0f && subPhase < length)) // also NaN from a broken ratio: it would index anywhere
-            subPhase = wrapIntoCycle (subPhase, length);
+        phase += juce::jmin (increment * c.ratio[i], maxIncrement);
+        if (!(phase >= 0.0f && phase < length)) // also NaN from a broken ratio: it would index anywhere
+            phase = wrapIntoCycle (phase, length);
 
-        if (!c.panConstant)
+        if (!panConstant)
             gains = OscBlock::PanGains (c.pan[i]);
 
-        const auto v = choice.gain * interpolate (copy, subPhase);
+        const auto v = choice.gain * interpolate (copy, phase);
         left[i] = v * gains.left;
         right[i] = v * gains.right;
     }
+    subPhase = phase;
 }
 
 void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive, float* left,

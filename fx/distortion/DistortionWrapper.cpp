@@ -79,6 +79,12 @@ void DistortionWrapper::releaseResources()
     rightCabinet.reset();
 }
 
+void DistortionWrapper::reset()
+{
+    releaseResources();
+    meter.reset();
+}
+
 void DistortionWrapper::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const juce::ScopedNoDenormals noDenormals;

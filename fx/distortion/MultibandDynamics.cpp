@@ -133,7 +133,7 @@ void MultibandDynamics::prepareToPlay (double newSampleRate, int maximumBlockSiz
     }
 }
 
-void MultibandDynamics::releaseResources()
+void MultibandDynamics::reset()
 {
     for (auto& channel : crossovers)
         for (auto& f : channel)

@@ -35,7 +35,8 @@ public:
     ~MultibandDynamics() override;
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
-    void releaseResources() override;
+    void releaseResources() override { reset(); }
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     int getMode() const noexcept { return mode; }

@@ -49,6 +49,11 @@ void CompFxModule::prepareToPlay (double sampleRate, int maximumBlockSize)
     stages.prepare (compressor.getSampleRate(), maximumBlockSize);
 }
 
+void CompFxModule::reset()
+{
+    compressor.reset();
+}
+
 void CompFxModule::mapControls (int sample, int numSamples) noexcept
 {
     struct Mapping

@@ -48,6 +48,13 @@ void RyxLimiter::prepareToPlay (double sampleRate, int maximumBlockSize)
         line.allocate (juce::roundToInt (limiter.getSampleRate())); // one second
 }
 
+void RyxLimiter::reset()
+{
+    limiter.prepare();
+    for (auto& line : dryDelays)
+        line.clear();
+}
+
 void RyxLimiter::updateSettings (int sample, int numSamples) noexcept
 {
     auto valueAt = [&] (const FloatParameterMod& control) {

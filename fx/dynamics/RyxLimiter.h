@@ -25,6 +25,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     /** Clears the limiter's state. */
     void releaseResources() override { limiter.prepare(); }
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     LookaheadLimiter& getLimiter() noexcept { return limiter; }

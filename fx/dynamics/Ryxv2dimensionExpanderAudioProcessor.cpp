@@ -65,6 +65,11 @@ void Ryxv2dimensionExpanderAudioProcessor::prepareToPlay (double newSampleRate, 
     longRampLength = juce::roundToInt (longRampSeconds * sampleRate);
 }
 
+void Ryxv2dimensionExpanderAudioProcessor::reset()
+{
+    line.clear();
+}
+
 float Ryxv2dimensionExpanderAudioProcessor::sineAt (double phase) const noexcept
 {
     phase -= std::floor (phase);

@@ -18,6 +18,11 @@ void SimpleDelayLine::allocate (int newCapacity)
     delay = juce::jmin ((float) capacity, defaultDelay);
 }
 
+void SimpleDelayLine::clear() noexcept
+{
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+}
+
 void SimpleDelayLine::setDelay (float samples) noexcept
 {
     // Not a number reads as the shortest delay.

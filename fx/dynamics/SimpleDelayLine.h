@@ -11,6 +11,8 @@ public:
     /** Reallocates only when the capacity grows; clears the line, restarts it and sets the delay
         to min (capacity, 100) samples. */
     void allocate (int newCapacity);
+    /** Zeros the line in place; the delay stays. Audio thread, no allocation. */
+    void clear() noexcept;
 
     /** Limited to 1 .. capacity - 1: a delay of 0 would read the sample about to be overwritten. */
     void setDelay (float samples) noexcept;

@@ -15,6 +15,11 @@ void AllPassFilter::prepare (int maxDelaySamples)
     isPrepared = true;
 }
 
+void AllPassFilter::clear() noexcept
+{
+    std::fill (ring.begin(), ring.end(), 0.0f);
+}
+
 void AllPassFilter::processBlock (float* samples, int numSamples) noexcept
 {
     if (!isPrepared)

@@ -19,6 +19,9 @@ public:
 
     int getCapacity() const noexcept { return (int) ring.size(); }
 
+    /** Zeros the ring in place; delay, coefficient and gain stay. Audio thread, no allocation. */
+    void clear() noexcept;
+
     /** The delay, limited to the ring: 0 .. capacity - 1. A delay of 0 reads the slot about to be
         overwritten, that is a whole ring back. */
     void setDelay (int samples) noexcept

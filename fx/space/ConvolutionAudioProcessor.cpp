@@ -160,6 +160,14 @@ void ConvolutionAudioProcessor::prepareToPlay (double newSampleRate, int maximum
     updateHighPass (true, FxUnitHelpers::controlValue (*slot.ctrl[highPassControl]));
 }
 
+void ConvolutionAudioProcessor::reset()
+{
+    convolution.reset();
+    for (auto* filters : {&lowPassFilters, &highPassFilters})
+        for (auto& f : *filters)
+            f.reset();
+}
+
 void ConvolutionAudioProcessor::updateLowPass (bool force, float normalisedValue) noexcept
 {
     if (!force && normalisedValue == lastLowPassValue)

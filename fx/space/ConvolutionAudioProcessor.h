@@ -26,6 +26,7 @@ public:
     const juce::String getName() const override { return {}; }
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }

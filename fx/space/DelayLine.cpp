@@ -20,3 +20,8 @@ void DelayLine::prepare (int newCapacity, int smoothingLength)
     lastDelaySamples = -1.0; // the fraction follows the new capacity
     setDelay (wanted);
 }
+
+void DelayLine::clear() noexcept
+{
+    std::fill (ring.begin(), ring.end(), 0.0f);
+}

@@ -14,6 +14,9 @@ class DelayLine
 public:
     /** Sizes and clears the ring and the averaging history. */
     void prepare (int capacity, int smoothingLength);
+    /** Zeros the ring in place; the delay and its smoothing carry on. Audio thread, no
+        allocation. */
+    void clear() noexcept;
 
     /** The wanted delay in samples, taken as 1 .. capacity. */
     void setDelay (double delaySamples) noexcept

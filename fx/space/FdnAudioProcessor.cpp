@@ -168,6 +168,19 @@ void FdnAudioProcessor::prepareToPlay (double newSampleRate, int maximumBlockSiz
     }
 }
 
+void FdnAudioProcessor::reset()
+{
+    earlyReflections.clear();
+    earlyAllPassLeft.reset();
+    earlyAllPassRight.reset();
+    for (auto& channel : diffusers)
+        for (auto& section : channel)
+            section.clear();
+    late.clear();
+    for (auto& f : presenceFilters)
+        f.reset();
+}
+
 void FdnAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     const int n = buffer.getNumSamples();

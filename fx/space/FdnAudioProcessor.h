@@ -30,6 +30,7 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Twice the reverberation time that Ctrl 1 sets. */
     double getTailLengthSeconds() const override;

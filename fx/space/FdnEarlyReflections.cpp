@@ -33,6 +33,12 @@ void FdnEarlyReflections::prepare (double newSampleRate)
     setSize (size);
 }
 
+void FdnEarlyReflections::clear() noexcept
+{
+    std::fill (memoryLeft.begin(), memoryLeft.end(), 0.0f);
+    std::fill (memoryRight.begin(), memoryRight.end(), 0.0f);
+}
+
 void FdnEarlyReflections::setSize (float newSize) noexcept
 {
     size = newSize;

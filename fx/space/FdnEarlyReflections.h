@@ -14,6 +14,8 @@ public:
 
     /** Half a second of cleared memory at the rate, taps derived for the current size. */
     void prepare (double sampleRate);
+    /** Zeros the memory in place; the taps stay. Audio thread, no allocation. */
+    void clear() noexcept;
     /** Tap delays floor (rate t size), limited to the memory. */
     void setSize (float size) noexcept;
     /** Replaces both channels by their reflections, in place. */

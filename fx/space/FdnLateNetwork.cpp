@@ -42,6 +42,18 @@ void FdnLateNetwork::prepare (double sampleRate)
         lfos[(size_t) k].setFrequency (lfoHz[k], (double) rate);
 }
 
+void FdnLateNetwork::clear() noexcept
+{
+    for (int i = 0; i < numLines; ++i)
+    {
+        lines[(size_t) i].clear();
+        sections[(size_t) i].clear();
+        lowShelves[(size_t) i].reset();
+        highShelves[(size_t) i].reset();
+    }
+    outputs.fill (0.0f);
+}
+
 void FdnLateNetwork::update (float reverbSeconds, float lateSize) noexcept
 {
     const float rt = std::max (reverbSeconds, shortestReverb);

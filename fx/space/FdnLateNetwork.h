@@ -23,6 +23,9 @@ public:
     /** Sizes and clears the lines and sections for the rate; the shelf states, the line outputs
         and the LFO phases carry on. */
     void prepare (double sampleRate);
+    /** Zeros the lines, sections, shelf states and line outputs in place; delays, gains, shelf
+        corners and LFO phases stay. Audio thread, no allocation. */
+    void clear() noexcept;
     /** Line gains, line and section delays for a reverberation time (at least 0.1 s) and a late
         size; the memory is kept. */
     void update (float reverbSeconds, float lateSize) noexcept;

@@ -17,6 +17,12 @@ public:
         the same rate changes nothing. */
     void prepare (double sampleRate);
     double getSampleRate() const noexcept { return sampleRate; }
+    /** Zeros every section in place; delays and coefficients stay. Audio thread, no allocation. */
+    void clear() noexcept
+    {
+        for (auto& section : sections)
+            section.clear();
+    }
 
     /** Delays nearest (rate / 44100 x length x size), when the size changed or forced. */
     void setSize (bool force, float size) noexcept;

@@ -80,6 +80,12 @@ void HallmakerAudioProcessor::prepareToPlay (double sampleRate, int maximumBlock
     ramps[dryWetRamp].setTarget (FxUnitHelpers::controlValue (*slot.dryWet), length);
 }
 
+void HallmakerAudioProcessor::reset()
+{
+    network.clear();
+    clipper.reset();
+}
+
 void HallmakerAudioProcessor::drive (float& left, float& right, float driveControl,
                                      float toneControl) noexcept
 {

@@ -19,3 +19,9 @@ void NestedAllPass2::setDelays (int inner, int outer) noexcept
     innerDelay = std::clamp (inner, 0, length - 1);
     outerDelay = std::clamp (outer, 0, length - 1);
 }
+
+void NestedAllPass2::clear() noexcept
+{
+    for (auto* line : {&innerBuffer, &outerBuffer})
+        std::fill (line->begin(), line->end(), 0.0f);
+}

@@ -13,6 +13,8 @@ public:
     /** Two cleared lines of length samples (at least 1); coefficients as given, gains 1. The
         delays and the enabled flag keep their values. */
     void prepare (int length, float innerCoefficientToUse, float outerCoefficientToUse);
+    /** Zeros both lines in place; everything else stays. Audio thread, no allocation. */
+    void clear() noexcept;
 
     /** Delays limited to 0 .. length - 1; a delay of 0 reads a whole line back. */
     void setDelays (int inner, int outer) noexcept;

@@ -23,3 +23,9 @@ void NestedAllPass3::setDelays (int inner, int middle, int outer, int depth) noe
     outerDelay = std::clamp (outer, 0, length - 1);
     modulationDepth = std::clamp (depth, 0, length / 2);
 }
+
+void NestedAllPass3::clear() noexcept
+{
+    for (auto* line : {&innerBuffer, &middleBuffer, &outerBuffer})
+        std::fill (line->begin(), line->end(), 0.0f);
+}

@@ -16,6 +16,8 @@ public:
         delays, the depth and the enabled flag keep their values. */
     void prepare (int length, float innerCoefficientToUse, float middleCoefficientToUse,
                   float outerCoefficientToUse);
+    /** Zeros the three lines in place; everything else stays. Audio thread, no allocation. */
+    void clear() noexcept;
 
     /** Delays limited to 0 .. length - 1, the depth to 0 .. length / 2. */
     void setDelays (int inner, int middle, int outer, int depth) noexcept;

@@ -27,6 +27,15 @@ void PlateDiffusionNetwork::prepare (double sampleRate)
     applyDiffusion();
 }
 
+void PlateDiffusionNetwork::clear() noexcept
+{
+    for (int k = 0; k < sectionCount; ++k)
+    {
+        leftSections[(std::size_t) k].clear();
+        rightSections[(std::size_t) k].clear();
+    }
+}
+
 void PlateDiffusionNetwork::setSizeFactor (float factor) noexcept
 {
     if (factor == lastSizeFactor)

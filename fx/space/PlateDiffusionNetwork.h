@@ -15,6 +15,8 @@ public:
     /** Sizes and clears the sections for the rate, then sets them from the last size and
         diffusion applied. */
     void prepare (double sampleRate);
+    /** Zeros every section in place; delays and coefficients stay. Audio thread, no allocation. */
+    void clear() noexcept;
 
     /** Delays for the size factor f (twice the size): floor (ratio f length). Nothing when f is
         unchanged. */

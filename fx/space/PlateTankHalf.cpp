@@ -52,6 +52,18 @@ void PlateTankHalf::prepare (double sampleRate)
                      layout.nested3OuterCoefficient);
 }
 
+void PlateTankHalf::clear() noexcept
+{
+    lowShelf.reset();
+    highShelf.reset();
+    allPass1.clear();
+    allPass2.clear();
+    for (auto* line : {&delay1, &delay2, &delay3, &delay4})
+        line->clear();
+    nested2.clear();
+    nested3.clear();
+}
+
 void PlateTankHalf::setSize (float size, double rateRatio) noexcept
 {
     nested2.setDelays (nearest (size * (float) layout.nested2Inner, rateRatio), layout.nested2Outer);

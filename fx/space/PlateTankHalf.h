@@ -30,6 +30,9 @@ public:
     /** Sizes and clears every line and section for the rate; the filter states are cleared, the
         nested delays keep theirs until setSize. */
     void prepare (double sampleRate);
+    /** Zeros every line, section and filter state in place; delays and coefficients stay. Audio
+        thread, no allocation. */
+    void clear() noexcept;
 
     /** The nested delays for the size factor s (0.5 .. 2): nearest (s length r). Enables the
         nested structures. */

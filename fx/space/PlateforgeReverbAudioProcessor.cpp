@@ -133,6 +133,14 @@ void PlateforgeReverbAudioProcessor::prepareToPlay (double newSampleRate, int ma
     setLowDamping (lowDampingRamp.target);
 }
 
+void PlateforgeReverbAudioProcessor::reset()
+{
+    inputDiffusion.clear();
+    leftTank.clear();
+    rightTank.clear();
+    feedbackLeft = feedbackRight = 0.0f;
+}
+
 void PlateforgeReverbAudioProcessor::setSize (float normalisedSize) noexcept
 {
     const float size = sizeParameter->convertFrom0to1 (normalisedSize);

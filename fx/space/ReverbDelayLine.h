@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -13,6 +14,8 @@ public:
     /** Uses capacity samples (at least 1), cleared; writing restarts at 0 and the delay becomes
         min (capacity, 100) until set. */
     void prepare (int capacity);
+    /** Zeros the ring in place; the delay stays. Audio thread, no allocation. */
+    void clear() noexcept { std::fill (ring.begin(), ring.end(), 0.0f); }
 
     /** The delay in samples, limited to 1 .. capacity. */
     void setDelay (float samples) noexcept

@@ -115,6 +115,15 @@ void Ryxv2delayAudioProcessor<type>::prepareToPlay (double newSampleRate, int ma
 }
 
 template <DelayProcessorType type>
+void Ryxv2delayAudioProcessor<type>::reset()
+{
+    delayLineLeft.clear();
+    delayLineRight.clear();
+    for (auto* f : {&lowPassLeft, &lowPassRight, &highPassLeft, &highPassRight})
+        f->reset();
+}
+
+template <DelayProcessorType type>
 double Ryxv2delayAudioProcessor<type>::getHostTempo() const
 {
     double bpm = fallbackBpm;

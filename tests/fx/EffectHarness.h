@@ -107,6 +107,9 @@ public:
     /** Prepares the chain again: the unit restarts, its gains and mix where their controls are. */
     void prepareAgain() { chain.prepareToPlay (sampleRate, blockSize); }
 
+    /** What the processor's output guard does after a block that was not finite. */
+    void clearSignalState() { chain.clearSignalState(); }
+
     FxModule& slot() { return *chain.inserts[0]; }
     PluginProcessor* unit() { return slot().unit.get(); }
 

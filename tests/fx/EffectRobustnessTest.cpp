@@ -239,6 +239,39 @@ TEST_P (EffectRobustness, ARestingUnitSettlesToExactZeros)
                 << "channel " << ch << ", sample " << i << ": " << out.getSample (ch, i);
 }
 
+TEST_P (EffectRobustness, AClearedUnitPlaysAgainAfterANonFiniteBlock)
+{
+    // A NaN that reached a unit stays in its lines and filters until the chain clears them, in
+    // place and without allocating; its settings stay.
+    const auto& c = GetParam();
+    const double rate = 48000.0;
+    EffectHarness harness (c.type, rate, 256);
+    for (int k = 3; k < EffectHarness::numControls; ++k)
+        harness.control (k).setValue (0.7f);
+    const auto stimulus = makeStimulus (rate, 0.0);
+    harness.render (stimulus.audio);
+
+    juce::AudioBuffer<float> broken (2, 256);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (broken.getWritePointer (ch), std::nanf (""), 256);
+    harness.render (broken);
+
+    AllocationCounter::reset();
+    {
+        const AllocationCounter::Scope counting;
+        harness.clearSignalState();
+    }
+    EXPECT_EQ (AllocationCounter::count(), 0);
+    for (int k = 3; k < EffectHarness::numControls; ++k)
+        EXPECT_FLOAT_EQ (harness.control (k).getValue(), 0.7f);
+
+    const juce::ScopedNoDenormals noDenormals;
+    const auto out = harness.render (stimulus.audio);
+    ASSERT_TRUE (finiteAndBounded (out));
+    EXPECT_GT (rms (out, stimulus.tailStart - (int) (windowSeconds * rate), (int) (windowSeconds * rate)),
+               1.0e-3f);
+}
+
 INSTANTIATE_TEST_SUITE_P (AllUnits, EffectRobustness, ::testing::ValuesIn (effectUnitCases()),
                           [] (const ::testing::TestParamInfo<EffectUnitCase>& info) {
                               return (juce::String (info.param.type) + "_" + getFxTypeName (info.param.type))

@@ -1,5 +1,6 @@
 // Values from a document or the host that are not finite, or far out of range, never reach the
 // voices as NaN: the output stays finite and the last guard never has to act.
+#include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
@@ -143,6 +144,32 @@ TEST (StateRobustness, ANonFiniteBlockGoesOutSilentAndIsCounted)
     EXPECT_TRUE (allFinite (after));
     EXPECT_GT (after.getMagnitude (0, 4 * h.blockSize), 0.0f);
     EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+}
+
+TEST (StateRobustness, AfterANonFiniteBlockTheEffectsPlayAgain)
+{
+    Harness h (48000.0, 256);
+    auto& p = *h.processor;
+    setUpChord (h);
+    auto& slot = *p.fx->inserts[0];
+    slot.setFxType (FxTypes::hall);
+    slot.parameters.active->setValue (1.0f);
+    h.render (4 * h.blockSize, chord);
+
+    // A NaN that reached the reverb would otherwise ring on in its lines: every block silenced.
+    juce::AudioBuffer<float> broken (2, h.blockSize);
+    for (int ch = 0; ch < 2; ++ch)
+        juce::FloatVectorOperations::fill (broken.getWritePointer (ch), std::nanf (""), h.blockSize);
+    juce::MidiBuffer noMidi;
+    slot.process (broken, noMidi);
+    EXPECT_EQ (h.render (h.blockSize).getMagnitude (0, h.blockSize), 0.0f);
+    EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+
+    const auto after = h.render (8 * h.blockSize, chord);
+    EXPECT_TRUE (allFinite (after));
+    EXPECT_GT (after.getMagnitude (0, 4 * h.blockSize, 4 * h.blockSize), 0.0f);
+    EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+    EXPECT_EQ (slot.getFxType(), FxTypes::hall);
 }
 
 TEST (StateRobustness, AStateReadAndWrittenAgainIsIdentical)

@@ -120,7 +120,20 @@ TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
                                expected.panLeft[u], expected.panRight[u], expectedLeft.data(),
                                expectedRight.data());
 
+            // Registers of eight, where the machine has them, give exactly what registers of four give.
+            auto wide = lanes;
+            auto wideLeft = left, wideRight = right;
+            lanes.useWide = false;
             lanes.render (block, left.data(), right.data(), frameFor);
+            if (UnisonLanes::hasWideRegisters())
+            {
+                wide.useWide = true;
+                wide.render (block, wideLeft.data(), wideRight.data(), frameFor);
+                EXPECT_EQ (wideLeft, left) << numLanes << " lanes, plain " << plain;
+                EXPECT_EQ (wideRight, right) << numLanes << " lanes, plain " << plain;
+                EXPECT_EQ (wide.phases, lanes.phases);
+                EXPECT_EQ (wide.frames, lanes.frames);
+            }
 
             for (size_t i = 0; i < (size_t) numSamples; ++i)
             {
