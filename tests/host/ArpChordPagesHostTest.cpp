@@ -62,9 +62,7 @@ protected:
     /** A key held from the first sample, rendered for numSamples. */
     juce::AudioBuffer<float> renderHeldKey (int note, int numSamples)
     {
-        juce::MidiBuffer events;
-        events.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-        return HostedPlugin::render (*plugin, events, numSamples, blockSize);
+        return HostedPlugin::render (*plugin, notesOn ({note}), numSamples, blockSize);
     }
 
     /** The level of the first channel at a frequency over a span of samples (Goertzel). */

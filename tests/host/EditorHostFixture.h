@@ -3,8 +3,6 @@
 #include "HostFixture.h"
 #include "support/MessageLoop.h"
 
-#include <cmath>
-
 /** The built bundle with the Default skin installed and OpenGL off (Xvfb has none), as the
     settings of a user who has run the plug-in before would say. */
 class EditorHostFixture : public HostFixture
@@ -56,63 +54,8 @@ protected:
         HostFixture::TearDown();
     }
 
-    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
-    {
-        for (auto* p : plugin->getParameters())
-            if (p->getName (100) == name)
-                return p;
-        return nullptr;
-    }
-
     std::unique_ptr<juce::DocumentWindow> window;
 };
 
-/** The same with the factory content installed, the plug-in ready: the first sound's oscillators
-    play its wavetables. */
-class EditorHostFixtureWithContent : public EditorHostFixture
-{
-protected:
-    void prepareHome() override
-    {
-        EditorHostFixture::prepareHome();
-        juce::ChildProcess content;
-        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-        ASSERT_TRUE (content.waitForProcessToFinish (120000));
-    }
-
-    void SetUp() override
-    {
-        EditorHostFixture::SetUp();
-        if (plugin != nullptr)
-            ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
-    }
-
-    /** Every note of these parameter values starts alike: no drift, every oscillator, LFO and
-        envelope restarting with the note. */
-    static void startNotesAlike (juce::XmlElement& values)
-    {
-        values.setAttribute ("PitchDrift", 0);
-        values.setAttribute ("EnvDrift", 0);
-        for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
-                               "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
-                               "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
-            values.setAttribute (id, 1);
-    }
-
-    /** Restores the state (every note ends, the units start again) and renders the notes. */
-    juce::AudioBuffer<float> renderFrom (const juce::XmlElement& state, const juce::MidiBuffer& notes,
-                                         double seconds)
-    {
-        setState (*plugin, state);
-        return HostedPlugin::render (*plugin, notes, (int) (sampleRate * seconds), blockSize);
-    }
-
-    static float rmsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        double sum = 0.0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                sum += juce::square ((double) a.getSample (c, i) - b.getSample (c, i));
-        return (float) std::sqrt (sum / (2.0 * a.getNumSamples()));
-    }
-};
+/** The same with the factory content installed, the plug-in ready. */
+using EditorHostFixtureWithContent = WithFactoryContent<EditorHostFixture>;

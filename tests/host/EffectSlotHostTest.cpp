@@ -56,91 +56,51 @@ const SlotCase slotCases[] = {
 };
 // clang-format on
 
-class EffectSlotHost : public HostFixture, public ::testing::WithParamInterface<SlotCase>
+class EffectSlotHost : public WithFactoryContent<HostFixture>, public ::testing::WithParamInterface<SlotCase>
 {
 protected:
-    /** A new instance with the factory content, its first sound applied. */
-    std::unique_ptr<juce::AudioPluginInstance> loadWithContent()
+    /** The state with the first insert set to type (switched on), the others empty. */
+    std::unique_ptr<juce::XmlElement> stateWithFirstInsert (int type)
     {
-        juce::ChildProcess content;
-        if (!content.start (RYX_CONTENT_TOOL, 0) || !content.waitForProcessToFinish (120000))
-            return {};
-        auto instance = loadPlugin();
-        if (instance != nullptr && !HostedPlugin::waitUntilReady (*instance))
-            return {};
-        return instance;
-    }
-
-    /** Sets the first insert to type (switched on), the others empty, through the host's state. */
-    static void setFirstInsert (juce::AudioPluginInstance& p, int type)
-    {
-        auto document = stateOf (p);
+        auto document = stateOf (*plugin);
         auto* values = document->getChildByName ("pluginParameters");
         values->setAttribute ("inserts", juce::String (type) + ";0;0;0;0");
         values->setAttribute ("InsertFx1Active", 1);
         startNotesAlike (*values);
-        setState (p, *document);
+        return document;
     }
 
-    /** Keeps the chain as it is and switches its first two inserts on or off. */
-    static void setFirstTwoActive (juce::AudioPluginInstance& p, bool first, bool second)
+    /** The chain as it stands with its first two inserts switched on or off. */
+    std::unique_ptr<juce::XmlElement> stateWithFirstTwoActive (bool first, bool second)
     {
-        auto document = stateOf (p);
+        auto document = stateOf (*plugin);
         auto* values = document->getChildByName ("pluginParameters");
         values->setAttribute ("InsertFx1Active", first ? 1 : 0);
         values->setAttribute ("InsertFx2Active", second ? 1 : 0);
         startNotesAlike (*values);
-        setState (p, *document);
-    }
-
-    static void startNotesAlike (juce::XmlElement& values)
-    {
-        // Every note starts alike: no drift, oscillators and LFOs from their start phases.
-        values.setAttribute ("PitchDrift", 0);
-        values.setAttribute ("EnvDrift", 0);
-        for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
-                               "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
-                               "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
-            values.setAttribute (id, 1);
-    }
-
-    static juce::AudioProcessorParameter& parameterNamed (juce::AudioPluginInstance& p,
-                                                          const juce::String& name)
-    {
-        for (auto* param : p.getParameters())
-            if (param->getName (128) == name)
-                return *param;
-        throw std::runtime_error ("no parameter " + name.toStdString());
+        return document;
     }
 
     /** Returns the first slot's controls and mix to the defaults its unit gave them. */
-    static void resetFirstSlotControls (juce::AudioPluginInstance& p)
+    void resetFirstSlotControls()
     {
-        auto document = stateOf (p);
+        auto document = stateOf (*plugin);
         auto* values = document->getChildByName ("pluginParameters");
         values->removeAttribute ("InsertFx1DryWet"); // a missing value returns to its default
         for (int k = 1; k <= 8; ++k)
             values->removeAttribute ("InsertFx1Ctrl" + juce::String (k));
-        setState (p, *document);
+        setState (*plugin, *document);
     }
 
-    /** A held chord through the first insert set to type, rendered from its first note for half a
-        second. Setting the state ends every note and prepares the units again, so each render
-        starts alike. */
-    juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& p, int type)
+    /** The held chord from the state, rendered from its first note for half a second. Setting the
+        state ends every note and prepares the units again, so each render starts alike. */
+    juce::AudioBuffer<float> renderChord (const juce::XmlElement& state)
     {
-        setFirstInsert (p, type);
-        return renderChord (p);
+        return renderFrom (state, heldChord(), 0.5);
     }
 
-    /** The held chord through the chain as it stands. */
-    juce::AudioBuffer<float> renderChord (juce::AudioPluginInstance& p)
-    {
-        juce::MidiBuffer notes;
-        for (int note : {48, 55, 60, 64})
-            notes.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-        return HostedPlugin::render (p, notes, (int) sampleRate / 2, blockSize);
-    }
+    /** The held chord through the first insert set to type. */
+    juce::AudioBuffer<float> renderChord (int type) { return renderChord (*stateWithFirstInsert (type)); }
 
     /** The level of each channel in third-octave bands, in dB: what the ear takes from a held
         chord, whichever phase a unit's LFOs start from. */
@@ -170,52 +130,38 @@ protected:
             sum += juce::square ((double) la[i] - lb[i]);
         return (float) std::sqrt (sum / (double) la.size());
     }
-
-    /** The RMS difference of two renders. */
-    static float difference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-    {
-        double sum = 0.0;
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < a.getNumSamples(); ++i)
-                sum += juce::square ((double) a.getSample (c, i) - b.getSample (c, i));
-        return (float) std::sqrt (sum / (2.0 * a.getNumSamples()));
-    }
 };
 } // namespace
 
 TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
 {
     const auto& c = GetParam();
-    auto instance = loadWithContent();
-    ASSERT_NE (instance, nullptr) << error;
+    juce::AudioBuffer<float> dry;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*stateWithFirstInsert (0), heldChord(), 0.5, dry));
 
-    renderChord (*instance, 0); // the first notes after loading still glide in from the defaults
-    const auto dry = renderChord (*instance, 0);
-    ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
-    ASSERT_EQ (difference (dry, renderChord (*instance, 0)), 0.0f); // every render starts alike
-
-    renderChord (*instance, c.type); // a new unit may fade in from its construction values
+    renderChord (c.type); // a new unit may fade in from its construction values
     if (c.fromUnitDefaults)
     {
-        resetFirstSlotControls (*instance);
-        renderChord (*instance, c.type); // and glides to them
+        resetFirstSlotControls();
+        renderChord (c.type); // and glides to them
     }
-    const auto wet = renderChord (*instance, c.type);
+    const auto wet = renderChord (c.type);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < wet.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (wet.getSample (ch, i)));
     // A unit's LFOs may start anywhere: what moving a control does must stand out from that, in
     // the waveform or, where that differs from render to render, in the band levels.
-    const auto wetAgain = renderChord (*instance, c.type);
-    const float wetToWet = difference (wet, wetAgain), levelsToLevels = levelDifference (wet, wetAgain);
-    EXPECT_GT (difference (wet, dry), 0.02f);
+    const auto wetAgain = renderChord (c.type);
+    const float wetToWet = rmsDifference (wet, wetAgain), levelsToLevels = levelDifference (wet, wetAgain);
+    EXPECT_GT (rmsDifference (wet, dry), 0.02f);
 
-    auto& control = parameterNamed (*instance, "Insert Fx 1 Ctrl " + juce::String (c.control));
-    control.setValueNotifyingHost (c.value);
-    const auto moved = renderChord (*instance, c.type);
-    EXPECT_TRUE (difference (moved, wet) > 2.0f * wetToWet + 0.01f ||
+    auto* control = parameterNamed ("Insert Fx 1 Ctrl " + juce::String (c.control));
+    ASSERT_NE (control, nullptr);
+    control->setValueNotifyingHost (c.value);
+    const auto moved = renderChord (c.type);
+    EXPECT_TRUE (rmsDifference (moved, wet) > 2.0f * wetToWet + 0.01f ||
                  levelDifference (moved, wet) > 2.0f * levelsToLevels + 0.5f)
-        << difference (moved, wet) << " against " << wetToWet << ", " << levelDifference (moved, wet)
+        << rmsDifference (moved, wet) << " against " << wetToWet << ", " << levelDifference (moved, wet)
         << " dB against " << levelsToLevels << " dB";
 }
 
@@ -227,14 +173,12 @@ INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases)
 // Each distortion entry at its defaults is heard as its own sound, not one model nine times.
 TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
 {
-    auto instance = loadWithContent();
-    ASSERT_NE (instance, nullptr) << error;
-    renderChord (*instance, 0);
+    renderChord (0); // the first notes after loading glide in from the defaults
 
     constexpr int first = 7, last = 15; // "WShaper" .. "Brassify"
     std::vector<juce::AudioBuffer<float>> renders;
     for (int type = first; type <= last; ++type)
-        renders.push_back (renderChord (*instance, type));
+        renders.push_back (renderChord (type));
 
     for (size_t a = 0; a < renders.size(); ++a)
         for (size_t b = a + 1; b < renders.size(); ++b)
@@ -248,31 +192,23 @@ TEST_F (EffectSlotHost, TheNineDistortionEntriesSoundApart)
 // changes the sound when it is switched on.
 TEST_F (EffectSlotHost, TheDefaultChainsChorusAndPhaserChangeTheSound)
 {
-    auto instance = loadWithContent();
-    ASSERT_NE (instance, nullptr) << error;
     const auto inserts =
-        stateOf (*instance)->getChildByName ("pluginParameters")->getStringAttribute ("inserts");
+        stateOf (*plugin)->getChildByName ("pluginParameters")->getStringAttribute ("inserts");
     ASSERT_TRUE (inserts.startsWith ("1;2;")) << inserts;
 
-    setFirstTwoActive (*instance, false, false);
-    renderChord (*instance);
-    const auto dry = renderChord (*instance);
-    ASSERT_GT (dry.getRMSLevel (0, 0, dry.getNumSamples()), 0.01f);
-
-    setFirstTwoActive (*instance, true, false);
-    const auto chorus = renderChord (*instance);
-    setFirstTwoActive (*instance, false, true);
-    const auto phaser = renderChord (*instance);
-    setFirstTwoActive (*instance, true, true);
-    const auto both = renderChord (*instance);
+    juce::AudioBuffer<float> dry;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*stateWithFirstTwoActive (false, false), heldChord(), 0.5, dry));
+    const auto chorus = renderChord (*stateWithFirstTwoActive (true, false));
+    const auto phaser = renderChord (*stateWithFirstTwoActive (false, true));
+    const auto both = renderChord (*stateWithFirstTwoActive (true, true));
 
     for (const auto* wet : {&chorus, &phaser, &both})
     {
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < wet->getNumSamples(); ++i)
                 ASSERT_TRUE (std::isfinite (wet->getSample (ch, i)));
-        EXPECT_GT (difference (*wet, dry), 0.02f);
+        EXPECT_GT (rmsDifference (*wet, dry), 0.02f);
     }
-    EXPECT_GT (difference (both, chorus), 0.02f);
-    EXPECT_GT (difference (both, phaser), 0.02f);
+    EXPECT_GT (rmsDifference (both, chorus), 0.02f);
+    EXPECT_GT (rmsDifference (both, phaser), 0.02f);
 }

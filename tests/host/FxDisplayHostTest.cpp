@@ -24,14 +24,6 @@ protected:
         return document;
     }
 
-    static juce::MidiBuffer notesOn (std::initializer_list<int> notes)
-    {
-        juce::MidiBuffer midi;
-        for (int note : notes)
-            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-        return midi;
-    }
-
     /** The energy below about 200 Hz after the first 0.1 s: both channels through two one-pole
         low-passes at 200 Hz. */
     static double lowBandEnergy (const juce::AudioBuffer<float>& audio)
@@ -103,11 +95,9 @@ TEST_F (FxDisplaySoundHostTest, DraggingTheFirstInsertTabBehindTheThirdReordersT
     values->setAttribute ("InsertFx1Active", 1);
     values->setAttribute ("InsertFx3Active", 1);
     values->setAttribute ("InsertFx3InputGain", 12);
-    const auto chord = notesOn ({48, 55, 60, 64});
-    renderFrom (*before, chord, 0.5); // the first notes after loading glide in from the defaults
-    const auto beforeTheDrag = renderFrom (*before, chord, 0.5);
-    ASSERT_GT (beforeTheDrag.getRMSLevel (0, 0, beforeTheDrag.getNumSamples()), 0.01f);
-    ASSERT_EQ (rmsDifference (beforeTheDrag, renderFrom (*before, chord, 0.5)), 0.0f); // renders start alike
+    const auto chord = heldChord();
+    juce::AudioBuffer<float> beforeTheDrag;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*before, chord, 0.5, beforeTheDrag));
 
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);
@@ -146,8 +136,9 @@ TEST_F (FxDisplaySoundHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHo
     // A deep C: its fundamental at 33 Hz lies under band 1's shelf at 50 Hz, its octave in its reach.
     const auto before = repeatableState();
     const auto note = notesOn ({24});
-    renderFrom (*before, note, 0.6); // the first notes after loading glide in from the defaults
-    const double lowBefore = lowBandEnergy (renderFrom (*before, note, 0.6));
+    juce::AudioBuffer<float> beforeTheDrag;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*before, note, 0.6, beforeTheDrag));
+    const double lowBefore = lowBandEnergy (beforeTheDrag);
     ASSERT_GT (lowBefore, 1.0e-3);
 
     auto* editor = openEditor();

@@ -74,13 +74,9 @@ TEST_F (FxPagesHostTest, DraggingTheChorusDepthKnobMovesItsControlForTheHostAndC
     ASSERT_NE (depth, nullptr);
     const float startValue = depth->getValue();
 
-    juce::MidiBuffer chord;
-    for (int note : {48, 55, 60, 64})
-        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-    renderFrom (*before, chord, 0.5); // the first notes after loading glide in from the defaults
-    const auto beforeTheDrag = renderFrom (*before, chord, 0.5);
-    ASSERT_GT (beforeTheDrag.getRMSLevel (0, 0, beforeTheDrag.getNumSamples()), 0.01f);
-    ASSERT_EQ (rmsDifference (beforeTheDrag, renderFrom (*before, chord, 0.5)), 0.0f); // renders start alike
+    const auto chord = heldChord();
+    juce::AudioBuffer<float> beforeTheDrag;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*before, chord, 0.5, beforeTheDrag));
 
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);

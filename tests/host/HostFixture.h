@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 /** Loads the built VST3 bundle through JUCE's VST3 hosting, with HOME pointed at a temporary
     folder so that the plug-in's data folders and settings never touch the real home. */
@@ -71,7 +73,98 @@ protected:
         ASSERT_TRUE (HostedPlugin::setProcessorState (p, document));
     }
 
+    /** The plug-in's parameter of that name; null when it has none. */
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
+    {
+        for (auto* p : plugin->getParameters())
+            if (p->getName (100) == name)
+                return p;
+        return nullptr;
+    }
+
+    /** Writes the factory content below the home, as the installer does. */
+    static void installFactoryContent()
+    {
+        juce::ChildProcess content;
+        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
+        ASSERT_TRUE (content.waitForProcessToFinish (120000));
+        ASSERT_EQ (content.getExitCode(), 0u);
+    }
+
+    /** Every note of these parameter values starts alike: no drift, every oscillator, LFO and
+        envelope restarting with the note. */
+    static void startNotesAlike (juce::XmlElement& values)
+    {
+        values.setAttribute ("PitchDrift", 0);
+        values.setAttribute ("EnvDrift", 0);
+        for (const auto* id : {"retrigOsc0", "retrigOsc1", "retrigOsc2", "retrigSamplerOsc0",
+                               "retrigSamplerOsc1", "retrigSamplerOsc2", "retrigLFO0", "retrigLFO1",
+                               "retrigLFO2", "GEnv0Retrig", "GEnv1Retrig", "GEnv2Retrig"})
+            values.setAttribute (id, 1);
+    }
+
+    /** The notes, held from the first sample. */
+    static juce::MidiBuffer notesOn (std::initializer_list<int> notes)
+    {
+        juce::MidiBuffer midi;
+        for (int note : notes)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        return midi;
+    }
+
+    /** A C major chord (C, G, C, E), held from the first sample. */
+    static juce::MidiBuffer heldChord() { return notesOn ({48, 55, 60, 64}); }
+
+    /** Restores the state (every note ends, the units start again) and renders the notes. */
+    juce::AudioBuffer<float> renderFrom (const juce::XmlElement& state, const juce::MidiBuffer& notes,
+                                         double seconds)
+    {
+        setState (*plugin, state);
+        return HostedPlugin::render (*plugin, notes, (int) (sampleRate * seconds), blockSize);
+    }
+
+    /** The notes from the state once the first notes after loading have glided in from the
+        defaults: heard, and alike in every render from the state, so that what a test changes
+        afterwards is all that a difference shows. Call through ASSERT_NO_FATAL_FAILURE. */
+    void renderSettled (const juce::XmlElement& state, const juce::MidiBuffer& notes, double seconds,
+                        juce::AudioBuffer<float>& settled)
+    {
+        renderFrom (state, notes, seconds);
+        settled = renderFrom (state, notes, seconds);
+        ASSERT_GT (settled.getRMSLevel (0, 0, settled.getNumSamples()), 0.01f);
+        ASSERT_EQ (rmsDifference (settled, renderFrom (state, notes, seconds)), 0.0f);
+    }
+
+    static float rmsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        double sum = 0.0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                sum += juce::square ((double) a.getSample (c, i) - b.getSample (c, i));
+        return (float) std::sqrt (sum / (2.0 * a.getNumSamples()));
+    }
+
     juce::File home;
     juce::String previousHome, error;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
+};
+
+/** A fixture whose home holds the factory content before the plug-in loads, the plug-in ready:
+    the first sound's oscillators play its wavetables. */
+template <typename Fixture>
+class WithFactoryContent : public Fixture
+{
+protected:
+    void prepareHome() override
+    {
+        Fixture::prepareHome();
+        HostFixture::installFactoryContent();
+    }
+
+    void SetUp() override
+    {
+        Fixture::SetUp();
+        if (this->plugin != nullptr)
+            ASSERT_TRUE (HostedPlugin::waitUntilReady (*this->plugin));
+    }
 };

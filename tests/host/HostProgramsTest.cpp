@@ -36,10 +36,7 @@ double crossingsPerSecond (const juce::AudioBuffer<float>& audio, double sampleR
 
 TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
 {
-    juce::ChildProcess content;
-    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-    ASSERT_TRUE (content.waitForProcessToFinish (120000));
-    ASSERT_EQ (content.getExitCode(), 0u);
+    ASSERT_NO_FATAL_FAILURE (installFactoryContent());
 
     auto synth = loadPlugin();
     ASSERT_NE (synth, nullptr) << error;
@@ -90,9 +87,7 @@ TEST_F (HostFixture, AStateSavedWhileAProgramLoadsHoldsOneSoundOrTheOther)
 {
     // The host saves its project on its own thread while the loader's thread applies a program:
     // every state it reads is one whole sound, never the new values under the old sound's name.
-    juce::ChildProcess content;
-    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-    ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    ASSERT_NO_FATAL_FAILURE (installFactoryContent());
     auto synth = loadPlugin();
     ASSERT_NE (synth, nullptr) << error;
     ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth));

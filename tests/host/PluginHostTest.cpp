@@ -86,10 +86,7 @@ TEST_F (HostFixture, TheDefaultSoundPlaysWithTheFactoryContent)
 {
     // The factory content, written below the temporary home before the plug-in is created: a new
     // instance starts with its first factory sound.
-    juce::ChildProcess content;
-    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-    ASSERT_TRUE (content.waitForProcessToFinish (120000));
-    ASSERT_EQ (content.getExitCode(), 0u);
+    ASSERT_NO_FATAL_FAILURE (installFactoryContent());
 
     auto withContent = loadPlugin();
     ASSERT_NE (withContent, nullptr) << error;
@@ -207,9 +204,7 @@ TEST_F (HostFixture, AnOlderStateLoadsWithTheDefaults)
 
 TEST_F (HostFixture, ReadingAStateEndsTheNotesThatSounded)
 {
-    juce::ChildProcess content;
-    ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-    ASSERT_TRUE (content.waitForProcessToFinish (120000));
+    ASSERT_NO_FATAL_FAILURE (installFactoryContent());
     auto withContent = loadPlugin();
     ASSERT_NE (withContent, nullptr) << error;
     ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent));

@@ -10,10 +10,7 @@ protected:
     void prepareHome() override
     {
         EditorHostFixture::prepareHome();
-        juce::ChildProcess content;
-        ASSERT_TRUE (content.start (RYX_CONTENT_TOOL, 0));
-        ASSERT_TRUE (content.waitForProcessToFinish (120000));
-        ASSERT_EQ (content.getExitCode(), 0u);
+        installFactoryContent();
     }
 
     juce::String presetFile() const { return stateOf (*plugin)->getStringAttribute ("PresetFile"); }

@@ -3,7 +3,10 @@
 #include <juce_core/juce_core.h>
 
 #include <atomic>
+#include <cerrno>
 #include <map>
+
+#include <sys/socket.h>
 
 /** A small HTTP server on 127.0.0.1 (a free port) for tests of web requests: it answers each GET
     with the response set for its path (404 otherwise), optionally after a delay. It serves at most
@@ -100,8 +103,25 @@ private:
         const juce::String head =
             "HTTP/1.1 " + juce::String (response.status) + " Test\r\nContent-Type: " + response.contentType +
             "\r\nContent-Length: " + juce::String ((int) body.size()) + "\r\nConnection: close\r\n\r\n";
-        client.write (head.toRawUTF8(), (int) head.getNumBytesAsUTF8());
-        client.write (body.data(), (int) body.size());
+        if (sendAll (client, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+            sendAll (client, body.data(), body.size());
+    }
+
+    /** Writes without SIGPIPE: the client may have gone before its answer (a test closes what
+        asked, or ends, once the request is counted), and the signal would end the test process. */
+    static bool sendAll (juce::StreamingSocket& client, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
+            if (sent < 0 && errno == EINTR)
+                continue;
+            if (sent <= 0)
+                return false;
+            data += sent;
+            size -= (size_t) sent;
+        }
+        return true;
     }
 
     juce::StreamingSocket listener;

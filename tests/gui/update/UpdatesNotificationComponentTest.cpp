@@ -166,3 +166,17 @@ TEST_F (UpdateNotice, ASlowServerNeitherBlocksTheEditorNorItsClosing)
     notice.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
 }
+
+TEST_F (UpdateNotice, AnAnswerArrivingAfterTheNoticeClosedIsDroppedQuietly)
+{
+    // The notice goes while the server is about to answer: the connection is closed under the
+    // answer, and the next notice still asks and shows what it gets.
+    server.respond (versionsPath, {200, R"({"latest_version_number_mac": "3.0.0"})", 300});
+    auto notice = std::make_unique<UpdatesNotificationComponent> (*processor);
+    ASSERT_TRUE (versionsAnswered());
+    notice.reset();
+    runMessageLoopFor (600);
+
+    notice = open ("3.0.0");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return notice->updateComponent.isVisible(); }, 5000));
+}
