@@ -11,6 +11,11 @@ constexpr int readPieceSamples = 1 << 16;
 // the frame size; a header claiming thousands of channels makes that step 0 and the read never
 // ends. No table needs more channels than this.
 constexpr unsigned int maxFileChannels = 64;
+
+// Far above any real recording (full scale is 1), low enough that the sums of the band-limited
+// copies and every later gain stay finite: a float file of samples near the float limit built
+// frames of NaN.
+constexpr float maxSampleMagnitude = 1.0e6f;
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
@@ -51,11 +56,14 @@ bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
         if (!reader.read (channels, numChannels, start, piece))
             return false;
 
-        // A float file may hold NaN or infinities, which would reach every voice that plays it.
+        // A float file may hold NaN, infinities or huge values, which would reach every voice
+        // that plays it.
         for (int ch = 0; ch < numChannels; ++ch)
             for (int i = 0; i < piece; ++i)
-                if (!std::isfinite (channels[ch][i]))
-                    channels[ch][i] = 0.0f;
+                channels[ch][i] =
+                    std::isfinite (channels[ch][i])
+                        ? juce::jlimit (-maxSampleMagnitude, maxSampleMagnitude, channels[ch][i])
+                        : 0.0f;
     }
     return true;
 }

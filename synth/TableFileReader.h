@@ -19,7 +19,7 @@ public:
 
     /** Reads numSamples sample frames from the start of the file into the first one or two
         channels of buffer (which must hold that many samples); samples that are not finite read
-        as 0. Returns false when the read fails or shouldStop answers true between two pieces. */
+        as 0, and magnitudes are limited to 10^6. Returns false when the read fails or shouldStop answers true between two pieces. */
     static bool read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
                       const std::function<bool()>& shouldStop);
 

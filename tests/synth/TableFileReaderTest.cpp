@@ -6,10 +6,11 @@
 #include <cmath>
 #include <limits>
 
-TEST (TableFileReader, SamplesThatAreNotFiniteReadAsZero)
+TEST (TableFileReader, SamplesThatAreNotFiniteReadAsZeroAndHugeOnesAreLimited)
 {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    const float stored[] = {0.5f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, -0.25f, 1.0e30f};
+    constexpr float inf = std::numeric_limits<float>::infinity(), limit = 1.0e6f;
+    const float stored[] = {
+        0.5f, std::numeric_limits<float>::quiet_NaN(), inf, -inf, -0.25f, 1.0e30f, -3.0e38f, 2.0f};
     constexpr int n = (int) std::size (stored);
     const juce::TemporaryFile temp (".wav");
     ASSERT_TRUE (TableTest::writeAudio (
@@ -30,6 +31,7 @@ TEST (TableFileReader, SamplesThatAreNotFiniteReadAsZero)
     ASSERT_TRUE (TableFileReader::read (*reader, buffer, n, {}));
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < n; ++i)
-            EXPECT_EQ (buffer.getSample (ch, i), std::isfinite (stored[i]) ? stored[i] : 0.0f)
+            EXPECT_EQ (buffer.getSample (ch, i),
+                       std::isfinite (stored[i]) ? juce::jlimit (-limit, limit, stored[i]) : 0.0f)
                 << ch << ' ' << i;
 }
