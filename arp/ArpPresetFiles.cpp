@@ -1,6 +1,7 @@
 #include "arp/ArpPresetFiles.h"
 
 #include "arp/ArpSequencer.h"
+#include "core/XmlReader.h"
 
 #include <filesystem>
 #include <set>
@@ -64,7 +65,7 @@ bool ArpPresetFiles::load (ArpSequencer& arp, const juce::File& file)
 {
     arp.presetFile = file;
     bool read = false;
-    if (const auto root = juce::parseXML (file); root != nullptr && root->hasTagName (rootTag))
+    if (const auto root = XmlReader::parse (file); root != nullptr && root->hasTagName (rootTag))
     {
         arp.readState (*root, true);
         read = true;

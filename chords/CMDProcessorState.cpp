@@ -2,6 +2,7 @@
 // chord-preset files and the preset listeners.
 #include "chords/CMDProcessor.h"
 
+#include "core/XmlReader.h"
 namespace
 {
 /** Stored notes read from a file are kept within this distance of 0. */
@@ -95,7 +96,7 @@ bool CMDProcessor::loadPresetFile (const juce::File& file)
 {
     if (!file.existsAsFile())
         return false;
-    const auto xml = juce::parseXML (file);
+    const auto xml = XmlReader::parse (file);
     if (xml == nullptr)
         return false;
 

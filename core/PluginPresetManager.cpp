@@ -2,6 +2,7 @@
 
 #include "core/DataFolders.h"
 #include "core/PluginProcessor.h"
+#include "core/XmlReader.h"
 #include "platform/FileNameMatching.h"
 
 namespace
@@ -161,7 +162,7 @@ juce::File PluginPresetManager::runLoadingPass()
     if (!isLoadableFile (file))
         return {};
 
-    const auto document = juce::parseXML (file);
+    const auto document = XmlReader::parse (file);
     if ((onLoaderThread && threadShouldExit()) || document == nullptr)
         return {};
     {

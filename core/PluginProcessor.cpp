@@ -4,6 +4,7 @@
 #include "core/PluginParameter.h"
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 
 #include <cmath>
 
@@ -107,7 +108,7 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto root = getXmlFromBinary (data, sizeInBytes);
+    const auto root = XmlReader::parseFromBinary (data, sizeInBytes);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase (getPresetTagName()))
         return;
 

@@ -1,5 +1,6 @@
 #include "core/DataFolders.h"
 #include "core/PluginPresetManager.h"
+#include "core/XmlReader.h"
 #include "plugin/RyxAudioProcessor.h"
 
 #include <cmath>
@@ -28,7 +29,7 @@ void waitForTheFirstSound (const PluginPresetManager& loader)
     not list keeps its own). The current values are not touched. */
 void adoptDefaultsFrom (juce::AudioProcessor& processor, const juce::File& presetFile)
 {
-    const auto document = juce::parseXML (presetFile);
+    const auto document = XmlReader::parse (presetFile);
     if (document == nullptr)
         return;
 

@@ -1,5 +1,6 @@
 #include "presets/OnePreset.h"
 
+#include "core/XmlReader.h"
 #include "platform/FileNameMatching.h"
 #include "presets/PresetColumns.h"
 
@@ -33,7 +34,7 @@ OnePreset::OnePreset (const juce::File& presetFile, const juce::File& soundPrese
     header = parseOpeningTag (file);
     if (header == nullptr || !header->getBoolAttribute (outerHeaderOnlyAttribute))
     {
-        header = juce::parseXML (file);
+        header = XmlReader::parse (file);
         needsUpdate = true;
     }
 
@@ -191,7 +192,7 @@ bool OnePreset::writeAttribute (const juce::String& attributeName, const juce::S
     // rewritten it since this record read it, and an older copy held here must never be written
     // over a newer sound. A file that no longer parses is left alone. The document goes through a
     // temporary file, so a failed write leaves the old file whole.
-    auto document = juce::parseXML (file);
+    auto document = XmlReader::parse (file);
     if (document == nullptr)
         return true;
     document->setAttribute (attributeName, value);
@@ -205,5 +206,5 @@ void OnePreset::loadFullXml()
 {
     if (header != nullptr && header->getChildByName ("pluginParameters") != nullptr)
         return;
-    header = juce::parseXML (file);
+    header = XmlReader::parse (file);
 }

@@ -1,5 +1,6 @@
 #include "presets/RyxPresetsUpdater.h"
 
+#include "core/XmlReader.h"
 namespace
 {
 constexpr const char* presetExtension = ".SndPr";
@@ -66,7 +67,7 @@ void RyxPresetsUpdater::run()
         if (threadShouldExit())
             return;
 
-        auto root = juce::parseXML (file);
+        auto root = XmlReader::parse (file);
         if (root == nullptr)
             continue;
         progress = (double) ++parsed / (double) files.size();

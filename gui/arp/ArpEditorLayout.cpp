@@ -1,4 +1,5 @@
 // ArpEditor: the skin's arpeggiator layout ("arpSequencerlayout" with one "comp" per target).
+#include "core/XmlReader.h"
 #include "gui/arp/ArpEditor.h"
 
 #include "gui/widgets/StripImageSlider.h"
@@ -64,7 +65,7 @@ void ArpEditor::loadSequencerLayout (const juce::File& layoutFile, bool useDoubl
 {
     if (layoutFile == juce::File() || !layoutFile.existsAsFile())
         return;
-    const auto root = juce::parseXML (layoutFile);
+    const auto root = XmlReader::parse (layoutFile);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase ("arpSequencerlayout"))
         return;
     if (!std::isfinite (scale) || scale <= 0.0f)

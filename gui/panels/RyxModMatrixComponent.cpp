@@ -1,5 +1,6 @@
 #include "gui/panels/RyxModMatrixComponent.h"
 
+#include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "synth/modulation/MatrixTree.h"
@@ -37,7 +38,7 @@ void RyxModMatrixComponent::updateRows (MatrixTree* matrix)
             if (layout == nullptr)
             {
                 layoutFile = editor->skin.getLayoutFile (editor->processor.getActiveSkin());
-                layout = juce::parseXML (layoutFile);
+                layout = XmlReader::parse (layoutFile);
             }
             if (layout != nullptr)
                 SkinLayoutLoader::applyLayout (made, *layout, layoutFile.getParentDirectory(),

@@ -1,5 +1,6 @@
 // RyxPresetBarComponent's settings menu: presets and MIDI maps from and to files, the user
 // folders, the about panel, the web pages and the update check.
+#include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetSettingsMenu.h"
 #include "gui/presets/RyxPresetBarComponent.h"
@@ -98,8 +99,7 @@ void RyxPresetBarComponent::loadMidiMap()
         [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this)] (const juce::File& file) {
             if (bar == nullptr || !file.existsAsFile())
                 return;
-            if (const auto xml = juce::XmlDocument::parse (file);
-                xml != nullptr && xml->hasTagName (midiMapTag))
+            if (const auto xml = XmlReader::parse (file); xml != nullptr && xml->hasTagName (midiMapTag))
                 bar->processor.getMidiLearn().readFromXml (*xml);
         });
 }

@@ -1,5 +1,6 @@
 #include "gui/presets/RyxSavePresetComp.h"
 
+#include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetFileNames.h"
 #include "gui/skin/SkinLayoutLoader.h"
@@ -74,7 +75,7 @@ void RyxSavePresetComp::skinConfirmation()
     const auto& layoutFile = editor->skin.layoutFile;
     const bool highRes = editor->skin.useHighResolutionImages;
     const float scale = currentScale();
-    if (const auto root = juce::parseXML (layoutFile))
+    if (const auto root = XmlReader::parse (layoutFile))
         for (auto* element : root->getChildIterator())
             if (element->getStringAttribute ("name") == confirmation.getName())
             {

@@ -1,5 +1,6 @@
 #include "gui/skin/ParsedLayoutCache.h"
 
+#include "core/XmlReader.h"
 #include <atomic>
 #include <map>
 
@@ -40,8 +41,7 @@ std::unique_ptr<juce::XmlElement> parseWithoutExternalEntities (const juce::File
     juce::MemoryBlock data;
     if (file.getSize() > maxFileSize || !file.loadFileAsData (data))
         return nullptr;
-    return juce::XmlDocument::parse (
-        juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    return XmlReader::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
 }
 
 void evictLeastRecentlyUsed (std::map<juce::String, Entry>& entries)

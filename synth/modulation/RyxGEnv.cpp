@@ -1,5 +1,6 @@
 #include "synth/modulation/RyxGEnv.h"
 
+#include "core/XmlReader.h"
 #include "platform/VectorOps.h"
 #include "synth/modulation/TempoSync.h"
 
@@ -302,7 +303,7 @@ bool RyxGEnv::restoreFromXml (const juce::XmlElement& element)
 
 bool RyxGEnv::loadPresetFile (const juce::File& file)
 {
-    if (const auto xml = juce::parseXML (file))
+    if (const auto xml = XmlReader::parse (file))
         return restoreFromXml (*xml);
     return false;
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** Reads XML from files, strings and host state. The framework's reader never returns from a
+    processing instruction followed by text inside an element ("<a><?p?>text</a>"): one damaged
+    file would hang the thread that reads it. None of our documents holds a processing instruction
+    past the declaration, so text that does is refused before it is parsed. */
+struct XmlReader
+{
+    static bool isSafeToParse (const juce::String& text);
+
+    static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+
+    /** The host state's form: the framework's binary header, then the document's UTF-8 text. */
+    static std::unique_ptr<juce::XmlElement> parseFromBinary (const void* data, int sizeInBytes);
+};
