@@ -25,12 +25,20 @@ TEST (RyxAboutComp, TheVersionLabelSitsBesideItsCaption)
 
 TEST (RyxAboutComp, TheVersionLineNamesTheVersionAndTheBuildDate)
 {
-    const juce::String expected = juce::String ("v2.0.99") +
+    // The build date is the about box's own translation unit's: an incremental build may have
+    // compiled this test on another day, so the date is checked by its form ("Mmm dd yyyy").
+    const juce::String prefix = juce::String ("v2.0.99") +
 #if defined(__aarch64__)
-                                  " (arm)" +
+                                " (arm)" +
 #endif
-                                  " - (" + __DATE__ + ")";
-    EXPECT_EQ (RyxAboutComp::versionLine ("2.0.99"), expected);
+                                " - (";
+    const auto line = RyxAboutComp::versionLine ("2.0.99");
+    ASSERT_TRUE (line.startsWith (prefix) && line.endsWith (")")) << line;
+    const auto date = line.fromFirstOccurrenceOf (prefix, false, false).dropLastCharacters (1);
+    EXPECT_EQ (date.length(), 11) << date;
+    EXPECT_TRUE (juce::String ("JanFebMarAprMayJunJulAugSepOctNovDec").contains (date.substring (0, 3)))
+        << date;
+    EXPECT_GE (date.getTrailingIntValue(), 2020) << date;
 
     RyxAboutComp about;
     EXPECT_EQ (about.getName(), "AboutComponent");
