@@ -1,16 +1,35 @@
 #include "core/XmlReader.h"
 
+#include <cstring>
+
+namespace
+{
+// Works on the stored bytes: text read from outside may hold broken UTF-8, which the string
+// class's own searches cannot walk safely.
+const char* find (const char* from, const char* end, char first, char second)
+{
+    for (auto* p = from; p + 1 < end; ++p)
+        if (p[0] == first && p[1] == second)
+            return p;
+    return nullptr;
+}
+} // namespace
+
 bool XmlReader::isSafeToParse (const juce::String& text)
 {
-    auto rest = text.trimStart();
-    if (rest.startsWith ("<?"))
+    const auto* begin = text.toRawUTF8();
+    const auto* end = begin + std::strlen (begin);
+    while (begin < end && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) *begin))
+        ++begin;
+
+    if (find (begin, juce::jmin (end, begin + 2), '<', '?') != nullptr)
     {
-        const int endOfDeclaration = rest.indexOf ("?>");
-        if (endOfDeclaration < 0)
+        const auto* endOfDeclaration = find (begin + 2, end, '?', '>');
+        if (endOfDeclaration == nullptr)
             return true; // the reader stops at the end of the text
-        rest = rest.substring (endOfDeclaration + 2);
+        begin = endOfDeclaration + 2;
     }
-    return !rest.contains ("<?");
+    return find (begin, end, '<', '?') == nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::String& text)
