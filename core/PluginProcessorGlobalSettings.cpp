@@ -1,5 +1,6 @@
 #include "core/PluginProcessorGlobalSettings.h"
 
+#include "core/XmlReader.h"
 #include "platform/AppSupportRoots.h"
 
 juce::PropertiesFile::Options PluginProcessor::GlobalSettings::getOptions()
@@ -25,7 +26,37 @@ juce::File PluginProcessor::GlobalSettings::getSettingsFileLocation()
     return AppSupportRoots::getUserRoot().getChildFile ("Virelo Works/RYX 2/RYX 2.settings");
 }
 
-PluginProcessor::GlobalSettings::GlobalSettings() : properties (getSettingsFileLocation(), getOptions())
+namespace
+{
+bool isReadable (const juce::File& file)
+{
+    const auto text = file.loadFileAsString();
+    if (!XmlReader::isSafeToParse (text))
+        return false;
+
+    // The framework parses every value again when it saves, to store documents as elements.
+    if (const auto document = XmlReader::parse (text))
+        for (const auto* value : document->getChildIterator())
+            if (!XmlReader::isSafeToParse (value->getStringAttribute ("val")))
+                return false;
+    return true;
+}
+} // namespace
+
+juce::File PluginProcessor::GlobalSettings::setAsideIfUnreadable (const juce::File& file)
+{
+    if (!file.existsAsFile() || isReadable (file))
+        return file;
+
+    const auto kept = file.getSiblingFile (file.getFileName() + ".damaged").getNonexistentSibling (false);
+    if (file.moveFileTo (kept))
+        return file;
+    // Neither movable nor readable: this session reads nothing and saves beside it.
+    return file.getSiblingFile (file.getFileName() + ".new").getNonexistentSibling (false);
+}
+
+PluginProcessor::GlobalSettings::GlobalSettings()
+    : properties (setAsideIfUnreadable (getSettingsFileLocation()), getOptions())
 {
     properties.addChangeListener (this);
 }
@@ -34,4 +65,13 @@ PluginProcessor::GlobalSettings::~GlobalSettings()
 {
     properties.removeChangeListener (this);
     properties.saveIfNeeded();
+}
+
+void PluginProcessor::GlobalSettings::reload()
+{
+    const juce::ScopedLock sl (properties.getLock());
+    if (setAsideIfUnreadable (properties.getFile()) == properties.getFile())
+        properties.reload();
+    else
+        properties.getAllProperties().clear();
 }

@@ -18,9 +18,18 @@ public:
     /** Where the settings file lives: the per-user data folder of the plug-in. */
     static juce::File getSettingsFileLocation();
 
+    /** Reads the file again, as the constructor does. */
+    void reload();
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override { sendChangeMessage(); }
 
     juce::PropertiesFile properties;
+
+private:
+    /** The framework's reader never returns from some damaged text (see XmlReader): a file ours
+        refuses is moved aside, kept for the musician as "<name>.damaged", and the settings start
+        from their defaults. Returns the file to read. */
+    static juce::File setAsideIfUnreadable (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE (GlobalSettings)
 };

@@ -4,6 +4,7 @@
 #include "chords/CMDProcessor.h"
 #include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "fx/RyxFxProcessor.h"
 #include "synth/RyxVoice.h"
 #include "synth/modulation/RyxModulationMatrix.h"
@@ -85,7 +86,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     applySettings();
     activeSkin = theme;
 
-    if (auto stored = getSettingsFile().getXmlValue (RyxMidiLearn::settingsKey))
+    if (auto stored = XmlReader::parse (getSettingsFile().getValue (RyxMidiLearn::settingsKey)))
         midiLearn->readFromXml (*stored);
 
     for (int slot = 0; slot < numDefaultInserts; ++slot)

@@ -1,5 +1,7 @@
 #include "gui/presets/PresetBrowserState.h"
 
+#include "core/XmlReader.h"
+
 namespace PresetBrowserState
 {
 std::unique_ptr<juce::XmlElement> makeXml (const juce::ValueTree& chooserState,
@@ -21,7 +23,7 @@ std::unique_ptr<juce::XmlElement> makeXml (const juce::ValueTree& chooserState,
 
 bool write (juce::PropertiesFile& settings, const juce::XmlElement& state)
 {
-    if (const auto stored = settings.getXmlValue (settingsKey))
+    if (const auto stored = XmlReader::parse (settings.getValue (settingsKey)))
         if (stored->isEquivalentTo (&state, true))
             return false;
 
@@ -34,7 +36,7 @@ bool write (juce::PropertiesFile& settings, const juce::XmlElement& state)
 
 juce::ValueTree read (juce::PropertiesFile& settings)
 {
-    if (const auto stored = settings.getXmlValue (settingsKey))
+    if (const auto stored = XmlReader::parse (settings.getValue (settingsKey)))
         return juce::ValueTree::fromXml (*stored);
     return {};
 }

@@ -3,6 +3,7 @@
 // back in its range.
 #include "FuzzSeeds.h"
 #include "FuzzTargets.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,8 @@ protected:
             {
                 juce::MemoryBlock data;
                 ASSERT_TRUE (input.loadFileAsData (data));
+                const HangGuard guard ((juce::String (target.name) + "/" + input.getFileName()).toStdString(),
+                                       std::chrono::seconds (60));
                 const auto fault = target.run (processor, data.getData(), data.getSize());
                 EXPECT_TRUE (fault.isEmpty()) << target.name << "/" << input.getFileName() << ": " << fault;
             }

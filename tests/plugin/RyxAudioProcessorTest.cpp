@@ -3,7 +3,9 @@
 #include "chords/CMDProcessor.h"
 #include "core/PluginPresetManager.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "fx/RyxFxProcessor.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 
@@ -223,6 +225,47 @@ TEST (RyxAudioProcessor, ExistingHdSettingStays)
     settings->properties.setValue ("hdOn", false);
     RyxAudioProcessor processor;
     EXPECT_FALSE (processor.getSettingsFile().getBoolValue ("hdOn", true));
+}
+
+TEST (RyxAudioProcessor, ASettingsFileTheFrameworkWouldHangOnIsKeptAsideAndTheDefaultsServe)
+{
+    // The framework's reader never returns from an instruction followed by text inside an element,
+    // whether in the file itself or in a value that holds a document of its own (read when the
+    // map is restored, and again by the framework whenever the file is saved).
+    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>"
+                                "<VALUE name=\"hdOn\" val=\"0\"/>";
+    // clang-format off
+    const struct { const char* what; juce::String text; } cases[] = {
+        {"the file",     header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;/&gt;\"/>"
+                                  "<?p?>text</PROPERTIES>"},
+        {"the MIDI map", header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;&gt;"
+                                  "&lt;?p?&gt;text&lt;/RyxMidiMap&gt;\"/></PROPERTIES>"},
+        {"a value",      header + "<VALUE name=\"comment\" val=\"&lt;a&gt;&lt;?p?&gt;b\"/></PROPERTIES>"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempDataRoots roots;
+        const auto file = PluginProcessor::GlobalSettings::getSettingsFileLocation();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (c.text));
+        const auto written = file.loadFileAsString();
+        {
+            const HangGuard guard ("a new instance reading a damaged settings file",
+                                   std::chrono::seconds (30));
+            RyxAudioProcessor processor;
+            EXPECT_TRUE (processor.getMidiLearn().getMapping (7).isEmpty());
+            EXPECT_TRUE (processor.getSettingsFile().getBoolValue ("hdOn", false)); // the default
+            processor.getSettingsFile().setValue ("theme", "Night");
+        } // the last instance saves
+
+        const auto kept = file.getSiblingFile ("RYX 2.settings.damaged");
+        EXPECT_EQ (kept.loadFileAsString(), written); // the musician's file, as it was
+        const auto saved = XmlReader::parse (file);
+        ASSERT_NE (saved, nullptr);
+        EXPECT_TRUE (saved->toString().contains ("Night"));
+    }
 }
 
 TEST (RyxAudioProcessor, HostQuestions)

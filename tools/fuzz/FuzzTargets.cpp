@@ -3,6 +3,7 @@
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
+#include "core/PluginProcessorGlobalSettings.h"
 #include "platform/AppSupportRoots.h"
 #include "synth/RyxWavetable.h"
 
@@ -107,12 +108,13 @@ juce::String chordPreset (RyxAudioProcessor& p, const void* data, size_t size)
     settings object, which reads the file again here. */
 juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
 {
-    auto& shared = p.getSettingsFile();
+    auto& shared = p.getGlobalSettings();
     {
-        const juce::ScopedLock sl (shared.getLock());
-        shared.getAllProperties().clear();
-        shared.getFile().getParentDirectory().createDirectory();
-        shared.getFile().replaceWithData (data, size);
+        const juce::ScopedLock sl (shared.properties.getLock());
+        shared.properties.getAllProperties().clear();
+        const auto file = PluginProcessor::GlobalSettings::getSettingsFileLocation();
+        file.getParentDirectory().createDirectory();
+        file.replaceWithData (data, size);
         shared.reload();
     }
     RyxAudioProcessor fresh;

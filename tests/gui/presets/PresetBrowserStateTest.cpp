@@ -2,6 +2,7 @@
 #include "PresetUiFixture.h"
 #include "gui/presets/PresetChooserTableComponent.h"
 #include "gui/presets/PresetListComponent.h"
+#include "support/HangGuard.h"
 
 namespace
 {
@@ -15,6 +16,7 @@ protected:
               o.filenameSuffix = ".settings";
               o.folderName = files.roots.folder().getFullPathName();
               o.osxLibrarySubFolder = "Application Support";
+              o.doNotSave = true; // the values alone matter here; a damaged one would not save
               return o;
           }())
     {
@@ -50,6 +52,8 @@ TEST_F (PresetBrowserStateTest, StoredStatesRestoreAsTheyShould)
         { "<editorState><presetListState sortColumnId=\"1\" isSortedForwards=\"0\"/></editorState>",
           "Categories Genres SubCategories Bank", "", 1, false },
         { "not xml", "Categories Genres SubCategories Bank", "", 2, true },
+        // The framework's reader never returns from an instruction followed by text.
+        { "<editorState><?p?>text</editorState>", "Categories Genres SubCategories Bank", "", 2, true },
     };
     // clang-format on
     for (const auto& c : cases)
@@ -60,7 +64,10 @@ TEST_F (PresetBrowserStateTest, StoredStatesRestoreAsTheyShould)
         runMessageLoopFor (20);
         settings.setValue (PresetBrowserState::settingsKey, juce::String (c.stored));
 
-        const auto state = PresetBrowserState::read (settings);
+        const auto state = [&] {
+            const HangGuard guard ("reading the browser's stored state", std::chrono::seconds (30));
+            return PresetBrowserState::read (settings);
+        }();
         chooser.setState (state);
         table.restoreState (state);
         runMessageLoopFor (30);
