@@ -2,7 +2,8 @@
 # One entry point for a fresh Debian 12 machine:
 #   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
 #   tools/ryx.sh test   check formatting and include directions, build and run every test
-#   tools/ryx.sh sanitize  the engine tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#                       (RYX_SANITIZED_SUITE=1: the sanitized run below as well)
+#   tools/ryx.sh sanitize  the engine and editor tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/ryx.sh bench  build and run the benchmarks
 #   tools/ryx.sh stress shake the bundle with automation, states and programs (add "tsan": ThreadSanitizer)
 #   tools/ryx.sh fuzz   build the libFuzzer targets with clang and run each (default 600 s)
@@ -36,35 +37,13 @@ install_missing() {
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-configure_and_build() {
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
-    cmake --build "$build" -j "$jobs" "$@"
-}
+sanitized=OFF
+[ "${RYX_SANITIZED_SUITE:-0}" = 1 ] && sanitized=ON
 
-# The engine tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in a
-# folder of their own, the runner split into one shard per job.
-sanitized_suite() {
-    local sbuild="${RYX_SANITIZE_BUILD_DIR:-$here/build-sanitize}"
-    cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZE=ON -DRYX_BUILD_BENCH=OFF \
+configure_and_build() {
+    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZED_TESTS="$sanitized" \
         "${launcher[@]}" >/dev/null
-    cmake --build "$sbuild" -j "$jobs" --target ryx_tests
-    mkdir -p "$sbuild/test-home"
-    local pids=() failed=0
-    for ((shard = 0; shard < jobs; ++shard)); do
-        HOME="$sbuild/test-home" GTEST_TOTAL_SHARDS="$jobs" GTEST_SHARD_INDEX="$shard" \
-            ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" UBSAN_OPTIONS="print_stacktrace=1" \
-            "$sbuild/tests/ryx_tests" --gtest_brief=1 >"$sbuild/shard-$shard.log" 2>&1 &
-        pids+=($!)
-    done
-    for ((shard = 0; shard < jobs; ++shard)); do
-        if ! wait "${pids[$shard]}"; then
-            failed=1
-            echo "sanitized shard $shard failed:" >&2
-            tail -n 60 "$sbuild/shard-$shard.log" >&2
-        fi
-    done
-    [ "$failed" -eq 0 ] && echo "sanitized suite passed"
-    return "$failed"
+    cmake --build "$build" -j "$jobs" "$@"
 }
 
 # Every C++ file of ours follows the root .clang-format; tables fenced with "clang-format off" keep their columns.
@@ -108,7 +87,10 @@ case "$cmd" in
         ;;
     sanitize)
         install_missing
-        sanitized_suite
+        sanitized=ON
+        configure_and_build --target ryx_tests_sanitized ryx_gui_tests_sanitized
+        cd "$build"
+        xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" -L sanitized
         ;;
     stress)
         # tools/ryx.sh stress [seconds] [tsan]: the stress tool against the bundle, with the factory
