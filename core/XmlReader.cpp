@@ -52,6 +52,8 @@ std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return nullptr;
-    return parse (
-        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+    // Decoded as a file's text is (UTF-8, else Windows-1252): the framework's parser reads past the
+    // end of a quoted value that holds broken UTF-8.
+    return parse (juce::String::createStringFromData (static_cast<const char*> (data) + 8,
+                                                      juce::jmin (sizeInBytes - 8, length)));
 }

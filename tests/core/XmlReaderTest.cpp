@@ -55,3 +55,20 @@ TEST (XmlReader, HostStateReadsAsTheFrameworkWritesIt)
     EXPECT_EQ (XmlReader::parseFromBinary (nullptr, 0), nullptr);
     EXPECT_EQ (XmlReader::parseFromBinary (state.getData(), 8), nullptr);
 }
+
+TEST (XmlReader, AHostStateWithBrokenUtf8ReadsItsBytesAsWindows1252)
+{
+    // The framework's parser read past the end of a quoted value holding broken UTF-8.
+    const char text[] = "<RYX name=\"Caf\xe9\" other=\"\xff\xfe\xfd\"><b/></RYX>";
+    juce::MemoryBlock state;
+    juce::MemoryOutputStream out (state, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) sizeof (text));
+    out.write (text, sizeof (text));
+    out.flush();
+
+    const auto read = XmlReader::parseFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (read, nullptr);
+    EXPECT_EQ (read->getStringAttribute ("name"), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9")));
+    EXPECT_NE (read->getChildByName ("b"), nullptr);
+}
