@@ -28,8 +28,10 @@ struct TempFolder
 
     juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
 
+    // A unique name: CTest runs tests as parallel processes, and a name merely free when asked
+    // for can be taken by two of them at once.
     juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("ryx-osc-test-", "", false);
+                            .getChildFile ("ryx-osc-test-" + juce::Uuid().toString());
 };
 
 /** A table of numFrames single cycles, frame f written by makeFrame (f, dest). */
