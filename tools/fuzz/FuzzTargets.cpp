@@ -23,10 +23,10 @@ juce::File inputFile (const void* data, size_t size, const juce::String& extensi
     return file;
 }
 
-/** As our readers read a document: decoded as a file's text is, then through the XmlReader. */
+/** The documents the plug-in reads from files, read as it reads a file. */
 std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
 {
-    return XmlReader::parse (juce::String::createStringFromData (data, (int) size));
+    return XmlReader::parse (data, size);
 }
 
 /** What the host reads back: every parameter finite and normalised. */

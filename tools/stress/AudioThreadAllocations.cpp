@@ -141,7 +141,10 @@ AudioThreadAllocations::Summary AudioThreadAllocations::report (const std::strin
         ours = !loader && (ours || !resolved);
         (loader ? summary.loader : ours ? summary.ours : summary.framework) += trace.count;
         out << trace.count << " x "
-            << (loader ? "by the loader" : ours ? "in our code" : "in the framework's code alone") << ":\n"
+            << (loader ? "by the loader"
+                : ours ? "in our code"
+                       : "in the framework's code alone")
+            << ":\n"
             << lines.joinIntoString ("\n") << "\n";
     }
     return summary;

@@ -22,7 +22,7 @@ public:
     {
         long ours = 0; ///< made in, or called from, our own code in objectName
         long framework = 0; ///< made by the framework's code alone (its plug-in wrapper)
-        long loader = 0;    ///< a module's thread-local block, made by the loader once a thread
+        long loader = 0; ///< a module's thread-local block, made by the loader once a thread
     };
     /** Resolves the kept backtraces (through addr2line), sorts them and prints each once, with
         how often it happened. Backtraces that do not resolve, or were not kept, count as ours. */
