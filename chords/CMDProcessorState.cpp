@@ -14,7 +14,9 @@ int readNumber (const juce::XmlElement& element, const char* attribute, int fall
 {
     if (!element.hasAttribute (attribute))
         return fallback;
-    auto text = element.getStringAttribute (attribute).trimStart().getCharPointer();
+    // Held here: trimStart may return a new string, and the pointer must not outlive it.
+    const auto trimmed = element.getStringAttribute (attribute).trimStart();
+    auto text = trimmed.getCharPointer();
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;

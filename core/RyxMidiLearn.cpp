@@ -3,7 +3,6 @@
 #include "core/PluginProcessor.h"
 #include "core/PluginProcessorGlobalSettings.h"
 
-#include <cstring>
 #include <thread>
 
 RyxMidiLearn::RyxMidiLearn (PluginProcessor& owner) : processor (owner), current (new Map())
@@ -83,10 +82,7 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
     {
         // "cc7" -> 7; a name without a number reads as controller 0.
         const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
-        // Text parsed from raw bytes may hold broken UTF-8, which the tokeniser cannot walk.
         const auto& value = element.getAttributeValue (i);
-        if (!juce::CharPointer_UTF8::isValidString (value.toRawUTF8(), (int) std::strlen (value.toRawUTF8())))
-            continue;
 
         // A controller drives at most every parameter once: a longer list is cut there.
         juce::Array<int> list;

@@ -1,6 +1,7 @@
 #include "core/XmlReader.h"
 
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -39,8 +40,14 @@ std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::File& file)
 {
-    // Read as the framework's own file parser reads: UTF-8, else Windows-1252.
     return parse (file.loadFileAsString());
+}
+
+std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return nullptr;
+    return parse (juce::String::createStringFromData (data, (int) sizeInBytes));
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, int sizeInBytes)
@@ -52,6 +59,5 @@ std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, 
     const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return nullptr;
-    return parse (
-        juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+    return parse (juce::addBytesToPointer (data, 8), (size_t) juce::jmin (sizeInBytes - 8, length));
 }

@@ -13,8 +13,12 @@ struct XmlReader
     static bool isSafeToParse (const juce::String& text);
 
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
+    /** Files and bytes are decoded as the framework decodes a file: by a UTF-16 byte order mark,
+        else as UTF-8 when they are valid UTF-8, else as Windows-1252; so no reader ever sees
+        broken UTF-8, which the framework's tokenisers walk past the end of. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
+    static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes);
 
-    /** The host state's form: the framework's binary header, then the document's UTF-8 text. */
+    /** The host state's form: the framework's binary header, then the document's text. */
     static std::unique_ptr<juce::XmlElement> parseFromBinary (const void* data, int sizeInBytes);
 };

@@ -39,6 +39,8 @@ RyxFxProcessor::RyxFxProcessor (PluginProcessor& ownerProcessor) : owner (ownerP
         inserts.add (new FxModule (false))->addChangeListener (this);
         insertOrder.add (i);
     }
+    // Every slot at once: the set changes on the audio thread and must never grow there.
+    postSendInserts.ensureStorageAllocated (numInserts);
     for (int i = 0; i < numSends; ++i)
         sends.add (new FxModule (true));
 
@@ -392,11 +394,18 @@ void RyxFxProcessor::updatePostSendSet (int slot)
 
 void RyxFxProcessor::sortPostSendInserts()
 {
-    // By position in the chain; a slot the order does not hold counts as position -1.
-    if (postSendInserts.size() >= 2)
-        std::stable_sort (postSendInserts.begin(), postSendInserts.end(), [this] (int a, int b) {
-            return insertOrder.indexOf (a) < insertOrder.indexOf (b);
-        });
+    // By position in the chain; a slot the order does not hold counts as position -1. A stable
+    // insertion sort in place: a host switches a slot on the audio thread, and std::stable_sort
+    // takes its buffer from the heap.
+    for (int i = 1; i < postSendInserts.size(); ++i)
+    {
+        const int slot = postSendInserts.getUnchecked (i);
+        const int position = insertOrder.indexOf (slot);
+        int j = i;
+        for (; j > 0 && insertOrder.indexOf (postSendInserts.getUnchecked (j - 1)) > position; --j)
+            postSendInserts.setUnchecked (j, postSendInserts.getUnchecked (j - 1));
+        postSendInserts.setUnchecked (j, slot);
+    }
 }
 
 void RyxFxProcessor::parameterChanged (PluginParameter* parameter, double, double)

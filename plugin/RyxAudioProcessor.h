@@ -256,6 +256,10 @@ private:
     /** A block larger than prepared, in parts of the prepared size: nothing grows on the audio
         thread, and the parts see the host's position moved on. */
     void renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    /** The MIDI stages add events in place (chord notes, arpeggios, all-notes-off), which would
+        grow a host's buffer with little room on the audio thread. A host keeps one buffer: it is
+        handed our reserved storage once, in exchange for its own. */
+    void giveHostMidiRoom (juce::MidiBuffer& midi);
 
     // The stages of the audio block, in their order.
     void clearOutput (juce::AudioBuffer<float>& buffer);
@@ -298,6 +302,10 @@ private:
     static constexpr int partMidiBytes = 32768;
     /** The events of one part of a block rendered in parts; sized by prepareToPlay. */
     juce::MidiBuffer partMidi;
+    /** Room handed to the host's MIDI buffer by giveHostMidiRoom; sized by prepareToPlay. */
+    juce::MidiBuffer spareMidi;
+    /** Audio thread: spareMidi still holds the reserved storage. */
+    bool spareMidiHasRoom = false;
     SynthBlockControls blockControls{synth};
     /** The weights of the "cpu" estimate, read from the settings at construction. */
     int oscVoiceCost = 5, filterCost = 10, filterDriveCost = 10, eqCost = 3;

@@ -31,6 +31,8 @@ void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
         g->prepare (sampleRate, maximumBlockSize);
     cmd->prepareToPlay (sampleRate);
     partMidi.ensureSize (partMidiBytes);
+    spareMidi.ensureSize (partMidiBytes);
+    spareMidiHasRoom = true;
     prepared = true;
 }
 
@@ -51,7 +53,21 @@ void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Mi
     if (prepared && buffer.getNumSamples() > lastPreparedBlockSize)
         renderInParts (buffer, midi);
     else
+    {
+        giveHostMidiRoom (midi);
         renderBlock (buffer, midi);
+    }
+}
+
+void RyxAudioProcessor::giveHostMidiRoom (juce::MidiBuffer& midi)
+{
+    if (!prepared || !spareMidiHasRoom)
+        return;
+    spareMidi.clear();
+    spareMidi.addEvents (midi, 0, -1, 0);
+    midi.swapWith (spareMidi);
+    spareMidi.clear();
+    spareMidiHasRoom = false;
 }
 
 void RyxAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

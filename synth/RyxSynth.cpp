@@ -99,6 +99,34 @@ RyxVoice* RyxSynth::getRyxVoice (int index) const
     return static_cast<RyxVoice*> (getVoice (index));
 }
 
+void RyxSynth::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
+{
+    RyxVoice* waiting = nullptr; // the first of a pair, not yet rendered
+    for (int v = 0; v < getNumVoices(); ++v)
+    {
+        auto* voice = getRyxVoice (v);
+        if (voice->canRenderWithAnother())
+        {
+            if (waiting == nullptr)
+                waiting = voice;
+            else
+            {
+                RyxVoice::renderTwo (*waiting, *voice, output, startSample, numSamples);
+                waiting = nullptr;
+            }
+        }
+        else if (voice->isVoiceActive())
+        {
+            if (waiting != nullptr)
+                waiting->renderNextBlock (output, startSample, numSamples);
+            waiting = nullptr;
+            voice->renderNextBlock (output, startSample, numSamples);
+        }
+    }
+    if (waiting != nullptr)
+        waiting->renderNextBlock (output, startSample, numSamples);
+}
+
 void RyxSynth::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &settings)

@@ -207,6 +207,10 @@ public:
     RyxModulationSourceValue pitchBendSource{"Pitch Bend", "Pitch Bend", true};
 
 protected:
+    /** Sounding voices render two at a time where they can, so that their filters share
+        registers; each voice's sound and the order they are added in stay as one at a time. */
+    void renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
+    using juce::Synthesiser::renderVoices;
     juce::SynthesiserVoice* findFreeVoice (juce::SynthesiserSound* soundToPlay, int midiChannel,
                                            int midiNoteNumber, bool stealIfNoneAvailable) const override;
     juce::SynthesiserVoice* findVoiceToSteal (juce::SynthesiserSound* soundToPlay, int midiChannel,

@@ -271,6 +271,29 @@ void RyxVoice::renderNextBlock (juce::AudioBuffer<float>& output, int s0, int n)
         return;
     }
 
+    renderSources (s0, n);
+    filters.render (buffers, s0, n);
+    finishRender (output, s0, n);
+}
+
+bool RyxVoice::canRenderWithAnother() const noexcept
+{
+    // A fade's end may start another note, which touches other voices: such a voice renders alone.
+    return isVoiceActive() && !fadeOutPending() && !insideSplitRender;
+}
+
+void RyxVoice::renderTwo (RyxVoice& a, RyxVoice& b, juce::AudioBuffer<float>& output, int s0, int n)
+{
+    jassert (a.canRenderWithAnother() && b.canRenderWithAnother());
+    a.renderSources (s0, n);
+    b.renderSources (s0, n);
+    VoiceFilters::renderTwo (a.filters, a.buffers, b.filters, b.buffers, s0, n);
+    a.finishRender (output, s0, n);
+    b.finishRender (output, s0, n);
+}
+
+void RyxVoice::renderSources (int s0, int n)
+{
     const bool isNewestVoice = getCurrentlyPlayingNote() == synth.lastNote;
     ensureBufferSize (s0 + n);
     buffers.mix.clear (0, n);
@@ -282,7 +305,10 @@ void RyxVoice::renderNextBlock (juce::AudioBuffer<float>& output, int s0, int n)
     buffers.fmSource.clear();
 
     oscillators.render (buffers, writeVoicePitch (s0, n), s0, n);
-    filters.render (buffers, s0, n);
+}
+
+void RyxVoice::finishRender (juce::AudioBuffer<float>& output, int s0, int n)
+{
     if (n >= 1 && !buffers.bypass.hasBeenCleared())
         for (int ch = 0; ch < 2; ++ch)
             buffers.mix.addFrom (ch, 0, buffers.bypass, ch, 0, n);

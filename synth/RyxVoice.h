@@ -50,6 +50,12 @@ public:
     void channelPressureChanged (int value) override;
     void renderNextBlock (juce::AudioBuffer<float>& output, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
+    /** Whether renderTwo() may take this voice: it sounds and no fade is pending. */
+    bool canRenderWithAnother() const noexcept;
+    /** renderNextBlock() for two voices that canRenderWithAnother(), a first: their filters run
+        side by side. Each voice's sound is the one renderNextBlock() gives. */
+    static void renderTwo (RyxVoice& a, RyxVoice& b, juce::AudioBuffer<float>& output, int startSample,
+                           int numSamples);
 
     /** An envelope section's Attack, Decay, Release, Sustain or Curve changed. */
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
@@ -100,6 +106,10 @@ private:
     /** What a note start and a re-triggering mono note share: filter banks, FM filters, the
         per-note sources and both matrices made ready. */
     void restartNoteState (int note, float velocity, float sampleRate);
+    /** The render before the filters: modulators and oscillators. */
+    void renderSources (int s0, int n);
+    /** The render after the filters: volume, envelope, fades and the output. */
+    void finishRender (juce::AudioBuffer<float>& output, int s0, int n);
     void runModulators (int s0, int n, bool isNewestVoice);
     const float* writeVoicePitch (int s0, int n);
     void applyVolume (int s0, int n);

@@ -3,6 +3,8 @@
 #include "synth/RyxSynth.h"
 #include "synth/VoiceBuffers.h"
 
+#include <tuple>
+
 namespace
 {
 using Input = FilterBlockData::Input;
@@ -70,38 +72,84 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
     block.getParameter (Input::resonance)->convertBlockFrom0to1 (resonance, n);
 }
 
+bool VoiceFilters::isParallel() const
+{
+    return parameters.filtersParallel->getValue() > 0.5f;
+}
+
+bool VoiceFilters::beginSlot (int k, bool parallel, VoiceBuffers& buffers, int s0, int n)
+{
+    auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
+    if (!parallel && k == 1 && n >= 1 && !buffers.filter1Input.hasBeenCleared())
+        for (int ch = 2; --ch >= 0;)
+            input.addFrom (ch, 0, buffers.filter1Input, ch, 0, n);
+
+    const auto type = synth.filterBlocks[(size_t) k].type;
+    getBank (k, 1).selectType (type);
+    getBank (k, 0).selectType (type);
+
+    // A slot without a model passes its input on unfiltered.
+    if (getBank (k, 0).getSelected() == nullptr)
+        return false;
+
+    writeControls (k, buffers, s0, n);
+    const auto drive = SynthFilterBank::maxDriveDb *
+                       synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
+    getBank (k, 0).setDriveTarget (drive);
+    getBank (k, 1).setDriveTarget (drive);
+    return true;
+}
+
+SynthFilterBank::SlotChannels VoiceFilters::channels (int k, VoiceBuffers& buffers)
+{
+    auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
+    return {getBank (k, 1), input.getWritePointer (0), input.getWritePointer (1),
+            buffers.filterControl.getReadPointer (0), buffers.filterControl.getReadPointer (1)};
+}
+
+void VoiceFilters::endSlot (int k, bool parallel, VoiceBuffers& buffers, int n)
+{
+    auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
+    if ((parallel || k == 1) && n >= 1 && !input.hasBeenCleared())
+        for (int ch = 2; --ch >= 0;)
+            buffers.mix.addFrom (ch, 0, input, ch, 0, n);
+}
+
 void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
 {
-    const bool parallel = parameters.filtersParallel->getValue() > 0.5f;
-
+    const auto parallel = isParallel();
     for (int k = 0; k < numSlots; ++k)
     {
-        auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
-        if (!parallel && k == 1 && n >= 1 && !buffers.filter1Input.hasBeenCleared())
-            for (int ch = 2; --ch >= 0;)
-                input.addFrom (ch, 0, buffers.filter1Input, ch, 0, n);
-
-        const auto type = synth.filterBlocks[(size_t) k].type;
-        getBank (k, 1).selectType (type);
-        getBank (k, 0).selectType (type);
-
-        // A slot without a model passes its input on unfiltered.
-        if (getBank (k, 0).getSelected() != nullptr)
+        if (beginSlot (k, parallel, buffers, s0, n))
         {
-            writeControls (k, buffers, s0, n);
-            const auto drive =
-                SynthFilterBank::maxDriveDb *
-                synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
-            const auto* cutoff = buffers.filterControl.getReadPointer (0);
-            const auto* resonance = buffers.filterControl.getReadPointer (1);
-            getBank (k, 0).setDriveTarget (drive);
-            getBank (k, 1).setDriveTarget (drive);
-            getBank (k, 0).processPair (getBank (k, 1), input.getWritePointer (0), input.getWritePointer (1),
-                                        cutoff, resonance, n);
+            const auto c = channels (k, buffers);
+            getBank (k, 0).processPair (c.rightBank, c.left, c.right, c.cutoff, c.resonance, n);
         }
+        endSlot (k, parallel, buffers, n);
+    }
+}
 
-        if ((parallel || k == 1) && n >= 1 && !input.hasBeenCleared())
-            for (int ch = 2; --ch >= 0;)
-                buffers.mix.addFrom (ch, 0, input, ch, 0, n);
+void VoiceFilters::renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilters& b,
+                              VoiceBuffers& bBuffers, int s0, int n)
+{
+    const auto parallel = a.isParallel();
+    for (int k = 0; k < numSlots; ++k)
+    {
+        const auto aFilters = a.beginSlot (k, parallel, aBuffers, s0, n);
+        const auto bFilters = b.beginSlot (k, parallel, bBuffers, s0, n);
+        if (aFilters && bFilters)
+            a.getBank (k, 0).processTwoVoices (a.channels (k, aBuffers), b.getBank (k, 0),
+                                               b.channels (k, bBuffers), n);
+        else
+            for (auto [filters, buffers, runs] :
+                 {std::tuple (&a, &aBuffers, aFilters), std::tuple (&b, &bBuffers, bFilters)})
+                if (runs)
+                {
+                    const auto c = filters->channels (k, *buffers);
+                    filters->getBank (k, 0).processPair (c.rightBank, c.left, c.right, c.cutoff, c.resonance,
+                                                         n);
+                }
+        a.endSlot (k, parallel, aBuffers, n);
+        b.endSlot (k, parallel, bBuffers, n);
     }
 }

@@ -29,6 +29,11 @@ public:
         1 feeds slot 2 and only slot 2 is heard; in parallel both are. */
     void render (VoiceBuffers& buffers, int startSample, int numSamples);
 
+    /** render() for two voices at once, slot by slot: where both select the same model, its
+        two-voice step runs both. Each voice's result is the one render() gives it. */
+    static void renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilters& b, VoiceBuffers& bBuffers,
+                           int startSample, int numSamples);
+
     /** channel 0 left, 1 right. */
     SynthFilterBank& getBank (int slot, int channel) { return banks[(size_t) (2 * slot + channel)]; }
     float getVelocityOffset (int slot) const { return velocityOffsets[(size_t) slot]; }
@@ -36,6 +41,13 @@ public:
 
 private:
     void writeControls (int slot, VoiceBuffers& buffers, int s0, int n);
+    bool isParallel() const;
+    /** The slot's input (slot 1 feeding slot 2 in serial routing), type, controls and drive
+        target; false when it selects no model. */
+    bool beginSlot (int slot, bool parallel, VoiceBuffers& buffers, int s0, int n);
+    SynthFilterBank::SlotChannels channels (int slot, VoiceBuffers& buffers);
+    /** What is heard of the slot goes into the mix. */
+    void endSlot (int slot, bool parallel, VoiceBuffers& buffers, int n);
 
     RyxSynth& synth;
     const SynthParameters& parameters;

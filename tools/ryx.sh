@@ -94,23 +94,29 @@ case "$cmd" in
         ;;
     stress)
         # tools/ryx.sh stress [seconds] [tsan]: the stress tool against the bundle, with the factory
-        # content in a home of its own; "tsan" builds both with ThreadSanitizer in build-tsan.
+        # content freshly installed in a home of its own (no settings file yet, as on a first
+        # start); "tsan" builds both with ThreadSanitizer in build-tsan, the framework too, and
+        # draws the skin with the plain tree's tool. Known false reports: tools/tsan.supp.
         install_missing
         seconds="${2:-60}"
         if [ "${3:-}" = tsan ]; then
+            configure_and_build --target ryx_skin
             sbuild="${RYX_TSAN_BUILD_DIR:-$here/build-tsan}"
             config=RelWithDebInfo
             cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config -DRYX_TSAN=ON -DRYX_BUILD_TESTS=OFF \
-                -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
+                -DRYX_BUILD_BENCH=OFF -DRYX_SKIN_TOOL="$build/tools/skin/ryx_skin" "${launcher[@]}" >/dev/null
         else
             sbuild="$build"
             config=Release
             cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config "${launcher[@]}" >/dev/null
         fi
         cmake --build "$sbuild" -j "$jobs" --target Ryx2_VST3 ryx_stress ryx_content
+        rm -rf "$sbuild/stress-home"
         mkdir -p "$sbuild/stress-home"
         HOME="$sbuild/stress-home" "$sbuild/tools/ryx_content" >/dev/null
-        HOME="$sbuild/stress-home" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+        find "$sbuild/stress-home" -name '*.settings' -delete
+        HOME="$sbuild/stress-home" \
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tools/tsan.supp" \
             "$sbuild/tools/ryx_stress" --plugin "$sbuild/Ryx2_artefacts/$config/VST3/RYX 2.vst3" --seconds "$seconds"
         ;;
     fuzz)

@@ -41,7 +41,7 @@ std::unique_ptr<juce::XmlElement> parseWithoutExternalEntities (const juce::File
     juce::MemoryBlock data;
     if (file.getSize() > maxFileSize || !file.loadFileAsData (data))
         return nullptr;
-    return XmlReader::parse (juce::String::createStringFromData (data.getData(), (int) data.getSize()));
+    return XmlReader::parse (data.getData(), data.getSize());
 }
 
 void evictLeastRecentlyUsed (std::map<juce::String, Entry>& entries)

@@ -109,17 +109,24 @@ void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float*
     pair.finish();
 }
 
-FilterDriveStage::Pair::Pair (FilterDriveStage& leftStage, FilterDriveStage& rightStage) noexcept
-    : left (leftStage), right (rightStage)
+FilterDriveStage::Pair::Pair (FilterDriveStage& left, FilterDriveStage& right, FilterDriveStage* secondLeft,
+                              FilterDriveStage* secondRight) noexcept
+    : stages{&left, &right, secondLeft, secondRight}
 {
     using V = SimdFloat4;
     jassert (left.matches (right));
+    jassert ((secondLeft == nullptr) == (secondRight == nullptr));
+    jassert (secondLeft == nullptr || (left.matches (*secondLeft) && left.matches (*secondRight)));
 
-    // Lanes 2 and 3 start from rest, as a stage does after prepare().
-    cathode = V::set (left.cathodeVoltage, right.cathodeVoltage, restCathodeVoltage, restCathodeVoltage);
-    plateI = V::set (left.plateCurrent, right.plateCurrent, restPlateCurrent, restPlateCurrent);
-    gridI = V::set (left.gridCurrent, right.gridCurrent, 0.0f, 0.0f);
-    blocker = V::set (left.blockerState, right.blockerState, restBlockerState, restBlockerState);
+    // Unused lanes start from rest, as a stage does after prepare().
+    auto lanes = [this] (float FilterDriveStage::*member, float rest) {
+        auto at = [&] (int l) { return stages[l] != nullptr ? stages[l]->*member : rest; };
+        return V::set (at (0), at (1), at (2), at (3));
+    };
+    cathode = lanes (&FilterDriveStage::cathodeVoltage, restCathodeVoltage);
+    plateI = lanes (&FilterDriveStage::plateCurrent, restPlateCurrent);
+    gridI = lanes (&FilterDriveStage::gridCurrent, 0.0f);
+    blocker = lanes (&FilterDriveStage::blockerState, restBlockerState);
 
     keep = V (left.cathodeKeep);
     charge = V (left.cathodeCharge);
@@ -134,13 +141,14 @@ FilterDriveStage::Pair::Pair (FilterDriveStage& leftStage, FilterDriveStage& rig
 void FilterDriveStage::Pair::finish() noexcept
 {
     alignas (16) float lanes[4];
-    auto storeTo = [&lanes] (SimdFloat4 v, float& mine, float& theirs) {
+    auto storeTo = [&] (SimdFloat4 v, float FilterDriveStage::*member) {
         v.store (lanes);
-        mine = lanes[0];
-        theirs = lanes[1];
+        for (int l = 0; l < 4; ++l)
+            if (stages[l] != nullptr)
+                stages[l]->*member = lanes[l];
     };
-    storeTo (cathode, left.cathodeVoltage, right.cathodeVoltage);
-    storeTo (plateI, left.plateCurrent, right.plateCurrent);
-    storeTo (gridI, left.gridCurrent, right.gridCurrent);
-    storeTo (blocker, left.blockerState, right.blockerState);
+    storeTo (cathode, &FilterDriveStage::cathodeVoltage);
+    storeTo (plateI, &FilterDriveStage::plateCurrent);
+    storeTo (gridI, &FilterDriveStage::gridCurrent);
+    storeTo (blocker, &FilterDriveStage::blockerState);
 }

@@ -26,18 +26,21 @@ public:
     /** Whether other runs at the same drive and sample rate, as processPair() needs. */
     bool matches (const FilterDriveStage& other) const noexcept;
 
-    /** Two matching stages in one register, lane 0 the left one and lane 1 the right: a filter's
-        two-channel loop runs step() on its output sample by sample, so the drive's chain from
-        sample to sample runs beside the filter's instead of after it. */
+    /** Two matching stages in one register, lane 0 the left one and lane 1 the right, and
+        optionally a second voice's two in lanes 2 and 3: a filter's two-channel loop runs step()
+        on its output sample by sample, so the drive's chain from sample to sample runs beside
+        the filter's instead of after it. */
     class Pair
     {
     public:
-        /** Takes both stages' state. */
-        Pair (FilterDriveStage& left, FilterDriveStage& right) noexcept;
-        /** Gives the state back to the two stages. */
+        /** Takes the stages' state; all of them match. */
+        Pair (FilterDriveStage& left, FilterDriveStage& right, FilterDriveStage* secondLeft = nullptr,
+              FilterDriveStage* secondRight = nullptr) noexcept;
+        /** Gives the state back to the stages. */
         void finish() noexcept;
 
-        /** processSample() in lanes 0 and 1, step for step; lanes 2 and 3 are not used. */
+        /** processSample() in each lane, step for step; without a second pair lanes 2 and 3 are
+            not used. */
         inline SimdFloat4 step (SimdFloat4 x) noexcept
         {
             using V = SimdFloat4;
@@ -59,8 +62,7 @@ public:
         }
 
     private:
-        FilterDriveStage& left;
-        FilterDriveStage& right;
+        FilterDriveStage* stages[4];
         SimdFloat4 cathode, plateI, gridI, blocker;
         SimdFloat4 keep, charge, pre, post, threshold, b0, b1, a1;
     };

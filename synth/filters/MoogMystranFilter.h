@@ -16,7 +16,8 @@ public:
     void process (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples) override;
     void updateCoefficients() override;
     bool processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                      const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive) override;
+                      const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive,
+                      const SecondPair* second) override;
 
     /** One sample before the block's output gain. */
     inline float processSample (float x) noexcept
@@ -64,10 +65,11 @@ public:
     static constexpr float outputGain = 1.4142135f;
 
 private:
-    /** The two-channel loop; after (y) takes each output pair before it is stored. */
-    template <typename After>
-    void runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                  const float* resonanceBlock, int numSamples, After&& after);
+    /** The two-channel (or two-voice) loop over FilterLanes; after (y) takes each output before
+        it is stored. */
+    template <typename Lanes, typename After>
+    void runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
+                  const SecondPair* second, After&& after);
 
     float previousInput = 0.0f;
     float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;

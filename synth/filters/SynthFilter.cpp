@@ -60,20 +60,20 @@ void SynthFilter::processBlock (float* io, const float* cutoffBlock, const float
 
 bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
                                     const float* resonanceBlock, int numSamples,
-                                    FilterDriveStage::Pair* drive)
+                                    FilterDriveStage::Pair* drive, const SecondPair* second)
 {
-    // The two run in step only when they start from the same place.
-    if (refreshCountdown != other.refreshCountdown)
+    // The two of a voice run in step only when they start from the same place.
+    if (refreshCountdown != other.refreshCountdown ||
+        (second != nullptr && second->left.refreshCountdown != second->right.refreshCountdown))
         return false;
-
-    // Only this model's coefficients are used; the other's wait until it runs alone.
-    if (dirty)
-    {
-        dirty = false;
-        updateCoefficients();
-    }
-
-    return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples, drive);
+    // Only the left models' coefficients are used; the right ones wait until they run alone.
+    for (auto* model : {this, second != nullptr ? &second->left : nullptr})
+        if (model != nullptr && model->dirty)
+        {
+            model->dirty = false;
+            model->updateCoefficients();
+        }
+    return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples, drive, second);
 }
 
 bool SynthFilter::isConstant (const float* block, int numSamples) noexcept

@@ -55,13 +55,26 @@ public:
     /** One block as the bank runs it: dirty coefficients are recomputed first. */
     void processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples);
 
+    /** A second voice's slot beside a pair: its left and right models (of this type and mode)
+        with their samples and controls. */
+    struct SecondPair
+    {
+        SynthFilter& left;
+        SynthFilter& right;
+        float* leftSamples;
+        float* rightSamples;
+        const float* cutoff;
+        const float* resonance;
+    };
+
     /** Both channels of a slot at once, this model on left and other (a model of the same type
         and mode, in the other channel's bank) on right, with the controls both share. Does what
-        processBlock() on each would do, and with drive, the two drive stages that follow, in the
-        same loop. False, with nothing done, for a model without a two-channel step. */
+        processBlock() on each would do, and with drive, the drive stages that follow, in the
+        same loop. With second, a second voice's slot runs in the same loop too, on its own
+        controls. False, with nothing done, for a model without a two-channel step. */
     bool processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
                            const float* resonanceBlock, int numSamples,
-                           FilterDriveStage::Pair* drive = nullptr);
+                           FilterDriveStage::Pair* drive = nullptr, const SecondPair* second = nullptr);
 
     const juce::String& getName() const noexcept { return name; }
     const juce::String& getCategory() const noexcept { return category; }
@@ -110,44 +123,67 @@ protected:
 
     /** The two-channel step of processPairBlock(); models that have one override it. */
     virtual bool processPair (SynthFilter&, float*, float*, const float*, const float*, int,
-                              FilterDriveStage::Pair*)
+                              FilterDriveStage::Pair*, const SecondPair*)
     {
         return false;
     }
 
-    /** runBlock() for two models in step (other has this one's type and mode): step (i) filters
-        sample i of both with this model's coefficients. The other stores the same controls and
-        is only marked dirty, so it computes its own coefficients once, when it next runs alone. */
-    template <typename Step>
+    /** runBlock() for two models in step (other has this one's type and mode), and with second
+        for that voice's two as well: step (i) filters sample i of all of them. Each voice
+        follows its own controls on its own countdown; refreshed() runs whenever a voice's
+        coefficients may have changed. Only the left model of a voice computes coefficients: the
+        right one stores the same controls and is only marked dirty, so it computes its own once,
+        when it next runs alone. */
+    template <typename Step, typename Refreshed>
     void runPairBlock (SynthFilter& other, const float* cutoffBlock, const float* resonanceBlock,
-                       int numSamples, Step&& step)
+                       const SecondPair* second, int numSamples, Step&& step, Refreshed&& refreshed)
     {
         if (numSamples <= 0)
             return;
 
-        if (isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples))
-        {
-            setParameters (true, cutoffBlock[0], resonanceBlock[0]);
-            other.setParameters (false, cutoffBlock[0], resonanceBlock[0]);
+        auto setPair = [] (SynthFilter& model, SynthFilter& follower, float newCutoff, float newResonance) {
+            model.setParameters (true, newCutoff, newResonance);
+            follower.setParameters (false, newCutoff, newResonance);
+        };
+        const auto steady = isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples);
+        const auto secondSteady = second == nullptr || (isConstant (second->cutoff, numSamples) &&
+                                                        isConstant (second->resonance, numSamples));
+        if (steady)
+            setPair (*this, other, cutoffBlock[0], resonanceBlock[0]);
+        if (second != nullptr && secondSteady)
+            setPair (second->left, second->right, second->cutoff[0], second->resonance[0]);
+        refreshed();
 
+        if (steady && secondSteady)
+        {
             for (int i = 0; i < numSamples; ++i)
                 step (i);
-
             return;
         }
 
         for (int i = 0; i < numSamples; ++i)
         {
-            if (--refreshCountdown <= 0)
+            auto changed = false;
+            if (!steady && --refreshCountdown <= 0)
             {
-                setParameters (true, cutoffBlock[i], resonanceBlock[i]);
-                other.setParameters (false, cutoffBlock[i], resonanceBlock[i]);
+                setPair (*this, other, cutoffBlock[i], resonanceBlock[i]);
                 refreshCountdown = refreshInterval;
+                changed = true;
             }
-
+            if (!secondSteady && --second->left.refreshCountdown <= 0)
+            {
+                setPair (second->left, second->right, second->cutoff[i], second->resonance[i]);
+                second->left.refreshCountdown = refreshInterval;
+                changed = true;
+            }
+            if (changed)
+                refreshed();
             step (i);
         }
-        other.refreshCountdown = refreshCountdown;
+        if (!steady)
+            other.refreshCountdown = refreshCountdown;
+        if (!secondSteady)
+            second->right.refreshCountdown = second->left.refreshCountdown;
     }
 
     /** The display name of a three-mode model: mode 0, mode 1, any other mode. */

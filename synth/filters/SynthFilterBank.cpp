@@ -109,20 +109,28 @@ void SynthFilterBank::process (float* io, const float* cutoff, const float* reso
     drive (io, numSamples);
 }
 
+int SynthFilterBank::selectedIndex() const noexcept
+{
+    for (size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].get() == selected)
+            return (int) i;
+    return -1;
+}
+
+bool SynthFilterBank::driveIsSteady() const noexcept
+{
+    return !driveRamp.isSmoothing() && driveRamp.getTargetValue() == driveStage.getDrive();
+}
+
 void SynthFilterBank::processPair (SynthFilterBank& rightBank, float* left, float* right, const float* cutoff,
                                    const float* resonance, int numSamples)
 {
-    const auto index = std::find_if (filters.begin(), filters.end(),
-                                     [this] (const auto& filter) { return filter.get() == selected; }) -
-                       filters.begin();
-    const auto sameModel = selected != nullptr &&
-                           rightBank.selected == rightBank.filters[(size_t) index].get() &&
+    const auto index = selectedIndex();
+    const auto sameModel = selected != nullptr && rightBank.selectedIndex() == index &&
                            selected->isActive() && rightBank.selected->isActive();
 
     // Steady matching drives run inside the filters' loop.
-    const auto bothSteady = !driveRamp.isSmoothing() && !rightBank.driveRamp.isSmoothing() &&
-                            driveRamp.getTargetValue() == driveStage.getDrive() &&
-                            rightBank.driveRamp.getTargetValue() == rightBank.driveStage.getDrive();
+    const auto bothSteady = driveIsSteady() && rightBank.driveIsSteady();
     if (sameModel && bothSteady && driveStage.getDrive() > 0.0f && driveStage.matches (rightBank.driveStage))
     {
         FilterDriveStage::Pair drivePair (driveStage, rightBank.driveStage);
@@ -143,6 +151,49 @@ void SynthFilterBank::processPair (SynthFilterBank& rightBank, float* left, floa
 
     process (left, cutoff, resonance, numSamples);
     rightBank.process (right, cutoff, resonance, numSamples);
+}
+
+void SynthFilterBank::processTwoVoices (const SlotChannels& mine, SynthFilterBank& second,
+                                        const SlotChannels& theirs, int numSamples)
+{
+    const auto index = selectedIndex();
+    const auto banks = {this, &mine.rightBank, &second, &theirs.rightBank};
+    auto allFour = [&banks] (auto&& test) { return std::all_of (banks.begin(), banks.end(), test); };
+
+    const auto sameModel = selected != nullptr && allFour ([index] (SynthFilterBank* bank) {
+                               return bank->selectedIndex() == index && bank->selected->isActive();
+                           });
+    const auto steady = allFour ([] (SynthFilterBank* bank) { return bank->driveIsSteady(); });
+    const auto driveDb = driveStage.getDrive();
+    const auto sameDrive = allFour ([this] (SynthFilterBank* bank) {
+        return bank->driveStage.getDrive() == driveStage.getDrive() && driveStage.matches (bank->driveStage);
+    });
+
+    if (sameModel && steady && sameDrive)
+    {
+        const SynthFilter::SecondPair pair{*second.selected, *theirs.rightBank.selected,
+                                           theirs.left,      theirs.right,
+                                           theirs.cutoff,    theirs.resonance};
+        if (driveDb > 0.0f)
+        {
+            FilterDriveStage::Pair drivePair (driveStage, mine.rightBank.driveStage, &second.driveStage,
+                                              &theirs.rightBank.driveStage);
+            if (selected->processPairBlock (*mine.rightBank.selected, mine.left, mine.right, mine.cutoff,
+                                            mine.resonance, numSamples, &drivePair, &pair))
+            {
+                drivePair.finish();
+                return;
+            }
+        }
+        // A steady drive of 0 leaves the samples as they are.
+        else if (selected->processPairBlock (*mine.rightBank.selected, mine.left, mine.right, mine.cutoff,
+                                             mine.resonance, numSamples, nullptr, &pair))
+            return;
+    }
+
+    processPair (mine.rightBank, mine.left, mine.right, mine.cutoff, mine.resonance, numSamples);
+    second.processPair (theirs.rightBank, theirs.left, theirs.right, theirs.cutoff, theirs.resonance,
+                        numSamples);
 }
 
 void SynthFilterBank::drive (float* io, int numSamples) noexcept

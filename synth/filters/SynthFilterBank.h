@@ -44,6 +44,21 @@ public:
     void processPair (SynthFilterBank& rightBank, float* left, float* right, const float* cutoff,
                       const float* resonance, int numSamples);
 
+    /** One voice's slot for processTwoVoices(): its right bank, samples and controls. */
+    struct SlotChannels
+    {
+        SynthFilterBank& rightBank;
+        float* left;
+        float* right;
+        const float* cutoff;
+        const float* resonance;
+    };
+    /** processPair() on this voice's slot and on a second voice's (whose left bank is second),
+        each with its own controls: where the same model with a two-channel step is selected in
+        all four banks and the drives hold still, the two voices run in one loop. */
+    void processTwoVoices (const SlotChannels& mine, SynthFilterBank& second, const SlotChannels& theirs,
+                           int numSamples);
+
     /** The selected model, or nullptr for none. */
     SynthFilter* getSelected() const noexcept { return selected; }
 
@@ -59,6 +74,10 @@ public:
 
 private:
     void drive (float* io, int numSamples) noexcept;
+    /** The selected model's index in the table, or -1. */
+    int selectedIndex() const noexcept;
+    /** A steady drive: no ramp runs and the target holds. */
+    bool driveIsSteady() const noexcept;
 
     std::vector<std::unique_ptr<SynthFilter>> filters;
     SynthFilter* selected = nullptr;

@@ -1,5 +1,7 @@
 #include "synth/filters/TPTLP2Filter.h"
 
+#include "synth/filters/FilterLanes.h"
+
 TPTLP2Filter::TPTLP2Filter (int filterMode, bool saturatedStates)
     : SynthFilterModel (makeName (filterMode, saturatedStates), "Topology Preserving Transform"),
       mode (filterMode), saturated (saturatedStates)
@@ -27,55 +29,62 @@ void TPTLP2Filter::updateCoefficients()
 }
 
 bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                                const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive)
+                                const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive,
+                                const SecondPair* second)
 {
+    auto run = [&] (auto after) {
+        if (second != nullptr)
+            runPair (FilterLanes<TPTLP2Filter, true> (*this, other, left, right, second), cutoffBlock,
+                     resonanceBlock, numSamples, second, after);
+        else
+            runPair (FilterLanes<TPTLP2Filter, false> (*this, other, left, right, nullptr), cutoffBlock,
+                     resonanceBlock, numSamples, second, after);
+    };
+
     if (drive != nullptr)
-        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
-                 [drive] (SimdFloat4 y) { return drive->step (y); });
+        run ([drive] (SimdFloat4 y) { return drive->step (y); });
     else
-        runPair (other, left, right, cutoffBlock, resonanceBlock, numSamples,
-                 [] (SimdFloat4 y) { return y; });
+        run ([] (SimdFloat4 y) { return y; });
     return true;
 }
 
-template <typename After>
-void TPTLP2Filter::runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                            const float* resonanceBlock, int numSamples, After&& after)
+template <typename Lanes, typename After>
+void TPTLP2Filter::runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock,
+                            int numSamples, const SecondPair* second, After&& after)
 {
-    auto& r = static_cast<TPTLP2Filter&> (other);
     using V = SimdFloat4;
+    using M = TPTLP2Filter;
 
-    // Lane 0 is this channel, lane 1 the other; processSample() step for step in each lane.
-    auto band = V::set (s1, r.s1, 0.0f, 0.0f), low = V::set (s2, r.s2, 0.0f, 0.0f);
-    alignas (16) float out[4];
+    // processSample() step for step in each lane.
+    auto band = lanes.state (&M::s1), low = lanes.state (&M::s2);
+    V gv, kv, hv;
 
-    runPairBlock (other, cutoffBlock, resonanceBlock, numSamples, [&] (int i) {
-        const V gv (g), kv (k), hv (h);
-        const auto x = V::set (left[i], right[i], 0.0f, 0.0f);
+    runPairBlock (
+        lanes.right(), cutoffBlock, resonanceBlock, second, numSamples,
+        [&] (int i) {
+            const auto x = lanes.input (i);
 
-        // FilterShaping::svfStep
-        const auto hp = hv * (x - kv * band - gv * band - low);
-        const auto bp = band + gv * hp;
-        band = bp + gv * hp;
-        const auto lp = low + gv * bp;
-        low = lp + gv * bp;
+            // FilterShaping::svfStep
+            const auto hp = hv * (x - kv * band - gv * band - low);
+            const auto bp = band + gv * hp;
+            band = bp + gv * hp;
+            const auto lp = low + gv * bp;
+            low = lp + gv * bp;
 
-        if (saturated)
-        {
-            band = FilterShaping::rationalTanh (band);
-            low = FilterShaping::rationalTanh (low);
-        }
+            if (saturated)
+            {
+                band = FilterShaping::rationalTanh (band);
+                low = FilterShaping::rationalTanh (low);
+            }
 
-        after (mode == lowPass ? lp : (mode == highPass ? hp : bp)).store (out);
-        left[i] = out[0];
-        right[i] = out[1];
-    });
+            lanes.output (i, after (mode == lowPass ? lp : (mode == highPass ? hp : bp)));
+        },
+        [&] {
+            gv = lanes.coefficient (&M::g);
+            kv = lanes.coefficient (&M::k);
+            hv = lanes.coefficient (&M::h);
+        });
 
-    alignas (16) float lanes[4];
-    band.store (lanes);
-    s1 = lanes[0];
-    r.s1 = lanes[1];
-    low.store (lanes);
-    s2 = lanes[0];
-    r.s2 = lanes[1];
+    lanes.store (band, &M::s1);
+    lanes.store (low, &M::s2);
 }

@@ -14,7 +14,8 @@ public:
     void reset() override;
     void updateCoefficients() override;
     bool processPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                      const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive) override;
+                      const float* resonanceBlock, int numSamples, FilterDriveStage::Pair* drive,
+                      const SecondPair* second) override;
 
     inline float processSample (float x) noexcept
     {
@@ -31,10 +32,11 @@ public:
 
 private:
     static juce::String makeName (int mode, bool saturatedStates);
-    /** The two-channel loop; after (y) takes each output pair before it is stored. */
-    template <typename After>
-    void runPair (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
-                  const float* resonanceBlock, int numSamples, After&& after);
+    /** The two-channel (or two-voice) loop over FilterLanes; after (y) takes each output before
+        it is stored. */
+    template <typename Lanes, typename After>
+    void runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
+                  const SecondPair* second, After&& after);
 
     float g = 0.0f;
     float k = 0.0f; // damping, 1 / resonance

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstring>
+
 namespace
 {
 struct XmlCase
@@ -21,7 +23,34 @@ const XmlCase xmlCases[] = {
     {"<a><?p?>text</a>",                                              false},
     {"<?xml version=\"1.0\"?><a><b/><?xml version=\"1.0\"?>\n=\"0\"</a>", false},
 };
+
+struct DecodingCase
+{
+    const char* bytes;
+    juce::juce_wchar first, second; // the attribute's characters
+};
+
+// Bytes decode as the framework decodes a file.
+const DecodingCase decodingCases[] = {
+    {"<a n=\"\xc3\xa9x\"/>",             0xe9,   'x'},  // valid UTF-8
+    {"\xef\xbb\xbf<a n=\"\xc3\xa9x\"/>", 0xe9,   'x'},  // the same after a byte order mark
+    {"<a n=\"\xbb.\"/>",                 0xbb,   '.'},  // broken UTF-8: Windows-1252
+    {"<a n=\"\x80\xc3\"/>",              0x20ac, 0xc3}, // a stray continuation byte, a cut sequence
+};
 // clang-format on
+
+/** The framework's binary form around the bytes, as a host hands them back. */
+juce::MemoryBlock hostState (const char* bytes)
+{
+    juce::MemoryBlock state;
+    juce::MemoryOutputStream out (state, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) std::strlen (bytes));
+    out.write (bytes, std::strlen (bytes));
+    out.writeByte (0);
+    out.flush();
+    return state;
+}
 } // namespace
 
 TEST (XmlReader, AProcessingInstructionPastTheDeclarationIsRefusedAndTheRestParses)
@@ -54,4 +83,23 @@ TEST (XmlReader, HostStateReadsAsTheFrameworkWritesIt)
 
     EXPECT_EQ (XmlReader::parseFromBinary (nullptr, 0), nullptr);
     EXPECT_EQ (XmlReader::parseFromBinary (state.getData(), 8), nullptr);
+}
+
+TEST (XmlReader, BytesFromFilesAndHostStateAreDecodedAsAFileSoNoReaderSeesBrokenUtf8)
+{
+    for (const auto& c : decodingCases)
+    {
+        const auto state = hostState (c.bytes);
+        for (const auto& read : {XmlReader::parse (c.bytes, std::strlen (c.bytes)),
+                                 XmlReader::parseFromBinary (state.getData(), (int) state.getSize())})
+        {
+            ASSERT_NE (read, nullptr) << c.bytes;
+            const auto value = read->getStringAttribute ("n");
+            const auto* raw = value.toRawUTF8();
+            EXPECT_TRUE (juce::CharPointer_UTF8::isValidString (raw, (int) std::strlen (raw))) << c.bytes;
+            ASSERT_EQ (value.length(), 2) << c.bytes;
+            EXPECT_EQ (value[0], c.first) << c.bytes;
+            EXPECT_EQ (value[1], c.second) << c.bytes;
+        }
+    }
 }

@@ -48,3 +48,19 @@ TEST_F (ChainAllocation, ProcessingAllocatesNothing)
     EXPECT_EQ (AllocationCounter::count(), 0);
     EXPECT_GT (chain.inserts[0]->meterLeft.level.load(), 0.0f); // the blocks really ran
 }
+
+TEST_F (ChainAllocation, SwitchingInsertsAfterTheSendsAllocatesNothing)
+{
+    // A host delivers these switches on the audio thread; the set stays in chain order.
+    chain.setInsertOrder ({4, 3, 2, 1, 0});
+    const AllocationCounter::Scope counting;
+    AllocationCounter::reset();
+    for (const int slot : {0, 2, 4, 1, 3})
+        setPostSend (slot, true);
+    setPostSend (2, false);
+    setPostSend (2, true);
+    const int allocations = AllocationCounter::count();
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (chain.postSendInserts, juce::Array<int> ({4, 3, 2, 1, 0}));
+}

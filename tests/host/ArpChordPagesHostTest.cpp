@@ -1,8 +1,6 @@
 #include "EditorHostFixture.h"
 #include "SkinClicker.h"
 
-#include <cmath>
-
 namespace
 {
 /** The arpeggiator and chord pages of the built bundle's editor, edited with the mouse through
@@ -21,15 +19,6 @@ protected:
         ASSERT_NE (p, nullptr) << name;
         p->setValueNotifyingHost (on ? 1.0f : 0.0f);
         ASSERT_TRUE (runMessageLoopUntil ([&] { return (p->getValue() > 0.5f) == on; })) << name;
-    }
-
-    void setValue (const juce::String& name, float normalised)
-    {
-        auto* p = parameterNamed (name);
-        ASSERT_NE (p, nullptr) << name;
-        p->setValueNotifyingHost (normalised);
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return std::abs (p->getValue() - normalised) < 1.0e-6f; }))
-            << name;
     }
 
     void clickTab (SkinClicker& clicker, int index)
@@ -64,27 +53,6 @@ protected:
     {
         return HostedPlugin::render (*plugin, notesOn ({note}), numSamples, blockSize);
     }
-
-    /** The level of the first channel at a frequency over a span of samples (Goertzel). */
-    static double levelAt (const juce::AudioBuffer<float>& audio, double frequency, int start, int length)
-    {
-        const double w = juce::MathConstants<double>::twoPi * frequency / sampleRate;
-        const double coefficient = 2.0 * std::cos (w);
-        double s1 = 0.0, s2 = 0.0;
-        const auto* data = audio.getReadPointer (0);
-        for (int i = start; i < start + length; ++i)
-        {
-            // Hann window, so that a loud neighbour does not leak into a quiet frequency.
-            const double window =
-                0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * (i - start) / length);
-            const double s0 = data[i] * window + coefficient * s1 - s2;
-            s2 = s1;
-            s1 = s0;
-        }
-        return std::sqrt (juce::jmax (0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / length;
-    }
-
-    static double frequencyOf (int note) { return juce::MidiMessage::getMidiNoteInHertz (note); }
 };
 } // namespace
 
@@ -121,8 +89,9 @@ TEST_F (ArpChordPagesHostTest, ANoteDrawnOnTheArpGridsOctaveUpBlockSoundsAtItsSt
     // The first sound's second oscillator plays an octave down and the first has a sub
     // oscillator: both sound below the played note. Oscillator 1 alone, without its sub, has
     // nothing below it, so the octave can be heard.
-    setValue ("Osc 1 Solo", 1.0f);
-    setValue ("Osc 1 Sub", 0.0f);
+    const auto alone = oscillatorOneAlone();
+    ASSERT_NE (alone, nullptr);
+    setState (*plugin, *alone);
 
     // Silent until the step, sounding from it on, an octave above the held key.
     const int stepSamples = 6000;
@@ -170,6 +139,9 @@ TEST_F (ArpChordPagesHostTest, AChordClickedInSingleModeFollowsThePlayedKey)
     };
     EXPECT_TRUE (runMessageLoopUntil (chordIsStored, 5000));
     closeEditor();
+    const auto alone = oscillatorOneAlone();
+    ASSERT_NE (alone, nullptr);
+    setState (*plugin, *alone);
 
     const int length = (int) sampleRate / 2;
     const auto audio = renderHeldKey (62, length);

@@ -17,10 +17,8 @@ protected:
     /** The current state with no send effects and every note starting alike. */
     std::unique_ptr<juce::XmlElement> repeatableState()
     {
-        auto document = stateOf (*plugin);
-        auto* values = document->getChildByName ("pluginParameters");
-        values->setAttribute ("sends", "0;0");
-        startNotesAlike (*values);
+        auto document = stateWithNotesAlike();
+        document->getChildByName ("pluginParameters")->setAttribute ("sends", "0;0");
         return document;
     }
 
@@ -113,13 +111,7 @@ TEST_F (FxDisplaySoundHostTest, DraggingTheFirstInsertTabBehindTheThirdReordersT
     const auto from = clicker.toScreen ({bar.getX() + tabWidth * 0.5f, textY});
     const auto to = clicker.toScreen ({bar.getX() + tabWidth * 2.7f, textY});
     const auto reordered = [&] { return stateAttribute (*stateOf (*plugin), "insertsOrder") != orderBefore; };
-    // A drag the X server hands to a window of a test running alongside is lost: drag again.
-    for (int attempt = 0; attempt < 3 && !reordered(); ++attempt)
-    {
-        clicker.drag (from, to, 16);
-        runMessageLoopUntil (reordered, 3000);
-    }
-    ASSERT_TRUE (reordered()) << orderBefore;
+    ASSERT_TRUE (clicker.dragUntil (from, to, reordered, 16)) << orderBefore;
 
     closeEditor();
     EXPECT_GT (rmsDifference (beforeTheDrag, renderFrom (*stateOf (*plugin), chord, 0.5)), 1.0e-2f);
@@ -159,14 +151,10 @@ TEST_F (FxDisplaySoundHostTest, DraggingTheLowBandsHandleUpRaisesItsGainForTheHo
     const juce::Point<float> handle (page.getX() + left +
                                          std::log (50.0f / 20.0f) / 7.005336f * (graphWidth - left),
                                      page.getY() + top + plotHeight / 2.0f);
-    const auto raised = [&] { return gain->getValue() > 0.9f; };
-    for (int attempt = 0; attempt < 3 && !raised(); ++attempt)
-    {
-        clicker.drag (clicker.toScreen (handle), clicker.toScreen (handle.translated (0.0f, -plotHeight)),
-                      12);
-        runMessageLoopUntil (raised, 3000);
-    }
-    ASSERT_TRUE (raised()) << gain->getValue();
+    ASSERT_TRUE (clicker.dragUntil (clicker.toScreen (handle),
+                                    clicker.toScreen (handle.translated (0.0f, -plotHeight)),
+                                    [&] { return gain->getValue() > 0.9f; }))
+        << gain->getValue();
 
     // The shelf raises up to 15 dB; the low band gains at least 6 dB.
     closeEditor();

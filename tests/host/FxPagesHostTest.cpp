@@ -90,14 +90,9 @@ TEST_F (FxPagesHostTest, DraggingTheChorusDepthKnobMovesItsControlForTheHostAndC
     const float rise = startValue < 0.5f ? -80.0f : 80.0f;
     const auto from = clicker.toScreen (knob.getCentre());
     const auto to = clicker.toScreen (knob.getCentre().translated (0.0f, rise));
-    bool moved = false;
-    // A drag the X server hands to a window of a test running alongside is lost: drag again.
-    for (int attempt = 0; attempt < 3 && !moved; ++attempt)
-    {
-        clicker.drag (from, to, 16);
-        moved = runMessageLoopUntil ([&] { return std::abs (depth->getValue() - startValue) > 0.1f; }, 3000);
-    }
-    ASSERT_TRUE (moved) << startValue << " -> " << depth->getValue();
+    ASSERT_TRUE (clicker.dragUntil (
+        from, to, [&] { return std::abs (depth->getValue() - startValue) > 0.1f; }, 16))
+        << startValue << " -> " << depth->getValue();
     EXPECT_EQ (depth->getValue() > startValue, rise < 0.0f);
 
     closeEditor();

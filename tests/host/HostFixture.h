@@ -103,6 +103,31 @@ protected:
             values.setAttribute (id, 1);
     }
 
+    /** The current state with oscillator 1 alone, as one voice without its sub, and every note
+        starting alike: a held note is a fundamental and its harmonics, alike in every render.
+        The first sound's detuned unison voices run free, so that its fundamental's level moves
+        tenfold from one note to the next. */
+    std::unique_ptr<juce::XmlElement> oscillatorOneAlone() const
+    {
+        auto document = stateWithNotesAlike();
+        if (auto* values = document != nullptr ? document->getChildByName ("pluginParameters") : nullptr)
+        {
+            values->setAttribute ("soloOsc0", 1);
+            values->setAttribute ("subOsc0", 0);
+            values->setAttribute ("numVoicesOsc0", 1);
+        }
+        return document;
+    }
+
+    /** The current state with every note starting alike. */
+    std::unique_ptr<juce::XmlElement> stateWithNotesAlike() const
+    {
+        auto document = stateOf (*plugin);
+        if (auto* values = document != nullptr ? document->getChildByName ("pluginParameters") : nullptr)
+            startNotesAlike (*values);
+        return document;
+    }
+
     /** The notes, held from the first sample. */
     static juce::MidiBuffer notesOn (std::initializer_list<int> notes)
     {
@@ -135,6 +160,26 @@ protected:
         ASSERT_EQ (rmsDifference (settled, renderFrom (state, notes, seconds)), 0.0f);
     }
 
+    /** The first channel's level at a frequency over a span of samples (Goertzel, Hann window so
+        that a loud neighbour does not leak into a quiet frequency). */
+    static double levelAt (const juce::AudioBuffer<float>& audio, double frequency, int start, int length)
+    {
+        const double w = juce::MathConstants<double>::twoPi * frequency / sampleRate;
+        const double coefficient = 2.0 * std::cos (w);
+        double s1 = 0.0, s2 = 0.0;
+        const auto* x = audio.getReadPointer (0, start);
+        for (int i = 0; i < length; ++i)
+        {
+            const double hann = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * i / length);
+            const double s0 = x[i] * hann + coefficient * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        return std::sqrt (juce::jmax (0.0, s1 * s1 + s2 * s2 - coefficient * s1 * s2)) / length;
+    }
+
+    static double frequencyOf (int note) { return juce::MidiMessage::getMidiNoteInHertz (note); }
+
     static float rmsDifference (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
     {
         double sum = 0.0;
@@ -165,6 +210,8 @@ protected:
     {
         Fixture::SetUp();
         if (this->plugin != nullptr)
+        {
             ASSERT_TRUE (HostedPlugin::waitUntilReady (*this->plugin));
+        }
     }
 };

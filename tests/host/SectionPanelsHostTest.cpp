@@ -11,7 +11,8 @@ namespace
 class SectionPanelsHostTest : public EditorHostFixtureWithContent
 {
 protected:
-    static constexpr int noteLength = 24000, window = 4096, numFilterTypes = 64;
+    static constexpr int window = 4096, numFilterTypes = 64;
+    static constexpr double noteSeconds = 0.5;
 
     void set (const juce::String& name, float normalised)
     {
@@ -56,16 +57,10 @@ protected:
         set ("Filter 1 Freq", 0.85f);
     }
 
-    /** The spectral centroid in Hz of a Hann-windowed stretch of a held note, below 12 kHz. */
-    double centroidOfANote()
+    /** The spectral centroid in Hz of a Hann-windowed stretch at the end of a note, below 12 kHz. */
+    static double centroidOf (const juce::AudioBuffer<float>& audio)
     {
-        juce::MidiBuffer events;
-        events.addEvent (juce::MidiMessage::noteOn (1, 48, 0.9f), 0);
-        events.addEvent (juce::MidiMessage::noteOff (1, 48), noteLength - 1);
-        const auto audio = HostedPlugin::render (*plugin, events, noteLength, blockSize);
-        HostedPlugin::render (*plugin, {}, (int) sampleRate * 2, blockSize); // the tail dies away
-
-        const int start = noteLength - window - blockSize;
+        const int start = audio.getNumSamples() - window;
         const auto* x = audio.getReadPointer (0, start);
         const int lastBin = (int) (12000.0 * window / sampleRate);
         double weighted = 0.0, total = 0.0;
@@ -94,7 +89,14 @@ TEST_F (SectionPanelsHostTest, DraggingTheCutoffKnobDownLowersTheCutoffAndDarken
     auto* cutoff = parameterNamed ("Filter 1 Freq");
     ASSERT_NE (cutoff, nullptr);
     const float before = cutoff->getValue();
-    const double brightCentroid = centroidOfANote();
+    // The first sound's unison voices run free: every note starting alike, what the filter
+    // takes away is all that the two notes differ in.
+    const auto bright = stateWithNotesAlike();
+    ASSERT_NE (bright, nullptr);
+    const auto note = notesOn ({48});
+    juce::AudioBuffer<float> brightNote;
+    ASSERT_NO_FATAL_FAILURE (renderSettled (*bright, note, noteSeconds, brightNote));
+    const double brightCentroid = centroidOf (brightNote);
     ASSERT_GT (brightCentroid, 0.0) << "the note sounds";
 
     auto* editor = openEditor();
@@ -104,18 +106,12 @@ TEST_F (SectionPanelsHostTest, DraggingTheCutoffKnobDownLowersTheCutoffAndDarken
     const auto knob = clicker.screenBoundsOf ("cutoffKnob1", "RyxFiltersComponent");
     ASSERT_FALSE (knob.isEmpty());
 
-    // A drag the X server hands to a window of a test running alongside is lost: drag again
-    // then, a few times at most.
     const auto centre = knob.getCentre();
-    bool fell = false;
-    for (int attempt = 0; attempt < 3 && !fell; ++attempt)
-    {
-        clicker.drag (centre, centre.translated (0, 120));
-        fell = runMessageLoopUntil ([&] { return cutoff->getValue() < before - 0.2f; }, 4000);
-    }
-    ASSERT_TRUE (fell) << "the host sees the cutoff fall: " << cutoff->getValue();
+    ASSERT_TRUE (clicker.dragUntil (centre, centre.translated (0, 120),
+                                    [&] { return cutoff->getValue() < before - 0.2f; }))
+        << "the host sees the cutoff fall: " << cutoff->getValue();
     closeEditor();
 
-    const double darkCentroid = centroidOfANote();
+    const double darkCentroid = centroidOf (renderFrom (*stateOf (*plugin), note, noteSeconds));
     EXPECT_LT (darkCentroid, brightCentroid * 0.7) << brightCentroid << " Hz before";
 }

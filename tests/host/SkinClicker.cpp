@@ -12,6 +12,8 @@ namespace
 constexpr const char* editorName = "RyxEditor";
 // Time for the X server, the host's and the plug-in's event loops to pass one event on.
 constexpr int eventSettleMs = 30;
+// A lost drag is tried again this often, each time waited for this long.
+constexpr int dragAttempts = 3, dragWaitMs = 4000;
 
 /** The Default skin, drawn once for every clicker of the run. */
 struct SharedSkin : public juce::DeletedAtShutdown
@@ -231,4 +233,15 @@ void SkinClicker::drag (juce::Point<int> from, juce::Point<int> to, int steps, b
     if (withShift)
         XTestFakeKeyEvent (d, shift, False, CurrentTime);
     settle (eventSettleMs);
+}
+
+bool SkinClicker::dragUntil (juce::Point<int> from, juce::Point<int> to,
+                             const std::function<bool()>& condition, int steps)
+{
+    for (int attempt = 0; attempt < dragAttempts && !condition(); ++attempt)
+    {
+        drag (from, to, steps);
+        runMessageLoopUntil (condition, dragWaitMs);
+    }
+    return condition();
 }

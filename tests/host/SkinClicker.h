@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class DefaultSkin;
@@ -46,6 +47,11 @@ public:
     void doubleClick (juce::Point<int> screenPoint);
     /** Presses at from, moves to to in steps, releases; with shift held when asked. */
     void drag (juce::Point<int> from, juce::Point<int> to, int steps = 12, bool withShift = false);
+    /** Drags until condition() holds, a few times at most: a drag that the X server hands to a
+        window of a test running alongside is lost, not delivered late. The message loop runs
+        while it waits; returns condition()'s last answer. */
+    bool dragUntil (juce::Point<int> from, juce::Point<int> to, const std::function<bool()>& condition,
+                    int steps = 12);
 
 private:
     void sendButton (bool down);

@@ -1,6 +1,7 @@
 // The chord-memory device inside the processor: its place in the block, its state in the host's
 // document, and the mod wheel that its strum plays.
 #include "chords/CMDProcessor.h"
+#include "support/AllocationCounter.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
 #include <thread>
@@ -82,4 +83,39 @@ TEST (RyxAudioProcessorChords, ALockedDeviceKeepsItsChordsAndModeThroughSoundPre
     p.getPresetManager().loadPresetFile (sound);
     EXPECT_FALSE (cmd.isMultiMode());
     EXPECT_TRUE (cmd.getChordOfInputNote (48).isEmpty());
+}
+
+TEST (RyxAudioProcessorChords, ChordsAndAllNotesOffFitTheHostsBufferWithoutGrowingIt)
+{
+    // A host keeps one MIDI buffer with room for what it brings; the chord's notes and a load's
+    // sixteen all-notes-off messages are added to it on the audio thread.
+    Harness h;
+    auto& cmd = *h.processor->cmd;
+    cmd.selectInputNote (48);
+    cmd.setChordOfCurrentInputNote ({60, 64, 67, 70, 74, 77});
+    setSwitch (h.processor->cmdActive, true);
+    juce::MemoryBlock blob;
+    h.processor->getStateInformation (blob);
+    h.processor->setStateInformation (blob.getData(), (int) blob.getSize());
+
+    juce::AudioBuffer<float> audio (2, h.blockSize);
+    juce::MidiBuffer midi;
+    int allocations = 0;
+    juce::Array<int> played;
+    for (int b = 0; b < 3; ++b)
+    {
+        midi.clear();
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48, 1.0f), 0);
+        {
+            const AllocationCounter::Scope counting;
+            AllocationCounter::reset();
+            h.processor->processBlock (audio, midi);
+            allocations += AllocationCounter::count();
+        }
+        if (b == 0)
+            played = notesOn (midi);
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (played, juce::Array<int> ({60, 64, 67, 70, 74, 77}));
 }

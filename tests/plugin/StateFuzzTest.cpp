@@ -4,6 +4,7 @@
 // everything read back is finite and in range, and a document that cannot be read changes nothing.
 // Seeded and bounded: about two thousand cases.
 #include "FactorySoundBank.h"
+#include "core/XmlReader.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
 using namespace SynthTest;
@@ -191,8 +192,7 @@ TEST_F (StateFuzz, ByteFlipsAndTruncationsOfTheBinaryForm)
 
         // A blob the reader rejects leaves the previous state as it was.
         const auto before = documentOf (processor());
-        const bool readable =
-            juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()) != nullptr;
+        const bool readable = XmlReader::parseFromBinary (blob.getData(), (int) blob.getSize()) != nullptr;
         loadBinary (processor(), blob);
         SCOPED_TRACE ("case " + juce::String (c) + (readable ? " (readable)" : " (rejected)"));
         if (!readable)

@@ -15,4 +15,9 @@ public:
 
     static int count();
     static void reset();
+
+    /** Called on the allocating thread after each counted allocation (nothing it allocates itself
+        is counted), e.g. to keep a backtrace. Set it while no thread is armed. */
+    using Observer = void (*)() noexcept;
+    static void setObserver (Observer observer);
 };

@@ -7,25 +7,37 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace
 {
+/** The framework and the processor in one object, so that the processor (its threads, timers and
+    listeners) goes before the framework shuts down at exit. */
+struct Session
+{
+    Session()
+    {
+        AppSupportRoots::setRoots (root.getChildFile ("user"), root.getChildFile ("system"));
+        processor = std::make_unique<RyxAudioProcessor>();
+        processor->prepareToPlay (48000.0, 512);
+    }
+
+    ~Session()
+    {
+        processor.reset();
+        root.deleteRecursively();
+    }
+
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("ryx-fuzz-" + juce::Uuid().toString());
+    juce::ScopedJuceInitialiser_GUI framework;
+    std::unique_ptr<RyxAudioProcessor> processor;
+};
+
 RyxAudioProcessor& processor()
 {
-    static const bool rootsSet = [] {
-        const auto root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("ryx-fuzz-" + juce::Uuid().toString());
-        AppSupportRoots::setRoots (root.getChildFile ("user"), root.getChildFile ("system"));
-        return true;
-    }();
-    juce::ignoreUnused (rootsSet);
-    static juce::ScopedJuceInitialiser_GUI framework;
-    static auto* instance = [] {
-        auto* p = new RyxAudioProcessor();
-        p->prepareToPlay (48000.0, 512);
-        return p;
-    }();
-    return *instance;
+    static Session session;
+    return *session.processor;
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "platform/AppSupportRoots.h"
 #include "synth/RyxWavetable.h"
 
@@ -23,9 +24,10 @@ juce::File inputFile (const void* data, size_t size, const juce::String& extensi
     return file;
 }
 
+/** The documents the plug-in reads from files, read as it reads a file. */
 std::unique_ptr<juce::XmlElement> parse (const void* data, size_t size)
 {
-    return juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (data), (int) size));
+    return XmlReader::parse (data, size);
 }
 
 /** What the host reads back: every parameter finite and normalised. */

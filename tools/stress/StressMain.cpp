@@ -1,14 +1,20 @@
-// Loads the bundle as a DAW does and shakes it: the audio thread renders chords in blocks of random
-// sizes (1 to the prepared maximum) while every parameter is automated at random (exactly 0 and 1
-// among the values), and the message thread restores and saves states, switches programs and
-// changes parameters at the same time. Fails on an output that is not finite, during the run or in
-// the tail after every note ended, on a saved state that does not read back, on a first sound that
-// does not sound (before the run, and again after it: nothing may leave the plug-in silent), and
-// on a note that still sounds in the tail's last second (a voice that never ends).
+// Loads the bundle as a DAW does and shakes it: blocks render from the moment it is loaded, while
+// its first sound loads; then the audio thread renders chords in blocks of random sizes (1 to the
+// prepared maximum) while every parameter is automated at random (exactly 0 and 1 among the
+// values), and the message thread restores and saves states, switches programs and changes
+// parameters at the same time. Fails on an output that is not finite, during the run or in the
+// tail after every note ended, on a saved state that does not read back, on a first sound that
+// does not sound (before the run, and again after it: nothing may leave the plug-in silent), on a
+// note that still sounds in the tail's last second (a voice that never ends), and on a heap
+// allocation on the audio thread that our code makes or calls for (each kind printed once with
+// its backtrace; those of the framework's plug-in wrapper alone, and the loader's thread-local
+// blocks, are printed, not failed).
 //
 //   ryx_stress --plugin "RYX 2.vst3" [--seconds 60] [--seed 1] [--block 2048]
 
 #include "../host/HostedPlugin.h"
+#include "AllocationCounter.h"
+#include "AudioThreadAllocations.h"
 
 #include <atomic>
 #include <cmath>
@@ -73,7 +79,57 @@ int main (int argc, char** argv)
         std::cerr << "ryx_stress: " << error << std::endl;
         return 1;
     }
+    // The counter must see the bundle's own allocations: a saved state allocates inside it.
+    const std::string bundleObject = ".vst3/Contents/";
+    AudioThreadAllocations::start();
+    {
+        juce::MemoryBlock blob;
+        AllocationCounter::Scope counted;
+        plugin->getStateInformation (blob);
+    }
+    if (!AudioThreadAllocations::isReachedFrom (bundleObject))
+    {
+        std::cout << "ryx_stress: the allocation counter does not see the bundle's allocations" << std::endl;
+        return 1;
+    }
+
+    // A host plays at once: a chord renders while the first sound and its tables load (on a
+    // fresh data folder, also while the settings file is first written).
+    AudioThreadAllocations::start();
+    std::atomic<bool> ready{false}, firstBlocksBroken{false};
+    std::atomic<long> firstBlocks{0};
+    std::thread firstLoad ([&] {
+        juce::AudioBuffer<float> buffer (2, juce::jmin (256, maxBlock));
+        juce::MidiBuffer chord;
+        for (const int note : {48, 55, 60, 64})
+            chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        while (!ready.load())
+        {
+            juce::MidiBuffer midi;
+            if (firstBlocks.load() == 0)
+                midi = chord;
+            {
+                AllocationCounter::Scope counted;
+                plugin->processBlock (buffer, midi);
+            }
+            if (!allFinite (buffer))
+                firstBlocksBroken = true;
+            ++firstBlocks;
+            juce::Thread::sleep (1);
+        }
+    });
     HostedPlugin::waitUntilReady (*plugin);
+    ready = true;
+    firstLoad.join();
+    juce::MidiBuffer allOff;
+    allOff.addEvent (juce::MidiMessage::allNotesOff (1), 0);
+    HostedPlugin::render (*plugin, allOff, (int) rate, maxBlock);
+    if (firstBlocksBroken.load())
+    {
+        std::cout << "ryx_stress: output not finite while the first sound loaded" << std::endl;
+        return 1;
+    }
+
     // A level every sound of ours passes with a chord held; a silent path fails the run.
     constexpr float soundingLevel = 0.01f; // -40 dB
     const auto levelBefore = chordLevel (*plugin, rate, maxBlock);
@@ -121,9 +177,12 @@ int main (int argc, char** argv)
                 midi.addEvent (juce::MidiMessage::noteOff (1, note), random.nextInt (n));
             // The audio thread runs far faster than real time: a few changes a block would
             // leave every sound silent long before the next state or program arrives.
-            if (random.nextInt (4) == 0)
-                params.getUnchecked (random.nextInt (params.size()))->setValue (randomValue (random));
-            plugin->processBlock (buffer, midi);
+            {
+                AllocationCounter::Scope counted;
+                if (random.nextInt (4) == 0)
+                    params.getUnchecked (random.nextInt (params.size()))->setValue (randomValue (random));
+                plugin->processBlock (buffer, midi);
+            }
             if (!allFinite (buffer))
                 broken = true;
             else if (buffer.getMagnitude (0, n) > 0.0f)
@@ -188,6 +247,7 @@ int main (int argc, char** argv)
     }
     stop = true;
     audio.join();
+    const long audioAllocations = AudioThreadAllocations::count();
 
     // The first sound again: it still sounds, and every note ends.
     plugin->setStateInformation (states[0].getData(), (int) states[0].getSize());
@@ -197,13 +257,28 @@ int main (int argc, char** argv)
     const auto tail = HostedPlugin::render (*plugin, off, (int) (8 * rate), maxBlock);
     const auto lastSecond = tail.getMagnitude (tail.getNumSamples() - (int) rate, (int) rate);
 
-    std::cout << "ryx_stress: " << blocks.load() << " blocks, " << samples.load() / (long) rate
-              << " s of audio (" << audible.load() / (long) rate << " s audible), " << loads
-              << " loads and changes; chord level before " << levelBefore << ", after " << levelAfter;
+    std::cout << "ryx_stress: " << firstBlocks.load() << " blocks while the first sound loaded, "
+              << blocks.load() << " blocks, " << samples.load() / (long) rate << " s of audio ("
+              << audible.load() / (long) rate << " s audible), " << loads << " loads and changes, "
+              << audioAllocations << " allocations on the audio thread; chord level before " << levelBefore
+              << ", after " << levelAfter;
     if (broken.load())
     {
         std::cout << ", output not finite" << std::endl;
         return 1;
+    }
+    if (audioAllocations > 0)
+    {
+        std::cout << std::endl;
+        const auto sorted = AudioThreadAllocations::report (bundleObject, std::cout);
+        std::cout << "ryx_stress: " << sorted.ours << " allocations on the audio thread in our code, "
+                  << sorted.framework << " in the framework's code alone, " << sorted.loader
+                  << " thread-local blocks by the loader";
+        if (sorted.ours > 0)
+        {
+            std::cout << std::endl;
+            return 1;
+        }
     }
     if (unreadableStates > 0)
     {
