@@ -6,6 +6,9 @@ namespace
 {
 constexpr int numMidiChannels = 16;
 constexpr int scratchEventBytes = 8192;
+/** A whole block of the host's passes through here with the chords' notes added; the processor
+    gives the host's buffer 32 KB of room. */
+constexpr int outputEventBytes = 65536;
 
 /** The device whose block step runs on this thread, if any: keyboard callbacks made from inside
     it already hold the device lock; any other caller must not wait for it. */
@@ -28,7 +31,7 @@ CMDProcessor::CMDProcessor (juce::MidiKeyboardState& keyboardToFollow)
     : processorKeyboardState (keyboardToFollow), presetsFolder (getPresetsFolder().getChildFile ("CMD"))
 {
     rootKeyboardEvents.ensureSize (scratchEventBytes);
-    outputEvents.ensureSize (scratchEventBytes);
+    outputEvents.ensureSize (outputEventBytes);
     allNotesOffPending.store (0);
     processorKeyboardState.addListener (this);
     mappingKeyboardState.addListener (this);

@@ -14,7 +14,9 @@ constexpr float speedScale = 0.01f;
 /** The wheel queue holds parameter values (/ 127); controllers arrive as value / 128. */
 constexpr float queuedToControllerScale = 127.0f / 128.0f;
 constexpr float maxWheel = 127.0f / 128.0f;
-constexpr int scratchEventBytes = 8192;
+/** Room for a whole block of the host's with the strum's notes added (the processor gives the
+    host's buffer 32 KB). */
+constexpr int scratchEventBytes = 65536;
 } // namespace
 
 ChordStrum::ChordStrum()

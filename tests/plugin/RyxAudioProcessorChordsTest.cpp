@@ -102,10 +102,17 @@ TEST (RyxAudioProcessorChords, ChordsAndAllNotesOffFitTheHostsBufferWithoutGrowi
     juce::MidiBuffer midi;
     int allocations = 0;
     juce::Array<int> played;
-    for (int b = 0; b < 3; ++b)
+    for (int b = 0; b < 4; ++b)
     {
         midi.clear();
         midi.addEvent (juce::MidiMessage::noteOn (1, 48, 1.0f), 0);
+        // A busy block, as when a host moves many controllers at once, after a load.
+        if (b == 3)
+        {
+            for (int i = 0; i < 1500; ++i)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1 + i % 16, 20 + i % 10, i % 128), i % 64);
+            h.processor->setStateInformation (blob.getData(), (int) blob.getSize());
+        }
         {
             const AllocationCounter::Scope counting;
             AllocationCounter::reset();
