@@ -78,3 +78,15 @@ private:
     std::array<Model*, 4> models;
     std::array<float*, 4> samples{};
 };
+
+/** Calls body (lanes) with the lanes for one voice's pair, or for a second voice's too: the
+    choice is made once here so each model's loop is compiled for both. */
+template <typename Model, typename Body>
+void withFilterLanes (Model& left, SynthFilter& right, float* leftSamples, float* rightSamples,
+                      const SynthFilter::SecondPair* second, Body&& body)
+{
+    if (second != nullptr)
+        body (FilterLanes<Model, true> (left, right, leftSamples, rightSamples, second));
+    else
+        body (FilterLanes<Model, false> (left, right, leftSamples, rightSamples, nullptr));
+}

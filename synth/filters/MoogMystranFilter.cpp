@@ -37,12 +37,9 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
                                      FilterDriveStage::Pair* drive, const SecondPair* second)
 {
     auto run = [&] (auto after) {
-        if (second != nullptr)
-            runPair (FilterLanes<MoogMystranFilter, true> (*this, other, left, right, second), cutoffBlock,
-                     resonanceBlock, numSamples, second, after);
-        else
-            runPair (FilterLanes<MoogMystranFilter, false> (*this, other, left, right, nullptr), cutoffBlock,
-                     resonanceBlock, numSamples, second, after);
+        withFilterLanes (*this, other, left, right, second, [&] (const auto& lanes) {
+            runPair (lanes, cutoffBlock, resonanceBlock, numSamples, second, after);
+        });
     };
 
     if (drive != nullptr)

@@ -33,12 +33,9 @@ bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, c
                                 const SecondPair* second)
 {
     auto run = [&] (auto after) {
-        if (second != nullptr)
-            runPair (FilterLanes<TPTLP2Filter, true> (*this, other, left, right, second), cutoffBlock,
-                     resonanceBlock, numSamples, second, after);
-        else
-            runPair (FilterLanes<TPTLP2Filter, false> (*this, other, left, right, nullptr), cutoffBlock,
-                     resonanceBlock, numSamples, second, after);
+        withFilterLanes (*this, other, left, right, second, [&] (const auto& lanes) {
+            runPair (lanes, cutoffBlock, resonanceBlock, numSamples, second, after);
+        });
     };
 
     if (drive != nullptr)
