@@ -17,6 +17,7 @@
 #include "synth/modulation/RyxGEnv.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 class ArpSequencer;
@@ -225,8 +226,8 @@ public:
     /** "none", then the filter models' names: the texts of every filter's type. */
     juce::StringArray filterTypeNames;
     /** Per sampler: the loop start as a position in the whole sample (0 .. 1), kept while its
-        start and end move. */
-    std::array<float, SynthParameters::numOscillators> samplerLoopStarts{};
+        start and end move. Atomic: a host and the preset loader set them from their own threads. */
+    std::array<std::atomic<float>, SynthParameters::numOscillators> samplerLoopStarts{};
     /** Blocks whose output held a sample that was not finite: they were made silent and the
         states that could hold it were cleared. */
     std::atomic<int> nonFiniteBlocks{0};

@@ -183,7 +183,11 @@ public:
     int lastNote = -1;
     bool hdMode = false;
 
+    /** The file each oscillator plays. Written under filesLock: a host restores a state on its
+        own thread while the message thread may load a sub wave. Other threads read oscFile(). */
     std::array<juce::String, numOscillators> mainOscsFiles, samplerOscsFiles, subOscsFiles;
+    /** The file of slot 0-2 (wavetable oscillators) or 3-5 (samplers); empty outside. */
+    juce::String oscFile (int slot) const;
     /** The usable factory sub waves in sub-type order; "subType" picks one by index. */
     juce::StringArray subWaveFiles;
     juce::StringArray mainOscFolders, samplerOscFolders;
@@ -257,6 +261,9 @@ private:
     /** The tables last requested per slot; guarded by requestLock, which no audio-thread code and
         no table listener operation is ever called under. */
     juce::CriticalSection requestLock;
+    /** Guards the file entries; taken before requestLock and the synthesiser lock, never on the
+        audio thread or by a table's loading thread. */
+    juce::CriticalSection filesLock;
     std::array<RyxWavetable::Ptr, numOscillators> mainTables, subTables;
     std::array<RyxSamplerTable::Ptr, numOscillators> samplerTables;
 

@@ -67,6 +67,7 @@ void RyxSynth::setOscFile (juce::String& entry, juce::ReferenceCountedObjectPtr<
                            const juce::String& path, int slot, bool tellListeners, MakeTable&& makeTable,
                            DeliverNone&& deliverNone)
 {
+    const juce::ScopedLock sl (filesLock);
     if (path == entry)
         return;
 
@@ -135,6 +136,7 @@ void RyxSynth::loadSamplerSample (int n, const juce::String& path)
 
 void RyxSynth::reloadWavetablesForHdMode()
 {
+    const juce::ScopedLock sl (filesLock);
     for (int n = 0; n < numOscillators; ++n)
         loadWavetable (n, RyxOscFiles::withoutHdVariant (mainOscsFiles[(size_t) n]));
 }
@@ -175,11 +177,12 @@ void RyxSynth::copyOscillator (int from, int to, bool sampler)
     if (sampler)
     {
         copyOwn (parameters.samplers[(size_t) to], parameters.samplers[(size_t) from]);
-        loadSamplerSample (to, samplerOscsFiles[(size_t) from]);
+        loadSamplerSample (to, oscFile (from + numOscillators));
         return;
     }
 
     copyOwn (parameters.oscillators[(size_t) to], parameters.oscillators[(size_t) from]);
+    const juce::ScopedLock sl (filesLock);
     loadWavetable (to, mainOscsFiles[(size_t) from]);
     loadSubOscWave (to, subOscsFiles[(size_t) from]);
 }
@@ -190,8 +193,7 @@ bool RyxSynth::copyOscFileToUserFolder (int slot)
         return false;
 
     const bool sampler = slot >= numOscillators;
-    const auto& source =
-        sampler ? samplerOscsFiles[(size_t) (slot - numOscillators)] : mainOscsFiles[(size_t) slot];
+    const auto source = oscFile (slot);
     const auto copy = RyxOscFiles::copyToUserFolder (source, sampler);
     if (copy == juce::File())
         return false;
@@ -204,8 +206,19 @@ bool RyxSynth::copyOscFileToUserFolder (int slot)
 }
 
 //==================================================================================================
+juce::String RyxSynth::oscFile (int slot) const
+{
+    const juce::ScopedLock sl (filesLock);
+    if (juce::isPositiveAndBelow (slot, numOscillators))
+        return mainOscsFiles[(size_t) slot];
+    if (juce::isPositiveAndBelow (slot - numOscillators, numOscillators))
+        return samplerOscsFiles[(size_t) (slot - numOscillators)];
+    return {};
+}
+
 void RyxSynth::writeOscFileLists (juce::XmlElement& values) const
 {
+    const juce::ScopedLock sl (filesLock);
     values.setAttribute (mainFilesAttribute, joinStoredPaths (mainOscsFiles));
     values.setAttribute (samplerFilesAttribute, joinStoredPaths (samplerOscsFiles));
     values.setAttribute (subFilesAttribute, joinStoredPaths (subOscsFiles));

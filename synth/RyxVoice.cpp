@@ -93,7 +93,7 @@ void RyxVoice::parameterChanged (PluginParameter* parameter, double, double)
 {
     const auto k = modulators.envelopeFollowing (parameter);
     if (k >= 0)
-        modulators.updateEnvelopeSettings (k, false, 0, retriggerPending);
+        envelopeSettingsPending.fetch_or (1u << k, std::memory_order_release);
 }
 
 //==================================================================================================
@@ -325,6 +325,10 @@ void RyxVoice::finishRender (juce::AudioBuffer<float>& output, int s0, int n)
 
 void RyxVoice::runModulators (int s0, int n, bool isNewestVoice)
 {
+    if (const auto pending = envelopeSettingsPending.exchange (0, std::memory_order_acquire))
+        for (int k = 0; k < VoiceModulators::numEnvelopes; ++k)
+            if ((pending >> k) & 1u)
+                modulators.updateEnvelopeSettings (k, false, 0, retriggerPending);
     if (released)
         modulators.releaseEnvelopes();
     modulators.computeEnvelopes (s0, n, buffers.filterEnv);

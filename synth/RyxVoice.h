@@ -97,6 +97,9 @@ public:
     /** The first block after a (re)start repeats the re-trigger with the matrices applied. */
     std::atomic<bool> retriggerPending{false};
     float retriggerVelocity = 0.0f;
+    /** Envelopes (bit k) whose knobs moved while running: a host may move them on any thread,
+        so the audio thread applies them before its next block. */
+    std::atomic<unsigned> envelopeSettingsPending{0};
 
 private:
     bool fadeOutPending() const noexcept

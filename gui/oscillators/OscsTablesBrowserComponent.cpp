@@ -98,11 +98,8 @@ OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor* e, RyxSynth& 
     viewToggleButton.addListener (this);
 
     synth.addListener (this);
-    for (int i = 0; i < numSlotsOfAKind; ++i)
-    {
-        oscFileChanged (i, synth.mainOscsFiles[(size_t) i]);
-        oscFileChanged (i + numSlotsOfAKind, synth.samplerOscsFiles[(size_t) i]);
-    }
+    for (int slot = 0; slot < numSlots; ++slot)
+        oscFileChanged (slot, synth.oscFile (slot));
 }
 
 OscsTablesBrowserComponent::~OscsTablesBrowserComponent()

@@ -205,9 +205,7 @@ void RyxSamplerOscComponent::handleAsyncUpdate()
     fileMissing = false;
     if (sample == nullptr)
     {
-        const auto index = (size_t) samplerIndex();
-        const auto& files = processor->synth.samplerOscsFiles;
-        const auto stored = index < files.size() ? files[index] : juce::String();
+        const auto stored = processor->synth.oscFile (RyxSynth::numOscillators + samplerIndex());
         if (stored.isNotEmpty() && !juce::File::createFileWithoutCheckingPath (stored).isDirectory())
         {
             fileMissing = true;

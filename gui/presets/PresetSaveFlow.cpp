@@ -41,9 +41,7 @@ juce::Array<int> PresetSaveFlow::externalSlots() const
     const auto& synth = processor.synth;
     for (int slot = 0; slot < 2 * RyxSynth::numOscillators; ++slot)
     {
-        const auto& path = slot < RyxSynth::numOscillators
-                               ? synth.mainOscsFiles[(size_t) slot]
-                               : synth.samplerOscsFiles[(size_t) (slot - RyxSynth::numOscillators)];
+        const auto path = synth.oscFile (slot);
         if (path.isEmpty())
             continue;
         const auto file =

@@ -3,6 +3,7 @@
 #include "tests/synth/SynthTestSupport.h"
 
 #include <atomic>
+#include <thread>
 
 using namespace SynthTest;
 
@@ -237,4 +238,33 @@ TEST (RyxSynthFilesTest, TablesDeliveredFromAnotherThreadReachTheVoicesWhole)
             EXPECT_EQ (h.voice (v).getSamplerEngine (0).getSample(), sample) << "voice " << v;
         }
     EXPECT_GT (sounding, 0);
+}
+
+TEST (RyxSynthFilesTest, AStateRestoredOnTheHostsThreadWhileSubWavesLoadKeepsEveryEntryWhole)
+{
+    // A host may restore a state on a thread of its own while the message thread loads a sub
+    // wave that automation asked for. Files that do not exist: only the entries change.
+    SynthHarness h;
+    auto& synth = h.synth();
+    const auto a = h.file ("A.wav").getFullPathName(), b = h.file ("B.wav").getFullPathName();
+    juce::XmlElement stateA ("values"), stateB ("values");
+    stateA.setAttribute ("subOscsFiles", a + ";" + a + ";" + a);
+    stateB.setAttribute ("subOscsFiles", b + ";" + b + ";" + b);
+
+    std::atomic<bool> restored{false};
+    std::thread host ([&] {
+        for (int i = 0; i < 3000; ++i)
+            synth.readOscFileLists (i % 2 == 0 ? stateA : stateB);
+        restored = true;
+    });
+    for (int i = 0; !restored.load(); ++i)
+        synth.loadSubOscWave (i % 3, i % 2 == 0 ? b : a);
+    host.join();
+
+    juce::XmlElement written ("values");
+    synth.writeOscFileLists (written);
+    const auto entries = juce::StringArray::fromTokens (written.getStringAttribute ("subOscsFiles"), ";", "");
+    ASSERT_EQ (entries.size(), 3);
+    for (const auto& entry : entries)
+        EXPECT_TRUE (entry.endsWith ("A.wav") || entry.endsWith ("B.wav")) << entry;
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <map>
+#include <thread>
 
 using namespace SynthTest;
 
@@ -245,4 +246,22 @@ TEST (RyxSynthTest, PitchWheelAndModWheel)
     EXPECT_EQ (synth.modWheelSource.ramp.target, 1.0f);
     h.render (h.blockSize, {{0, juce::MidiMessage::controllerEvent (1, 2, 0)}});
     EXPECT_EQ (synth.modWheelSource.ramp.target, 1.0f);
+}
+
+TEST (RyxSynthTest, AHeldNoteFollowsAnEnvelopeKnobMovedOnAnotherThreadFromTheNextBlock)
+{
+    // A host's own controls move parameters on its user-interface thread while notes sound.
+    SynthHarness h;
+    h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+    auto& amp = h.envelope (SynthParameters::ampEnvelope);
+    setPlain (amp.decay, 0.01f);
+
+    const auto held = h.render (settled, {noteOn (0, 60)});
+    ASSERT_GT (rms (held, settled - 1024, 1024), 0.3f);
+
+    std::thread host ([&] { setPlain (amp.sustain, 0.0f); });
+    host.join();
+    const auto after = h.render (settled);
+    EXPECT_LT (rms (after, settled - 1024, 1024), 1.0e-3f) << "the held note decays to the new sustain";
+    EXPECT_EQ (h.numActiveVoices(), 1);
 }

@@ -82,6 +82,16 @@ bool isFrameworkFunction (const juce::String& function)
     const auto name = function.upToFirstOccurrenceOf ("(", false, false);
     return name.contains ("juce::") || name.contains ("Steinberg::");
 }
+
+/** A standard-library template instantiated in the bundle: the frame above it says whose call it
+    is. A template's return type comes first ("float*& std::vector<float*>::emplace_back"). */
+bool isStandardLibraryFunction (const juce::String& function)
+{
+    const auto bracket = function.indexOfAnyOf ("<(");
+    const auto head = bracket < 0 ? function : function.substring (0, bracket);
+    const auto qualified = function.substring (head.lastIndexOfChar (' ') + 1);
+    return qualified.startsWith ("std::") || qualified.startsWith ("__gnu_cxx::");
+}
 } // namespace
 
 void AudioThreadAllocations::start()
@@ -135,7 +145,8 @@ AudioThreadAllocations::Summary AudioThreadAllocations::report (const std::strin
             if (frame.object.contains (juce::String (objectName)))
             {
                 resolved = resolved && frame.function.isNotEmpty();
-                ours = ours || !isFrameworkFunction (frame.function);
+                ours = ours ||
+                       !(isFrameworkFunction (frame.function) || isStandardLibraryFunction (frame.function));
             }
         }
         ours = !loader && (ours || !resolved);
