@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
-#   tools/ryx.sh test   check formatting and include directions, build and run every test
-#                       (RYX_SANITIZED_SUITE=1: the sanitized run below as well)
+#   tools/ryx.sh test   check formatting and include directions, build and run every test, and
+#                       with 8 jobs or more the sanitized run below as well (RYX_SANITIZED_SUITE=1
+#                       forces it, =0 leaves it out)
 #   tools/ryx.sh sanitize  the engine and editor tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tools/ryx.sh bench  build and run the benchmarks
 #   tools/ryx.sh stress shake the bundle with automation, states and programs (add "tsan": ThreadSanitizer)
@@ -38,7 +39,6 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 sanitized=OFF
-[ "${RYX_SANITIZED_SUITE:-0}" = 1 ] && sanitized=ON
 
 configure_and_build() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZED_TESTS="$sanitized" \
@@ -81,6 +81,13 @@ case "$cmd" in
         install_missing
         check_format
         "$here/tools/check_includes.sh" "$here"
+        # The sanitized run compiles our sources a second time and runs three times as slowly:
+        # it fits the time budget from 8 jobs up, not on 2 cores.
+        case "${RYX_SANITIZED_SUITE:-auto}" in
+            1) sanitized=ON ;;
+            auto) [ "$jobs" -ge 8 ] && sanitized=ON ;;
+        esac
+        echo "sanitized suite: $sanitized ($jobs jobs; RYX_SANITIZED_SUITE=1 or 0 to choose)"
         configure_and_build
         cd "$build"
         xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"
