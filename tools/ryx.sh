@@ -46,6 +46,11 @@ configure_and_build() {
     cmake --build "$build" -j "$jobs" "$@"
 }
 
+run_tests() {
+    cd "$build"
+    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "$@"
+}
+
 # Every C++ file of ours follows the root .clang-format; tables fenced with "clang-format off" keep their columns.
 check_format() {
     local files
@@ -89,15 +94,13 @@ case "$cmd" in
         esac
         echo "sanitized suite: $sanitized ($jobs jobs; RYX_SANITIZED_SUITE=1 or 0 to choose)"
         configure_and_build
-        cd "$build"
-        xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs"
+        run_tests
         ;;
     sanitize)
         install_missing
         sanitized=ON
         configure_and_build --target ryx_tests_sanitized ryx_gui_tests_sanitized
-        cd "$build"
-        xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" -L sanitized
+        run_tests -L sanitized
         ;;
     stress)
         # tools/ryx.sh stress [seconds] [tsan]: the stress tool against the bundle, with the factory

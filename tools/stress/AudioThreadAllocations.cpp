@@ -76,21 +76,19 @@ Frame describe (void* address)
     return frame;
 }
 
-/** The framework's own code: its namespaces, before the argument list. */
-bool isFrameworkFunction (const juce::String& function)
-{
-    const auto name = function.upToFirstOccurrenceOf ("(", false, false);
-    return name.contains ("juce::") || name.contains ("Steinberg::");
-}
-
-/** A standard-library template instantiated in the bundle: the frame above it says whose call it
-    is. A template's return type comes first ("float*& std::vector<float*>::emplace_back"). */
-bool isStandardLibraryFunction (const juce::String& function)
+/** Code in the bundle that is not ours: the framework's (its wrapper) and the standard
+    library's templates instantiated there, for which the frame above says whose call it is. The
+    function's own qualified name decides, after a template's return type or a thunk's prefix
+    ("float*& std::vector<float*>::emplace_back", "non-virtual thunk to juce::..."). */
+bool isOthersFunction (const juce::String& function)
 {
     const auto bracket = function.indexOfAnyOf ("<(");
     const auto head = bracket < 0 ? function : function.substring (0, bracket);
-    const auto qualified = function.substring (head.lastIndexOfChar (' ') + 1);
-    return qualified.startsWith ("std::") || qualified.startsWith ("__gnu_cxx::");
+    const auto name = function.substring (head.lastIndexOfChar (' ') + 1);
+    for (const auto* owner : {"juce::", "Steinberg::", "std::", "__gnu_cxx::"})
+        if (name.startsWith (owner))
+            return true;
+    return false;
 }
 } // namespace
 
@@ -145,8 +143,7 @@ AudioThreadAllocations::Summary AudioThreadAllocations::report (const std::strin
             if (frame.object.contains (juce::String (objectName)))
             {
                 resolved = resolved && frame.function.isNotEmpty();
-                ours = ours ||
-                       !(isFrameworkFunction (frame.function) || isStandardLibraryFunction (frame.function));
+                ours = ours || !isOthersFunction (frame.function);
             }
         }
         ours = !loader && (ours || !resolved);
