@@ -252,16 +252,13 @@ void RyxSynth::wavetableLoaded (RyxWavetable* table)
 
     for (int n = 0; n < numOscillators; ++n)
     {
-        bool isMain = false, isSub = false;
-        {
-            const juce::ScopedLock sl (requestLock);
-            // One file may be both the main and the sub table of an oscillator.
-            isMain = mainTables[(size_t) n].get() == table;
-            isSub = subTables[(size_t) n].get() == table;
-        }
-        if (isMain)
+        // Held through the delivery: a table requested meanwhile waits for it, so a slot never
+        // ends up with an older table than the one it asked for last.
+        const juce::ScopedLock sl (requestLock);
+        // One file may be both the main and the sub table of an oscillator.
+        if (mainTables[(size_t) n].get() == table)
             deliverMainTable (n, table);
-        if (isSub)
+        if (subTables[(size_t) n].get() == table)
             deliverSubTable (n, table);
     }
 
@@ -276,12 +273,8 @@ void RyxSynth::sampleLoaded (RyxSamplerTable* sample)
 
     for (int n = 0; n < numOscillators; ++n)
     {
-        bool requested = false;
-        {
-            const juce::ScopedLock sl (requestLock);
-            requested = samplerTables[(size_t) n].get() == sample;
-        }
-        if (requested)
+        const juce::ScopedLock sl (requestLock); // held through the delivery, as for wavetables
+        if (samplerTables[(size_t) n].get() == sample)
             deliverSample (n, sample);
     }
     sample->removeListener (this);

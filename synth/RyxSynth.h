@@ -258,8 +258,10 @@ private:
 
     SynthParameters parameters;
     juce::Array<Listener*> listeners;
-    /** The tables last requested per slot; guarded by requestLock, which no audio-thread code and
-        no table listener operation is ever called under. */
+    /** The tables last requested per slot; guarded by requestLock, which is also held through a
+        delivery into the oscillators and the voices (taken after a table's own delivery lock,
+        before the synthesiser lock). No audio-thread code and no table listener operation is ever
+        called under it. */
     juce::CriticalSection requestLock;
     /** Guards the file entries; taken before requestLock and the synthesiser lock, never on the
         audio thread or by a table's loading thread. */

@@ -46,9 +46,11 @@ configure_and_build() {
     cmake --build "$build" -j "$jobs" "$@"
 }
 
+# -noreset: the display keeps the window-manager atoms the tests create even at a moment when no
+# test process is connected (a reset forgets them, and a window opened then fails with BadAtom).
 run_tests() {
     cd "$build"
-    xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure -j "$jobs" "$@"
+    xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" ctest --output-on-failure -j "$jobs" "$@"
 }
 
 # Every C++ file of ours follows the root .clang-format; tables fenced with "clang-format off" keep their columns.

@@ -41,7 +41,8 @@ void OneDirListComp::selectionChanged()
         return;
     }
     selectedFile = list.getSelectedFile (0);
-    if (broadcastSelection)
+    // A selection the listing moved onto its own file again is no choice.
+    if (broadcastSelection && !list.updatingFromListing)
         sendChangeMessage();
 }
 

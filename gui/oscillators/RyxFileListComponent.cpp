@@ -51,6 +51,7 @@ RyxFileListComponent::RyxFileListComponent (juce::DirectoryContentsList& content
 {
     setModel (this);
     contents.addChangeListener (this);
+    takeListing();
 }
 
 RyxFileListComponent::~RyxFileListComponent()
@@ -60,16 +61,20 @@ RyxFileListComponent::~RyxFileListComponent()
 
 juce::File RyxFileListComponent::fileOfRow (int row, bool* isDirectory) const
 {
-    juce::DirectoryContentsList::FileInfo info;
-    if (row < 0 || !directoryContentsList.getFileInfo (row, info))
-    {
-        if (isDirectory != nullptr)
-            *isDirectory = false;
-        return {};
-    }
+    const bool valid = juce::isPositiveAndBelow (row, (int) rows.size());
     if (isDirectory != nullptr)
-        *isDirectory = info.isDirectory;
-    return directoryContentsList.getDirectory().getChildFile (info.filename);
+        *isDirectory = valid && rows[(size_t) row].isDirectory;
+    return valid ? rows[(size_t) row].file : juce::File();
+}
+
+void RyxFileListComponent::takeListing()
+{
+    rows.clear();
+    const auto folder = directoryContentsList.getDirectory();
+    juce::DirectoryContentsList::FileInfo info;
+    // Read up to the listing's end as it is at each step: a refresh on the scan thread empties it.
+    for (int i = 0; directoryContentsList.getFileInfo (i, info); ++i)
+        rows.push_back ({folder.getChildFile (info.filename), info.isDirectory});
 }
 
 int RyxFileListComponent::getNumSelectedFiles() const
@@ -94,12 +99,10 @@ void RyxFileListComponent::scrollToTop()
 
 void RyxFileListComponent::setSelectedFile (const juce::File& file)
 {
-    // The listing may have grown since the list last heard of it.
-    {
-        const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
-        updateContent();
-    }
-    for (int row = directoryContentsList.getNumFiles(); --row >= 0;)
+    // The listing may have grown since the list last heard of it; a row that still looks
+    // selected may hold another file now, and choosing that file must still be told.
+    updateKeepingSelectedFile();
+    for (int row = (int) rows.size(); --row >= 0;)
         if (FileNameMatching::samePath (fileOfRow (row), file))
         {
             selectRow (row);
@@ -110,18 +113,39 @@ void RyxFileListComponent::setSelectedFile (const juce::File& file)
 
 void RyxFileListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
-    updateContent();
-    if (lastDirectory != directoryContentsList.getDirectory())
+    if (lastDirectory == directoryContentsList.getDirectory())
     {
-        lastDirectory = directoryContentsList.getDirectory();
-        deselectAllRows();
+        updateKeepingSelectedFile();
+        return;
     }
+    const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
+    takeListing();
+    updateContent();
+    lastDirectory = directoryContentsList.getDirectory();
+    deselectAllRows();
+    selectionFile = juce::File();
+}
+
+void RyxFileListComponent::updateKeepingSelectedFile()
+{
+    const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
+    takeListing();
+    updateContent();
+    if (getNumSelectedRows() == 0 || selectionFile == juce::File() ||
+        FileNameMatching::samePath (fileOfRow (getSelectedRow (0)), selectionFile))
+        return;
+    for (int row = (int) rows.size(); --row >= 0;)
+        if (FileNameMatching::samePath (fileOfRow (row), selectionFile))
+        {
+            selectRow (row);
+            return;
+        }
+    deselectAllRows(); // its file left the listing
 }
 
 int RyxFileListComponent::getNumRows()
 {
-    return directoryContentsList.getNumFiles();
+    return (int) rows.size();
 }
 
 juce::Component* RyxFileListComponent::refreshComponentForRow (int row, bool isSelected,
@@ -139,6 +163,7 @@ juce::Component* RyxFileListComponent::refreshComponentForRow (int row, bool isS
 
 void RyxFileListComponent::selectedRowsChanged (int)
 {
+    selectionFile = getNumSelectedRows() > 0 ? fileOfRow (getSelectedRow (0)) : juce::File();
     sendSelectionChangeMessage();
 }
 

@@ -2,10 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 /** The visible list of one folder's entries: one light row per entry of a directory listing
     (no icon, size or date), single selection, and the file-browser notifications its owner
-    listens to. It never lists or sets a folder itself. Message thread; entries are read under
-    the listing's own lock. */
+    listens to. It never lists or sets a folder itself. Message thread.
+
+    The rows are a copy of the listing taken when the list hears of a change: the listing grows
+    on its scan thread, and a row number must name the same file from the moment it is selected
+    until it is told. */
 class RyxFileListComponent : public juce::ListBox,
                              public juce::DirectoryContentsDisplayComponent,
                              private juce::ListBoxModel,
@@ -34,6 +39,10 @@ public:
 private:
     class ItemComponent;
 
+    /** Takes in the listing as it is now, keeping the selection on the file it was made on. */
+    void updateKeepingSelectedFile();
+    void takeListing();
+
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     int getNumRows() override;
     void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
@@ -41,6 +50,16 @@ private:
     void selectedRowsChanged (int) override;
     void deleteKeyPressed (int) override {}
     void returnKeyPressed (int row) override;
+
+    struct Row
+    {
+        juce::File file;
+        bool isDirectory = false;
+    };
+    std::vector<Row> rows;
+    /** The file of the selected row when the selection last changed. The list box selects row
+        numbers, and entries arriving in a sorted listing move files under them. */
+    juce::File selectionFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxFileListComponent)
 };

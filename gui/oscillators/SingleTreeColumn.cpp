@@ -63,7 +63,8 @@ void SingleTreeColumn::handleAsyncUpdate()
 
 void SingleTreeColumn::selectionChanged()
 {
-    if (list.getNumSelectedFiles() == 0)
+    // Only a choice counts: a listing that moves the selection onto its file again is none.
+    if (list.getNumSelectedFiles() == 0 || list.updatingFromListing)
         return;
     const auto chosen = list.getSelectedFile (0);
     if (FileNameMatching::samePath (chosen, selectedFile))

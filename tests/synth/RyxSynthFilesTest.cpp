@@ -268,3 +268,52 @@ TEST (RyxSynthFilesTest, AStateRestoredOnTheHostsThreadWhileSubWavesLoadKeepsEve
     for (const auto& entry : entries)
         EXPECT_TRUE (entry.endsWith ("A.wav") || entry.endsWith ("B.wav")) << entry;
 }
+
+TEST (RyxSynthFilesTest, ALateDeliveryOfAnOlderTableNeverOvertakesTheTableRequestedAfterIt)
+{
+    // One table is oscillator 1's main and sub table. Its loading thread is delivering it when
+    // the message thread asks for another sub wave: the oscillator and its sounding voice must
+    // end with the newer sub wave. The listener holds the older delivery open for a while, as a
+    // preempted loading thread would.
+    SynthHarness h;
+    auto& synth = h.synth();
+    h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+    auto& data = synth.wavetableOscData[0];
+    const RyxWavetable::Ptr older = data.getMainTable();
+    ASSERT_NE (older, nullptr);
+    synth.loadSubOscWave (0, synth.mainOscsFiles[0]);
+    ASSERT_TRUE (waitFor ([&] { return data.getSubTable() == older; }));
+    const auto saw = writeTable (h.file ("Saw.wav"), AdditiveCycle::saw());
+    h.render (h.blockSize, {noteOn (0, 60)});
+    auto& sounding = h.voice (0);
+    ASSERT_TRUE (sounding.isVoiceActive());
+
+    struct HoldOlder : RyxWavetableOscData::Listener
+    {
+        void wavetableChanged (RyxWavetableOscData* d, RyxWavetable* table) override
+        {
+            if (table != older)
+                return;
+            delivering = true;
+            const auto end = juce::Time::getMillisecondCounter() + 300;
+            while (juce::Time::getMillisecondCounter() < end && d->getSubTable().get() == older)
+                juce::Thread::sleep (1);
+        }
+        void subWaveChanged (RyxWavetableOscData*, RyxWavetable*) override {}
+        RyxWavetable* older = nullptr;
+        std::atomic<bool> delivering{false};
+    } hold;
+    hold.older = older.get();
+    data.addListener (&hold);
+
+    std::thread loading ([&] { synth.wavetableLoaded (older.get()); });
+    ASSERT_TRUE (waitFor ([&] { return hold.delivering.load(); }));
+    synth.loadSubOscWave (0, saw);
+    loading.join();
+    data.removeListener (&hold);
+
+    ASSERT_NE (data.getSubTable(), nullptr);
+    EXPECT_EQ (data.getSubTable()->getLoadedPath(), saw);
+    h.render (h.blockSize); // the voice takes its deliveries
+    EXPECT_EQ (sounding.getWavetableEngine (0).getSubWave(), data.getSubTable());
+}
