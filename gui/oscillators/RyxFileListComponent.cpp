@@ -102,6 +102,11 @@ void RyxFileListComponent::setSelectedFile (const juce::File& file)
     // The listing may have grown since the list last heard of it; a row that still looks
     // selected may hold another file now, and choosing that file must still be told.
     updateKeepingSelectedFile();
+    selectRowOf (file);
+}
+
+void RyxFileListComponent::selectRowOf (const juce::File& file)
+{
     for (int row = (int) rows.size(); --row >= 0;)
         if (FileNameMatching::samePath (fileOfRow (row), file))
         {
@@ -131,16 +136,9 @@ void RyxFileListComponent::updateKeepingSelectedFile()
     const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
     takeListing();
     updateContent();
-    if (getNumSelectedRows() == 0 || selectionFile == juce::File() ||
-        FileNameMatching::samePath (fileOfRow (getSelectedRow (0)), selectionFile))
-        return;
-    for (int row = (int) rows.size(); --row >= 0;)
-        if (FileNameMatching::samePath (fileOfRow (row), selectionFile))
-        {
-            selectRow (row);
-            return;
-        }
-    deselectAllRows(); // its file left the listing
+    if (getNumSelectedRows() > 0 && selectionFile != juce::File() &&
+        !FileNameMatching::samePath (fileOfRow (getSelectedRow (0)), selectionFile))
+        selectRowOf (juce::File (selectionFile)); // none when its file left the listing
 }
 
 int RyxFileListComponent::getNumRows()

@@ -42,6 +42,8 @@ private:
     /** Takes in the listing as it is now, keeping the selection on the file it was made on. */
     void updateKeepingSelectedFile();
     void takeListing();
+    /** Selects alone the row of file; deselects all rows when none holds it. */
+    void selectRowOf (const juce::File& file);
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     int getNumRows() override;
