@@ -137,9 +137,12 @@ TEST (RyxOscDataTest, AStartingVoiceAlwaysReadsAWholeTable)
         AdditiveCycle::render (dest, frameLength, 4, AdditiveCycle::square());
     });
     RyxWavetableOscData data;
-    std::atomic<bool> done{false};
+    std::atomic<bool> reading{false}, done{false};
 
     std::thread writer ([&] {
+        // On a busy machine the writer could otherwise finish before the reader starts.
+        while (!reading)
+            std::this_thread::yield();
         RyxWavetable* tables[] = {a.get(), b.get(), nullptr};
         for (int i = 0; i < 30000; ++i)
             data.setMainTable (tables[i % 3]);
@@ -148,12 +151,13 @@ TEST (RyxOscDataTest, AStartingVoiceAlwaysReadsAWholeTable)
 
     int reads = 0;
     bool whole = true;
-    while (!done)
+    reading = true;
+    do
     {
         const auto table = data.getMainTable();
         whole = whole && (table == nullptr || table == a || (table == b && table->getNumFrames() == 3));
         ++reads;
-    }
+    } while (!done);
     writer.join();
     EXPECT_TRUE (whole);
     EXPECT_GT (reads, 0);
