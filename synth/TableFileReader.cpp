@@ -16,6 +16,19 @@ constexpr unsigned int maxFileChannels = 64;
 // copies and every later gain stay finite: a float file of samples near the float limit built
 // frames of NaN.
 constexpr float maxSampleMagnitude = 1.0e6f;
+
+/** Whether the file can hold every sample its header claims. The framework's readers read
+    silence past the end of a file: a header of a few hundred bytes claiming millions of samples
+    would cost a table of that size. A WAV or AIFF file stores every sample in its bytes per
+    sample; a compressed file's size bounds nothing, so FLAC and Ogg are not checked here. */
+bool holdsWhatItClaims (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+{
+    const auto format = reader.getFormatName();
+    if (!format.startsWith ("WAV") && !format.startsWith ("AIFF"))
+        return true;
+    const auto bytesPerFrame = (juce::int64) reader.numChannels * juce::jmax (1u, reader.bitsPerSample / 8);
+    return reader.lengthInSamples <= fileSize / bytesPerFrame;
+}
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
@@ -30,7 +43,8 @@ std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioForma
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr || !(reader->sampleRate > 0.0) || reader->lengthInSamples < 1 ||
-        reader->numChannels < 1 || reader->numChannels > maxFileChannels)
+        reader->numChannels < 1 || reader->numChannels > maxFileChannels ||
+        !holdsWhatItClaims (*reader, file.getSize()))
         return {};
 
     return reader;

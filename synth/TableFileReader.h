@@ -8,8 +8,8 @@
 /** Opens the audio files behind wavetables, sub waves and samples, and reads them in pieces so
     that a loading thread asked to stop does not first wait for a whole long file. Only the
     framework's basic formats open (WAV, AIFF, FLAC and Ogg on Linux); anything else, a relative
-    path, or a file that reports no sample rate, no length, no channel or more than 64 channels
-    gives no reader.
+    path, or a file that reports no sample rate, no length, no channel or more than 64 channels,
+    or a WAV or AIFF file too short for the samples its header claims, gives no reader.
     Used on the tables' loading threads and on the message thread (the sub-wave list). */
 class TableFileReader
 {

@@ -133,8 +133,9 @@ case "$cmd" in
         ;;
     fuzz)
         # tools/ryx.sh fuzz [seconds per target]: the libFuzzer targets in a clang tree of their own,
-        # each run from its corpus (seeded by ryx_fuzz_seeds). Inputs that crash land in
-        # build-fuzz/crashes/; copy them to tests/data/fuzz/<target>/ as regression cases.
+        # each run from its corpus (seeded by ryx_fuzz_seeds). Inputs that crash, hang, take
+        # seconds or too much memory land in build-fuzz/crashes/ and fail the run; copy them to
+        # tests/data/fuzz/<target>/ as regression cases.
         packages+=(clang)
         install_missing
         seconds="${2:-600}"
@@ -148,8 +149,20 @@ case "$cmd" in
         mkdir -p "$fbuild/crashes"
         status=0
         for target in "${targets[@]}"; do
-            "$fbuild/tools/fuzz/ryx_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=4096 \
+            kept="$(ls -A "$fbuild/crashes")"
+            # libFuzzer saves a slow unit and goes on with exit status 0: a lying header that
+            # costs seconds and hundreds of megabytes is a fault all the same, so every input it
+            # saves in this run counts, whatever its kind (crash, timeout, oom, slow-unit, leak).
+            "$fbuild/tools/fuzz/ryx_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+                -malloc_limit_mb=1024 -timeout=60 -report_slow_units=5 \
                 -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$target" || status=1
+            saved="$(comm -13 <(printf '%s\n' "$kept" | sort) <(ls -A "$fbuild/crashes" | sort) |
+                grep "^$target-" || true)"
+            if [ -n "$saved" ]; then
+                echo "fuzz $target saved failing inputs:" >&2
+                printf '  %s\n' $saved >&2
+                status=1
+            fi
         done
         exit "$status"
         ;;

@@ -94,8 +94,11 @@ TEST (RyxSamplerTable, UnusableFilesFailQuietlyAndAreStillDelivered)
                               (juce::uint32) RyxSamplerTable::maxLength + 2);
     // So many channels that the framework's reader would never finish reading a frame.
     TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 1000, 4000);
+    // Within the length bound, but with only a header behind the claim.
+    TableTest::writeLyingWav (folder.getChildFile ("short_C3.wav"), 1000000);
 
-    for (auto* name : {"one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "channels.wav", "missing.wav"})
+    for (auto* name : {"one.wav", "text.wav", "lying.wav", "toolong_C3.wav", "channels.wav", "short_C3.wav",
+                       "missing.wav"})
     {
         SCOPED_TRACE (name);
         TableTest::CountingSampleListener listener;

@@ -117,12 +117,14 @@ TEST (RyxWavetable, UnusableFilesGiveAnEmptyTableQuietly)
     TableTest::writeLyingWav (folder.getChildFile ("lying.wav"), 0x7ffffff0u / 2);
     TableTest::writeLyingWav (folder.getChildFile ("3D/lying.wav"), 1025 * 2048);
     TableTest::writeLyingWav (folder.getChildFile ("channels.wav"), 100000, 4000);
+    // Within the bound, but with only a header behind the claim: no frames of silence.
+    TableTest::writeLyingWav (folder.getChildFile ("short.wav"), 1400000);
+    TableTest::writeLyingWav (folder.getChildFile ("3D/claims.wav"), 1000 * 2048);
 
-    const std::pair<const char*, bool> files[] = {{"missing.wav", false},  {"text.wav", false},
-                                                  {"song.mp3", false},     {"empty.wav", false},
-                                                  {"one.wav", false},      {"3D/short.wav", true},
-                                                  {"lying.wav", false},    {"3D/lying.wav", true},
-                                                  {"channels.wav", false}, {"", false}};
+    const std::pair<const char*, bool> files[] = {
+        {"missing.wav", false},  {"text.wav", false},    {"song.mp3", false},     {"empty.wav", false},
+        {"one.wav", false},      {"3D/short.wav", true}, {"lying.wav", false},    {"3D/lying.wav", true},
+        {"channels.wav", false}, {"short.wav", false},   {"3D/claims.wav", true}, {"", false}};
 
     for (const auto& [name, is3D] : files)
     {

@@ -35,3 +35,40 @@ TEST (TableFileReader, SamplesThatAreNotFiniteReadAsZeroAndHugeOnesAreLimited)
                        std::isfinite (stored[i]) ? juce::jlimit (-limit, limit, stored[i]) : 0.0f)
                 << ch << ' ' << i;
 }
+
+TEST (TableFileReader, RefusesAFileShorterThanItsHeaderClaims)
+{
+    // A whole file of each kind, then the same cut after its first bytes: the header still claims
+    // every sample. The framework would read silence past the end, and a table build frames of it.
+    struct Case
+    {
+        const char* extension;
+        int bits, channels, samples;
+    };
+    const Case cases[] = {
+        {".wav", 16, 1, 100000}, {".wav", 32, 1, 1400000}, {".wav", 24, 2, 50000}, {".aif", 24, 1, 100000}};
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.extension) + " " + juce::String (c.bits) + " bits");
+        const juce::TemporaryFile temp (c.extension);
+        const auto file = temp.getFile();
+        ASSERT_TRUE (TableTest::writeAudio (
+            file, c.samples, c.channels, [] (int, int i) { return (float) std::sin (i * 0.1); }, c.bits));
+        EXPECT_TRUE (TableFileReader::open (formats, file.getFullPathName()) != nullptr);
+
+        // Half the samples it claims, and a header with a few samples behind it. (The check
+        // counts the header's bytes too: a file a few samples short still opens, and its end
+        // reads as silence.)
+        for (const juce::int64 kept : {file.getSize() / 2, (juce::int64) 255})
+        {
+            juce::MemoryBlock data;
+            ASSERT_TRUE (file.loadFileAsData (data));
+            ASSERT_TRUE (file.replaceWithData (data.getData(), (size_t) kept));
+            EXPECT_TRUE (TableFileReader::open (formats, file.getFullPathName()) == nullptr)
+                << kept << " bytes";
+        }
+    }
+}

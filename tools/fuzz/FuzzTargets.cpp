@@ -129,17 +129,23 @@ juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
 juce::String wavetable (RyxAudioProcessor&, const void* data, size_t size)
 {
     const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
-    const auto extension = head == "FORM"   ? ".aif"
-                           : head == "fLaC" ? ".flac"
-                           : head == "OggS" ? ".ogg"
-                                            : ".wav";
+    const juce::String extension = head == "FORM"   ? ".aif"
+                                   : head == "fLaC" ? ".flac"
+                                   : head == "OggS" ? ".ogg"
+                                                    : ".wav";
     const auto file = inputFile (data, size, extension);
     for (const bool is3D : {false, true})
     {
         const RyxWavetable::Ptr table = new RyxWavetable (file.getFullPathName(), is3D);
         table->run(); // the loading thread's work, on this thread
-        if ((juce::int64) table->getNumFrames() * table->getFrameLength() > RyxWavetable::maxTableSamples)
+        const auto samples = (juce::int64) table->getNumFrames() * table->getFrameLength();
+        if (samples > RyxWavetable::maxTableSamples)
             return "table of " + juce::String (table->getNumFrames()) + " frames";
+        // Every sample of an uncompressed file takes at least one byte: more is silence read
+        // past the end, which costs the memory of a real table.
+        if ((extension == ".wav" || extension == ".aif") && samples > (juce::int64) size)
+            return "table of " + juce::String (samples) + " samples from " +
+                   juce::String ((juce::int64) size) + " bytes";
         const auto& frames = table->getFrames();
         for (int ch = 0; ch < frames.getNumChannels(); ++ch)
             for (int i = 0; i < frames.getNumSamples(); ++i)
