@@ -231,6 +231,10 @@ public:
     /** Blocks whose output held a sample that was not finite: they were made silent and the
         states that could hold it were cleared. */
     std::atomic<int> nonFiniteBlocks{0};
+    /** The same, summed over every instance of the process. A host that loads the bundle sees
+        only silence where the guard acted: a test host reads this through the bundle's
+        diagnostic export (ryxNonFiniteBlockCount), so that a run which met a NaN still fails. */
+    static std::atomic<int> nonFiniteBlocksInProcess;
 
 private:
     /** What other threads relay to the message thread. */

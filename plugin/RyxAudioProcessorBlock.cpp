@@ -5,6 +5,8 @@
 #include "fx/RyxFxProcessor.h"
 #include "plugin/RyxAudioProcessor.h"
 
+std::atomic<int> RyxAudioProcessor::nonFiniteBlocksInProcess{0};
+
 void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     // A smaller block at the same rate is no reason to prepare again.
@@ -143,6 +145,7 @@ void RyxAudioProcessor::silenceNonFiniteOutput (juce::AudioBuffer<float>& buffer
     synth.allNotesOff (0, false);
     fx->clearSignalState();
     nonFiniteBlocks.fetch_add (1, std::memory_order_relaxed);
+    nonFiniteBlocksInProcess.fetch_add (1, std::memory_order_relaxed);
 }
 
 void RyxAudioProcessor::publishWheels()

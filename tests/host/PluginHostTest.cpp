@@ -106,6 +106,9 @@ TEST_F (HostFixture, TheDefaultSoundPlaysWithTheFactoryContent)
     EXPECT_GT (audio.getRMSLevel (0, 0, (int) sampleRate), 0.03f);
     // The phrase ends with two beats of tail: the notes have ended by its last samples.
     EXPECT_LT (audio.getRMSLevel (0, length - 4800, 4800), 0.1f * audio.getRMSLevel (0, 0, (int) sampleRate));
+    // The output guard silenced nothing, and a test host can tell: it sees the guard's silence
+    // and nothing else.
+    EXPECT_EQ (HostedPlugin::nonFiniteBlockCount (juce::File (RYX_VST3_BUNDLE)), 0);
 }
 
 TEST_F (HostFixture, TheWholeStateSurvivesTheHost)

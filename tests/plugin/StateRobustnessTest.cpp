@@ -133,10 +133,13 @@ TEST (StateRobustness, ANonFiniteBlockGoesOutSilentAndIsCounted)
     setSwitch (p.fx->masterEq.bypass[0], false);
     h.render (h.blockSize);
     p.fx->masterEq.filters[0][0].z1 = std::nanf ("");
+    const int inProcess = RyxAudioProcessor::nonFiniteBlocksInProcess.load();
     const auto broken = h.render (h.blockSize);
     EXPECT_EQ (broken.getMagnitude (0, h.blockSize), 0.0f);
     EXPECT_TRUE (allFinite (broken));
     EXPECT_EQ (p.nonFiniteBlocks.load(), 1);
+    // What a test host reads from the bundle, where the silence alone would hide the fault.
+    EXPECT_EQ (RyxAudioProcessor::nonFiniteBlocksInProcess.load(), inProcess + 1);
     EXPECT_EQ (h.numActiveVoices(), 0);
 
     // The next note plays again.

@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <dlfcn.h>
+
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File& bundle, double sampleRate,
                                                                int blockSize, juce::String& error,
                                                                bool prepare)
@@ -88,6 +90,24 @@ bool HostedPlugin::setProcessorState (juce::AudioPluginInstance& plugin, const j
     juce::AudioProcessor::copyXmlToBinary (*wrapper, blob);
     plugin.setStateInformation (blob.getData(), (int) blob.getSize());
     return true;
+}
+
+int HostedPlugin::nonFiniteBlockCount (const juce::File& bundle)
+{
+    // The bundle's shared object is loaded already: this only asks for a handle to it.
+    for (const auto& object :
+         bundle.getChildFile ("Contents").findChildFiles (juce::File::findFiles, true, "*.so"))
+    {
+        auto* handle = dlopen (object.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
+        if (handle == nullptr)
+            continue;
+        using Count = int (*)();
+        const auto count = reinterpret_cast<Count> (dlsym (handle, "ryxNonFiniteBlockCount"));
+        const int result = count != nullptr ? count() : -1;
+        dlclose (handle);
+        return result;
+    }
+    return -1;
 }
 
 juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin,

@@ -27,6 +27,11 @@ public:
         when the hosting gave no blob to put it in. */
     static bool setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document);
 
+    /** The blocks that the plug-in's output guard silenced in this process, over every instance
+        of the bundle, read through the bundle's diagnostic export; -1 when the loaded bundle has
+        none. A host sees the guard's silence and nothing else. */
+    static int nonFiniteBlockCount (const juce::File& bundle);
+
     /** Renders events (timestamps in samples) for numSamples samples in blocks of blockSize.
         The result has the plug-in's output channel count. */
     static juce::AudioBuffer<float> render (juce::AudioPluginInstance& plugin, const juce::MidiBuffer& events,

@@ -3,12 +3,13 @@
 // prepared maximum) while every parameter is automated at random (exactly 0 and 1 among the
 // values), and the message thread restores and saves states, switches programs and changes
 // parameters at the same time. Fails on an output that is not finite, during the run or in the
-// tail after every note ended, on a saved state that does not read back, on a first sound that
-// does not sound (before the run, and again after it: nothing may leave the plug-in silent), on a
-// note that still sounds in the tail's last second (a voice that never ends), and on a heap
-// allocation on the audio thread that our code makes or calls for (each kind printed once with
-// its backtrace; those of the framework's plug-in wrapper alone, and the loader's thread-local
-// blocks, are printed, not failed).
+// tail after every note ended, and on a block the plug-in's output guard silenced because it was
+// not (the bundle reports their count); on a saved state that does not read back, on a first
+// sound that does not sound (before the run, and again after it: nothing may leave the plug-in
+// silent), on a note that still sounds in the tail's last second (a voice that never ends), and
+// on a heap allocation on the audio thread that our code makes or calls for (each kind printed
+// once with its backtrace; those of the framework's plug-in wrapper alone, and the loader's
+// thread-local blocks, are printed, not failed).
 //
 //   ryx_stress --plugin "RYX 2.vst3" [--seconds 60] [--seed 1] [--block 2048]
 
@@ -79,6 +80,16 @@ int main (int argc, char** argv)
         std::cerr << "ryx_stress: " << error << std::endl;
         return 1;
     }
+    // The plug-in silences a block that is not finite, and counts it: the output alone would
+    // show a NaN inside as silence.
+    const int silencedBefore = HostedPlugin::nonFiniteBlockCount (bundle);
+    if (silencedBefore < 0)
+    {
+        std::cout << "ryx_stress: the bundle does not report the blocks its output guard silenced"
+                  << std::endl;
+        return 1;
+    }
+
     // The counter must see the bundle's own allocations: a saved state allocates inside it.
     const std::string bundleObject = ".vst3/Contents/";
     AudioThreadAllocations::start();
@@ -288,6 +299,13 @@ int main (int argc, char** argv)
     if (!allFinite (tail))
     {
         std::cout << ", tail not finite" << std::endl;
+        return 1;
+    }
+    const int silenced = HostedPlugin::nonFiniteBlockCount (bundle) - silencedBefore;
+    if (silenced != 0)
+    {
+        std::cout << ", " << silenced << " blocks not finite inside the plug-in (silenced by its guard)"
+                  << std::endl;
         return 1;
     }
     if (!(levelAfter > soundingLevel))
