@@ -6,13 +6,13 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "core/XmlReader.h"
 #include "platform/AppSupportRoots.h"
+#include "synth/RyxVoice.h"
 #include "synth/RyxWavetable.h"
 
 #include <cmath>
 
 namespace
 {
-constexpr double sampleRate = 48000.0;
 constexpr int maxBlock = 512;
 
 /** The readers of files take a file: the input goes to one in the data root first. */
@@ -106,8 +106,10 @@ juce::String chordPreset (RyxAudioProcessor& p, const void* data, size_t size)
     return chordAndParameters (p);
 }
 
-/** The settings file as a new instance finds it: every processor of the process shares one
-    settings object, which reads the file again here. */
+/** The settings file read again by the settings every processor of the process shares, then
+    taken up as its readers take it: the processor and the synthesiser on the file's change (HD
+    tables, skin rules, theme, note handling), a voice and the MIDI map as a new instance reads
+    them. No processor is built per input, so the reader itself gets the inputs. */
 juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
 {
     auto& shared = p.getGlobalSettings();
@@ -119,10 +121,15 @@ juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
         file.replaceWithData (data, size);
         shared.reload();
     }
-    RyxAudioProcessor fresh;
-    fresh.prepareToPlay (sampleRate, maxBlock);
-    fresh.changeListenerCallback (&fresh.getSettingsFile());
-    return chordAndParameters (fresh);
+    auto& file = p.getSettingsFile();
+    p.changeListenerCallback (&file);
+    p.synth.changeListenerCallback (&file);
+    {
+        const RyxVoice voice (p.synth, file);
+    }
+    if (const auto map = XmlReader::parse (file.getValue (RyxMidiLearn::settingsKey)))
+        p.getMidiLearn().readFromXml (*map);
+    return chordAndParameters (p);
 }
 
 /** Both cuts (single cycles and 3D frames) of a file in the format its first bytes name. */
