@@ -37,8 +37,6 @@ std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File&
 namespace
 {
 constexpr const char* componentTag = "IComponent";
-// Time for the tables that the first sound names to arrive after the sound itself.
-constexpr int tableLoadingMs = 250;
 
 std::unique_ptr<juce::XmlElement> hostedState (juce::AudioPluginInstance& plugin)
 {

@@ -15,6 +15,9 @@ public:
                                                             int blockSize, juce::String& error,
                                                             bool prepare = true);
 
+    /** Time for the tables a sound names to arrive after the sound itself. */
+    static constexpr int tableLoadingMs = 250;
+
     /** Waits (at most timeoutMs) until the plug-in has applied its first sound: a new instance
         loads it on the plug-in's own loader thread, and its tables on their loading threads, so a
         host that plays at once would miss the start. True when the sound was applied in time. */

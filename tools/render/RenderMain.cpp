@@ -1,50 +1,172 @@
 // Renders a phrase (built in, or a standard MIDI file) through a VST3 bundle into a WAV file and
-// prints the time spent as a ratio to real time.
+// prints how much faster (or slower) than real time it rendered.
 //
 //   ryx_render --plugin "RYX 2.vst3" --out phrase.wav [--midi song.mid] [--rate 48000]
-//              [--block 256] [--bpm 120] [--state blob.bin] [--repeat N]
+//              [--block 256] [--bpm 120] [--state state.xml] [--repeat N]
 
 #include "../host/HostedPlugin.h"
 
+#include <cmath>
 #include <iostream>
 
 namespace
 {
-juce::String argValue (const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
-{
-    const int i = args.indexOf (name);
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
-}
+const char* const usage =
+    "usage: ryx_render --plugin <bundle.vst3> [--out phrase.wav] [--midi song.mid] [--rate 48000]\n"
+    "                  [--block 256] [--bpm 120] [--state <file>] [--repeat N]\n"
+    "\n"
+    "Loads the VST3 bundle as a DAW does, renders a built-in phrase (or the MIDI file) and writes\n"
+    "it to a WAV file.\n"
+    "  --state   a state to render with: the plug-in's own state document (as XML text or in its\n"
+    "            binary form) or a host's saved state of the plug-in; anything else is refused\n"
+    "  --repeat  renders the phrase N times, for a steadier speed reading\n";
+
+const juce::StringArray optionsWithValues{"--plugin", "--out",   "--midi", "--rate",
+                                          "--block",  "--state", "--bpm",  "--repeat"};
 
 int fail (const juce::String& message)
 {
     std::cerr << "ryx_render: " << message << std::endl;
     return 1;
 }
+
+/** The framework's binary form of a document: a magic number, the text's length, the text. */
+constexpr juce::uint32 binaryXmlMagic = 0x21324356;
+// JUCE's VST3 hosting keeps the component's state, base64-coded, in this child of its document.
+constexpr const char* hostComponentTag = "IComponent";
+
+/** A document from the XML text or the framework's binary form; null for anything else. The
+    framework's reader never returns from a processing instruction followed by text inside an
+    element, and no state holds one past the declaration: such text is refused unread. */
+std::unique_ptr<juce::XmlElement> readDocument (const juce::MemoryBlock& data)
+{
+    juce::String text;
+    if (data.getSize() > 8 && juce::ByteOrder::littleEndianInt (data.getData()) == binaryXmlMagic)
+    {
+        const auto length =
+            (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data.getData(), 4));
+        text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()) + 8,
+                                       (int) juce::jmin (length, data.getSize() - 8));
+    }
+    else
+    {
+        text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
+    }
+
+    auto body = text.trimStart();
+    if (body.startsWith ("<?"))
+        body = body.fromFirstOccurrenceOf ("?>", false, false);
+    if (!body.trimStart().startsWithChar ('<') || body.contains ("<?"))
+        return nullptr;
+    return juce::parseXML (text);
+}
+
+/** Applies a state file in any form the plug-in or a host writes it; false, with the reason,
+    when the file is none of them. */
+bool applyState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
+{
+    juce::MemoryBlock data;
+    if (!file.existsAsFile() || !file.loadFileAsData (data))
+    {
+        error = "cannot read state " + file.getFullPathName();
+        return false;
+    }
+
+    const auto current = HostedPlugin::getProcessorState (plugin);
+    if (current == nullptr)
+    {
+        error = "the plug-in gives no state of its own to compare " + file.getFileName() + " with";
+        return false;
+    }
+    const auto isOwn = [&current] (const juce::XmlElement* document) {
+        return document != nullptr && document->hasTagName (current->getTagName());
+    };
+    const auto notAState = [&] (const juce::String& why) {
+        error = file.getFullPathName() + " is not a state of this plug-in (" + why +
+                "); it takes the plug-in's own state document, as XML or in its binary form, or a "
+                "host's saved state of it";
+        return false;
+    };
+
+    auto document = readDocument (data);
+    if (document == nullptr)
+        return notAState ("not an XML document");
+
+    if (isOwn (document.get()))
+        return HostedPlugin::setProcessorState (plugin, *document) || notAState ("the host took no state");
+
+    // A host's saved state: the plug-in's own document inside, which is checked the same way.
+    juce::MemoryBlock component;
+    if (document->getChildByName (hostComponentTag) == nullptr ||
+        !component.fromBase64Encoding (document->getChildElementAllSubText (hostComponentTag, {})))
+        return notAState ("its document is <" + document->getTagName() + ">, expected <" +
+                          current->getTagName() + ">");
+    if (!isOwn (readDocument (component).get()))
+        return notAState ("the host's state holds no state of this plug-in");
+
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (*document, blob);
+    plugin.setStateInformation (blob.getData(), (int) blob.getSize());
+    return true;
+}
+
+/** "42×" or "1.5×": whole times from ten up. */
+juce::String times (double ratio)
+{
+    return (ratio >= 10.0 ? juce::String (juce::roundToInt (ratio)) : juce::String (ratio, 1)) +
+           juce::String (juce::CharPointer_UTF8 ("\xc3\x97"));
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
-    juce::StringArray args;
+    juce::StringPairArray options;
     for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    {
+        const auto arg = juce::String::fromUTF8 (argv[i]);
+        if (arg == "--help" || arg == "-h")
+        {
+            std::cout << usage;
+            return 0;
+        }
+        if (!optionsWithValues.contains (arg))
+        {
+            std::cerr << "ryx_render: unknown option " << arg << "\n" << usage;
+            return 2;
+        }
+        if (i + 1 >= argc)
+        {
+            std::cerr << "ryx_render: " << arg << " needs a value\n" << usage;
+            return 2;
+        }
+        options.set (arg, juce::String::fromUTF8 (argv[++i]));
+    }
+    const auto option = [&options] (const char* name, const char* fallback) {
+        return options.containsKey (name) ? options[name] : juce::String (fallback);
+    };
+    const auto cwd = juce::File::getCurrentWorkingDirectory();
 
-    const juce::File bundle =
-        juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--plugin", {}));
-    const juce::File out =
-        juce::File::getCurrentWorkingDirectory().getChildFile (argValue (args, "--out", "phrase.wav"));
-    const double rate = argValue (args, "--rate", "48000").getDoubleValue();
-    const int block = argValue (args, "--block", "256").getIntValue();
-    const double bpm = argValue (args, "--bpm", "120").getDoubleValue();
-    const int repeat = juce::jmax (1, argValue (args, "--repeat", "1").getIntValue());
-    const auto midiPath = argValue (args, "--midi", {});
-    const auto statePath = argValue (args, "--state", {});
+    if (!options.containsKey ("--plugin"))
+    {
+        std::cerr << "ryx_render: no plug-in given (--plugin)\n" << usage;
+        return 2;
+    }
+    const juce::File bundle = cwd.getChildFile (option ("--plugin", ""));
+    const juce::File out = cwd.getChildFile (option ("--out", "phrase.wav"));
+    const double rate = option ("--rate", "48000").getDoubleValue();
+    const int block = option ("--block", "256").getIntValue();
+    const double bpm = option ("--bpm", "120").getDoubleValue();
+    const int repeat = option ("--repeat", "1").getIntValue();
+    const auto midiPath = option ("--midi", "");
+    const auto statePath = option ("--state", "");
 
     if (!bundle.exists())
         return fail ("plug-in bundle not found: " + bundle.getFullPathName());
-    if (rate < 8000.0 || block < 1)
-        return fail ("invalid sample rate or block size");
+    if (!(rate >= 8000.0 && rate <= 768000.0) || block < 1 || block > 65536)
+        return fail ("invalid sample rate or block size (8000 to 768000 Hz, 1 to 65536 samples)");
+    if (!(bpm >= 10.0 && bpm <= 999.0) || repeat < 1 || repeat > 1000)
+        return fail ("invalid tempo or repeat count (10 to 999 bpm, 1 to 1000 times)");
 
     juce::String error;
     auto plugin = HostedPlugin::load (bundle, rate, block, error);
@@ -56,18 +178,17 @@ int main (int argc, char** argv)
 
     if (statePath.isNotEmpty())
     {
-        juce::MemoryBlock state;
-        if (!juce::File (statePath).loadFileAsData (state))
-            return fail ("cannot read state " + statePath);
-        plugin->setStateInformation (state.getData(), (int) state.getSize());
+        if (!applyState (*plugin, cwd.getChildFile (statePath), error))
+            return fail (error);
+        // The tables the state names load on their own threads.
+        juce::Thread::sleep (HostedPlugin::tableLoadingMs);
     }
 
     juce::MidiBuffer events;
     int length = 0;
     if (midiPath.isNotEmpty())
     {
-        if (!HostedPlugin::readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (midiPath),
-                                         rate, events, length))
+        if (!HostedPlugin::readMidiFile (cwd.getChildFile (midiPath), rate, events, length))
             return fail ("cannot read MIDI file " + midiPath);
     }
     else
@@ -88,7 +209,14 @@ int main (int argc, char** argv)
     const double audioSeconds = repeat * length / rate;
     std::cout << "wrote " << out.getFullPathName() << " (" << juce::String (length / rate, 2) << " s, peak "
               << juce::String (audio.getMagnitude (0, audio.getNumSamples()), 3) << ")" << std::endl;
-    std::cout << "render time " << juce::String (seconds, 3) << " s for " << juce::String (audioSeconds, 2)
-              << " s of audio: " << juce::String (seconds / audioSeconds, 4) << " x real time" << std::endl;
+    std::cout << "rendered " << juce::String (audioSeconds, 2) << " s in " << juce::String (seconds, 2)
+              << " s";
+    if (audioSeconds > 0.0 && seconds > 0.0)
+    {
+        const double ratio = audioSeconds / seconds;
+        std::cout << " (" << (ratio >= 1.0 ? times (ratio) + " faster" : times (1.0 / ratio) + " slower")
+                  << " than real time)";
+    }
+    std::cout << std::endl;
     return 0;
 }
