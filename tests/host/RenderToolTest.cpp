@@ -63,8 +63,8 @@ TEST (RenderTool, HelpPrintsTheUsageAndAnUnknownOptionIsAnError)
         SCOPED_TRACE (c.arguments.joinIntoString (" ") + "\n" + run.output);
         EXPECT_EQ (run.exitCode == 0, c.succeeds);
         EXPECT_TRUE (run.output.contains (c.says));
-        if (!c.succeeds)
-            EXPECT_TRUE (run.output.contains ("usage") || run.output.contains ("ryx_render: "));
+        // An error names the tool on its line; the usage alone does not.
+        EXPECT_EQ (run.output.contains ("ryx_render: "), !c.succeeds);
     }
 }
 
