@@ -19,6 +19,7 @@
 #include "gui/panels/RyxLcdComponent.h"
 #include "gui/panels/RyxLfoComponent.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
+#include "gui/presets/RyxPresetBarComponent.h"
 #include "synth/RyxOscFiles.h"
 
 namespace
@@ -234,6 +235,8 @@ void RyxEditor::applySettings()
     designWidth = designHeight = 0;
     applyUiScale();
     updateAdditionalFolders();
+    if (presetBar != nullptr)
+        presetBar->followServerAddress();
 }
 
 void RyxEditor::applyUiScale()
