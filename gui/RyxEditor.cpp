@@ -133,6 +133,75 @@ float RyxEditor::readUiScale() const
         settingsFile.getIntValue (UiScaleSetting::key, UiScaleSetting::defaultPercent));
 }
 
+float RyxEditor::fittedUiScale() const
+{
+    const auto wanted = readUiScale();
+    const auto area = screenArea();
+    const int width = designWidth > 0 ? designWidth : getWidth();
+    const int height = designWidth > 0 ? designHeight : getHeight();
+    if (area.isEmpty() || uiScale <= 0.0f || width <= 0 || height <= 0)
+        return wanted;
+    const auto frame = windowFrame();
+    return UiScaleSetting::fittingScale (wanted, juce::roundToInt ((float) width / uiScale),
+                                         juce::roundToInt ((float) height / uiScale), frame.x, frame.y,
+                                         area.getWidth(), area.getHeight());
+}
+
+bool RyxEditor::fitsOnScreen (int percent) const
+{
+    const auto area = screenArea();
+    if (area.isEmpty() || uiScale <= 0.0f || getWidth() <= 0)
+        return true;
+    const float scale = (float) percent / 100.0f;
+    const auto frame = windowFrame();
+    return UiScaleSetting::fittingScale (scale, juce::roundToInt ((float) getWidth() / uiScale),
+                                         juce::roundToInt ((float) getHeight() / uiScale), frame.x, frame.y,
+                                         area.getWidth(), area.getHeight()) == scale;
+}
+
+juce::Rectangle<int> RyxEditor::displayUserArea() const
+{
+    auto* top = getTopLevelComponent();
+    if (top == nullptr || top->getPeer() == nullptr)
+        return {};
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (top->getScreenBounds());
+    return display != nullptr ? display->userArea : juce::Rectangle<int>();
+}
+
+juce::Point<int> RyxEditor::windowFrame() const
+{
+    const auto* top = getTopLevelComponent();
+    juce::BorderSize<int> native;
+    if (auto* peer = top->getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            native = *frame;
+    return {top->getWidth() - getWidth() + native.getLeftAndRight(),
+            top->getHeight() - getHeight() + native.getTopAndBottom()};
+}
+
+void RyxEditor::keepWindowOnScreen()
+{
+    // Only a window of our own (the standalone app's) is moved; a host places its own windows.
+    auto* window = dynamic_cast<juce::TopLevelWindow*> (getTopLevelComponent());
+    if (window == nullptr)
+        return;
+    const auto area = screenArea();
+    if (!area.isEmpty())
+    {
+        juce::BorderSize<int> native;
+        if (auto* peer = window->getPeer())
+            if (const auto frame = peer->getFrameSizeIfPresent())
+                native = *frame;
+        const auto outer = native.addedTo (window->getBounds());
+        const auto inside = outer.constrainedWithin (area);
+        if (inside.getPosition() != outer.getPosition())
+            window->setTopLeftPosition (window->getPosition() + inside.getPosition() - outer.getPosition());
+    }
+    // Some window systems leave the part a window grew by unpainted, the title bar's too.
+    window->repaint();
+}
+
 bool RyxEditor::isOnHighDensityDisplay() const
 {
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -166,11 +235,13 @@ void RyxEditor::applySettings()
     designWidth = designHeight = 0;
     applyUiScale();
     updateAdditionalFolders();
+    if (presetBar != nullptr)
+        presetBar->followServerAddress();
 }
 
 void RyxEditor::applyUiScale()
 {
-    const auto scale = readUiScale();
+    const auto scale = fittedUiScale();
     if (scale == uiScale)
         return;
     uiScale = scale;
@@ -185,6 +256,8 @@ void RyxEditor::timerCallback()
         highDensityDisplay = dense;
         skinChanged (processor.getActiveSkin(), false);
     }
+    // A window that moved to a smaller screen, or first came on one, takes a size that fits.
+    applyUiScale();
 
     if (voiceCountLabel != nullptr)
         voiceCountLabel->setText (voiceCountText(), juce::dontSendNotification);

@@ -143,7 +143,8 @@ public:
     static juce::PopupMenu buildGEnvMenu (int gEnvIndex);
     void showGEnvMenu (int gEnvIndex);
     static void gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex);
-    static juce::PopupMenu buildUiScaleMenu();
+    /** The sizes, each enabled when fits (if given) says its window fits the screen. */
+    static juce::PopupMenu buildUiScaleMenu (const std::function<bool (int percent)>& fits = nullptr);
     void showUiScaleMenu();
     static void uiScaleMenuResult (int result, RyxEditor* editor);
 
@@ -177,6 +178,11 @@ public:
 
     /** The UI scale of the setting "defaultUIscaleOption" (100 % when absent). */
     float readUiScale() const;
+    /** The scale the editor takes: the setting's, or the largest offered one below it at which
+        the window fits the screen area. */
+    float fittedUiScale() const;
+    /** Whether the editor's window fits the screen area at that percentage. */
+    bool fitsOnScreen (int percent) const;
     /** Whether the display under the editor's centre is of high density; unchanged without displays. */
     bool isOnHighDensityDisplay() const;
     /** "A / B": the sounding voices against the available ones, counted in oscillator voices. */
@@ -210,6 +216,9 @@ public:
         [] (const juce::String& title, const juce::String& message) {
             juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
         };
+    /** The screen area the editor's window must stay in: the user area of the display that holds
+        it, or an empty area (no limit) while it is not on a screen, unless a test sets its own. */
+    std::function<juce::Rectangle<int>()> screenArea = [this] { return displayUserArea(); };
     /** Whether the host application is in front; JUCE's answer unless a test sets its own. */
     std::function<bool()> isInForeground = [] { return juce::Process::isForegroundProcess(); };
 
@@ -295,6 +304,11 @@ private:
     void buildStatusDisplays();
     void applySettings();
     void applyUiScale();
+    juce::Rectangle<int> displayUserArea() const;
+    /** What the window adds around the editor: the top-level component and the native frame. */
+    juce::Point<int> windowFrame() const;
+    /** Moves a window of its own (not a host's) back inside the screen area and repaints it all. */
+    void keepWindowOnScreen();
     void attachOpenGLUnlessSwitchedOff();
     void reloadSkin();
     void applySkinToPanels();

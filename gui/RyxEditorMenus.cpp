@@ -238,19 +238,21 @@ void RyxEditor::gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex)
 }
 
 //==================================================================================================
-juce::PopupMenu RyxEditor::buildUiScaleMenu()
+juce::PopupMenu RyxEditor::buildUiScaleMenu (const std::function<bool (int)>& fits)
 {
     juce::PopupMenu menu;
     int id = 1;
     for (const int percent : uiScalePercents)
-        menu.addItem (id++, juce::String (percent) + "%");
+        menu.addItem (id++, juce::String (percent) + "%", fits == nullptr || fits (percent));
     return menu;
 }
 
 void RyxEditor::showUiScaleMenu()
 {
-    buildUiScaleMenu().showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
+    // A size whose window would not fit the screen is offered greyed.
+    buildUiScaleMenu ([this] (int percent) { return fitsOnScreen (percent); })
+        .showMenuAsync (atMouse(),
+                        juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
 }
 
 void RyxEditor::uiScaleMenuResult (int result, RyxEditor* editor)

@@ -77,6 +77,7 @@ void RyxEditor::reloadSkin()
     sendLookAndFeelChange();
     applySkinToPanels();
     repaint();
+    keepWindowOnScreen();
 }
 
 void RyxEditor::applySkinToPanels()

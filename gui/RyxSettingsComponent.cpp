@@ -205,6 +205,7 @@ void RyxSettingsComponent::followSettings()
                  skinNames.indexOf (settingsFile.getValue ("theme", RyxAudioProcessor::defaultTheme)));
     const auto stored = settingsFile.getIntValue (UiScaleSetting::key, UiScaleSetting::defaultPercent);
     selectIndex (sizeOptionComboBox, sizeList.indexOf (UiScaleSetting::percentFor (stored)));
+    greyUnfitSizes();
 
     hdOnButton.setToggleState (settingsFile.getBoolValue ("hdOn", true), juce::dontSendNotification);
     loadPresetsSkinsButton.setToggleState (settingsFile.getBoolValue ("loadPresetsSkinsButton", false),
@@ -319,6 +320,19 @@ void RyxSettingsComponent::paintOverChildren (juce::Graphics& g)
         g.fillRect (layoutsComboBox.getBounds());
     if (presetVeil)
         g.fillRect (presetLayoutComboBox.getBounds());
+}
+
+void RyxSettingsComponent::visibilityChanged()
+{
+    // The screen may have changed since the sizes were last looked at.
+    if (isVisible())
+        greyUnfitSizes();
+}
+
+void RyxSettingsComponent::greyUnfitSizes()
+{
+    for (int i = 0; i < sizeList.size(); ++i)
+        sizeOptionComboBox.setItemEnabled (i + 1, editor.fitsOnScreen (sizeList[i]));
 }
 
 void RyxSettingsComponent::resized()

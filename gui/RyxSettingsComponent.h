@@ -47,12 +47,16 @@ public:
     void loadPresetsSkinsChanged (bool) override { skinListsLater.run(); }
 
     void paintOverChildren (juce::Graphics& g) override;
+    void visibilityChanged() override;
     void resized() override;
     void colourChanged() override;
 
     /** Rebuilds both skin choosers from the skins folder, selects the theme and the layout, and
         recomputes the veils. */
     void updateSkinLists();
+
+    /** Greys the sizes at which the editor's window would not fit its screen. */
+    void greyUnfitSizes();
 
     /** The parameter ID of macro index (0-based). */
     static juce::String macroParameterId (int index) { return "macro" + juce::String (index + 1); }

@@ -82,6 +82,14 @@ void RyxLfoComponent::LfoTableComp::handleAsyncUpdate()
             lo = juce::jmin (lo, shape.getUnchecked (i));
             hi = juce::jmax (hi, shape.getUnchecked (i));
         }
+        // The band reaches where the next column starts, so that a jump between two columns (or
+        // in a point no column takes) draws as an edge and not as a gap.
+        if (x + 1 < w)
+        {
+            const float next = shape[columnPoints (n, w, x + 1).getStart()];
+            lo = juce::jmin (lo, next);
+            hi = juce::jmax (hi, next);
+        }
         upper[(size_t) x] = c + 0.5f - hi * c;
         lower[(size_t) x] = c + 1.5f - lo * c;
     }

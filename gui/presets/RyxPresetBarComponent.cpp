@@ -59,6 +59,8 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
         button->addListener (this);
     }
 
+    followServerAddress();
+
     presetsBrowser = std::make_unique<RyxPresetsBrowserComponent> (presetsList, editor);
     editor->addChildComponent (*presetsBrowser);
     presetsBrowser->addChangeListener (this);

@@ -87,6 +87,10 @@ public:
     ConfirmUpdatePresets confirmUpdatePresets;
     std::unique_ptr<RyxSavePresetContainer> savePresetContainer;
     PresetSaveFlow saveFlow;
+
+    /** The help button opens the help page of the web server: without one it is disabled. */
+    void followServerAddress();
+
     juce::PropertiesFile& settingsFile;
     Seams seams;
 

@@ -17,6 +17,11 @@ juce::String RyxPresetBarComponent::serverAddress() const
     return UpdatesNotificationComponent::serverAddress (settingsFile);
 }
 
+void RyxPresetBarComponent::followServerAddress()
+{
+    helpButton.setEnabled (serverAddress().isNotEmpty());
+}
+
 void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComponent* bar)
 {
     if (bar == nullptr)

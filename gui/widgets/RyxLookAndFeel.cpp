@@ -118,8 +118,12 @@ void RyxLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& button
     g.setColour (button.findColour (colourId, false));
     g.setFont (font);
     const auto text = button.getButtonText();
-    g.drawFittedText (text, getButtonTextArea (w, h, font.getStringWidthFloat (text)),
-                      juce::Justification::centredLeft, 1);
+    auto area = getButtonTextArea (w, h, font.getStringWidthFloat (text));
+    // A tab's text that needs squeezing keeps clear of the lines between the tabs, where its
+    // first characters (an insert's slot number) would be lost.
+    if (area.getX() == 0 && button.findParentComponentOfClass<juce::TabBarButton>() != nullptr)
+        area = area.reduced (juce::jmin (tabTextInset, w / 4), 0);
+    g.drawFittedText (text, area, juce::Justification::centredLeft, 1);
 }
 
 void RyxLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& alert,

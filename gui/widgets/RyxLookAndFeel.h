@@ -85,6 +85,8 @@ public:
 
     /** Where drawButtonText puts a text of that width: x and the rectangle's width. */
     juce::Rectangle<int> getButtonTextArea (int buttonWidth, int buttonHeight, float textWidth) const;
+    /** Pixels a tab's squeezed text keeps from either end of the tab. */
+    static constexpr int tabTextInset = 2;
     /** The rows' content width of drawFileBrowserRow, leaving room for a scroll bar. */
     int getFileRowContentWidth (int width, juce::Component& display);
 

@@ -1,4 +1,5 @@
 #include "EditorFixture.h"
+#include "gui/RyxSettingsComponent.h"
 #include "gui/UiScaleSetting.h"
 #include "support/ComponentSnapshot.h"
 
@@ -22,6 +23,94 @@ TEST (UiScaleSetting, StoredValuesGiveScales)
     // clang-format on
     for (const auto& [stored, scale] : cases)
         EXPECT_FLOAT_EQ (UiScaleSetting::scaleFor (stored), scale) << stored;
+}
+
+TEST (UiScaleSetting, ASizeThatDoesNotFitTheScreenStepsDownToOneThatDoes)
+{
+    // An editor of 1104 x 696 at 100 %, in a window with a 26 pixel title bar.
+    // clang-format off
+    const struct { float wanted; int areaW, areaH; float scale; } cases[] = {
+        { 1.5f,  1920, 1080, 1.5f },  // 1656 x 1070 fits
+        { 1.5f,  1600, 1000, 1.25f }, // 1380 x 896: the largest offered that fits
+        { 1.5f,  1656, 1069, 1.25f }, // one pixel short in height
+        { 1.25f, 1600, 1000, 1.25f },
+        { 1.1f,  1000, 700,  0.85f }, // a size no menu offers steps down the offered ones
+        { 0.6f,  500,  400,  0.6f },  // nothing fits: a small wish is kept
+        { 1.0f,  500,  400,  0.75f }, // nothing fits: the smallest offered
+        { 4.0f,  0,    0,    4.0f },  // no screen: no limit
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (UiScaleSetting::fittingScale (c.wanted, 1104, 696, 0, 26, c.areaW, c.areaH), c.scale)
+            << c.wanted << " in " << c.areaW << " x " << c.areaH;
+}
+
+TEST_F (RyxEditorTest, AScaleTooLargeForTheScreenTakesTheLargestThatFitsAndIsOfferedGreyed)
+{
+    auto editor = makeEditor();
+    juce::Rectangle<int> area{0, 0, 1600, 1000};
+    editor->screenArea = [&area] { return area; };
+
+    settings().setValue (UiScaleSetting::key, 150);
+    editor->changeListenerCallback (&settings());
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.25f);
+    EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 1380, 870));
+    EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 150) << "a larger screen gets it back";
+
+    EXPECT_FALSE (editor->fitsOnScreen (150));
+    EXPECT_TRUE (editor->fitsOnScreen (125));
+    const auto greyed = [] (const juce::PopupMenu& menu) {
+        juce::StringArray texts;
+        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+            if (!it.getItem().isEnabled)
+                texts.add (it.getItem().text);
+        return texts;
+    };
+    EXPECT_EQ (greyed (RyxEditor::buildUiScaleMenu ([&] (int p) { return editor->fitsOnScreen (p); })),
+               juce::StringArray ("150%"));
+    auto& sizes = editor->settingsComponent->sizeOptionComboBox;
+    editor->settingsComponent->setVisible (true);
+    for (int i = 0; i < sizes.getNumItems(); ++i)
+        EXPECT_EQ (sizes.isItemEnabled (sizes.getItemId (i)), sizes.getItemText (i).getIntValue() <= 125)
+            << sizes.getItemText (i);
+
+    // The window reaches a larger screen: the next tick gives it the size chosen.
+    area = {0, 0, 1920, 1080};
+    editor->timerCallback();
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.5f);
+    EXPECT_EQ (editor->getWidth(), 1656);
+
+    // And a smaller one.
+    area = {0, 0, 1280, 800};
+    editor->timerCallback();
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
+    EXPECT_EQ (editor->getWidth(), 1104);
+}
+
+TEST_F (RyxEditorTest, AWindowOfItsOwnStaysOnTheScreenWhenItGrows)
+{
+    auto editor = makeEditor();
+    juce::DocumentWindow window ("RYX 2", juce::Colours::black, juce::DocumentWindow::closeButton);
+    window.setContentNonOwned (editor.get(), true);
+    window.setTopLeftPosition (500, 300);
+    window.addToDesktop();
+    window.setVisible (true);
+    runMessageLoopFor (50);
+    const juce::Rectangle<int> area{0, 0, 1600, 1000};
+    editor->screenArea = [area] { return area; };
+    const int titleBar = window.getHeight() - editor->getHeight();
+
+    for (const int percent : {125, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        editor->changeListenerCallback (&settings());
+        runMessageLoopFor (50);
+        EXPECT_FLOAT_EQ (editor->uiScale, 1.25f) << percent;
+        EXPECT_EQ (window.getHeight(), 870 + titleBar) << percent;
+        EXPECT_TRUE (area.contains (window.getBounds())) << percent << ": " << window.getBounds().toString();
+    }
+    window.clearContentComponent();
+    window.removeFromDesktop();
 }
 
 TEST_F (RyxEditorTest, TheSettingGivesTheScaleAndTheSkinTheSize)

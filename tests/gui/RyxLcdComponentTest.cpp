@@ -5,10 +5,12 @@
 #include "gui/RyxOscMixerComponent.h"
 #include "gui/RyxSettingsComponent.h"
 #include "gui/RyxSlotComponent.h"
+#include "gui/UiScaleSetting.h"
 #include "gui/panels/EqComponent.h"
 #include "gui/panels/RyxLcdTabBarButton.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
 #include "gui/widgets/RyxLookNames.h"
+#include "support/ComponentSnapshot.h"
 
 using RyxLcdComponentTest = EditorFixture;
 
@@ -300,4 +302,49 @@ TEST_F (RyxLcdComponentTest, TheMatricesPageFillsAfterOneTurnAndKeepsItsRowsWhil
     EXPECT_TRUE (page.closeButton.getTriggeredOnMouseDown());
     page.buttonClicked (&page.closeButton);
     EXPECT_FALSE (page.isVisible());
+}
+
+// The longest effect names keep their slot number, clear of the lines between the tabs.
+TEST_F (RyxLcdComponentTest, LongEffectNamesKeepTheirNumberInsideTheirTabs)
+{
+    auto& fx = *processor->fx;
+    fx.inserts[2]->setFxType (FxTypes::multiComp);
+    fx.inserts[3]->setFxType (FxTypes::pingPong);
+    fx.inserts[4]->setFxType (FxTypes::convolution);
+    auto editor = makeEditor();
+    runMessageLoopFor (50);
+    EXPECT_EQ (insertTexts (*editor->lcd),
+               juce::StringArray ({"1 CHORUS", "2 PHASER", "3 MULTI COMP.", "4 PING-PONG", "5 CONVOLUTION"}));
+    for (const int percent : {100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        editor->changeListenerCallback (&settings());
+        auto& bar = editor->lcd->fxTabs->getTabbedButtonBar();
+        for (int i = 0; i < bar.getNumTabs(); ++i)
+        {
+            // The text alone: no ink on the tab's end lines, the slot number just inside them.
+            auto& text = dynamic_cast<RyxLcdTabBarButton&> (*bar.getTabButton (i)).textButton;
+            const auto image = ComponentSnapshot::render (text);
+            const auto inkIn = [&image] (int from, int to) {
+                for (int x = from; x < to; ++x)
+                    for (int y = 0; y < image.getHeight(); ++y)
+                        if (image.getPixelAt (x, y).getAlpha() > 0)
+                            return true;
+                return false;
+            };
+            const int w = image.getWidth();
+            EXPECT_FALSE (inkIn (0, 2) || inkIn (w - 2, w)) << text.getButtonText() << " at " << percent;
+            EXPECT_TRUE (inkIn (2, 2 + w / 10)) << text.getButtonText() << " at " << percent;
+        }
+        const auto shot =
+            editor->createComponentSnapshot (editor->getLocalArea (&bar, bar.getLocalBounds()), true);
+        ComponentSnapshot::save (shot, "lcd-insert-tabs-" + juce::String (percent));
+        juce::Image zoomed (juce::Image::ARGB, shot.getWidth() * 4, shot.getHeight() * 4, true);
+        {
+            juce::Graphics g (zoomed);
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            g.drawImageTransformed (shot, juce::AffineTransform::scale (4.0f));
+        }
+        ComponentSnapshot::save (zoomed, "lcd-insert-tabs-" + juce::String (percent) + "-zoomed");
+    }
 }

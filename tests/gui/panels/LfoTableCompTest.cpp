@@ -1,5 +1,6 @@
 #include "gui/panels/LfoTableComp.h"
 #include "../EditorFixture.h"
+#include "support/ComponentSnapshot.h"
 
 #include <thread>
 
@@ -57,6 +58,31 @@ TEST_F (LfoTableCompTest, TheBandSpansEachColumnsPointsAndMonoShapesStayAboveThe
     const float middle = 40 / 2 - 2;
     EXPECT_LE (bounds.getBottom(), middle + 1.5f);
     EXPECT_NEAR (bounds.getY(), 0.5f, 1e-4f);
+}
+
+TEST_F (LfoTableCompTest, ASquaresJumpIsDrawnAsAnEdgeAtAnyWidth)
+{
+    RyxLfoComponent::LfoTableComp view (lfo());
+    setType (1); // square: -1, then +1 from point 1024 on
+    // At 200 and 512 pixels the jump lies between two columns; at 150 in a point no column takes.
+    view.setColour (RyxLfoComponent::LfoTableComp::waveformColourId, juce::Colours::white);
+    view.playPosition = -1.0f;
+    for (const int width : {150, 200, 512})
+    {
+        view.setSize (width, 40);
+        juce::Image image (juce::Image::ARGB, width, 40, true);
+        {
+            juce::Graphics g (image);
+            view.paint (g);
+        }
+        // Half way between the two levels the edge is as strong as the level lines (a pixel wide over
+        // two columns), not a hairline.
+        float strongest = 0.0f;
+        for (int x = 0; x < width; ++x)
+            strongest = juce::jmax (strongest, image.getPixelAt (x, 19).getFloatAlpha());
+        EXPECT_GT (strongest, 0.45f) << width;
+        ComponentSnapshot::save (view, "LfoTableComp-square-" + juce::String (width), juce::Colours::black);
+    }
 }
 
 TEST_F (LfoTableCompTest, ATypeChangeOnAnotherThreadIsRenderedOnTheMessageThread)

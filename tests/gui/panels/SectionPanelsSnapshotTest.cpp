@@ -1,5 +1,6 @@
 #include "../EditorFixture.h"
 #include "gui/UiScaleSetting.h"
+#include "gui/panels/EqComponent.h"
 #include "gui/panels/LfoTableComp.h"
 #include "gui/panels/RyxAdsrComponent.h"
 #include "gui/panels/RyxFiltersComponent.h"
@@ -65,5 +66,15 @@ TEST_F (SectionPanelsSnapshotTest, TheSectionPanelsAtBothScales)
         runMessageLoopUntil ([&] { return !editor->modEditor->modulationMatrixComp.rows.isEmpty(); });
         EXPECT_TRUE (ComponentSnapshot::save (
             editor->createComponentSnapshot (editor->modEditor->getBounds(), true), "modEditor" + suffix));
+
+        // The equaliser page over the display, with the display's frame around it.
+        constexpr int eqTab = 2;
+        editor->lcd->topTabBar->setCurrentTabIndex (eqTab, true);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->eqEditor->isVisible(); }));
+        const auto around =
+            editor->eqEditor->getBounds().expanded (juce::roundToInt (24.0f * editor->uiScale));
+        EXPECT_TRUE (ComponentSnapshot::save (
+            editor->createComponentSnapshot (around.getIntersection (editor->getLocalBounds()), true),
+            "eqEditor" + suffix));
     }
 }

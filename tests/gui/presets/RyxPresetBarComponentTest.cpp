@@ -135,6 +135,30 @@ TEST_F (RyxPresetBarTest, WithoutAFileSaveOpensTheSavePanelAndAForeignPanelIsOnl
     EXPECT_FALSE (target.exists());
 }
 
+TEST_F (RyxPresetBarTest, TheHelpButtonIsDisabledWhileNoServerIsKnown)
+{
+    juce::Array<juce::URL> opened;
+    bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
+
+    auto& help = bar().helpButton;
+    EXPECT_FALSE (help.isEnabled());
+    help.triggerClick();
+    runMessageLoopFor (20);
+    EXPECT_TRUE (opened.isEmpty());
+
+    // The server set, and unset again: the editor follows the settings.
+    settings().setValue ("updateBaseUrl", "https://updates.example.org/");
+    editor->changeListenerCallback (&settings());
+    EXPECT_TRUE (help.isEnabled());
+    help.triggerClick();
+    runMessageLoopFor (20);
+    ASSERT_EQ (opened.size(), 1);
+    EXPECT_EQ (opened[0].toString (false), "https://updates.example.org/support/ryx-2");
+    settings().setValue ("updateBaseUrl", "ftp://nowhere");
+    editor->changeListenerCallback (&settings());
+    EXPECT_FALSE (help.isEnabled());
+}
+
 TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
 {
     juce::Array<juce::File> revealed;
