@@ -20,8 +20,18 @@ public:
     static std::unique_ptr<ModulationMacroParam> createMacro (int k);
 
     void prepare (double sampleRate, int maximumBlockSize) override;
+    /** Moves the ramp on by numSamples and writes it, plus the macro's own modulation. */
     void renderBlock (float* output, int startSample, int numSamples) override;
+    /** The ramp as renderBlock left it for these samples, plus the macro's own modulation as it
+        is now (a voice may have added to it). */
+    void renderBlockAgain (float* output, int startSample, int numSamples) override;
     bool isRenderedPerVoice() const override { return true; }
 
     juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> ramp;
+
+private:
+    void addOwnModulation (float* output, int startSample, int numSamples) const;
+
+    /** The ramp's values of the block last rendered, indexed like the block. */
+    juce::AudioBuffer<float> rampValues{1, 1};
 };

@@ -167,6 +167,11 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
 
     const auto* values = &getParameterValues (root);
 
+    // Gestures go to the host from the message thread only. The preset loader's own thread holds
+    // the message-manager lock, but a host's wrapper drops gestures there anyway, and reads its
+    // own state to decide so while the host's thread may be writing it.
+    const bool sendGestures = juce::MessageManager::existsAndIsCurrentThread();
+
     for (auto* p : getParameters())
     {
         auto* param = dynamic_cast<PluginParameter*> (p);
@@ -180,9 +185,11 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
         if (std::isnan (value))
             value = defaultPlain;
 
-        param->beginChangeGesture();
+        if (sendGestures)
+            param->beginChangeGesture();
         const float clamped = juce::jlimit (param->minValue, param->maxValue, (float) value);
         param->setValueNotifyingHost (normalisedForStoredPlain (*param, clamped));
-        param->endChangeGesture();
+        if (sendGestures)
+            param->endChangeGesture();
     }
 }

@@ -31,20 +31,31 @@ void RyxMidiLearn::publish (std::unique_ptr<Map> newMap)
         std::this_thread::yield();
 }
 
+bool RyxMidiLearn::unbind (Map& map, int index, int keepCC)
+{
+    // An unknown ID (-1) stands for no parameter: it is bound nowhere.
+    if (index < 0)
+        return false;
+    bool found = false;
+    for (int cc = 0; cc < numControllers; ++cc)
+        if (cc != keepCC && map.lists[(size_t) cc].contains (index))
+        {
+            map.lists[(size_t) cc].removeAllInstancesOf (index);
+            found = true;
+        }
+    return found;
+}
+
 void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
 {
     if (!juce::isPositiveAndBelow (cc, numControllers))
         return;
 
     {
-        // The lock is recursive: the removal below takes it again.
         const juce::ScopedLock sl (mapLock);
-        if (mappedParameterIDs.contains (parameterID))
-            removeMapping (parameterID);
-        mappedParameterIDs.add (parameterID);
-
         auto map = copyOfCurrent();
         const int index = parameterIDs.indexOf (parameterID);
+        unbind (*map, index, cc);
         map->lists[(size_t) cc].addIfNotAlreadyThere (index);
         map->hasEntry[(size_t) cc] = true;
         publish (std::move (map));
@@ -61,16 +72,8 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
     {
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
-        for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
-        {
-            if (!map->lists[cc].contains (index))
-                continue;
-
-            map->lists[cc].removeFirstMatchingValue (index);
-            mappedParameterIDs.removeString (parameterID);
+        if (unbind (*map, index, -1))
             publish (std::move (map));
-            break;
-        }
     }
     triggerAsyncUpdate();
     sendChangeMessage();
@@ -95,6 +98,8 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
 
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
+        for (int index : list)
+            unbind (*map, index, cc);
         map->lists[(size_t) cc] = list;
         map->hasEntry[(size_t) cc] = true;
         publish (std::move (map));

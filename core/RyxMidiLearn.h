@@ -23,11 +23,13 @@ public:
     explicit RyxMidiLearn (PluginProcessor& owner);
     ~RyxMidiLearn() override;
 
-    /** Binds parameter id to controller cc (unbinding it from its previous controller first). */
+    /** Binds parameter id to controller cc. A parameter follows one controller, the one learned
+        last: any other binding of it goes. */
     void addMapping (const juce::String& parameterID, int cc);
-    /** Unbinds parameter id from the first controller that drives it. */
+    /** Unbinds parameter id from the controller that drives it. */
     void removeMapping (const juce::String& parameterID);
-    /** Merges a stored map: each "ccN" attribute replaces controller N's list. */
+    /** Merges a stored map: each "ccN" attribute replaces controller N's list, and the parameters
+        it names leave every other controller (a map naming one twice keeps the last). */
     void readFromXml (const juce::XmlElement& element);
     void writeToXml (juce::XmlElement& element) const;
 
@@ -63,12 +65,13 @@ private:
     /** Publishes a new map (caller holds mapLock) and frees the old one once no reader uses it. */
     void publish (std::unique_ptr<Map> newMap);
     std::unique_ptr<Map> copyOfCurrent() const;
+    /** Takes a parameter off every controller but keepCC (-1: all); false when it was on none. */
+    static bool unbind (Map& map, int index, int keepCC);
 
     PluginProcessor& processor;
     juce::CriticalSection mapLock;
     std::atomic<Map*> current;
     std::atomic<bool> readerActive{false};
-    juce::StringArray mappedParameterIDs;
     std::atomic<int> learnTargetIndex{-1};
     /** The target and controller of a learn completed on the audio thread, as one word
         (index * numControllers + cc), -1 when none waits. */

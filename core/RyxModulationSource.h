@@ -27,6 +27,14 @@ public:
     /** Writes numSamples values from startSample into output. */
     virtual void renderBlock (float* output, int startSample, int numSamples) = 0;
 
+    /** Writes a range of the block that renderBlock has already covered once more, for a voice
+        that renders a global source for itself. A source whose state moves on as it renders
+        (a ramp) must not move again here: its block is rendered once, whoever reads it. */
+    virtual void renderBlockAgain (float* output, int startSample, int numSamples)
+    {
+        renderBlock (output, startSample, numSamples);
+    }
+
     /** Renders exactly the sample at index into the output buffer and marks it not clear. */
     virtual void renderSingleSample (int index)
     {

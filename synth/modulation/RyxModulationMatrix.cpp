@@ -272,13 +272,18 @@ void RyxModulationMatrix::clearDestinations (int startSample, int numSamples)
     }
 }
 
-void RyxModulationMatrix::renderSource (RyxModulationSource& source, int startSample, int numSamples)
+void RyxModulationMatrix::renderSource (RyxModulationSource& source, int startSample, int numSamples,
+                                        bool again)
 {
     if (source.numConnections.load (std::memory_order_relaxed) < 1)
         return;
     growBuffer (source.outputBuffer, startSample + numSamples);
     source.outputBuffer.setNotClear();
-    source.renderBlock (source.outputBuffer.getWritePointer (0), startSample, numSamples);
+    auto* out = source.outputBuffer.getWritePointer (0);
+    if (again)
+        source.renderBlockAgain (out, startSample, numSamples);
+    else
+        source.renderBlock (out, startSample, numSamples);
 }
 
 void RyxModulationMatrix::applyConnection (const LiveConnection& c, int startSample, int numSamples)
@@ -308,7 +313,7 @@ void RyxModulationMatrix::applyConnections (int startSample, int numSamples, boo
         // Every connected global source is rendered once, used here or not.
         for (int i = 0; i < sources.size(); ++i)
             if (sourceIsGlobal[i])
-                renderSource (*sources[i], startSample, numSamples);
+                renderSource (*sources[i], startSample, numSamples, false);
 
         live.read ([&] (const std::vector<LiveConnection>& list) {
             for (const auto& c : list)
@@ -325,9 +330,12 @@ void RyxModulationMatrix::applyConnections (int startSample, int numSamples, boo
             if (!renderedThisCall.contains (c.source))
             {
                 // A global source is the global matrix's, except for the newest voice of a source
-                // that renders per voice (a macro modulated by this voice).
-                if (!c.sourceIsGlobal || (isNewestVoice && c.source->isRenderedPerVoice()))
-                    renderSource (*c.source, startSample, numSamples);
+                // that renders per voice (a macro modulated by this voice): that voice renders
+                // the global matrix's block again, with what it added to the macro since.
+                if (!c.sourceIsGlobal)
+                    renderSource (*c.source, startSample, numSamples, false);
+                else if (isNewestVoice && c.source->isRenderedPerVoice())
+                    renderSource (*c.source, startSample, numSamples, true);
                 renderedThisCall.add (c.source);
             }
             // Global into global belongs to the global matrix.

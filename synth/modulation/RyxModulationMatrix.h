@@ -57,8 +57,9 @@ public:
     void clearDestinations (int startSample, int numSamples);
 
     /** Renders the connected sources and adds every connection into its destination. A voice's
-        matrix renders a global source itself only for the newest voice, and only when the source
-        asks for it (the macros). */
+        matrix renders a global source again only for the newest voice, and only when the source
+        asks for it (the macros); that repeats the block the global matrix rendered, without
+        moving the source on. */
     void applyConnections (int startSample, int numSamples, bool isNewestVoice);
 
     MatrixTree& getTree() const noexcept { return *tree; }
@@ -93,7 +94,7 @@ private:
     void deleteAllRecords();
     static void deleteRecord (ModulationConnection* record);
     bool isRegisteredGlobalSource (const RyxModulationSource* source) const;
-    static void renderSource (RyxModulationSource& source, int startSample, int numSamples);
+    static void renderSource (RyxModulationSource& source, int startSample, int numSamples, bool again);
     static void applyConnection (const LiveConnection& c, int startSample, int numSamples);
 
     MatrixTree::Ptr tree;

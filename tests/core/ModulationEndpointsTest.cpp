@@ -145,3 +145,28 @@ TEST (ModulationEndpoints, MacroAddsItsOwnModulation)
     EXPECT_EQ (out[3], 0.25f);
     EXPECT_EQ (out[4], 0.75f);
 }
+
+TEST (ModulationEndpoints, AMacroRenderedAgainRepeatsItsBlockWithoutMovingOn)
+{
+    auto macro = ModulationMacroParam::createMacro (4);
+    macro->prepare (48000.0, 64);
+    macro->ensureModulationBufferSize (64);
+    macro->setValue (1.0f);
+    std::vector<float> first (64), again (64), next (64);
+    macro->renderBlock (first.data(), 0, 64);
+
+    // Part of the block again, in one go and sample by sample, with modulation that came in since.
+    macro->RyxModulationDestination::numConnections = 1;
+    macro->modulationBuffer.clear();
+    macro->modulationBuffer.setSample (0, 20, 0.25f);
+    macro->renderBlockAgain (again.data(), 16, 8);
+    for (int i = 24; i < 32; ++i)
+        macro->renderBlockAgain (again.data(), i, 1);
+    for (int i = 16; i < 32; ++i)
+        EXPECT_FLOAT_EQ (again[(size_t) i], first[(size_t) i] + (i == 20 ? 0.25f : 0.0f)) << i;
+
+    // The next block carries on from the end of the first.
+    macro->RyxModulationDestination::numConnections = 0;
+    macro->renderBlock (next.data(), 0, 64);
+    EXPECT_NEAR (next[0], 65.0f / 4800.0f, 1e-6f);
+}

@@ -113,6 +113,54 @@ TEST_F (PresetLoaderTest, RequestFromAnotherThreadIsAppliedOnTheLoaderThread)
     EXPECT_EQ (loader().getCurrentPresetFile(), f);
 }
 
+TEST_F (PresetLoaderTest, GesturesReachTheHostOnlyFromTheMessageThread)
+{
+    // A host's wrapper may read its own state while it takes a gesture: a preset applied on the
+    // loader's thread sets its values without gestures; on the message thread each is one gesture.
+    struct HostLog : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override
+        {
+            gesture (true);
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
+        {
+            gesture (false);
+        }
+        void gesture (bool begin)
+        {
+            if (!juce::MessageManager::existsAndIsCurrentThread())
+                ++offMessageThread;
+            ++(begin ? begins : ends);
+        }
+        std::atomic<int> changes{0}, begins{0}, ends{0}, offMessageThread{0};
+    };
+
+    for (const bool fromAnotherThread : {true, false})
+    {
+        SCOPED_TRACE (fromAnotherThread ? "loader thread" : "message thread");
+        HostLog host;
+        processor.addListener (&host);
+        const int loadsBefore = processor.customLoads;
+        const auto f = writePreset (fromAnotherThread ? "threaded.SndPr" : "direct.SndPr", "x", -20.0f);
+        if (fromAnotherThread)
+            std::thread ([&] { loader().loadPresetFile (f); }).join();
+        else
+            loader().loadPresetFile (f);
+        EXPECT_TRUE (runMessageLoopUntil (
+            [&] { return processor.customLoads == loadsBefore + 1 && !loader().isLoading(); }));
+        processor.removeListener (&host);
+
+        const int numParameters = processor.getParameters().size();
+        EXPECT_EQ (host.changes.load(), numParameters);
+        EXPECT_EQ (host.offMessageThread.load(), 0);
+        EXPECT_EQ (host.begins.load(), fromAnotherThread ? 0 : numParameters);
+        EXPECT_EQ (host.ends.load(), host.begins.load());
+    }
+}
+
 TEST_F (PresetLoaderTest, NewestRequestFromAnotherThreadWins)
 {
     const auto a = writePreset ("first.SndPr", "first", -20.0f);

@@ -46,6 +46,32 @@ TEST_F (MidiLearnTest, SeveralParametersOnOneControllerAndMoving)
     EXPECT_EQ (stored(), "<RyxMidiMap cc8=\"gain;cutoff\"/>");
 }
 
+TEST_F (MidiLearnTest, AParameterFollowsOnlyTheControllerLearnedLast)
+{
+    // Learned again after a stored map was read: the stored binding goes.
+    learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc7=\"gain;cutoff\"/>"));
+    learn.addMapping ("gain", 8);
+    EXPECT_EQ (stored(), "<RyxMidiMap cc7=\"cutoff\" cc8=\"gain\"/>");
+    processor.gain->setValue (0.5f);
+    sendCC (7, 127);
+    EXPECT_FLOAT_EQ (processor.cutoff->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.gain->getValue(), 0.5f);
+
+    // A map naming a parameter on two controllers keeps the last; what it names moves there from
+    // the map already held.
+    learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc1=\"unit;steps\" cc9=\"gain\" cc2=\"unit\"/>"));
+    EXPECT_EQ (learn.getControllerFor ("unit"), 2);
+    EXPECT_EQ (learn.getControllerFor ("steps"), 1);
+    EXPECT_EQ (learn.getControllerFor ("gain"), 9);
+    EXPECT_EQ (learn.getMapping (8), juce::Array<int>());
+
+    // Unlearning leaves the parameter on no controller.
+    learn.addMapping ("steps", 2);
+    learn.removeMapping ("steps");
+    EXPECT_EQ (learn.getControllerFor ("steps"), -1);
+    EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({4}));
+}
+
 TEST_F (MidiLearnTest, LearnTargetTakesTheNextController)
 {
     learn.setLearnTarget ("steps");

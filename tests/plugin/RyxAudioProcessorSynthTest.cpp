@@ -239,3 +239,54 @@ TEST (RyxAudioProcessorSynthTest, AMacroGlidesToItsNewValueOverATenthOfASecond)
     EXPECT_NEAR (output[4799], 1.0f, 1e-6f);
     EXPECT_EQ (output.back(), 1.0f);
 }
+
+TEST (RyxAudioProcessorSynthTest, AMacroIntoAVoiceGlidesOverATenthOfASecondWhetherNotesSoundOrNot)
+{
+    // The newest voice renders the macro again for itself; the glide still moves once per block.
+    struct Case
+    {
+        const char* name;
+        bool heldNote;
+        bool perSampleVoice; // a modulated LFO setting makes the voice run its matrices per sample
+    };
+    for (const Case c : {Case{"no note", false, false}, Case{"held note", true, false},
+                         Case{"held note, per-sample voice", true, true}})
+    {
+        SCOPED_TRACE (c.name);
+        Harness h (48000.0, 512);
+        auto& p = *h.processor;
+        auto& target = *p.oscParameters[0].morph;
+        h.synth().macroMatrixTree->setConnection (0, "Macro 1", target.ModulationDescription::name, 1.0f);
+        if (c.perSampleVoice)
+        {
+            auto& tree = *h.synth().modMatrixTree;
+            tree.setConnection (0, "LFO 1", p.filterParameters[0].freq->ModulationDescription::name, 0.5f);
+            tree.setConnection (1, "Mod Env 1", p.lfoParameters[0].depth->ModulationDescription::name, 1.0f);
+        }
+        h.render (1024, c.heldNote ? std::vector<Event>{noteOn (0, 60)} : std::vector<Event>{});
+        ASSERT_EQ (h.numActiveVoices(), c.heldNote ? 1 : 0);
+        if (c.heldNote)
+            ASSERT_EQ (h.voice (0).getModulators().needsPerSampleMode(), c.perSampleVoice);
+        setPlain (p.macros[0], 100.0f);
+
+        std::vector<float> macro, voiceRead;
+        for (int b = 0; b < 10; ++b)
+        {
+            h.render (512);
+            const auto* m = p.macros[0]->outputBuffer.getReadPointer (0);
+            macro.insert (macro.end(), m, m + 512);
+            const auto* v = target.modulationBuffer.getReadPointer (0);
+            voiceRead.insert (voiceRead.end(), v, v + 512);
+        }
+        const auto step = 1.0f / 4800.0f;
+        EXPECT_NEAR (macro[0], step, 1e-6f);
+        EXPECT_NEAR (macro[511], 512.0f * step, 1e-4f);
+        EXPECT_NEAR (macro[2399], 0.5f, 1e-4f);
+        EXPECT_LT (macro[4798], 1.0f);
+        EXPECT_NEAR (macro[4799], 1.0f, 1e-6f);
+        EXPECT_EQ (macro.back(), 1.0f);
+        if (c.heldNote)
+            for (const int i : {0, 511, 512, 2399, 4798, 4799})
+                EXPECT_NEAR (voiceRead[(size_t) i], macro[(size_t) i], 1e-6f) << "sample " << i;
+    }
+}
