@@ -5,6 +5,7 @@
 #include "gui/RyxEditor.h"
 
 #include "gui/UiScaleSetting.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "synth/modulation/MatrixTree.h"
 
 namespace
@@ -115,8 +116,9 @@ void RyxEditor::showParameterMenu (PluginParameter& parameter, RyxModulationDest
 {
     const ParameterMenuTarget target{parameter.getParameterID(), destination.name,
                                      destination.isRenderedPerVoice()};
-    buildParameterMenu (target).showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::parameterMenuResult, this, target));
+    PopupMenuLauncher::show (
+        buildParameterMenu (target), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::parameterMenuResult, this, target));
 }
 
 void RyxEditor::parameterMenuResult (int result, RyxEditor* editor, ParameterMenuTarget target)
@@ -187,9 +189,9 @@ juce::PopupMenu RyxEditor::buildSourceTargetMenu (const juce::String& sourceName
 
 void RyxEditor::showSourceTargetMenu (const juce::String& sourceName)
 {
-    buildSourceTargetMenu (sourceName)
-        .showMenuAsync (atMouse(), juce::ModalCallbackFunction::forComponent (
-                                       &RyxEditor::sourceTargetMenuResult, this, sourceName));
+    PopupMenuLauncher::show (
+        buildSourceTargetMenu (sourceName), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::sourceTargetMenuResult, this, sourceName));
 }
 
 void RyxEditor::sourceTargetMenuResult (int result, RyxEditor* editor, juce::String sourceName)
@@ -216,8 +218,9 @@ juce::PopupMenu RyxEditor::buildGEnvMenu (int gEnvIndex)
 
 void RyxEditor::showGEnvMenu (int gEnvIndex)
 {
-    buildGEnvMenu (gEnvIndex).showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::gEnvMenuResult, this, gEnvIndex));
+    PopupMenuLauncher::show (
+        buildGEnvMenu (gEnvIndex), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::gEnvMenuResult, this, gEnvIndex));
 }
 
 void RyxEditor::gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex)
@@ -249,8 +252,8 @@ juce::PopupMenu RyxEditor::buildUiScaleMenu()
 
 void RyxEditor::showUiScaleMenu()
 {
-    buildUiScaleMenu().showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
+    PopupMenuLauncher::show (buildUiScaleMenu(), atMouse(), *this,
+                             juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
 }
 
 void RyxEditor::uiScaleMenuResult (int result, RyxEditor* editor)
