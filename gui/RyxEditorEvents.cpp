@@ -148,6 +148,14 @@ void RyxEditor::showEffectPages()
     lcd->changeListenerCallback (&effectTabs);
 }
 
+bool RyxEditor::keyPressed (const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress::escapeKey || lcd == nullptr || !lcd->showsPage())
+        return false;
+    lcd->showEffects();
+    return true;
+}
+
 void RyxEditor::answerCopyPopup (RyxCopySamplesPopUp& popup)
 {
     popup.setVisible (false);

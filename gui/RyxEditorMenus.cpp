@@ -5,6 +5,7 @@
 #include "gui/RyxEditor.h"
 
 #include "gui/UiScaleSetting.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "synth/modulation/MatrixTree.h"
 
 namespace
@@ -115,8 +116,9 @@ void RyxEditor::showParameterMenu (PluginParameter& parameter, RyxModulationDest
 {
     const ParameterMenuTarget target{parameter.getParameterID(), destination.name,
                                      destination.isRenderedPerVoice()};
-    buildParameterMenu (target).showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::parameterMenuResult, this, target));
+    PopupMenuLauncher::show (
+        buildParameterMenu (target), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::parameterMenuResult, this, target));
 }
 
 void RyxEditor::parameterMenuResult (int result, RyxEditor* editor, ParameterMenuTarget target)
@@ -187,9 +189,9 @@ juce::PopupMenu RyxEditor::buildSourceTargetMenu (const juce::String& sourceName
 
 void RyxEditor::showSourceTargetMenu (const juce::String& sourceName)
 {
-    buildSourceTargetMenu (sourceName)
-        .showMenuAsync (atMouse(), juce::ModalCallbackFunction::forComponent (
-                                       &RyxEditor::sourceTargetMenuResult, this, sourceName));
+    PopupMenuLauncher::show (
+        buildSourceTargetMenu (sourceName), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::sourceTargetMenuResult, this, sourceName));
 }
 
 void RyxEditor::sourceTargetMenuResult (int result, RyxEditor* editor, juce::String sourceName)
@@ -216,8 +218,9 @@ juce::PopupMenu RyxEditor::buildGEnvMenu (int gEnvIndex)
 
 void RyxEditor::showGEnvMenu (int gEnvIndex)
 {
-    buildGEnvMenu (gEnvIndex).showMenuAsync (
-        atMouse(), juce::ModalCallbackFunction::forComponent (&RyxEditor::gEnvMenuResult, this, gEnvIndex));
+    PopupMenuLauncher::show (
+        buildGEnvMenu (gEnvIndex), atMouse(), *this,
+        juce::ModalCallbackFunction::forComponent (&RyxEditor::gEnvMenuResult, this, gEnvIndex));
 }
 
 void RyxEditor::gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex)
@@ -250,9 +253,9 @@ juce::PopupMenu RyxEditor::buildUiScaleMenu (const std::function<bool (int)>& fi
 void RyxEditor::showUiScaleMenu()
 {
     // A size whose window would not fit the screen is offered greyed.
-    buildUiScaleMenu ([this] (int percent) { return fitsOnScreen (percent); })
-        .showMenuAsync (atMouse(),
-                        juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
+    PopupMenuLauncher::show (buildUiScaleMenu ([this] (int percent) { return fitsOnScreen (percent); }),
+                             atMouse(), *this,
+                             juce::ModalCallbackFunction::forComponent (&RyxEditor::uiScaleMenuResult, this));
 }
 
 void RyxEditor::uiScaleMenuResult (int result, RyxEditor* editor)

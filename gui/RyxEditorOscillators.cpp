@@ -10,6 +10,7 @@
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxModulationsMatricesComponent.h"
 #include "gui/presets/RyxPresetBarComponent.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "platform/FileNameMatching.h"
 #include "synth/RyxOscFiles.h"
 
@@ -207,12 +208,13 @@ void RyxEditor::showOscillatorMenu (int index, bool isSampler, juce::Component* 
         return;
     auto options = juce::PopupMenu::Options().withStandardItemHeight (15);
     options = target != nullptr ? options.withTargetComponent (target) : options.withMousePosition();
-    buildOscillatorMenu (index, isSampler)
-        .showMenuAsync (options, [safe = SafePointer<RyxEditor> (this), index, isSampler] (int result) {
-            // A result after the editor has gone does nothing.
-            if (safe != nullptr)
-                safe->oscillatorMenuResult (result, index, isSampler);
-        });
+    PopupMenuLauncher::show (buildOscillatorMenu (index, isSampler), options,
+                             target != nullptr ? *target : *this,
+                             [safe = SafePointer<RyxEditor> (this), index, isSampler] (int result) {
+                                 // A result after the editor has gone does nothing.
+                                 if (safe != nullptr)
+                                     safe->oscillatorMenuResult (result, index, isSampler);
+                             });
 }
 
 void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)

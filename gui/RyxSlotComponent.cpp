@@ -18,6 +18,9 @@ RyxSlotComponent::RyxSlotComponent (const juce::String& name, juce::Component* o
     closeButton->setTriggeredOnMouseDown (true);
     closeButton->setName (name + "CloseButton");
     closeButton->addListener (this);
+    // The close button takes the top right tenth of the width, wide enough on a wide page to
+    // reach under the on/off switch beside it: the switch lies above it, whole.
+    onOffButton->toFront (false);
 }
 
 RyxSlotComponent::~RyxSlotComponent()

@@ -1,6 +1,7 @@
 #include "gui/oscillators/BrowserPopups.h"
 
 #include "gui/skin/ImageBasedComponent.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 
 namespace BrowserPopups
 {
@@ -11,19 +12,20 @@ std::function<void (const juce::File&)> reveal = [] (const juce::File& file) {
         folder.startAsProcess();
 };
 
-void offerReveal (const juce::File& file)
+void offerReveal (const juce::File& file, juce::Component& owner)
 {
     juce::PopupMenu menu;
     menu.addItem (1, "Show in File Manager");
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withItemThatMustBeVisible (1)
-                            .withMinimumWidth (100)
-                            .withMaximumNumColumns (1)
-                            .withStandardItemHeight (12),
-                        [file] (int result) {
-                            if (result == 1 && reveal)
-                                reveal (file);
-                        });
+    PopupMenuLauncher::show (menu,
+                             juce::PopupMenu::Options()
+                                 .withItemThatMustBeVisible (1)
+                                 .withMinimumWidth (100)
+                                 .withMaximumNumColumns (1)
+                                 .withStandardItemHeight (12),
+                             owner, [file] (int result) {
+                                 if (result == 1 && reveal)
+                                     reveal (file);
+                             });
 }
 
 void hideEnclosingPanel (juce::Component& c)

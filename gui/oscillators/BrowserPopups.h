@@ -11,8 +11,9 @@ namespace BrowserPopups
 /** Shows the file's folder in the system's file manager; tests replace it. */
 extern std::function<void (const juce::File&)> reveal;
 
-/** Offers "Show in File Manager" for file in a menu at the mouse; choosing it reveals the file. */
-void offerReveal (const juce::File& file);
+/** Offers "Show in File Manager" for file in a menu at the mouse, opened for owner; choosing it
+    reveals the file. */
+void offerReveal (const juce::File& file, juce::Component& owner);
 
 /** Hides the nearest enclosing skin panel of c, if any. */
 void hideEnclosingPanel (juce::Component& c);

@@ -49,7 +49,7 @@ void OneDirListComp::selectionChanged()
 void OneDirListComp::fileClicked (const juce::File& file, const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
-        BrowserPopups::offerReveal (file);
+        BrowserPopups::offerReveal (file, *this);
 }
 
 void OneDirListComp::fileDoubleClicked (const juce::File&)

@@ -34,6 +34,14 @@ void repairCurrentFile (View& view)
             return;
         }
 }
+/** The last file of the last column that lists any, or an empty file. */
+juce::File lastListedFile (const RyxOscColumnBrowser& view)
+{
+    for (int k = view.columns.size(); --k >= 0;)
+        if (const int m = view.columns[k]->contents.getNumFiles(); m > 0)
+            return view.columns[k]->contents.getFile (m - 1);
+    return {};
+}
 } // namespace
 
 void OscsTablesBrowserComponent::stepFile (int slot, int delta)
@@ -95,6 +103,10 @@ void OscsTablesBrowserComponent::stepColumnView (RyxOscColumnBrowser& view, int 
                 if (m > 0)
                     next = neighbour->contents.getFile (delta > 0 ? 0 : m - 1);
             }
+            // Past an empty column the list wraps at its ends, the same way in both directions:
+            // forwards to the very first file (below), back to the very last one.
+            if (next == juce::File() && delta < 0)
+                next = lastListedFile (view);
         }
     }
     if (!view.selectFile (next, true) && !view.columns.isEmpty())

@@ -76,7 +76,7 @@ void SingleTreeColumn::selectionChanged()
 void SingleTreeColumn::fileClicked (const juce::File& file, const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
-        BrowserPopups::offerReveal (file);
+        BrowserPopups::offerReveal (file, *this);
 }
 
 void SingleTreeColumn::fileDoubleClicked (const juce::File&)

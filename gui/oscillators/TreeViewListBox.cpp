@@ -1,6 +1,7 @@
 #include "gui/oscillators/TreeViewListBox.h"
 
 #include "gui/oscillators/BrowserMetrics.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "gui/widgets/RyxLookColourDefaults.h"
 
 TreeViewListBox::TreeViewListBox (bool parentName) : juce::ListBox ({}, nullptr), showsParentName (parentName)
@@ -66,15 +67,17 @@ void TreeViewListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
         return;
     juce::PopupMenu menu;
     menu.addItem (1, "Remove Folder");
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withItemThatMustBeVisible (1)
-                            .withMinimumWidth (100)
-                            .withMaximumNumColumns (1)
-                            .withStandardItemHeight (12),
-                        [safe = juce::Component::SafePointer<TreeViewListBox> (this), row] (int result) {
-                            if (safe != nullptr && result == 1)
-                                safe->listeners.call ([row] (Listener& l) { l.removeFolderRequested (row); });
-                        });
+    PopupMenuLauncher::show (
+        menu,
+        juce::PopupMenu::Options()
+            .withItemThatMustBeVisible (1)
+            .withMinimumWidth (100)
+            .withMaximumNumColumns (1)
+            .withStandardItemHeight (12),
+        *this, [safe = juce::Component::SafePointer<TreeViewListBox> (this), row] (int result) {
+            if (safe != nullptr && result == 1)
+                safe->listeners.call ([row] (Listener& l) { l.removeFolderRequested (row); });
+        });
 }
 
 void TreeViewListBox::selectedRowsChanged (int lastRowSelected)

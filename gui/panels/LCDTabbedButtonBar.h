@@ -14,6 +14,8 @@ public:
     juce::TabBarButton* createTabButton (const juce::String& name, int index) override;
 
     juce::Array<PluginParameter*> onOffParameters;
+    /** Called when the current tab is pressed again. */
+    std::function<void()> onCurrentTabPressed;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LCDTabbedButtonBar)

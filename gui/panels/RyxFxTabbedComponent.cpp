@@ -6,14 +6,25 @@ RyxFxTabbedComponent::RyxFxTabbedComponent (juce::TabbedButtonBar::Orientation o
                                             const juce::Array<PluginParameter*>& parameters, bool draggable)
     : juce::TabbedComponent (orientation), tabOnOffParameters (parameters), draggableTabs (draggable)
 {
+    getTabbedButtonBar().addComponentListener (this);
 }
 
-RyxFxTabbedComponent::~RyxFxTabbedComponent() = default;
+RyxFxTabbedComponent::~RyxFxTabbedComponent()
+{
+    getTabbedButtonBar().removeComponentListener (this);
+}
 
 void RyxFxTabbedComponent::resized()
 {
-    juce::TabbedComponent::resized();
     auto& bar = getTabbedButtonBar();
+    {
+        // The framework lays the bar over the full width again on every change of tab: the bar
+        // goes back to where it was placed, and its tabs with it.
+        const juce::ScopedValueSetter<bool> ownLayout (layingOut, true);
+        juce::TabbedComponent::resized();
+        if (!placedBarBounds.isEmpty())
+            bar.setBounds (placedBarBounds);
+    }
     for (int i = 0; i < bar.getNumTabs(); ++i)
     {
         const auto bounds = bar.getTabButton (i)->getBounds();
@@ -38,6 +49,12 @@ juce::TabBarButton* RyxFxTabbedComponent::createTabButton (const juce::String& t
         new RyxLcdTabBarButton (tabName, getTabbedButtonBar(), tabOnOffParameters[tabIndex], draggableTabs);
     button->setName (tabName + "Button");
     return button;
+}
+
+void RyxFxTabbedComponent::componentMovedOrResized (juce::Component& moved, bool, bool)
+{
+    if (&moved == &getTabbedButtonBar() && !layingOut)
+        placedBarBounds = moved.getBounds();
 }
 
 juce::Rectangle<int> RyxFxTabbedComponent::savedBounds (int index) const

@@ -8,7 +8,7 @@ class PluginParameter;
     switch of its slot. A dragged tab swaps places with a neighbour once it passes that
     neighbour's centre (updateDraggedTab, from the display's timer) and snaps into its slot when
     released (finishTabDrag); the pages move with their tabs. Message thread. */
-class RyxFxTabbedComponent : public juce::TabbedComponent
+class RyxFxTabbedComponent : public juce::TabbedComponent, private juce::ComponentListener
 {
 public:
     RyxFxTabbedComponent (juce::TabbedButtonBar::Orientation orientation,
@@ -31,6 +31,12 @@ public:
 
 private:
     juce::Rectangle<int> savedBounds (int index) const;
+    void componentMovedOrResized (juce::Component& moved, bool wasMoved, bool wasResized) override;
+
+    /** Where the bar was last put from outside (the skin places it by name, narrower than the
+        component so that the send buttons sit beside it); empty until then. */
+    juce::Rectangle<int> placedBarBounds;
+    bool layingOut = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxFxTabbedComponent)
 };

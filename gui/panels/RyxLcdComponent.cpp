@@ -69,6 +69,14 @@ void RyxLcdComponent::buildTopTabBar()
     for (const auto* name : {"ARP", "CMD", "EQ", "OSC Mix", "MOD", "SETTINGS"})
         topTabBar->addTab (name, juce::Colours::transparentBlack, -1);
     topTabBar->addChangeListener (this);
+    // A second press on the tab of the page shown goes back to the effects; on a tab whose page
+    // has closed, it opens the page again.
+    topTabBar->onCurrentTabPressed = [this] {
+        if (auto* page = pages[topTabBar->getCurrentTabIndex()]; page != nullptr && page->isVisible())
+            showEffects();
+        else
+            changeListenerCallback (topTabBar.get());
+    };
 
     arpCmdStack = &editor->arpCmdCombo;
     pages = {arpCmdStack,
@@ -313,6 +321,20 @@ void RyxLcdComponent::showPanel (juce::Component* panel)
         p->setVisible (false);
     panel->toFront (false);
     panel->setVisible (true);
+}
+
+bool RyxLcdComponent::showsPage() const
+{
+    for (auto* page : pages)
+        if (page != nullptr && page->isVisible())
+            return true;
+    return false;
+}
+
+void RyxLcdComponent::showEffects()
+{
+    fxTabs->setCurrentTabIndex (0, false);
+    changeListenerCallback (&fxTabs->getTabbedButtonBar());
 }
 
 void RyxLcdComponent::buttonClicked (juce::Button* button)

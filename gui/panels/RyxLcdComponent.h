@@ -67,6 +67,10 @@ public:
     void addOffOnButton (const juce::String& name, PluginParameter* parameter);
     /** Hides every effect panel and shows this one in front. */
     void showPanel (juce::Component* panel);
+    /** Whether the page of a top tab is shown. */
+    bool showsPage() const;
+    /** Leaves the page shown for the first insert tab, as a page that closes itself does. */
+    void showEffects();
 
     /** The texts of an insert tab and a send button, hovered or not. */
     juce::String insertTabText (int tab, bool hovered) const;

@@ -1,5 +1,6 @@
 #include "gui/panels/RyxLcdTabBarButton.h"
 
+#include "gui/panels/LCDTabbedButtonBar.h"
 #include "gui/widgets/ParamButton.h"
 #include "gui/widgets/RyxLookNames.h"
 #include "gui/widgets/StripImageToggle.h"
@@ -74,7 +75,13 @@ void RyxLcdTabBarButton::buttonStateChanged()
 
 void RyxLcdTabBarButton::mouseDown (const juce::MouseEvent& e)
 {
+    auto& bar = getTabbedButtonBar();
+    const bool pressedAgain = e.mods.isLeftButtonDown() && bar.getCurrentTabIndex() == getIndex();
     juce::TabBarButton::mouseDown (e);
+    if (pressedAgain)
+        if (auto* pages = dynamic_cast<LCDTabbedButtonBar*> (&bar);
+            pages != nullptr && pages->onCurrentTabPressed)
+            pages->onCurrentTabPressed();
     if (!draggable)
         return;
     dragStarted = false;

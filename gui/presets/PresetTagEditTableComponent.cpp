@@ -140,6 +140,12 @@ void PresetTagEditTableComponent::writeColumn (OnePresetTagEditColumn& column)
         currentPreset->setUserTags (values);
     else if (name == PresetColumns::author)
         currentPreset->setAuthor (values[0]);
+    else
+        return;
+    // The record may now pass or fail the filter, and carry or drop a value the chooser's columns
+    // dim: the database reads its filter again, as after a click in the chooser.
+    if (presetsList != nullptr)
+        presetsList->getFilter().sendChangeMessage();
 }
 
 void PresetTagEditTableComponent::resized()

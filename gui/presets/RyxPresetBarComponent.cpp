@@ -6,6 +6,7 @@
 #include "gui/presets/PresetBrowserState.h"
 #include "gui/presets/PresetSettingsMenu.h"
 #include "gui/update/UrlLauncher.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "presets/PresetColumns.h"
 
@@ -180,13 +181,14 @@ void RyxPresetBarComponent::hasBeenModifiedChanged (PluginPresetManager*, bool m
 void RyxPresetBarComponent::showMenu (juce::PopupMenu& menu, juce::Button& button,
                                       void (*callback) (int, RyxPresetBarComponent*))
 {
-    menu.showMenuAsync (juce::PopupMenu::Options()
-                            .withTargetComponent (&button)
-                            .withItemThatMustBeVisible (1)
-                            .withMinimumWidth (0)
-                            .withMaximumNumColumns (1)
-                            .withStandardItemHeight (PresetMenuModel::itemHeight),
-                        juce::ModalCallbackFunction::forComponent (callback, this));
+    PopupMenuLauncher::show (menu,
+                             juce::PopupMenu::Options()
+                                 .withTargetComponent (&button)
+                                 .withItemThatMustBeVisible (1)
+                                 .withMinimumWidth (0)
+                                 .withMaximumNumColumns (1)
+                                 .withStandardItemHeight (PresetMenuModel::itemHeight),
+                             button, juce::ModalCallbackFunction::forComponent (callback, this));
 }
 
 void RyxPresetBarComponent::presetMenuItemChosen (int result, RyxPresetBarComponent* bar)

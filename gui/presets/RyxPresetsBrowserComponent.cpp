@@ -1,6 +1,7 @@
 #include "gui/presets/RyxPresetsBrowserComponent.h"
 
 #include "gui/RyxEditor.h"
+#include "gui/widgets/PopupMenuLauncher.h"
 #include "presets/PresetColumns.h"
 
 namespace
@@ -215,13 +216,15 @@ void RyxPresetsBrowserComponent::buttonClicked (juce::Button* button)
         menu.addSectionHeader (removeMenuHeader);
         for (int i = 0; i < values.size(); ++i)
             menu.addItem (i + 1, values[i]);
-        menu.showMenuAsync (juce::PopupMenu::Options()
-                                .withTargetComponent (&editLastColCombobox)
-                                .withItemThatMustBeVisible (1)
-                                .withMinimumWidth (0)
-                                .withMaximumNumColumns (1)
-                                .withStandardItemHeight (editLastColCombobox.getHeight()),
-                            juce::ModalCallbackFunction::forComponent (removeUserTagMenuItemChosen, this));
+        PopupMenuLauncher::show (
+            menu,
+            juce::PopupMenu::Options()
+                .withTargetComponent (&editLastColCombobox)
+                .withItemThatMustBeVisible (1)
+                .withMinimumWidth (0)
+                .withMaximumNumColumns (1)
+                .withStandardItemHeight (editLastColCombobox.getHeight()),
+            *button, juce::ModalCallbackFunction::forComponent (removeUserTagMenuItemChosen, this));
     }
     else if (button == &refreshButton)
     {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #ifndef RYX_BUILT_SKINS_DIR
 #define RYX_BUILT_SKINS_DIR "skin/GUI"
@@ -59,6 +60,41 @@ protected:
                 return found;
         }
         return nullptr;
+    }
+
+    /** A click of the button at point of root, a component on the desktop, sent through its
+        window as the mouse sends it: whatever lies on top at that point receives it. */
+    static void clickAt (juce::Component& root, juce::Point<int> point,
+                         juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
+    {
+        auto* peer = root.getPeer();
+        ASSERT_NE (peer, nullptr) << "not on the desktop";
+        const auto at = point.toFloat();
+        const auto type = juce::MouseInputSource::InputSourceType::mouse;
+        const auto pressure = juce::MouseInputSource::defaultPressure;
+        const auto orientation = juce::MouseInputSource::defaultOrientation;
+        // Far enough from any earlier click not to make a double click of it.
+        static juce::int64 time = juce::Time::currentTimeMillis();
+        time += 1000;
+        peer->handleMouseEvent (type, at, {}, pressure, orientation, time);
+        peer->handleMouseEvent (type, at, button, pressure, orientation, time + 1);
+        peer->handleMouseEvent (type, at, {}, pressure, orientation, time + 2);
+    }
+
+    /** The mouse moved, no button down, to point of root. */
+    static void moveTo (juce::Component& root, juce::Point<int> point)
+    {
+        if (auto* peer = root.getPeer())
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, point.toFloat(), {},
+                                    juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+    }
+
+    /** A left click at a point of c (its centre by default) inside root. */
+    static void click (juce::Component& root, juce::Component& c, std::optional<juce::Point<int>> local = {})
+    {
+        clickAt (root, root.getLocalPoint (&c, local.value_or (c.getLocalBounds().getCentre())));
     }
 
     TempDataRoots roots;

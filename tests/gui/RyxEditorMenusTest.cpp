@@ -2,6 +2,7 @@
 #include "gui/RyxMasterComponent.h"
 #include "gui/UiScaleSetting.h"
 #include "gui/panels/RyxGEnvComponent.h"
+#include "gui/presets/RyxPresetBarComponent.h"
 #include "synth/modulation/MatrixTree.h"
 
 namespace
@@ -304,5 +305,90 @@ TEST_F (RyxEditorMenusTest, ARightClickAndACtrlClickOpenTheSameMenu)
     editor->mouseDown (press (*find (*editor, "masterBypassEQButton"), scaleClick));
     runMessageLoopFor (30);
     EXPECT_FALSE (juce::PopupMenu::dismissAllActiveMenus());
+    editor->removeFromDesktop();
+}
+
+TEST_F (RyxEditorMenusTest, EveryMenuStaysOpenUntilAnsweredHoweverTheLastOneEnded)
+{
+    const auto show = [] (RyxEditor& e) {
+        e.setVisible (true);
+        e.addToDesktop (0);
+        // The host window stays in front and where it is: JUCE's own watch of the focus is the
+        // one that could close a menu here.
+        e.isInForeground = [] { return true; };
+        e.timerCallback();
+    };
+    const auto open = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
+    show (*editor);
+
+    const auto scaleClick =
+        juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier |
+                            juce::ModifierKeys::commandModifier);
+    auto& bar = *editor->presetBar;
+    const std::pair<const char*, std::function<void()>> menus[] = {
+        {"knob",
+         [&] {
+             editor->mouseDown (press (*find (*editor, "eqKnob1"), juce::ModifierKeys::rightButtonModifier));
+         }},
+        {"ui scale", [&] { editor->mouseDown (press (*editor, scaleClick)); }},
+        {"oscillator menu", [&] { editor->buttonClicked (&editor->wavetableMenuButton); }},
+        {"settings menu", [&] { bar.buttonClicked (&bar.menuButton); }},
+    };
+
+    // A window of the process that takes the focus and goes, as a closed dialog does: the focus
+    // is left on no window of the process.
+    const auto dialogCameAndWent = [] {
+        juce::Component dialog;
+        dialog.setBounds (20, 20, 80, 60);
+        dialog.setWantsKeyboardFocus (true);
+        dialog.setVisible (true);
+        dialog.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        dialog.grabKeyboardFocus();
+        runMessageLoopFor (60);
+        dialog.setVisible (false);
+        runMessageLoopFor (60);
+    };
+    const std::pair<const char*, std::function<void()>> endings[] = {
+        {"escape",
+         [] {
+             if (auto* menu = juce::Component::getCurrentlyModalComponent())
+                 menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+         }},
+        {"click outside",
+         [] {
+             if (auto* menu = juce::Component::getCurrentlyModalComponent())
+                 menu->inputAttemptWhenModal();
+         }},
+        {"another window", dialogCameAndWent},
+        {"window moved", [] { juce::PopupMenu::dismissAllActiveMenus(); }},
+    };
+
+    for (const auto& [ending, end] : endings)
+        for (const auto& [menu, openMenu] : menus)
+        {
+            openMenu();
+            // JUCE looks at the focus twenty times a second.
+            runMessageLoopFor (200);
+            EXPECT_EQ (open(), 1) << menu << " after " << ending;
+            end();
+            runMessageLoopUntil ([&] { return open() == 0; }, 500);
+            EXPECT_EQ (open(), 0) << menu << " ended by " << ending;
+        }
+
+    // An editor closed under its menu: the menu's answer finds no editor and does nothing; the
+    // next editor's menus open as before.
+    menus[0].second();
+    editor.reset();
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoopUntil ([&] { return open() == 0; }, 500);
+    EXPECT_EQ (open(), 0);
+    editor = makeEditor();
+    show (*editor);
+    dialogCameAndWent();
+    editor->mouseDown (press (*find (*editor, "eqKnob1"), juce::ModifierKeys::rightButtonModifier));
+    runMessageLoopFor (200);
+    EXPECT_EQ (open(), 1);
+    juce::PopupMenu::dismissAllActiveMenus();
+    runMessageLoopFor (30);
     editor->removeFromDesktop();
 }

@@ -348,3 +348,157 @@ TEST_F (RyxLcdComponentTest, LongEffectNamesKeepTheirNumberInsideTheirTabs)
         ComponentSnapshot::save (zoomed, "lcd-insert-tabs-" + juce::String (percent) + "-zoomed");
     }
 }
+
+namespace
+{
+/** An editor on the desktop at a UI scale, its display showing the effects. */
+class LcdOnDesktopTest : public EditorFixture
+{
+protected:
+    void open (int percent)
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        editor = makeEditor();
+        const int width = juce::roundToInt ((float) (RyxEditor::fallbackWidth * percent) / 100.0f);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == width; }));
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        runMessageLoopFor (30);
+    }
+
+    void TearDown() override
+    {
+        if (editor != nullptr)
+            editor->removeFromDesktop();
+        editor.reset();
+    }
+
+    RyxLcdComponent& lcd() { return *editor->lcd; }
+
+    /** Presses page tab i on its text, below its on/off switch. */
+    void pressTab (int i)
+    {
+        auto& tab = *lcd().topTabBar->getTabButton (i);
+        click (*editor, tab, juce::Point<int> (tab.getWidth() / 2, tab.getHeight() * 3 / 4));
+    }
+
+    bool effectsShown()
+    {
+        return lcd().insertPanels[0]->isShowing() && lcd().topTabBar->getCurrentTabIndex() == -1 &&
+               !lcd().showsPage();
+    }
+
+    /** Whether the effects come back, and stay once the messages sent on the way are handled. */
+    bool backToEffects()
+    {
+        if (!runMessageLoopUntil ([&] { return effectsShown(); }))
+            return false;
+        runMessageLoopFor (30);
+        return effectsShown();
+    }
+
+    std::unique_ptr<RyxEditor> editor;
+};
+
+/** The insert tab bar in the display, its tabs in the bar, and their texts. */
+struct StripLayout
+{
+    juce::String bar, tabs, texts;
+};
+
+StripLayout stripOf (RyxLcdComponent& lcd)
+{
+    auto& bar = lcd.fxTabs->getTabbedButtonBar();
+    StripLayout strip{lcd.getLocalArea (&bar, bar.getLocalBounds()).toString(),
+                      {},
+                      insertTexts (lcd).joinIntoString (", ")};
+    for (int i = 0; i < bar.getNumTabs(); ++i)
+        strip.tabs << "(" << bar.getTabButton (i)->getBounds().toString() << ") ";
+    return strip;
+}
+} // namespace
+
+TEST_F (LcdOnDesktopTest, TheInsertTabsKeepTheirPlacesAndNamesAfterEveryPage)
+{
+    for (const int percent : {100, 150})
+    {
+        open (percent);
+        auto& display = lcd();
+        const auto before = stripOf (display);
+        // The strip leaves the send buttons and their lamps free.
+        auto& bar = display.fxTabs->getTabbedButtonBar();
+        const auto strip = display.getLocalArea (&bar, bar.getLocalBounds());
+        for (auto* send :
+             {(juce::Component*) display.sendButtons[0], (juce::Component*) display.offOnButtons[0]})
+            EXPECT_FALSE (strip.intersects (send->getBounds())) << percent;
+
+        for (const int page :
+             {RyxLcdComponent::modPage, RyxLcdComponent::arpPage, RyxLcdComponent::settingsPage,
+              RyxLcdComponent::eqPage, RyxLcdComponent::oscMixPage, RyxLcdComponent::cmdPage})
+        {
+            display.topTabBar->setCurrentTabIndex (page, true);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return display.showsPage(); })) << page;
+            // Back to the effects as a page closing itself goes (the slots' close buttons).
+            editor->changeListenerCallback (editor->arpSlot.get());
+            runMessageLoopFor (20);
+            const auto after = stripOf (display);
+            EXPECT_EQ (after.bar, before.bar) << percent << "% after page " << page;
+            EXPECT_EQ (after.tabs, before.tabs) << percent << "% after page " << page;
+            EXPECT_EQ (after.texts, before.texts) << percent << "% after page " << page;
+            EXPECT_TRUE (display.insertPanels[0]->isShowing());
+        }
+        // A press on the second insert tab lands on that tab.
+        auto& second = *display.fxTabs->getTabbedButtonBar().getTabButton (1);
+        click (*editor, second, juce::Point<int> (second.getWidth() / 2, second.getHeight() / 4));
+        runMessageLoopFor (20);
+        EXPECT_EQ (display.fxTabs->getCurrentTabIndex(), 1);
+        moveTo (*editor, {2, 2});
+        ComponentSnapshot::save (display, "lcd-effects-after-pages-" + juce::String (percent),
+                                 juce::Colours::black);
+        TearDown();
+    }
+}
+
+TEST_F (LcdOnDesktopTest, ASecondPressOnThePageTabOrEscapeGoesBackToTheEffects)
+{
+    open (100);
+    auto& display = lcd();
+    ASSERT_TRUE (effectsShown());
+    EXPECT_FALSE (editor->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey))) << "nothing to leave";
+
+    for (const int page : {RyxLcdComponent::arpPage, RyxLcdComponent::cmdPage, RyxLcdComponent::eqPage,
+                           RyxLcdComponent::oscMixPage, RyxLcdComponent::settingsPage})
+    {
+        pressTab (page);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return display.pages[page]->isShowing(); })) << page;
+        pressTab (page);
+        EXPECT_TRUE (backToEffects()) << "second press on " << page;
+
+        pressTab (page);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return display.pages[page]->isShowing(); })) << page;
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+        EXPECT_TRUE (backToEffects()) << "escape on " << page;
+    }
+
+    // The matrices page lies over the tabs: its close button and Escape lead back.
+    auto& matrices = *editor->modEditor;
+    pressTab (RyxLcdComponent::modPage);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return matrices.isShowing(); }));
+    auto& close = matrices.closeButton;
+    const auto closeCentre = editor->getLocalPoint (&close, close.getLocalBounds().getCentre());
+    EXPECT_EQ (editor->getComponentAt (closeCentre), &close);
+    ComponentSnapshot::save (*editor, "matrices-page-100", juce::Colours::black);
+    editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::escapeKey));
+    EXPECT_TRUE (backToEffects()) << "escape on the matrices";
+    pressTab (RyxLcdComponent::modPage);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return matrices.isShowing(); }));
+    clickAt (*editor, closeCentre);
+    EXPECT_TRUE (backToEffects()) << "close on the matrices";
+
+    // A page that closed itself while its tab stayed current opens again on the next press.
+    pressTab (RyxLcdComponent::eqPage);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->eqEditor->isShowing(); }));
+    editor->eqEditor->setVisible (false);
+    pressTab (RyxLcdComponent::eqPage);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->eqEditor->isShowing(); }));
+}

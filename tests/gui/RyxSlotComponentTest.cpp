@@ -1,6 +1,9 @@
 #include "gui/RyxSlotComponent.h"
 #include "EditorFixture.h"
+#include "gui/UiScaleSetting.h"
+#include "gui/panels/RyxLcdComponent.h"
 #include "gui/widgets/RyxLookAndFeel.h"
+#include "support/ComponentSnapshot.h"
 
 using RyxSlotComponentTest = EditorFixture;
 
@@ -55,4 +58,47 @@ TEST_F (RyxSlotComponentTest, AFramePassesItsLookToItsPanel)
     frame.setLookAndFeel (&look);
     EXPECT_EQ (&panel->getLookAndFeel(), &look);
     frame.setLookAndFeel (nullptr);
+}
+
+TEST_F (RyxSlotComponentTest, TheArpeggiatorPagesSwitchWorksOverItsWholeWidth)
+{
+    auto editor = makeEditor();
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+    // The settings page writes its size choice back once, later: let it, before the scale changes.
+    runMessageLoopFor (50);
+    auto& slot = *editor->arpSlot;
+    auto& onOff = *slot.onOffButton;
+    const auto arpOn = [&] { return processor->arpOnOff->getValue() > 0.5f; };
+    for (const int percent : {100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        editor->changeListenerCallback (&settings());
+        const int width = juce::roundToInt ((float) (RyxEditor::fallbackWidth * percent) / 100.0f);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == width; }));
+        editor->lcd->topTabBar->setCurrentTabIndex (RyxLcdComponent::arpPage, true);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return slot.isShowing(); }));
+        ASSERT_EQ (editor->getWidth(), width);
+        ASSERT_GT (onOff.getWidth(), 4);
+        ComponentSnapshot::save (slot, "arp-page-" + juce::String (percent), juce::Colours::black);
+
+        // Both edges, the middle and the right half that the close button's corner reaches under.
+        for (const float across : {0.1f, 0.5f, 0.75f, 0.9f})
+        {
+            const bool before = arpOn();
+            click (*editor, onOff,
+                   juce::Point<int> (juce::roundToInt (across * (float) onOff.getWidth()),
+                                     onOff.getHeight() / 2));
+            runMessageLoopFor (20);
+            EXPECT_NE (arpOn(), before) << percent << "% at " << across;
+            EXPECT_TRUE (slot.isShowing()) << percent << "% at " << across;
+        }
+
+        // The close button's own corner still closes the page.
+        const auto close = slot.closeButton->getBounds();
+        clickAt (*editor,
+                 editor->getLocalPoint (&slot, juce::Point<int> (close.getRight() - 2, close.getCentreY())));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return !slot.isVisible(); })) << percent;
+    }
+    editor->removeFromDesktop();
 }

@@ -26,6 +26,8 @@ const R bigGEnv{filter.getX(), filter.getY(), gEnv.getRight() - filter.getX(),
                 gEnv.getBottom() - filter.getY()};
 constexpr const char* bigGEnvImage = "Images/genv_editor.png";
 const R matricesPage{56, 56, 992, 420};
+// The page's close button is a plain text button: the page's picture shows its face.
+const R matricesClose{matricesPage.getWidth() - 30, 4, 24, 16};
 constexpr const char* matricesImage = "Images/page_mod.png";
 
 /** A menu with its arrows at both ends of one row: the arrows' component holds the two buttons
@@ -208,7 +210,7 @@ void placeMatrices (SkinLayout& layout, const juce::String& invert, const juce::
     layout.place (page, "RyxEditor", matricesPage, matricesImage).overlay = true;
     layout.place ("macroMatrixComp", page, {14, 70, 465, 336}).container = true;
     layout.place ("modulationMatrixCompViewPort", page, {514, 70, 465, 336}).container = true;
-    layout.place ("ModMatricesCloseButton", page, {matricesPage.getWidth() - 30, 4, 24, 16});
+    layout.place ("ModMatricesCloseButton", page, matricesClose);
     layout.place ("modulationMatrixComp", "modulationMatrixCompViewPort", {}).container = true;
     // The page's columns size their rows; the entries only name them.
     for (int i = 1; i <= 16; ++i)
@@ -253,6 +255,15 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
                             const int w = matricesPage.getWidth(), h = matricesPage.getHeight();
                             SkinPanelPainter::screen (g, {0, 0, w, h});
                             SkinPanelPainter::title (g, {14, 6, 300, 14}, "Modulation matrices", fonts);
+                            const auto close = matricesClose.toFloat().reduced (0.5f);
+                            g.setColour (SkinPalette::buttonFace);
+                            g.fillRoundedRectangle (close, 2.5f);
+                            g.setColour (SkinPalette::buttonEdge);
+                            g.drawRoundedRectangle (close, 2.5f, 1.0f);
+                            const auto cross = close.withSizeKeepingCentre (8.0f, 8.0f);
+                            g.setColour (SkinPalette::caption);
+                            g.drawLine ({cross.getTopLeft(), cross.getBottomRight()}, 1.4f);
+                            g.drawLine ({cross.getBottomLeft(), cross.getTopRight()}, 1.4f);
                             // Column titles over the cells of a row (100, 130, a gap, 100, 50, 50).
                             const struct
                             {

@@ -190,7 +190,7 @@ TEST_F (OscsTablesBrowserComponentTest, SteppingThroughTheColumns)
         {"Analog/Pulse.wav",      +1, "0:Saw.wav"},
         {"Analog/Square.wav",     +1, "0:D1.wav"},       // last of column 2: first of column 3
         {"Digital/D3.wav",        +1, "0:T1.wav"},       // column 4 lists nothing: first of column 0
-        {"3D Wavetables/T1.wav",  -1, "0:T1.wav"},       // back from column 0: last column is empty
+        {"3D Wavetables/T1.wav",  -1, "0:D3.wav"},       // back from the first: the last listed file
         {"RYX Legacy/L1.wav",     -1, "0:T1.wav"},
         {"Analog/Pulse.wav",      -1, "0:L1.wav"},
         {"Digital/D2.wav",         0, "0:D2.wav"},

@@ -1,4 +1,9 @@
+#include "gui/presets/RyxPresetsBrowserComponent.h"
 #include "PresetBarFixture.h"
+#include "gui/presets/OneChooserList.h"
+#include "gui/presets/OnePresetTagEditColumn.h"
+#include "gui/presets/PresetChooserTableComponent.h"
+#include "gui/presets/PresetTagEditTableComponent.h"
 #include "presets/PresetColumns.h"
 
 namespace
@@ -161,6 +166,55 @@ TEST_F (RyxPresetsBrowserTest, AddingGoesToTheLastColumnAndAnEmptyTextAddsNothin
     runMessageLoopFor (20);
     EXPECT_EQ (database().getColumnValues (PresetColumns::author), authors)
         << database().getColumnValues (PresetColumns::author).joinIntoString (",");
+}
+
+TEST_F (RyxPresetsBrowserTest, ANewTagGivenToThePresetIsOfferedUndimmedAtOnce)
+{
+    auto& b = browser();
+    runMessageLoopFor (20);
+    const auto pad = presetFile ("Warm Pad");
+    for (int i = 0; i < database().getNumPresets(); ++i)
+        if (database().getPreset (i)->file == pad)
+            database().setCurrentPreset (database().getPreset (i));
+
+    // A genre chosen and let go again: the chooser knows which values the presets carry.
+    auto* genres = b.presetChooser->getList (PresetColumns::genres);
+    ASSERT_NE (genres, nullptr);
+    for (const int row : {1, 0})
+    {
+        genres->listBox.selectRow (row);
+        runMessageLoopFor (50);
+    }
+
+    b.buttonClicked (&b.userTagPlusButton);
+    b.addUserTagComp.nameEditor.setText ("warm", true);
+    b.addUserTagComp.buttonClicked (&b.addUserTagComp.okButton);
+    runMessageLoopFor (50);
+
+    auto* chooserTags = b.presetChooser->getList (PresetColumns::userTags);
+    ASSERT_NE (chooserTags, nullptr);
+    const auto dimmed = [&] (const juce::String& tag) {
+        const int row = chooserTags->model.values.indexOf (tag);
+        return row < 0 || chooserTags->model.dimmedRows.contains (row);
+    };
+    EXPECT_TRUE (dimmed ("warm")) << "no preset carries it yet";
+    EXPECT_FALSE (dimmed ("dark"));
+
+    // Ticked for the current preset in the tag editor: the chooser offers it at once.
+    auto* editTags = b.tagEditor->findColumn (PresetColumns::userTags);
+    ASSERT_NE (editTags, nullptr);
+    const int row = editTags->model.values.indexOf ("warm");
+    ASSERT_GT (row, 0);
+    editTags->listBox.selectRow (row, true, true);
+    runMessageLoopFor (50);
+    EXPECT_TRUE (pad.loadFileAsString().contains ("warm"));
+    EXPECT_FALSE (dimmed ("warm"));
+
+    // Taken off again, it is dimmed again.
+    editTags->listBox.selectRow (0, true, true);
+    runMessageLoopFor (50);
+    EXPECT_FALSE (pad.loadFileAsString().contains ("warm"));
+    EXPECT_TRUE (dimmed ("warm"));
 }
 
 TEST_F (RyxPresetsBrowserTest, RemovalActsOnTheValueChosenEvenAfterTheSelectorSwitched)
