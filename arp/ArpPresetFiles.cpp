@@ -65,7 +65,7 @@ bool ArpPresetFiles::load (ArpSequencer& arp, const juce::File& file)
 {
     arp.presetFile = file;
     bool read = false;
-    if (const auto root = XmlReader::parse (file); root != nullptr && root->hasTagName (rootTag))
+    if (const auto root = XmlReader::parse (file); root != nullptr && root->getTagName() == rootTag)
     {
         arp.readState (*root, true);
         read = true;

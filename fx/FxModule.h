@@ -58,8 +58,8 @@ public:
                                   bool isInsert);
 
     /** The effect factory: resets the eight control labels, then builds a new, unprepared unit of
-        the type for this slot, or none (0, 17, a type outside the table, or a type whose unit is
-        not part of this build yet: the slot then passes audio through). */
+        the type for this slot, or none (0, 17 or a type outside the table: the slot then passes
+        audio through). */
     static std::unique_ptr<PluginProcessor> createFxProcessor (FxModule& slot, FxModuleParameters& record,
                                                                int fxType);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
-#   tools/ryx.sh run    build, install the VST3 and factory data for this user, render a phrase
+#   tools/ryx.sh run    build, install the VST3, factory data and manual for this user, render a phrase
 #   tools/ryx.sh test   check formatting and include directions, build and run every test, and
 #                       with 8 jobs or more the sanitized run below as well (RYX_SANITIZED_SUITE=1
 #                       forces it, =0 leaves it out)
@@ -20,7 +20,7 @@ packages=(cmake make g++ pkg-config juce-modules-source
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
           libgtest-dev libbenchmark-dev xvfb xauth clang-format git
-          fontforge python3-fontforge fonts-dejavu-core)
+          fontforge python3-fontforge fonts-dejavu-core groff)
 
 install_missing() {
     local missing=()
@@ -72,7 +72,7 @@ cmd="${1:-}"
 case "$cmd" in
     run)
         install_missing
-        configure_and_build --target Ryx2_VST3 ryx_render ryx_content ryx_skin
+        configure_and_build --target Ryx2_VST3 ryx_render ryx_content ryx_skin ryx_manual
         bundle="$build/Ryx2_artefacts/Release/VST3/RYX 2.vst3"
         mkdir -p "$HOME/.vst3"
         rm -rf "$HOME/.vst3/RYX 2.vst3"
@@ -80,6 +80,8 @@ case "$cmd" in
         echo "installed $HOME/.vst3/RYX 2.vst3"
         "$build/tools/ryx_content"
         "$build/tools/skin/ryx_skin"
+        # The settings menu's "Manual PDF" opens it from the shared data folder.
+        cp "$build/manual/manual.pdf" "$HOME/.local/share/Virelo Works/RYX 2/manual.pdf"
         out="$build/ryx-phrase.wav"
         "$build/tools/ryx_render" --plugin "$HOME/.vst3/RYX 2.vst3" --out "$out" --rate 48000 --block 256
         echo "phrase written to $out"

@@ -229,8 +229,14 @@ void ConvolutionAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, 
 
     float* gains = gainBuffer.getWritePointer (0);
     FxUnitHelpers::applyGain (*slot.inputGain, inputGainRamp, buffer, gains, n);
-    for (int c = 0; c < 2; ++c)
-        wetBuffer.copyFrom (c, 0, buffer, c, 0, n);
+    // The make-up gain belongs to a convolved signal. Until an impulse plays (none chosen yet, or
+    // the chosen file held nothing) the convolution is a single unit sample: the wet path is
+    // silent then, rather than the input made up. It still runs, to pick up an impulse arriving.
+    if (convolution.getCurrentIRSize() > 1)
+        for (int c = 0; c < 2; ++c)
+            wetBuffer.copyFrom (c, 0, buffer, c, 0, n);
+    else
+        wetBuffer.clear (0, n);
 
     // The convolution takes at most the prepared block: a longer block goes through in pieces.
     for (int start = 0; start < n; start += preparedBlockSize)

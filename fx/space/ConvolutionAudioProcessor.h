@@ -10,9 +10,10 @@
 
 /** The convolution reverb ("Convolution"): the input convolved with an impulse-response file of
     the presets root's "IR Presets" folder (factory, user and downloadable-content folders below
-    it), then a low-pass and a high-pass; slot Ctrl 1 and 2 set the two cutoffs, and the unit
-    applies its slot's input gain, dry/wet and output gain itself. Files are read, resampled and
-    partitioned on the slot's loader thread; the audio thread only picks up the finished engine.
+    it), then a low-pass and a high-pass; until an impulse plays the wet path is silent. Slot
+    Ctrl 1 and 2 set the two cutoffs, and the unit applies its slot's input gain, dry/wet and
+    output gain itself. Files are read, resampled and partitioned on the slot's loader thread; the
+    audio thread only picks up the finished engine.
     The chosen file is the unit's saved state ("IR", relative to the presets root).
     loadImpulseResponse and the state calls run on the message thread or the state reader's;
     prepareToPlay and processBlock run under the slot lock, processBlock on the audio thread. */
@@ -48,7 +49,8 @@ public:
     const juce::Array<juce::File>& getImpulseFiles() const { return impulseFiles; }
     const juce::File impulseFolder, dlcFolder, factoryFolder, userFolder;
 
-    /** The impulse length the convolution currently plays (0 until it has one). */
+    /** The impulse length the convolution currently plays: 1, a single unit sample, until a
+        file's impulse plays. */
     int getCurrentImpulseLength() const { return convolution.getCurrentIRSize(); }
 
     FloatParameter* lowPassParameter = nullptr;

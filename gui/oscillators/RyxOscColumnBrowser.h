@@ -1,15 +1,17 @@
 #pragma once
 
 #include "gui/oscillators/OneDirListComp.h"
+#include "gui/widgets/RyxLookAndFeel.h"
 
 class SimpleFileFilter;
 
 /** Six folders side by side, one per column, each listing the audio files directly inside it;
     the user chooses one file among them. Tells its change listeners when a choice changed
-    currentFile. Message thread. */
+    currentFile. Labels inside it take the look's file-browser title font. Message thread. */
 class RyxOscColumnBrowser : public juce::Component,
                             public juce::ChangeListener,
-                            public juce::ChangeBroadcaster
+                            public juce::ChangeBroadcaster,
+                            public RyxLookAndFeel::OscColumnBrowserPanel
 {
 public:
     RyxOscColumnBrowser (SimpleFileFilter* filter, juce::TimeSliceThread& thread);

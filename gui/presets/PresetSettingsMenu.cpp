@@ -1,5 +1,7 @@
 #include "gui/presets/PresetSettingsMenu.h"
 
+#include "core/DataFolders.h"
+
 namespace PresetSettingsMenu
 {
 const std::vector<Item>& items()
@@ -49,5 +51,11 @@ juce::URL pageFor (int id, const juce::String& serverAddress)
     if (id == forum)
         return juce::URL (serverAddress + "/c/plugins/ryx-2");
     return {};
+}
+
+juce::File manualFile()
+{
+    return getSystemAppSupportFolder (DataFolderNames::company, DataFolderNames::product)
+        .getChildFile ("manual.pdf");
 }
 } // namespace PresetSettingsMenu

@@ -2,8 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The preset bar's settings menu: its items as data, the menu built from them, and the web
-    pages it opens (on the update server; none while no server is known). Message thread. */
+/** The preset bar's settings menu: its items as data, the menu built from them, the web pages
+    it opens (on the update server; none while no server is known) and the manual's file.
+    Message thread. */
 namespace PresetSettingsMenu
 {
 enum ItemId
@@ -34,4 +35,7 @@ const std::vector<Item>& items();
 juce::PopupMenu build();
 /** The page an item opens on the server; empty for other items or without a server. */
 juce::URL pageFor (int id, const juce::String& serverAddress);
+/** The manual that "Manual PDF" opens: "manual.pdf" in the plug-in's shared data folder, beside
+    the factory content. It may be missing. */
+juce::File manualFile();
 } // namespace PresetSettingsMenu

@@ -77,6 +77,7 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
 
     seams.openUrl = [] (const juce::URL& url) { UrlLauncher::openInBrowser (url); };
     seams.revealFolder = [] (const juce::File& folder) { UrlLauncher::openFolder (folder); };
+    seams.openFile = [] (const juce::File& file) { UrlLauncher::openFile (file); };
     seams.chooseFile = [] (std::unique_ptr<juce::FileChooser> chooser, int flags,
                            std::function<void (const juce::File&)> done) {
         auto* raw = chooser.release();

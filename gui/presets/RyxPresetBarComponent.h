@@ -31,6 +31,8 @@ public:
     {
         std::function<void (const juce::URL&)> openUrl;
         std::function<void (const juce::File&)> revealFolder;
+        /** Opens a file with the desktop's default application. */
+        std::function<void (const juce::File&)> openFile;
         /** Shows a chooser (without a modal loop); the callback gets the chosen file or none. */
         std::function<void (std::unique_ptr<juce::FileChooser>, int flags,
                             std::function<void (const juce::File&)>)>

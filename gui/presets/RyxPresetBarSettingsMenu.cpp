@@ -1,5 +1,5 @@
 // RyxPresetBarComponent's settings menu: presets and MIDI maps from and to files, the user
-// folders, the about panel, the web pages and the update check.
+// folders, the about panel, the web pages, the manual and the update check.
 #include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetSettingsMenu.h"
@@ -52,6 +52,10 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
             bar->editor->aboutComp.setVisible (true);
             bar->editor->aboutComp.toFront (true);
             break;
+        case Menu::manualPdf:
+            if (const auto manual = Menu::manualFile(); manual.existsAsFile())
+                bar->seams.openFile (manual);
+            break;
         case Menu::videoTutorials:
         case Menu::forum:
             if (const auto page = Menu::pageFor (result, bar->serverAddress()); !page.isEmpty())
@@ -74,7 +78,7 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
             break;
         }
         default:
-            break; // dismissed, or "Manual PDF": no manual ships
+            break; // dismissed
     }
 }
 

@@ -33,3 +33,8 @@ bool UrlLauncher::openFolder (const juce::File& folder)
 {
     return folder.isDirectory() && openDetached (folder.getFullPathName());
 }
+
+bool UrlLauncher::openFile (const juce::File& file)
+{
+    return file.existsAsFile() && openDetached (file.getFullPathName());
+}

@@ -76,6 +76,30 @@ TEST (ArpPresetFiles, AFileThatIsNoPresetChangesOnlyTheName)
     }
 }
 
+TEST (ArpPresetFiles, TheRootTagIsComparedWithItsLetterCase)
+{
+    TempDataRoots roots;
+    Sequencer source;
+    addArpNoteEntry (source.arp.noteStore, 2, 5, 0, 3);
+    const auto saved = roots.folder().getChildFile ("Saved.xml");
+    ASSERT_TRUE (ArpPresetFiles::save (source.arp, saved)); // as the factory patterns are written
+    const auto text = saved.loadFileAsString();
+
+    // clang-format off
+    struct Case { const char* tag; bool loads; };
+    const Case cases[] = {{"DIZi2Ziz", true}, {"dizi2ziz", false}, {"DIZI2ZIZ", false}, {"Dizi2ziz", false}};
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        const auto file = roots.folder().getChildFile (juce::String (c.tag) + "-case.xml");
+        ASSERT_TRUE (file.replaceWithText (text.replace ("DIZi2Ziz", c.tag)));
+        Sequencer s;
+        EXPECT_EQ (ArpPresetFiles::load (s.arp, file), c.loads) << c.tag;
+        EXPECT_EQ (s.arp.noteStore.cell (2, 1, 5), c.loads ? 3 : 0) << c.tag;
+        EXPECT_EQ (s.arp.presetFile, file) << c.tag;
+    }
+}
+
 TEST (ArpPresetFiles, AFailedWriteIsNotReportedAsSaved)
 {
     TempDataRoots roots;

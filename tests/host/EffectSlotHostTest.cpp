@@ -18,6 +18,8 @@ struct SlotCase
     /** The controls start where the unit sets them, as when a musician picks the type, rather
         than where the previous type left them in the state. */
     bool fromUnitDefaults = false;
+    /** For a unit that plays a file: the factory file, as the slot's state names it. */
+    const char* file = nullptr;
 };
 
 void PrintTo (const SlotCase& c, std::ostream* os)
@@ -49,7 +51,7 @@ const SlotCase slotCases[] = {
     {5,  "PingPong",    7, 0.3f, true},  // low-pass in the loop
     {6,  "Plate",       5, 0.0f, true},  // high damping down to 500 Hz
     {19, "Hallmaker",   3, 1.0f, true},  // drive
-    {26, "Convolution", 1, 0.0f, true},  // low-pass down to 1250 Hz
+    {26, "Convolution", 1, 0.0f, true, "IR Presets/Factory/Small Room.wav"},  // low-pass down to 1250 Hz
     {27, "DualDelay",   7, 0.3f, true},  // low-pass in the loop
     {22, "MultiComp",   5, 0.0f, true},  // middle band's threshold at -40 dB
     {21, "MultiLim",    5, 0.0f, true},  // middle band's threshold at -40 dB
@@ -66,9 +68,17 @@ protected:
         auto* values = document->getChildByName ("pluginParameters");
         values->setAttribute ("inserts", juce::String (type) + ";0;0;0;0");
         values->setAttribute ("InsertFx1Active", 1);
+        if (firstInsertFile != nullptr)
+        {
+            values->deleteAllChildElementsWithTagName ("insert0");
+            values->createNewChildElement ("insert0")->setAttribute ("IR", firstInsertFile);
+        }
         startNotesAlike (*values);
         return document;
     }
+
+    /** The file the first insert's unit plays, in the states made for it. */
+    const char* firstInsertFile = nullptr;
 
     /** The chain as it stands with its first two inserts switched on or off. */
     std::unique_ptr<juce::XmlElement> stateWithFirstTwoActive (bool first, bool second)
@@ -136,6 +146,7 @@ protected:
 TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
 {
     const auto& c = GetParam();
+    firstInsertFile = c.file;
     juce::AudioBuffer<float> dry;
     ASSERT_NO_FATAL_FAILURE (renderSettled (*stateWithFirstInsert (0), heldChord(), 0.5, dry));
 

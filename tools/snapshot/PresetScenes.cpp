@@ -44,15 +44,21 @@ juce::Array<juce::File> PresetScenes::write (RyxEditor& editor, const juce::File
     };
     // clang-format on
 
-    juce::Array<juce::File> written;
-    for (const auto& scene : scenes)
-    {
+    // The bar's own hiding leaves the dialogs that scenes open by hand: the next scenes, and the
+    // other tools' after these, would show them.
+    const auto hideAll = [&] {
         bar.hidePopups();
         browser.setTagEditMode (false);
         for (auto* dialog : std::initializer_list<juce::Component*>{
                  &browser.addUserTagComp, &browser.removeUserTagComp, &bar.confirmUpdatePresets,
                  &bar.savePresetComp->confirmation})
             dialog->setVisible (false);
+    };
+
+    juce::Array<juce::File> written;
+    for (const auto& scene : scenes)
+    {
+        hideAll();
         auto* shown = scene.open (bar);
         settle();
         const auto file = folder.getChildFile ("presets-" + juce::String (scene.name) + "-" +
@@ -60,6 +66,6 @@ juce::Array<juce::File> PresetScenes::write (RyxEditor& editor, const juce::File
         if (writePng (shown->createComponentSnapshot (shown->getLocalBounds(), true, 1.0f), file))
             written.add (file);
     }
-    bar.hidePopups();
+    hideAll();
     return written;
 }

@@ -104,6 +104,14 @@ TEST_F (ConvolutionReverbTest, ALoadedImpulseComesOutForAnImpulseIn)
 
     const auto out = render (impulse (4096, 0, 1.0f, 1.0f));
     const auto ir = testImpulse();
+    double loudestEnergy = 0.0;
+    for (int c = 0; c < 2; ++c)
+    {
+        double e = 0.0;
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+            e += (double) ir.getSample (c, i) * ir.getSample (c, i);
+        loudestEnergy = std::max (loudestEnergy, e);
+    }
     for (int c = 0; c < 2; ++c)
     {
         // The same shape, at the level the normalised impulse and the make-up gain give.
@@ -115,6 +123,11 @@ TEST_F (ConvolutionReverbTest, ALoadedImpulseComesOutForAnImpulseIn)
             energyIr += (double) ir.getSample (c, i) * ir.getSample (c, i);
         }
         EXPECT_GT (cross / std::sqrt (energyOut * energyIr), 0.995) << c;
+        // The loader scales the impulse to 1/8 over the root of its louder channel's energy;
+        // the make-up gain of 4 brings the louder channel to half.
+        EXPECT_NEAR (std::sqrt (energyOut / energyIr), 0.5 / std::sqrt (loudestEnergy),
+                     0.01 / std::sqrt (loudestEnergy))
+            << c;
         EXPECT_LT (out.getMagnitude (c, ir.getNumSamples() + 64, 1000),
                    2.0e-3f * out.getMagnitude (c, 0, 100))
             << c;
@@ -197,16 +210,43 @@ TEST_F (ConvolutionReverbTest, ABlockLongerThanPreparedIsConvolvedInPieces)
             ASSERT_NEAR (whole.getSample (c, i), inPieces.getSample (c, i), 1.0e-4f) << c << " " << i;
 }
 
-TEST_F (ConvolutionReverbTest, WithoutAnImpulseTheWetPathIsTheInputMadeUp)
+TEST_F (ConvolutionReverbTest, WithoutAnImpulseThatPlaysTheWetPathIsSilent)
 {
-    // The convolution starts on a single unit sample at 44.1 kHz.
-    chain.prepareToPlay (44100.0, blockSize);
-    render (silence ((int) (0.2 * sampleRate))); // a new unit's filters open over 0.1 s
+    // A file that opens but holds nothing to play: the loader trims it to a single sample.
+    const auto silent = irFolder().getChildFile ("User").getChildFile ("Silent.wav");
+    juce::AudioBuffer<float> nothing (2, 2400);
+    nothing.clear();
+    ContentAudioFile::write (silent, nothing, 48000.0);
     auto tone = silence (blockSize * 8);
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int c = 0; c < 2; ++c)
             tone.setSample (
-                c, i, 0.1f * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / 44100.0f));
-    const auto out = render (tone);
-    EXPECT_NEAR (out.getMagnitude (0, blockSize * 4, blockSize * 4), 0.4f, 0.01f);
+                c, i, 0.5f * std::sin (juce::MathConstants<float>::twoPi * 1000.0f * (float) i / 44100.0f));
+
+    for (const bool failedLoad : {false, true})
+    {
+        chain.prepareToPlay (44100.0, blockSize);
+        if (failedLoad)
+        {
+            conv().loadImpulseResponse (silent);
+            ASSERT_EQ (conv().getCurrentImpulseFile(), silent);
+            // The loader has nothing to signal here: give it time, past the crossfade.
+            const auto end = juce::Time::getMillisecondCounter() + 500;
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                render (silence (blockSize));
+                juce::Thread::sleep (2);
+            }
+            EXPECT_LE (conv().getCurrentImpulseLength(), 1);
+        }
+        // Full wet: nothing at all; half wet: the dry half alone.
+        for (const float mix : {1.0f, 0.5f})
+        {
+            slot.parameters.dryWet->setValue (mix);
+            render (silence ((int) (0.2 * sampleRate))); // ramps settle
+            const auto out = render (tone);
+            EXPECT_NEAR (out.getMagnitude (0, blockSize, blockSize * 7), 0.5f * (1.0f - mix), 1.0e-3f)
+                << failedLoad << " " << mix;
+        }
+    }
 }

@@ -202,6 +202,17 @@ TEST_F (RyxOscColumnBrowserTest, LayoutAtScaleTwo)
     view.setLookAndFeel (nullptr);
 }
 
+TEST_F (RyxOscColumnBrowserTest, ItsLabelsTakeTheFileBrowserTitleFont)
+{
+    RyxLookAndFeel look;
+    look.oscSamplerTitleFont = juce::Font (23.0f);
+    juce::Label inside ("plainLabel"), outside ("plainLabel");
+    view.addChildComponent (inside);
+    EXPECT_FLOAT_EQ (look.getLabelFont (inside).getHeight(), 23.0f);
+    EXPECT_FLOAT_EQ (look.getLabelFont (outside).getHeight(), look.labelFont.getHeight());
+    view.removeChildComponent (&inside);
+}
+
 TEST (SimpleFileFilterTest, MatchesAudioExtensionsAndTheSearchTextInTheNameOnly)
 {
     SimpleFileFilter filter{"waveTreePresetFilter", ".wav;.aif;.wave;.aiff", true};

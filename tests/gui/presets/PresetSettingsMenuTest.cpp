@@ -28,5 +28,5 @@ TEST (PresetSettingsMenu, WebPagesLiveOnTheUpdateServer)
     EXPECT_EQ (pageFor (forum, "https://example.org").toString (false),
                "https://example.org/c/plugins/ryx-2");
     EXPECT_TRUE (pageFor (forum, {}).isEmpty());
-    EXPECT_TRUE (pageFor (manualPdf, "https://example.org").isEmpty()); // no manual ships
+    EXPECT_TRUE (pageFor (manualPdf, "https://example.org").isEmpty()); // the manual is a file
 }

@@ -1,4 +1,5 @@
 #include "PresetBarFixture.h"
+#include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "gui/presets/PresetSettingsMenu.h"
 
@@ -209,6 +210,32 @@ TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
     juce::XmlElement after ("RyxMidiMap");
     processor->getMidiLearn().writeToXml (after);
     EXPECT_FALSE (after.hasAttribute ("cc1"));
+}
+
+TEST_F (RyxPresetBarTest, TheManualOpensFromTheSharedDataFolderOnlyWhenItIsThere)
+{
+    juce::Array<juce::File> openedFiles;
+    juce::Array<juce::URL> openedPages;
+    bar().seams.openFile = [&] (const juce::File& f) { openedFiles.add (f); };
+    bar().seams.openUrl = [&] (const juce::URL& u) { openedPages.add (u); };
+    settings().setValue ("updateBaseUrl", "https://updates.example.org/"); // no web page stands in
+    const auto manual = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/manual.pdf");
+    auto choose = [&] {
+        RyxPresetBarComponent::settingsMenuItemChosen (PresetSettingsMenu::manualPdf, &bar());
+    };
+
+    ASSERT_FALSE (manual.exists());
+    choose();
+    ASSERT_TRUE (manual.createDirectory()); // a folder of that name is no manual
+    choose();
+    EXPECT_TRUE (openedFiles.isEmpty());
+
+    ASSERT_TRUE (manual.deleteRecursively());
+    ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4\n"));
+    choose();
+    ASSERT_EQ (openedFiles.size(), 1);
+    EXPECT_EQ (openedFiles[0], manual);
+    EXPECT_TRUE (openedPages.isEmpty());
 }
 
 TEST_F (RyxPresetBarTest, AStoredViewStateComesBackWhenTheSettingsChange)
