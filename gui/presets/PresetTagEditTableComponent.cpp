@@ -140,6 +140,10 @@ void PresetTagEditTableComponent::writeColumn (OnePresetTagEditColumn& column)
         currentPreset->setUserTags (values);
     else if (name == PresetColumns::author)
         currentPreset->setAuthor (values[0]);
+    else
+        return;
+    // A write that failed kept the old values: the column shows what the preset holds.
+    column.showValues (currentPreset->listForColumn (name));
 }
 
 void PresetTagEditTableComponent::resized()
