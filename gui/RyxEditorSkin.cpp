@@ -120,6 +120,16 @@ void RyxEditor::applySkinToPanels()
         eqEditor->lookAndFeelChanged();
     }
 
+    // So does the arpeggiator page: its numbers take the skin's font at the height it was loaded.
+    if (arpEditorPage != nullptr)
+    {
+        auto& arpLook = arpEditorPage->arpLookAndFeel;
+        skin.applyColours (arpLook);
+        arpLook.font = skin.arpFont;
+        arpLook.scale = uiScale;
+        arpEditorPage->lookAndFeelChanged();
+    }
+
     if (lcd != nullptr)
     {
         for (auto* panel : lcd->insertPanels)

@@ -2,9 +2,11 @@
 
 #include "gui/widgets/NumberSliderLookAndFeel.h"
 
-/** The arpeggiator page's number look (sequence length, tempo, beat value): the value in the first
-    embedded typeface at height 14 times the skin's scale, whitesmoke, highlighted while the mouse
-    is over or down on the slider. The page's layout reader writes the scale. Message thread. */
+/** The arpeggiator page's number look (sequence length, tempo, beat value): the value in `font`
+    at its height times `scale`, whitesmoke, highlighted while the mouse is over or down on the
+    slider. A new look has the first embedded typeface at height 14 and scale 1; the editor's skin
+    reload gives it the skin's colours, its "arpFont" and the UI scale, and the page's layout
+    reader writes the scale too. Message thread. */
 class ArpLookAndFeel : public NumberSliderLookAndFeel
 {
 public:

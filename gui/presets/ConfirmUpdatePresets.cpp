@@ -13,12 +13,17 @@ public:
     {
     }
 
-    ~ProgressWindow() override { updater.stopThread (RyxPresetsUpdater::stopTimeoutMs); }
+    ~ProgressWindow() override
+    {
+        // This window's thread polls the worker, so it ends first, while the worker still exists.
+        stopThread (RyxPresetsUpdater::stopTimeoutMs);
+        updater.stopThread (RyxPresetsUpdater::stopTimeoutMs);
+    }
 
     void run() override
     {
         updater.startThread();
-        while (updater.isThreadRunning())
+        while (!threadShouldExit() && updater.isThreadRunning())
         {
             setProgress (updater.getProgress());
             wait (20);

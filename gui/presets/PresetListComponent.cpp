@@ -96,15 +96,17 @@ void PresetListComponent::restoreState (juce::ValueTree saved)
     selectCurrentPresetRow();
 }
 
-void PresetListComponent::rateRow (int row, int rating)
+int PresetListComponent::rateRow (int row, int rating)
 {
     OnePreset::Ptr preset;
     {
         const juce::ScopedLock lock (database->listLock);
         preset = database->getVisiblePreset (row);
     }
-    if (preset != nullptr)
-        preset->setRating (juce::jlimit (0, OnePreset::maxRating, rating));
+    if (preset == nullptr)
+        return rating;
+    preset->setRating (juce::jlimit (0, OnePreset::maxRating, rating));
+    return preset->rating;
 }
 
 void PresetListComponent::presetsListChanged (PresetsList*)

@@ -48,8 +48,10 @@ public:
     /** Takes the sort of a saved "presetListState" (or the tree holding one); ids below 1 change
         nothing. */
     void restoreState (juce::ValueTree state);
-    /** Gives a row's visible preset a rating (0 to 5), which rewrites its file when it changed. */
-    void rateRow (int row, int rating);
+    /** Gives a row's visible preset a rating (0 to 5), which rewrites its file when it changed.
+        Returns the rating the preset holds afterwards (its old one when the file could not be
+        written), or the given one when the row has no preset. */
+    int rateRow (int row, int rating);
 
     void presetsListChanged (PresetsList*) override;
     void presetsListSorted (PresetsList*) override;

@@ -142,6 +142,8 @@ void PresetTagEditTableComponent::writeColumn (OnePresetTagEditColumn& column)
         currentPreset->setAuthor (values[0]);
     else
         return;
+    // A write that failed kept the old values: the column shows what the preset holds.
+    column.showValues (currentPreset->listForColumn (name));
     // The record may now pass or fail the filter, and carry or drop a value the chooser's columns
     // dim: the database reads its filter again, as after a click in the chooser.
     if (presetsList != nullptr)

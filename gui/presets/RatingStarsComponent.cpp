@@ -71,5 +71,6 @@ void RatingStarsComponent::buttonClicked (juce::Button* button)
     if (!button->getToggleState() && nextOff)
         rating = k - 1;
     showRating (rating);
-    owner->rateRow (row, juce::jlimit (0, numStars, rating));
+    // A write that failed kept the old rating: the stars show what the preset holds.
+    showRating (owner->rateRow (row, juce::jlimit (0, numStars, rating)));
 }

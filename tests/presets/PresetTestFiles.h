@@ -53,6 +53,15 @@ public:
         return file;
     }
 
+    /** Moves a preset to a name so long that the temporary file of a rewrite cannot be created
+        beside it: writing it fails even for a user who may write everywhere. */
+    static juce::File moveToUnwritableName (const juce::File& preset)
+    {
+        const auto moved =
+            preset.getSiblingFile (juce::String::repeatedString ("n", 245) + preset.getFileExtension());
+        return preset.moveFileTo (moved) ? moved : juce::File();
+    }
+
     TempDataRoots roots;
     const juce::File root = roots.folder().getChildFile ("Sound Presets");
 };

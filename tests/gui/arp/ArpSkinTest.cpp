@@ -63,3 +63,95 @@ TEST_F (ArpSkinTest, EveryChildOfThePageHasItsPlaceInsideThePageAtEveryScale)
     runMessageLoopFor (150);
     ComponentSnapshot::save (page, "arp-velocity-150", juce::Colours::black);
 }
+
+namespace
+{
+/** The value label inside a number slider. */
+juce::Label* valueLabelOf (juce::Slider& slider)
+{
+    for (auto* child : slider.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            return label;
+    return nullptr;
+}
+
+/** Sets the attributes of the root's first child of that "name". */
+void setEntry (juce::XmlElement& root, const juce::String& name,
+               std::initializer_list<std::pair<const char*, const char*>> attributes)
+{
+    auto* entry = root.getChildByAttribute ("name", name);
+    ASSERT_NE (entry, nullptr) << name;
+    for (const auto& [key, value] : attributes)
+        entry->setAttribute (key, value);
+}
+} // namespace
+
+TEST_F (ArpSkinTest, TheNumbersTakeTheSkinsColoursAndArpFontAtTheUiScale)
+{
+    // A skin whose knob text, menu highlight and arpeggiator font differ from the Default's and
+    // from the look's own start (the outline typeface at 14).
+    const auto skins = SkinPaths::skinsFolder();
+    ASSERT_TRUE (skins.getChildFile ("Default").copyDirectoryTo (skins.getChildFile ("Numbers")));
+    const auto layoutFile = skins.getChildFile ("Numbers/layout.xml");
+    auto layout = juce::parseXML (layoutFile);
+    ASSERT_NE (layout, nullptr);
+    setEntry (*layout, "knobsTextColour", {{"colour", "ff36c46a"}});
+    setEntry (*layout, "menuHighlightColour", {{"colour", "ffc4366a"}});
+    setEntry (*layout, "arpFont", {{"source", "Fonts/pf_tempesta_five.ttf"}, {"height", "16"}});
+    setEntry (*layout, "arpFont@2", {{"source", "Fonts/pf_tempesta_five.ttf"}, {"height", "12"}});
+    ASSERT_TRUE (layout->writeTo (layoutFile));
+
+    auto editor = makeEditor();
+    auto& e = *editor;
+    e.arpCmdCombo.buttonClicked (&e.arpCmdCombo.showAllButton);
+    auto& page = *e.arpEditorPage;
+    auto& look = page.arpLookAndFeel;
+    settings().setValue ("theme", "Numbers");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return e.skin.skinName == "Numbers"; }));
+
+    // clang-format off
+    const struct { int percent; float height, scale; } cases[] = {
+        { 100, 16.0f, 1.0f },  // the plain entry
+        { 150, 12.0f, 1.5f },  // the "@2" entry, kept at its own height: the scale goes beside it
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.percent);
+        settings().setValue (UiScaleSetting::key, c.percent);
+        e.changeListenerCallback (&settings());
+        runMessageLoopFor (20);
+
+        EXPECT_EQ (look.font.getTypefaceName(), "PF Tempesta Five");
+        EXPECT_FLOAT_EQ (look.font.getHeight(), c.height);
+        EXPECT_FLOAT_EQ (look.scale, c.scale);
+        EXPECT_EQ (look.findColour (juce::Slider::textBoxTextColourId), juce::Colour (0xff36c46a));
+        EXPECT_EQ (look.findColour (juce::PopupMenu::highlightedBackgroundColourId),
+                   juce::Colour (0xffc4366a));
+
+        // Painting the page draws each number in the skin's font, scaled.
+        for (ParamSlider* slider :
+             {page.sequenceLength.get(), (ParamSlider*) page.bpmSlider.get(), page.beatValueSelector.get()})
+            slider->timerCallback();
+        runMessageLoopFor (150);
+        ComponentSnapshot::save (page, "arp-skin-numbers-" + juce::String (c.percent), juce::Colours::black);
+        for (juce::Slider* slider :
+             {(juce::Slider*) page.sequenceLength.get(), (juce::Slider*) page.bpmSlider.get(),
+              (juce::Slider*) page.beatValueSelector.get()})
+        {
+            SCOPED_TRACE (slider->getName());
+            auto* label = valueLabelOf (*slider);
+            ASSERT_NE (label, nullptr);
+            EXPECT_EQ (label->getFont().getTypefaceName(), "PF Tempesta Five");
+            EXPECT_FLOAT_EQ (label->getFont().getHeight(), c.height * c.scale);
+        }
+
+        // Typing a tempo shows the text in the skin's knob text colour.
+        auto* tempo = valueLabelOf (*page.bpmSlider);
+        tempo->showEditor();
+        ASSERT_NE (tempo->getCurrentTextEditor(), nullptr);
+        EXPECT_EQ (tempo->getCurrentTextEditor()->findColour (juce::TextEditor::textColourId),
+                   juce::Colour (0xff36c46a));
+        tempo->hideEditor (true);
+    }
+}

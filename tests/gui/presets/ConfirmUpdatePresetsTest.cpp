@@ -35,3 +35,33 @@ TEST (ConfirmUpdatePresets, ConfirmingUpdatesBehindTheProgressWindowDecliningCha
     EXPECT_TRUE (runMessageLoopUntil ([&] { return !panel.isUpdating(); }));
     panel.removeChangeListener (&changes);
 }
+
+// The plug-in closes while the files are still being rewritten: the window's thread, which polls
+// the worker, must be gone before the worker is.
+TEST (ConfirmUpdatePresets, ClosingWhileTheUpdateRunsEndsBothThreads)
+{
+    PresetTestFiles files;
+    juce::Array<juce::File> old;
+    for (int i = 0; i < 1500; ++i)
+        old.add (files.write ("User/A/Old " + juce::String (i) + ".SndPr", {{"genres", "Pop"}}, false));
+    const auto stillOld = [&] {
+        int n = 0;
+        for (const auto& file : old)
+            n += file.loadFileAsString().contains ("outerHeaderOnly") ? 0 : 1;
+        return n;
+    };
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE (round);
+        auto panel = std::make_unique<ConfirmUpdatePresets> (files.root, "RYX2");
+        panel->confirmButton.triggerClick();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return panel->isUpdating(); }));
+        juce::Thread::sleep (30);
+        const auto started = juce::Time::getMillisecondCounter();
+        panel.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+        if (round == 0)
+            EXPECT_GT (stillOld(), 0); // the worker stopped part way
+    }
+}

@@ -182,3 +182,31 @@ TEST_F (PresetListComponentTest, WithoutAFinishedScanThereAreNoRows)
     EXPECT_EQ (t.model->getNumRows(), 0);
     t.rateRow (0, 3); // rates nothing
 }
+
+TEST_F (PresetListComponentTest, AfterAFailedRatingWriteTheStarsShowTheStoredRating)
+{
+    const auto file =
+        PresetTestFiles::moveToUnwritableName (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    makeTable();
+    const auto preset = presetNamed (file.getFileNameWithoutExtension());
+    ASSERT_NE (preset, nullptr);
+    ASSERT_EQ (preset->rating, 3);
+    const int row = list->indexOfVisiblePreset (preset.get());
+    ASSERT_GE (row, 0);
+
+    // Up, down by taking the highest lit star away, and down to the first star.
+    for (const int star : {5, 3, 1})
+    {
+        SCOPED_TRACE (star);
+        auto* stars = starsOfRow (row);
+        ASSERT_NE (stars, nullptr);
+        stars->stars[star - 1]->triggerClick();
+        runMessageLoopFor (20);
+        EXPECT_EQ (preset->rating, 3);
+        for (int j = 0; j < 5; ++j)
+            EXPECT_EQ (stars->stars[j]->getToggleState(), j < 3) << "star " << j + 1;
+    }
+    EXPECT_EQ (file.loadFileAsString(), text);
+}

@@ -141,3 +141,36 @@ TEST_F (PresetTagEditTest, ClearingTagsAfterARescanTouchesNoDroppedRecord)
     runMessageLoopFor (40);
     EXPECT_TRUE (t->findColumn ("Genres")->listBox.isRowSelected (0));
 }
+
+TEST_F (PresetTagEditTest, AfterAFailedWriteTheColumnsShowTheStoredTags)
+{
+    const auto file =
+        PresetTestFiles::moveToUnwritableName (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
+    ASSERT_TRUE (file.existsAsFile());
+    const auto text = file.loadFileAsString();
+    makeList();
+    auto t = makeBrowserTable();
+    const auto pad = presetNamed (file.getFileNameWithoutExtension());
+    ASSERT_NE (pad, nullptr);
+    list->setCurrentPreset (pad.get());
+
+    // clang-format off
+    const struct { const char* column; const char* value; juce::StringArray stored; } clicks[] = {
+        { "Genres",     "Techno",  {"Ambient"} },  // one more
+        { "Genres",     "Ambient", {"Ambient"} },  // the last one off
+        { "Categories", "Leads",   {"Pads"} },     // single choice
+        { "Categories", "None",    {"Pads"} },
+        { "UserTags",   "dark",    {} },           // none stored: "None" stays chosen
+    };
+    // clang-format on
+    for (const auto& c : clicks)
+    {
+        SCOPED_TRACE (juce::String (c.column) + " " + c.value);
+        auto& column = *t->findColumn (c.column);
+        click (column, c.value);
+        EXPECT_EQ (pad->listForColumn (c.column), c.stored);
+        EXPECT_EQ (column.getSelectedValues(), c.stored);
+        EXPECT_EQ (column.listBox.getNumSelectedRows(), juce::jmax (1, c.stored.size()));
+    }
+    EXPECT_EQ (file.loadFileAsString(), text);
+}
