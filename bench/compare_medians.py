@@ -1,5 +1,6 @@
-"""Medians of the runs bench/compare.sh wrote: per benchmark, CPU time and rate counters of the
-base and of this tree, with the speed-up (base time / this time)."""
+"""Medians of the runs bench/compare.sh wrote: per benchmark, CPU time (wall time for those
+measured in real time) and rate counters of the base and of this tree, with the speed-up (base
+time / this time)."""
 import json
 import pathlib
 import statistics
@@ -18,7 +19,9 @@ for path in sorted(folder.glob("*.json")):
         name = (target, entry["name"])
         if name not in order:
             order.append(name)
-        values[name][(side, "cpu")].append(entry["cpu_time"])
+        # Benchmarks measured in wall time (their work runs on other threads too) compare that.
+        wall = entry["name"].endswith("/real_time")
+        values[name][(side, "cpu")].append(entry["real_time" if wall else "cpu_time"])
         values[name]["unit"] = [entry["time_unit"]]
         for counter in ("realtime", "copies", "notes"):
             if counter in entry:

@@ -1,6 +1,10 @@
 #include "synth/RyxWavetable.h"
 
+#include "platform/HugePages.h"
 #include "synth/TableFileReader.h"
+
+#include <system_error>
+#include <thread>
 
 namespace
 {
@@ -89,14 +93,44 @@ bool RyxWavetable::buildFrames (const float* source, Layout layout)
     WavetableFrameBuilder::fillWindow (window.data(), frameLength);
 
     frames.setSize (numFrames, numCopies * (frameLength + 1));
-    const std::function<bool()> shouldStop = [this] { return threadShouldExit(); };
+    auto* const* destinations = frames.getArrayOfWritePointers();
+    HugePages::advise (destinations[0],
+                       (size_t) numFrames * (size_t) (numCopies * (frameLength + 1)) * sizeof (float));
 
-    for (int f = 0; f < numFrames; ++f)
-        if (!builder.buildCopies (source + f * frameLength, frameLength, frames.getWritePointer (f),
-                                  shouldStop))
-            return false;
+    // Workers take the next frame until none is left; one that is told to stop stops them all.
+    std::atomic<int> nextFrame{0};
+    std::atomic<bool> stopped{false};
+    const std::function<bool()> shouldStop = [this, &stopped] {
+        return stopped.load (std::memory_order_relaxed) || threadShouldExit();
+    };
+    auto buildSome = [&] (WavetableFrameBuilder& builder) {
+        for (auto f = nextFrame++; f < numFrames; f = nextFrame++)
+            if (!builder.buildCopies (source + f * frameLength, frameLength, destinations[f], shouldStop))
+            {
+                stopped = true;
+                return;
+            }
+    };
 
-    return true;
+    const auto numThreads = juce::jlimit (
+        1, maxBuildThreads, juce::jmin (numFrames / minFramesPerThread, juce::SystemStats::getNumCpus()));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < numThreads; ++t)
+    {
+        try
+        {
+            helpers.emplace_back (buildSome, std::ref (builders[(size_t) t]));
+        }
+        catch (const std::system_error&)
+        {
+            break; // no thread to be had: the others build its share
+        }
+    }
+    buildSome (builders[0]);
+    for (auto& helper : helpers)
+        helper.join();
+
+    return !stopped;
 }
 
 void RyxWavetable::makeEmpty()

@@ -5,6 +5,7 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -92,11 +93,16 @@ private:
     const bool isThreeD;
     std::atomic<bool> loaded{false};
 
+    /** Frames are band-limited on the loading thread and up to three helpers beside it, each
+        with a builder of its own; a table of few frames stays on the loading thread. */
+    static constexpr int maxBuildThreads = 4;
+    static constexpr int minFramesPerThread = 8;
+
     int frameLength = 0;
     int numFrames = 1;
     juce::AudioBuffer<float> frames;
     std::vector<float> window;
-    WavetableFrameBuilder builder;
+    std::array<WavetableFrameBuilder, maxBuildThreads> builders;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxWavetable)
 };

@@ -2,7 +2,11 @@
 
 #include "platform/VectorOps.h"
 
+#include <fftw3.h>
+
 #include <cmath>
+#include <mutex>
+#include <new>
 
 namespace
 {
@@ -10,7 +14,65 @@ namespace
 constexpr double fullRangeHarmonics = 1102.0;
 constexpr double copiesPerOctave = 4.0;
 constexpr int minWindowedLength = 4;
+
+/** FFTW's planner is not thread-safe, and tables build on several threads at once. */
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 } // namespace
+
+/** FFTW plans for one size on buffers of their own: FFTW's aligned, out-of-place paths are about
+    twice as fast as transforms in place on arbitrary memory. The inverse overwrites its input. */
+class WavetableFrameBuilder::Transform
+{
+public:
+    explicit Transform (int sizeToUse)
+        : size (sizeToUse), numBins (sizeToUse / 2 + 1), samples (fftwf_alloc_real ((size_t) size)),
+          spectrum (fftwf_alloc_complex ((size_t) numBins)), work (fftwf_alloc_complex ((size_t) numBins))
+    {
+        if (samples == nullptr || spectrum == nullptr || work == nullptr)
+        {
+            release();
+            throw std::bad_alloc();
+        }
+        const std::lock_guard<std::mutex> planning (plannerLock());
+        forward = fftwf_plan_dft_r2c_1d (size, samples, spectrum, FFTW_ESTIMATE);
+        inverse = fftwf_plan_dft_c2r_1d (size, work, samples, FFTW_ESTIMATE);
+    }
+
+    ~Transform() { release(); }
+
+    float* spectrumValues() const noexcept { return reinterpret_cast<float*> (spectrum); }
+    float* workValues() const noexcept { return reinterpret_cast<float*> (work); }
+
+    const int size, numBins;
+    float* samples; // the frame before the forward transform, a copy after the inverse
+    fftwf_complex* spectrum; // forward transform of the current frame
+    fftwf_complex* work; // one copy's spectrum
+    fftwf_plan forward = nullptr, inverse = nullptr;
+
+private:
+    void release() noexcept
+    {
+        {
+            const std::lock_guard<std::mutex> planning (plannerLock());
+            if (forward != nullptr)
+                fftwf_destroy_plan (forward);
+            if (inverse != nullptr)
+                fftwf_destroy_plan (inverse);
+        }
+        fftwf_free (samples);
+        fftwf_free (spectrum);
+        fftwf_free (work);
+    }
+
+    JUCE_DECLARE_NON_COPYABLE (Transform)
+};
+
+WavetableFrameBuilder::WavetableFrameBuilder() = default;
+WavetableFrameBuilder::~WavetableFrameBuilder() = default;
 
 int WavetableFrameBuilder::highestBinKept (int copy) noexcept
 {
@@ -37,13 +99,8 @@ void WavetableFrameBuilder::prepare (int frameLength)
 {
     const auto order = juce::roundToInt (std::ceil (std::log2 ((double) frameLength)));
     const auto size = 1 << order;
-    if (size == fftSize)
-        return;
-
-    fftSize = size;
-    fft = std::make_unique<juce::dsp::FFT> (order);
-    spectrum.assign ((size_t) (2 * size), 0.0f);
-    work.assign ((size_t) (2 * size), 0.0f);
+    if (transform == nullptr || transform->size != size)
+        transform = std::make_unique<Transform> (size);
 }
 
 bool WavetableFrameBuilder::buildCopies (const float* frame, int frameLength, float* dest,
@@ -52,12 +109,14 @@ bool WavetableFrameBuilder::buildCopies (const float* frame, int frameLength, fl
     jassert (frameLength >= 2);
     prepare (frameLength);
 
-    VectorOps::copy (spectrum.data(), frame, frameLength);
-    VectorOps::clear (spectrum.data() + frameLength, 2 * fftSize - frameLength);
-    fft->performRealOnlyForwardTransform (spectrum.data(), true);
+    auto& t = *transform;
+    VectorOps::copy (t.samples, frame, frameLength);
+    VectorOps::clear (t.samples + frameLength, t.size - frameLength);
+    fftwf_execute (t.forward);
 
-    const auto nyquistBin = fftSize / 2;
+    const auto nyquistBin = t.size / 2;
     const auto stride = frameLength + 1;
+    const auto inverseScale = 1.0f / (float) t.size; // FFTW's inverse leaves out the 1 / N
     auto previousTop = -1;
 
     for (int copy = 0; copy < numCopies; ++copy)
@@ -78,11 +137,11 @@ bool WavetableFrameBuilder::buildCopies (const float* frame, int frameLength, fl
         previousTop = top;
 
         const auto keptValues = 2 * (top + 1); // interleaved real and imaginary parts
-        VectorOps::copy (work.data(), spectrum.data(), keptValues);
-        VectorOps::clear (work.data() + keptValues, 2 * fftSize - keptValues);
-        fft->performRealOnlyInverseTransform (work.data());
+        VectorOps::copy (t.workValues(), t.spectrumValues(), keptValues);
+        VectorOps::clear (t.workValues() + keptValues, 2 * t.numBins - keptValues);
+        fftwf_execute (t.inverse);
 
-        VectorOps::copy (out, work.data(), frameLength);
+        VectorOps::scale (out, t.samples, inverseScale, frameLength);
         out[frameLength] = out[0];
     }
     return true;

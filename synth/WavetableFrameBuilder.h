@@ -1,20 +1,22 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 /** Turns one frame (a single waveform cycle) into the band-limited copies that the wavetable
     engine reads: copy c keeps the harmonics up to 1102 / 2^(c / 4), four copies per octave, so
     the engine can play any pitch without aliasing by choosing a copy. Also makes the hard-sync
     window. Keeps its FFT workspace between frames of equal length. Used on a wavetable's loading
-    thread; not thread-safe. */
+    threads, one builder a thread. */
 class WavetableFrameBuilder
 {
 public:
     static constexpr int numCopies = 42;
+
+    WavetableFrameBuilder();
+    ~WavetableFrameBuilder();
 
     /** The highest FFT bin that copy `copy` keeps. */
     static int highestBinKept (int copy) noexcept;
@@ -30,10 +32,12 @@ public:
                       const std::function<bool()>& shouldStop);
 
 private:
+    /** The real FFT of one size with its buffers. */
+    class Transform;
+
     void prepare (int frameLength);
 
-    int fftSize = 0;
-    std::unique_ptr<juce::dsp::FFT> fft;
-    std::vector<float> spectrum; // forward transform of the current frame
-    std::vector<float> work; // one copy's spectrum, then its samples
+    std::unique_ptr<Transform> transform;
+
+    JUCE_DECLARE_NON_COPYABLE (WavetableFrameBuilder)
 };

@@ -19,7 +19,7 @@ packages=(cmake make g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
-          libgtest-dev libbenchmark-dev xvfb xauth clang-format git
+          libfftw3-dev libgtest-dev libbenchmark-dev xvfb xauth clang-format git
           fontforge python3-fontforge fonts-dejavu-core groff)
 
 install_missing() {

@@ -103,6 +103,38 @@ TEST (RyxWavetable, UsesOnlyTheFirstChannelAndCutsFramesInOrder)
     }
 }
 
+TEST (RyxWavetable, FramesBuiltSideBySideMatchEachFrameBuiltAlone)
+{
+    // Enough frames for the build to be shared between threads; every frame differs.
+    constexpr int numFrames = 64, length = RyxWavetable::frameLength3D;
+    TempDataRoots roots;
+    const auto file = roots.folder().getChildFile ("3D/many.wav");
+    ASSERT_TRUE (TableTest::writeAudio (file, numFrames * length, 1, [] (int, int i) {
+        const auto frame = i / length;
+        return (float) (0.4 * std::sin (juce::MathConstants<double>::twoPi * (frame % 7 + 1) * i / length) +
+                        0.01 * frame);
+    }));
+    const auto table = TableTest::loadWavetable (file, true);
+    ASSERT_EQ (table->getNumFrames(), numFrames);
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    ASSERT_NE (reader, nullptr);
+    juce::AudioBuffer<float> source (1, numFrames * length);
+    ASSERT_TRUE (reader->read (&source, 0, numFrames * length, 0, true, false));
+
+    WavetableFrameBuilder builder;
+    std::vector<float> alone ((size_t) (RyxWavetable::numCopies * (length + 1)));
+    for (int f = 0; f < numFrames; ++f)
+    {
+        ASSERT_TRUE (builder.buildCopies (source.getReadPointer (0, f * length), length, alone.data(), {}));
+        const auto* built = table->getCopy (f, 0);
+        for (size_t i = 0; i < alone.size(); ++i)
+            ASSERT_EQ (built[i], alone[i]) << "frame " << f << " value " << i;
+    }
+}
+
 TEST (RyxWavetable, UnusableFilesGiveAnEmptyTableQuietly)
 {
     TempDataRoots roots;
@@ -204,14 +236,14 @@ TEST (RyxWavetable, DestroyedWhileBuildingStopsWithoutTellingAnyone)
     TempDataRoots roots;
     const auto file = roots.folder().getChildFile ("3D/long.wav");
     ASSERT_TRUE (TableTest::writeAudio (
-        file, 512 * 2048, 1, [] (int, int i) { return (float) ((i % 2048) / 1024.0 - 1.0); }, 16));
+        file, 1024 * 2048, 1, [] (int, int i) { return (float) ((i % 2048) / 1024.0 - 1.0); }, 16));
 
     CountingWavetableListener listener;
     {
         RyxWavetable::Ptr table (new RyxWavetable (file.getFullPathName(), true));
         table->addListenerWhenLoaded (&listener);
         table->startThread();
-        juce::Thread::sleep (100); // past the read, well inside the 21,000 transforms of the build
+        juce::Thread::sleep (40); // past the read, well inside the 43,000 transforms of the build
     }
     EXPECT_EQ (listener.calls, 0);
 }

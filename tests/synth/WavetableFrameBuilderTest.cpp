@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -66,6 +67,59 @@ TEST (WavetableFrameBuilder, EachCopyKeepsExactlyTheHarmonicsUpToItsCut)
         for (auto k : c.dropped)
             EXPECT_LT (TableTest::harmonicAmplitude (copy, c.frameLength, k), 1.0e-4)
                 << "frame " << c.frameLength << " copy " << c.copy << " harmonic " << k;
+    }
+}
+
+TEST (WavetableFrameBuilder, CopiesMatchABandLimitedReferenceInDoublePrecision)
+{
+    // A bright frame (saw-like amplitudes, scattered phases, an offset) of full and of padded
+    // length; every sample of every copy is compared with the kept bins summed in double.
+    for (const auto frameLength : {2048, 600})
+    {
+        const auto fftSize = (int) juce::nextPowerOfTwo (frameLength);
+        std::vector<float> frame ((size_t) frameLength, 0.2f);
+        for (int k = 1; k < frameLength / 2; k += 3)
+            for (int i = 0; i < frameLength; ++i)
+                frame[(size_t) i] +=
+                    (float) (0.5 / k *
+                             std::sin (juce::MathConstants<double>::twoPi * k * i / frameLength + 0.7 * k));
+
+        std::vector<double> cosine ((size_t) fftSize), sine ((size_t) fftSize);
+        for (int n = 0; n < fftSize; ++n)
+        {
+            cosine[(size_t) n] = std::cos (juce::MathConstants<double>::twoPi * n / fftSize);
+            sine[(size_t) n] = std::sin (juce::MathConstants<double>::twoPi * n / fftSize);
+        }
+        const auto bins = fftSize / 2 + 1;
+        std::vector<double> re ((size_t) bins, 0.0), im ((size_t) bins, 0.0);
+        for (int k = 0; k < bins; ++k)
+            for (int n = 0; n < frameLength; ++n)
+            {
+                const auto at = (size_t) (((long long) k * n) % fftSize);
+                re[(size_t) k] += frame[(size_t) n] * cosine[at];
+                im[(size_t) k] -= frame[(size_t) n] * sine[at];
+            }
+
+        const auto copies = buildCopies (frame);
+        auto worst = 0.0;
+        for (int c = 0; c < numCopies; ++c)
+        {
+            const auto top = std::min (WavetableFrameBuilder::highestBinKept (c), fftSize / 2);
+            for (int i = 0; i < frameLength; ++i)
+            {
+                auto sum = re[0];
+                for (int k = 1; k <= top; ++k)
+                {
+                    const auto at = (size_t) (((long long) k * i) % fftSize);
+                    // The Nyquist bin has no mirror image; every other bin counts twice.
+                    const auto weight = k == fftSize / 2 ? 1.0 : 2.0;
+                    sum += weight * (re[(size_t) k] * cosine[at] - im[(size_t) k] * sine[at]);
+                }
+                const auto expected = sum / fftSize;
+                worst = std::max (worst, std::abs (copies[(size_t) (c * (frameLength + 1) + i)] - expected));
+            }
+        }
+        EXPECT_LT (worst, 1.0e-6) << "frame " << frameLength;
     }
 }
 
