@@ -102,3 +102,42 @@ TEST_F (RyxSlotComponentTest, TheArpeggiatorPagesSwitchWorksOverItsWholeWidth)
     }
     editor->removeFromDesktop();
 }
+
+// The close button is a text button without text: the page's picture has to show where it is.
+TEST_F (RyxSlotComponentTest, BothPagesShowTheirCloseButton)
+{
+    auto editor = makeEditor();
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+    runMessageLoopFor (50);
+    for (const int percent : {100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        editor->changeListenerCallback (&settings());
+        const int width = juce::roundToInt ((float) (RyxEditor::fallbackWidth * percent) / 100.0f);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == width; }));
+        const std::pair<int, RyxSlotComponent*> pages[] = {{RyxLcdComponent::arpPage, editor->arpSlot.get()},
+                                                           {RyxLcdComponent::cmdPage, editor->cmdSlot.get()}};
+        for (const auto& [tab, slot] : pages)
+        {
+            editor->lcd->topTabBar->setCurrentTabIndex (tab, true);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return slot->isShowing(); }));
+            const auto name = slot->getName() + "-close-" + juce::String (percent);
+            const auto image = ComponentSnapshot::save (*slot, name, juce::Colours::black);
+            const auto close = slot->closeButton->getBounds();
+            ASSERT_TRUE (slot->getLocalBounds().contains (close)) << name;
+            // Where the switch does not cover it, the button's area shows a mark that stands out
+            // from the page's face below it.
+            const auto face = image.getPixelAt (close.getX() - 2, close.getBottom() + 2);
+            const auto onOff = slot->onOffButton->getBounds();
+            int marked = 0;
+            for (int y = close.getY(); y < close.getBottom(); ++y)
+                for (int x = close.getX(); x < close.getRight(); ++x)
+                    if (!onOff.contains (x, y))
+                        marked +=
+                            std::abs (image.getPixelAt (x, y).getBrightness() - face.getBrightness()) > 0.2f;
+            EXPECT_GE (marked, 8) << name << " " << close.toString();
+        }
+    }
+    editor->removeFromDesktop();
+}

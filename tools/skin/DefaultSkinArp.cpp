@@ -100,6 +100,7 @@ void paintFace (juce::Graphics& g, int w, int h, const juce::String& title, cons
 {
     SkinPanelPainter::screen (g, {0, 0, w, h});
     SkinPanelPainter::title (g, {8, 3, 120, 16}, title, fonts);
+    SkinPanelPainter::closeFace (g, DefaultSkinGeometry::deviceClose);
     // Lists and numbers sit in wells.
     for (const auto& c : controls)
         if (juce::StringArray{"presetList", "noteOrder", "arpTargetComboBox1", "arpTargetComboBox2",

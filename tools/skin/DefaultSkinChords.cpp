@@ -111,6 +111,7 @@ void DefaultSkin::addChords (const SkinTypefaces& fonts)
         "Images/cmd_background.png", SkinArt::Kind::picture, 1, w, h, [=, &fonts] (juce::Graphics& g) {
             SkinPanelPainter::screen (g, {0, 0, w, h});
             SkinPanelPainter::title (g, {8, 3, 160, 16}, "Chord memory", fonts);
+            SkinPanelPainter::closeFace (g, deviceClose);
             for (const auto& r : {presetList, chordName})
                 SkinPanelPainter::well (g, r.toFloat().expanded (1.0f));
             const auto caption = [&] (R r, const char* text) {

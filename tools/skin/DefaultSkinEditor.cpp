@@ -142,14 +142,15 @@ void DefaultSkin::addEditor (const SkinTypefaces& fonts)
     main.place ("lcd", editor, display);
     main.place ("topTabbedButtonBar", "lcd", {0, 0, display.getWidth(), 20});
     main.place ("insertsFxsTabbedComponent", "lcd", {0, 20, display.getWidth(), 220}).container = true;
-    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 188, 232, 32});
+    // The send buttons keep clear of the display's last pixels, which the equaliser page leaves open.
+    main.place ("fxsTabButtonBar", "insertsFxsTabbedComponent", {0, 188, 228, 32});
     auto& sends = main.place ("sendsFxs", "lcd", {0, 20, display.getWidth(), 188});
     sends.container = true;
     sends.overlay = true; // over the inserts, drawing its own face
-    main.place ("send1OffOnLcdButton", "lcd", {234, 223, lampSize, lampSize}, lamp);
-    main.place ("send1LcdButton", "lcd", {248, 220, 44, 18});
-    main.place ("send2OffOnLcdButton", "lcd", {294, 223, lampSize, lampSize}, lamp);
-    main.place ("send2LcdButton", "lcd", {308, 220, 44, 18});
+    main.place ("send1OffOnLcdButton", "lcd", {230, 223, lampSize, lampSize}, lamp);
+    main.place ("send1LcdButton", "lcd", {244, 220, 44, 18});
+    main.place ("send2OffOnLcdButton", "lcd", {290, 223, lampSize, lampSize}, lamp);
+    main.place ("send2LcdButton", "lcd", {304, 220, 44, 18});
 
     add (SkinArt::draw (
         editorBackground, SkinArt::Kind::picture, 1, width, height, [this, &fonts] (juce::Graphics& g) {

@@ -28,6 +28,7 @@ constexpr int knobY = 136, knobSize = 28, meterW = 6;
 constexpr int arrowW = 12, arrowH = 16;
 constexpr int postSendW = 56, postSendH = 16;
 constexpr int switchW = 14, switchH = 12;
+constexpr int eqRightGap = 4;
 
 /** A small arrow button: two frames, up above down. */
 SkinArt arrowButton (const juce::String& file, bool pointsLeft)
@@ -77,15 +78,17 @@ void DefaultSkin::addEqPage()
 {
     // The equaliser page: the graph's plot and the three value boxes of a band sit in wells, where
     // the page lays them out (graph 0.71 of the height, boxes below from 0.04 of the width).
-    auto& eq = main.place ("eqEditor", "RyxEditor", page, eqPage);
+    // The plot runs to the page's right edge, so the page stops short of the display's frame.
+    const auto eqArea = page.withTrimmedRight (eqRightGap);
+    auto& eq = main.place ("eqEditor", "RyxEditor", eqArea, eqPage);
     eq.overlay = true;
     add (SkinArt::draw (
-        eqPage, SkinArt::Kind::picture, 1, page.getWidth(), page.getHeight(), [] (juce::Graphics& g) {
-            const int w = page.getWidth(), h = page.getHeight();
+        eqPage, SkinArt::Kind::picture, 1, eqArea.getWidth(), eqArea.getHeight(), [=] (juce::Graphics& g) {
+            const int w = eqArea.getWidth(), h = eqArea.getHeight();
             SkinPanelPainter::screen (g, {0, 0, w, h});
             const int graphH = juce::roundToInt (0.71f * (float) h);
-            SkinPanelPainter::well (
-                g, juce::Rectangle<int> (18, 21, w - 18, graphH - 31).toFloat().expanded (2.0f, 2.0f));
+            // The plot's grid lines end on the well's right side.
+            SkinPanelPainter::well (g, juce::Rectangle<int> (16, 19, w - 16, graphH - 27).toFloat());
             const int x = juce::roundToInt (0.04f * (float) w), bandW = w - x, bandH = h - graphH;
             const int cw = juce::roundToInt (0.23f * (float) bandW);
             const int columns[] = {

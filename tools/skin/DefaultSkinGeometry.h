@@ -38,6 +38,11 @@ inline const R keys       { 616, 604, 480,  80 }; // clear of the editor's versi
 /** One device page of the stack (the stack holds two, each 0.482 of its height). */
 inline constexpr int arpPageWidth = 720, arpPageHeight = 220;
 
+/** A device page's close button where its frame keeps it: the top right tenth of the page's
+    width, a quarter of that deep. Its face sits at the right end, beside the on switch. */
+inline const R deviceCloseArea{arpPageWidth - 72, 0, 72, 18};
+inline const R deviceClose{arpPageWidth - 20, 4, 16, 14};
+
 /** The panel inside a section: below its title band, 8 pixels in from its edges. */
 inline R content (R section)
 {

@@ -95,12 +95,13 @@ void DefaultSkin::addPages (const SkinTypefaces& fonts)
                 {0, stack.getHeight() - single, stack.getWidth(), single}, "Images/stack_one.png");
     main.place ("showAllButton", "arpCmdCombo",
                 {stack.getWidth() - 44, stack.getHeight() - single + 4, 20, 14}, expandButton);
+    // The close buttons go where their frame puts them; the pages' pictures show their faces.
     for (const auto* slot : {"cmd", "arp"})
     {
         const auto frame = juce::String (slot) + "Editor";
         main.place (juce::String (slot) + "OffOnButton", frame, {stack.getWidth() - 88, 4, 36, 14},
                     lampSwitch ("On", 36, 14));
-        main.place (juce::String (slot) + "CloseButton", frame, {stack.getWidth() - 20, 4, 16, 14});
+        main.place (juce::String (slot) + "CloseButton", frame, deviceCloseArea);
     }
     add (SkinArt::draw ("Images/stack_one.png", SkinArt::Kind::picture, 1, stack.getWidth(), single,
                         [=] (juce::Graphics& g) {

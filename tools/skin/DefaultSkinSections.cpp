@@ -29,6 +29,34 @@ const R matricesPage{56, 56, 992, 420};
 // The page's close button is a plain text button: the page's picture shows its face.
 const R matricesClose{matricesPage.getWidth() - 30, 4, 24, 16};
 constexpr const char* matricesImage = "Images/page_mod.png";
+// The modulation column is narrower than a row's cells: its last cell keeps this much of its 50.
+constexpr int modulationColumnWidth = 445, activeCellX = 412;
+constexpr const char* matrixActive = "Images/matrix_active.png";
+
+/** The matrix rows' active switch: a lit bar in a box, no caption (the column title names it).
+    Drawn for the short cell; the wider cell of the macro column stretches it, which a bar bears. */
+SkinArt barSwitch (const juce::String& file, int width, int height)
+{
+    return SkinArt::draw (file, SkinArt::Kind::twoFrames, 2, width, height * 2, [=] (juce::Graphics& g) {
+        for (int on = 0; on < 2; ++on)
+        {
+            const juce::Rectangle<float> frame (0.0f, (float) (on * height), (float) width, (float) height);
+            const auto box = frame.reduced (0.5f);
+            g.setColour (on != 0 ? SkinPalette::buttonFace.brighter (0.08f) : SkinPalette::buttonFace);
+            g.fillRoundedRectangle (box, 3.0f);
+            g.setColour (on != 0 ? SkinPalette::accentDim : SkinPalette::buttonEdge);
+            g.drawRoundedRectangle (box, 3.0f, 1.0f);
+            const auto bar = frame.withSizeKeepingCentre (frame.getWidth() - 14.0f, 4.0f);
+            if (on != 0)
+            {
+                g.setColour (SkinPalette::accent.withAlpha (0.25f));
+                g.fillRoundedRectangle (bar.expanded (2.0f), 3.0f);
+            }
+            g.setColour (on != 0 ? SkinPalette::accent : SkinPalette::knobRim);
+            g.fillRoundedRectangle (bar, 1.5f);
+        }
+    });
+}
 
 /** A menu with its arrows at both ends of one row: the arrows' component holds the two buttons
     (they size themselves), the menu sits between them. */
@@ -249,7 +277,8 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
 
     main.place ("gEnvBigComponent", "RyxEditor", bigGEnv, bigGEnvImage).overlay = true;
 
-    placeMatrices (main, lampSwitch ("Invert", 50, 20), lampSwitch ("Active", 50, 20));
+    add (barSwitch (matrixActive, modulationColumnWidth - activeCellX, 20));
+    placeMatrices (main, lampSwitch ("Invert", 50, 20), matrixActive);
     add (SkinArt::draw (matricesImage, SkinArt::Kind::picture, 1, matricesPage.getWidth(),
                         matricesPage.getHeight(), [&fonts] (juce::Graphics& g) {
                             const int w = matricesPage.getWidth(), h = matricesPage.getHeight();
@@ -280,8 +309,14 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
                                     g, {left, 36, 200, 8}, left == 14 ? "Macro matrix" : "Modulation matrix",
                                     fonts, SkinPalette::title, juce::Justification::centredLeft);
                                 for (const auto& c : columns)
-                                    SkinPanelPainter::caption (g, {left + c.x, 54, c.width, 8}, c.text, fonts,
+                                {
+                                    // Over the modulation column's short last cell, centred on what is left.
+                                    const int width = left == 14
+                                                          ? c.width
+                                                          : juce::jmin (c.width, modulationColumnWidth - c.x);
+                                    SkinPanelPainter::caption (g, {left + c.x, 54, width, 8}, c.text, fonts,
                                                                SkinPalette::caption);
+                                }
                             }
                         }));
     add (SkinPanelPainter::panel (bigGEnvImage, bigGEnv.getWidth(), bigGEnv.getHeight(), "G-Env editor",

@@ -28,6 +28,9 @@ void well (juce::Graphics& g, juce::Rectangle<float> area, float corner = 3.0f);
 /** The face of a display page: the well's colour edge to edge (pages are opaque), a faint frame. */
 void screen (juce::Graphics& g, juce::Rectangle<int> area);
 
+/** The face of a close button drawn into a page: a small button with a cross. */
+void closeFace (juce::Graphics& g, juce::Rectangle<int> area);
+
 /** A caption in the caption font, centred in the area. */
 void caption (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text,
               const SkinTypefaces& fonts, juce::Colour colour,

@@ -201,3 +201,28 @@ TEST_F (MatrixSlotCompTest, SixteenRowsFitWithoutScrollingAtEveryScale)
         EXPECT_FALSE (view.getVerticalScrollBar().isVisible()) << percent;
     }
 }
+
+// The modulation column is narrower than its row's cells, so its last cell is short. The
+// switches' pictures stretch to their cells: none may be squeezed, or its caption crowds.
+TEST_F (MatrixSlotCompTest, NoSwitchPictureIsSqueezedIntoItsCell)
+{
+    for (const int percent : {100, 150})
+    {
+        settings().setValue (UiScaleSetting::key, percent);
+        auto editor = makeEditor();
+        auto& page = *editor->modEditor;
+        page.setVisible (true);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return page.modulationMatrixComp.rows.size() == 16; }));
+        const float scale = (float) percent / 100.0f;
+        for (auto* column : {&page.macroMatrixComp, &page.modulationMatrixComp})
+            for (auto* row : column->rows)
+                for (auto* toggle : {&row->invertButton, &row->activeButton})
+                {
+                    ASSERT_TRUE (toggle->stripImage.isValid()) << toggle->getName();
+                    const int ownWidth =
+                        toggle->isHighResolution ? toggle->frameWidth / 2 : toggle->frameWidth;
+                    EXPECT_LE ((float) ownWidth * scale, (float) toggle->getWidth() + 1.0f)
+                        << toggle->getName() << " in " << column->getName() << " at " << percent;
+                }
+    }
+}

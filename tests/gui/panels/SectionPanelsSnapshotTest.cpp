@@ -71,6 +71,9 @@ TEST_F (SectionPanelsSnapshotTest, TheSectionPanelsAtBothScales)
         constexpr int eqTab = 2;
         editor->lcd->topTabBar->setCurrentTabIndex (eqTab, true);
         ASSERT_TRUE (runMessageLoopUntil ([&] { return editor->eqEditor->isVisible(); }));
+        // The graph runs to the page's right edge: the page ends inside the display's frame.
+        const auto frameRight = editor->lcd->getRight() - juce::roundToInt (2.0f * editor->uiScale);
+        EXPECT_LE (editor->eqEditor->getRight(), frameRight) << percent;
         const auto around =
             editor->eqEditor->getBounds().expanded (juce::roundToInt (24.0f * editor->uiScale));
         EXPECT_TRUE (ComponentSnapshot::save (
