@@ -4,6 +4,7 @@
 #include "platform/VectorOps.h"
 #include "synth/modulation/TempoSync.h"
 
+#include <functional>
 #include <vector>
 
 namespace
@@ -27,8 +28,11 @@ RyxGEnv& RyxGEnv::operator= (const RyxGEnv& other)
         return *this;
 
     {
-        const juce::ScopedLock own (nodeLock);
-        const juce::ScopedLock theirs (other.nodeLock);
+        // Voices copy each other both ways on a legato hand-over: both locks are always taken in
+        // address order, so two copies in opposite directions can never wait on each other.
+        const bool ownFirst = std::less<const RyxGEnv*>() (this, &other);
+        const juce::ScopedLock first (ownFirst ? nodeLock : other.nodeLock);
+        const juce::ScopedLock second (ownFirst ? other.nodeLock : nodeLock);
         curve.copyFrom (other.curve);
         ++nodeListVersion;
         notifyNodesChanged();
