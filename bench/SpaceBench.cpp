@@ -23,6 +23,7 @@ class BenchOwner : public PluginProcessor
 public:
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     double getTailLengthSeconds() const override { return 0.0; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }

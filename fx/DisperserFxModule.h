@@ -23,6 +23,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void reset() override;
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The stage count for Ctrl 1's normalised value: 60 x + 20, rounded, limited to 6 .. 80. */

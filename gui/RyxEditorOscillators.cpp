@@ -77,11 +77,11 @@ void RyxEditor::chooseAdditionalFolder (bool isSampler)
 void RyxEditor::launchSystemChooser (const FileRequest& request, FileAnswer answer)
 {
     chooser = std::make_unique<juce::FileChooser> (request.title, request.startFolder, request.patterns);
-    const int flags = juce::FileBrowserComponent::openMode |
-                      (request.folder ? juce::FileBrowserComponent::canSelectDirectories
-                                      : juce::FileBrowserComponent::canSelectFiles);
+    const int chooserFlags = juce::FileBrowserComponent::openMode |
+                             (request.folder ? juce::FileBrowserComponent::canSelectDirectories
+                                             : juce::FileBrowserComponent::canSelectFiles);
     chooser->launchAsync (
-        flags, [answer = std::move (answer)] (const juce::FileChooser& c) { answer (c.getResult()); });
+        chooserFlags, [answer = std::move (answer)] (const juce::FileChooser& c) { answer (c.getResult()); });
 }
 
 void RyxEditor::updateAdditionalFolders()

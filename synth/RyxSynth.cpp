@@ -134,11 +134,11 @@ void RyxSynth::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 //==================================================================================================
-void RyxSynth::prepare (double sampleRate, int maximumBlockSize)
+void RyxSynth::prepare (double newSampleRate, int maximumBlockSize)
 {
     if (pitchBendBuffer.getNumSamples() < maximumBlockSize)
         pitchBendBuffer.setSize (1, 2 * maximumBlockSize, false, false, true);
-    setCurrentPlaybackSampleRate (sampleRate);
+    setCurrentPlaybackSampleRate (newSampleRate);
     for (int v = 0;; ++v)
     {
         RyxVoice* voice = nullptr;
@@ -148,14 +148,14 @@ void RyxSynth::prepare (double sampleRate, int maximumBlockSize)
                 break;
             voice = getRyxVoice (v);
         }
-        voice->prepare (sampleRate, maximumBlockSize);
+        voice->prepare (newSampleRate, maximumBlockSize);
     }
 
     for (auto* matrix : {modMatrix.get(), macroMatrix.get()})
     {
         if (matrix == nullptr)
             continue;
-        matrix->prepare (sampleRate, maximumBlockSize);
+        matrix->prepare (newSampleRate, maximumBlockSize);
         matrix->clearDestinations (0, maximumBlockSize);
     }
 }

@@ -39,10 +39,13 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
 sanitized=OFF
+# The test command builds our own code with warnings as errors (RYX_WERROR); the other commands
+# keep what the tree was configured with.
+werror=()
 
 configure_and_build() {
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZED_TESTS="$sanitized" \
-        "${launcher[@]}" >/dev/null
+        "${werror[@]}" "${launcher[@]}" >/dev/null
     cmake --build "$build" -j "$jobs" "$@"
 }
 
@@ -97,6 +100,7 @@ case "$cmd" in
             auto) [ "$jobs" -ge 8 ] && sanitized=ON ;;
         esac
         echo "sanitized suite: $sanitized ($jobs jobs; RYX_SANITIZED_SUITE=1 or 0 to choose)"
+        werror=(-DRYX_WERROR=ON)
         configure_and_build
         run_tests
         ;;

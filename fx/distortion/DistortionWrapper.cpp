@@ -56,19 +56,19 @@ float DistortionWrapper::driveGain (float normalisedDrive) const noexcept
 void DistortionWrapper::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     const double rate = std::isfinite (sampleRate) && sampleRate >= 1.0 ? sampleRate : fallbackRate;
-    const int blockSize = juce::jmax (1, maximumBlockSize);
+    const int samplesPerBlock = juce::jmax (1, maximumBlockSize);
 
     if (model != nullptr)
     {
         model->setSampleRate (rate);
         model->reset();
     }
-    leftCabinet.load (rate, blockSize);
-    rightCabinet.load (rate, blockSize);
+    leftCabinet.load (rate, samplesPerBlock);
+    rightCabinet.load (rate, samplesPerBlock);
     meter.setSampleRate (rate);
 
     // After every prepare the gains and the mix rise from 0 over a tenth of a second: a fade-in.
-    stages.prepare (rate, blockSize, true);
+    stages.prepare (rate, samplesPerBlock, true);
 }
 
 void DistortionWrapper::releaseResources()

@@ -96,13 +96,13 @@ void MultibandDynamics::sizeWorkBuffers (int numSamples)
 void MultibandDynamics::prepareToPlay (double newSampleRate, int maximumBlockSize)
 {
     sampleRate = newSampleRate > 0.0 && std::isfinite (newSampleRate) ? newSampleRate : 44100.0;
-    const int blockSize = juce::jmax (1, maximumBlockSize);
-    stages.prepare (sampleRate, blockSize);
-    sizeWorkBuffers (blockSize);
+    const int samplesPerBlock = juce::jmax (1, maximumBlockSize);
+    stages.prepare (sampleRate, samplesPerBlock);
+    sizeWorkBuffers (samplesPerBlock);
 
     for (auto* meters : {&inputMeters, &outputMeters})
         for (auto& m : *meters)
-            m.prepare (sampleRate, blockSize);
+            m.prepare (sampleRate, samplesPerBlock);
 
     for (auto& c : compressors)
     {

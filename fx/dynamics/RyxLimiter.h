@@ -26,6 +26,7 @@ public:
     /** Clears the limiter's state. */
     void releaseResources() override { limiter.prepare(); }
     void reset() override;
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     LookaheadLimiter& getLimiter() noexcept { return limiter; }

@@ -31,6 +31,7 @@ public:
     void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void releaseResources() override {}
     void reset() override;
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     /** Twice the reverberation time that Ctrl 1 sets. */
     double getTailLengthSeconds() const override;

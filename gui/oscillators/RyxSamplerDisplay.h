@@ -50,6 +50,8 @@ public:
 
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;
     void timerCallback() override;
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

@@ -80,10 +80,10 @@ void TreeViewListBox::listBoxItemClicked (int row, const juce::MouseEvent& e)
         });
 }
 
-void TreeViewListBox::selectedRowsChanged (int lastRowSelected)
+void TreeViewListBox::selectedRowsChanged (int row)
 {
-    if (lastRowSelected == selectedRow)
+    if (row == selectedRow)
         return;
-    selectedRow = lastRowSelected;
+    selectedRow = row;
     sendChangeMessage();
 }

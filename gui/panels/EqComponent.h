@@ -26,6 +26,8 @@ public:
     void lookAndFeelChanged() override;
     void resized() override;
     void timerCallback() override;
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

@@ -2,9 +2,9 @@
 
 #include "gui/panels/RyxLcdTabBarButton.h"
 
-LCDTabbedButtonBar::LCDTabbedButtonBar (Orientation orientation,
+LCDTabbedButtonBar::LCDTabbedButtonBar (Orientation tabOrientation,
                                         const juce::Array<PluginParameter*>& parameters)
-    : juce::TabbedButtonBar (orientation), onOffParameters (parameters)
+    : juce::TabbedButtonBar (tabOrientation), onOffParameters (parameters)
 {
 }
 

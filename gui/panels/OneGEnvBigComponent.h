@@ -38,6 +38,8 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
     void buttonStateChanged (juce::Button* button) override;
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

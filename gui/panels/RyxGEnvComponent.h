@@ -39,6 +39,8 @@ public:
     void sliderValueChanged (juce::Slider* slider) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void buttonClicked (juce::Button* button) override;
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

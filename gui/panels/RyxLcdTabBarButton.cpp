@@ -5,9 +5,9 @@
 #include "gui/widgets/RyxLookNames.h"
 #include "gui/widgets/StripImageToggle.h"
 
-RyxLcdTabBarButton::RyxLcdTabBarButton (const juce::String& name, juce::TabbedButtonBar& owner,
+RyxLcdTabBarButton::RyxLcdTabBarButton (const juce::String& name, juce::TabbedButtonBar& bar,
                                         PluginParameter* onOff, bool canDrag)
-    : juce::TabBarButton (name, owner), draggable (canDrag)
+    : juce::TabBarButton (name, bar), draggable (canDrag)
 {
     // Unnamed: the tab places it, not the skin.
     textButton.setButtonText (name);
@@ -23,7 +23,7 @@ RyxLcdTabBarButton::RyxLcdTabBarButton (const juce::String& name, juce::TabbedBu
 
     if (onOff != nullptr)
     {
-        const bool atBottom = owner.getOrientation() == juce::TabbedButtonBar::TabsAtBottom;
+        const bool atBottom = bar.getOrientation() == juce::TabbedButtonBar::TabsAtBottom;
         onOffButton = std::make_unique<ParamButton> (atBottom ? "lcdOnOffBottom" : "lcdOnOffTop",
                                                      new StripImageToggle(), onOff, nullptr, false);
         addAndMakeVisible (*onOffButton);
@@ -42,27 +42,27 @@ int RyxLcdTabBarButton::getBestTabLength (int)
 void RyxLcdTabBarButton::resized()
 {
     const int w = getWidth(), h = getHeight();
-    juce::Rectangle<int> text{0, 0, w, h}, onOff{0, 0, w, h};
+    juce::Rectangle<int> textArea{0, 0, w, h}, onOff{0, 0, w, h};
     switch (getTabbedButtonBar().getOrientation())
     {
         case juce::TabbedButtonBar::TabsAtTop:
-            text = {0, h - h / 2, w, h / 2};
+            textArea = {0, h - h / 2, w, h / 2};
             onOff = {0, 0, w, h - h / 2};
             break;
         case juce::TabbedButtonBar::TabsAtBottom:
-            text = {0, 0, w, h / 2};
+            textArea = {0, 0, w, h / 2};
             onOff = {0, h / 2, w, h - h / 2};
             break;
         case juce::TabbedButtonBar::TabsAtLeft:
-            text = {w - w / 2, 0, w / 2, h};
+            textArea = {w - w / 2, 0, w / 2, h};
             onOff = {0, 0, w - w / 2, h};
             break;
         case juce::TabbedButtonBar::TabsAtRight:
-            text = {0, 0, w / 2, h};
+            textArea = {0, 0, w / 2, h};
             onOff = {w / 2, 0, w - w / 2, h};
             break;
     }
-    textButton.setBounds (text);
+    textButton.setBounds (textArea);
     if (onOffButton != nullptr)
         onOffButton->setBounds (onOff);
 }

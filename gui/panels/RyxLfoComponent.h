@@ -39,6 +39,8 @@ public:
     /** A destination's text changed: the target menus are rebuilt, keeping their positions. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

@@ -78,10 +78,10 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
     seams.openUrl = [] (const juce::URL& url) { UrlLauncher::openInBrowser (url); };
     seams.revealFolder = [] (const juce::File& folder) { UrlLauncher::openFolder (folder); };
     seams.openFile = [] (const juce::File& file) { UrlLauncher::openFile (file); };
-    seams.chooseFile = [] (std::unique_ptr<juce::FileChooser> chooser, int flags,
+    seams.chooseFile = [] (std::unique_ptr<juce::FileChooser> chooser, int chooserFlags,
                            std::function<void (const juce::File&)> done) {
         auto* raw = chooser.release();
-        raw->launchAsync (flags, [raw, done] (const juce::FileChooser& fc) {
+        raw->launchAsync (chooserFlags, [raw, done] (const juce::FileChooser& fc) {
             const std::unique_ptr<juce::FileChooser> owned (raw);
             done (fc.getResult());
         });

@@ -1,10 +1,10 @@
 #include "gui/widgets/FxSlider.h"
 
-FxSlider::FxSlider (const juce::String& componentName, PluginParameter* controlled, PluginParameter* display,
+FxSlider::FxSlider (const juce::String& sliderName, PluginParameter* controlled, PluginParameter* display,
                     SliderStyle style, TextEntryBoxPosition textBoxPosition, juce::UndoManager* um)
     : ParamSlider (controlled, style, textBoxPosition, um), displayParameter (display)
 {
-    setName (componentName);
+    setName (sliderName);
     setTextValueSuffix (displayParameter->getLabel());
 }
 

@@ -155,11 +155,11 @@ void NumberSliderLookAndFeel::SliderLabelComp::mouseWheelMove (const juce::Mouse
         s->mouseWheelMove (e, wheel);
 }
 
-void NumberSliderLookAndFeel::SliderLabelComp::editorShown (juce::TextEditor* editor)
+void NumberSliderLookAndFeel::SliderLabelComp::editorShown (juce::TextEditor* textEditor)
 {
-    editor->setColour (juce::TextEditor::backgroundColourId,
-                       findColour (juce::Slider::backgroundColourId, true));
-    editor->setJustification (getJustificationType());
+    textEditor->setColour (juce::TextEditor::backgroundColourId,
+                           findColour (juce::Slider::backgroundColourId, true));
+    textEditor->setJustification (getJustificationType());
 }
 
 //==============================================================================

@@ -22,6 +22,8 @@ public:
     void buttonClicked (juce::Button* clicked) override;
     void timerCallback() override;
 
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

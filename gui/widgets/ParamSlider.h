@@ -26,6 +26,8 @@ public:
     juce::String getTextFromValue (double value) override;
     void timerCallback() override;
 
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    using juce::ComponentMovementWatcher::componentVisibilityChanged;
     void componentVisibilityChanged() override;
     void componentMovedOrResized (bool, bool) override {}
     void componentPeerChanged() override {}

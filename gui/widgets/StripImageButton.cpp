@@ -1,6 +1,6 @@
 #include "gui/widgets/StripImageButton.h"
 
-StripImageButton::StripImageButton (const juce::String& componentName) : juce::Button (componentName)
+StripImageButton::StripImageButton (const juce::String& buttonName) : juce::Button (buttonName)
 {
     setImage ({}, false);
 }

@@ -10,8 +10,9 @@ constexpr float pixelOffsets[12] = {0, -1, 0, 1, 0, 0, -2, 0, 0, 0, 2, 0};
 // clang-format on
 } // namespace
 
-VireloKeyboardComponent::VireloKeyboardComponent (juce::MidiKeyboardState& state, Orientation orientation)
-    : juce::MidiKeyboardComponent (state, orientation)
+VireloKeyboardComponent::VireloKeyboardComponent (juce::MidiKeyboardState& keyboardState,
+                                                  Orientation keyboardOrientation)
+    : juce::MidiKeyboardComponent (keyboardState, keyboardOrientation)
 {
     setWantsKeyboardFocus (false);
     setMouseClickGrabsKeyboardFocus (false);

@@ -212,6 +212,7 @@ TEST (PluginProcessorState, ProcessorWithoutParametersWritesEmptyElement)
     {
         void prepareToPlay (double, int) override {}
         void releaseResources() override {}
+        using juce::AudioProcessor::processBlock;
         void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
         double getTailLengthSeconds() const override { return 0; }
         juce::AudioProcessorEditor* createEditor() override { return nullptr; }

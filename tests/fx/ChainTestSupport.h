@@ -27,6 +27,7 @@ public:
         lastInput.setSize (2, maximumBlockSize);
     }
     void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
         ++calls;

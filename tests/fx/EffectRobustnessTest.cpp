@@ -273,8 +273,9 @@ TEST_P (EffectRobustness, AClearedUnitPlaysAgainAfterANonFiniteBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllUnits, EffectRobustness, ::testing::ValuesIn (effectUnitCases()),
-                          [] (const ::testing::TestParamInfo<EffectUnitCase>& info) {
-                              return (juce::String (info.param.type) + "_" + getFxTypeName (info.param.type))
+                          [] (const ::testing::TestParamInfo<EffectUnitCase>& testInfo) {
+                              return (juce::String (testInfo.param.type) + "_" +
+                                      getFxTypeName (testInfo.param.type))
                                   .retainCharacters (
                                       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_")
                                   .toStdString();

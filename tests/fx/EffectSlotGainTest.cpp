@@ -87,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P (Units, EffectSlotGain,
                                              FxTypes::disperser, FxTypes::comp, FxTypes::limiter,
                                              FxTypes::volumeShaper, FxTypes::expander, FxTypes::multiComp,
                                              FxTypes::multiLimiter),
-                          [] (const ::testing::TestParamInfo<FxType>& info) {
-                              return getFxTypeName (info.param).removeCharacters (" .").toStdString();
+                          [] (const ::testing::TestParamInfo<FxType>& testInfo) {
+                              return getFxTypeName (testInfo.param).removeCharacters (" .").toStdString();
                           });

@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P (Units, EffectUnitState,
                                              FxTypes::expander, FxTypes::multiComp, FxTypes::multiLimiter,
                                              FxTypes::hall, FxTypes::delay, FxTypes::pingPong, FxTypes::plate,
                                              FxTypes::hallmaker, FxTypes::dualDelay),
-                          [] (const ::testing::TestParamInfo<FxType>& info) {
-                              return getFxTypeName (info.param).removeCharacters (" .-").toStdString();
+                          [] (const ::testing::TestParamInfo<FxType>& testInfo) {
+                              return getFxTypeName (testInfo.param).removeCharacters (" .-").toStdString();
                           });

@@ -32,7 +32,7 @@ struct DoublingModel : Effects
 class CountingUnit : public EffectsWrapper
 {
 public:
-    explicit CountingUnit (FxModuleParameters& slot) : EffectsWrapper (slot, model) {}
+    explicit CountingUnit (FxModuleParameters& slotParameters) : EffectsWrapper (slotParameters, model) {}
 
     void updateEffectParameters() override { ++blockMappings; }
     void updateModulatedParameters (int sampleIndex) override { sampleIndices.push_back (sampleIndex); }

@@ -103,8 +103,10 @@ TEST_F (FxFactory, EveryNamedTypeOfTheMenuIsAUnit)
     auto& slot = *chain.inserts[0];
     for (FxType type = 1; type < FxTypes::numTypes; ++type)
         if (type != FxTypes::unnamed)
+        {
             EXPECT_NE (FxModule::createFxProcessor (slot, slot.parameters, type), nullptr)
                 << getFxTypeName (type);
+        }
 }
 
 TEST_F (FxFactory, BuildsADistinctUnitEachTime)

@@ -193,8 +193,10 @@ TEST_F (RyxEditorPagesTest, TheDefaultSkinPlacesEveryComponentInsideItsParentAtE
         for (int i = 0; i < shown.size(); ++i)
             for (int j = i + 1; j < shown.size(); ++j)
                 if (!samePageFamily (*shown[i], *shown[j]))
+                {
                     EXPECT_FALSE (shown[i]->getBounds().intersects (shown[j]->getBounds()))
                         << shown[i]->getName() << " and " << shown[j]->getName();
+                }
     }
 }
 

@@ -33,11 +33,11 @@ TEST_F (EditorHostTest, TheEditorOpensInAWindowAndClosesTwentyTimes)
     for (int round = 0; round < 20; ++round)
     {
         {
-            juce::DocumentWindow window ("RYX 2", juce::Colours::black, 0);
+            juce::DocumentWindow hostWindow ("RYX 2", juce::Colours::black, 0);
             auto* editor = plugin->createEditorIfNeeded();
             ASSERT_NE (editor, nullptr);
-            window.setContentOwned (editor, true);
-            window.setVisible (true);
+            hostWindow.setContentOwned (editor, true);
+            hostWindow.setVisible (true);
             EXPECT_TRUE (runMessageLoopUntil ([&] {
                 return editor->getWidth() == 1104 && editor->getHeight() == 696;
             })) << "round "

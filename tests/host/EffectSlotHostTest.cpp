@@ -177,8 +177,8 @@ TEST_P (EffectSlotHost, TheUnitChangesTheSoundAndItsControlsChangeIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, EffectSlotHost, ::testing::ValuesIn (slotCases),
-                          [] (const ::testing::TestParamInfo<SlotCase>& info) {
-                              return std::string (info.param.name);
+                          [] (const ::testing::TestParamInfo<SlotCase>& testInfo) {
+                              return std::string (testInfo.param.name);
                           });
 
 // Each distortion entry at its defaults is heard as its own sound, not one model nine times.

@@ -196,7 +196,9 @@ TEST_F (StateFuzz, ByteFlipsAndTruncationsOfTheBinaryForm)
         loadBinary (processor(), blob);
         SCOPED_TRACE ("case " + juce::String (c) + (readable ? " (readable)" : " (rejected)"));
         if (!readable)
+        {
             ASSERT_TRUE (documentOf (processor())->isEquivalentTo (before.get(), false));
+        }
         ASSERT_TRUE (playsFinite (random));
         ASSERT_TRUE (readsBackInRange());
     }

@@ -22,6 +22,7 @@ public:
 
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& b, juce::MidiBuffer&) override { b.clear(); }
     double getTailLengthSeconds() const override { return 0.0; }
     juce::AudioProcessorEditor* createEditor() override { return nullptr; }

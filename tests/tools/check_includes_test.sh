@@ -11,7 +11,7 @@ failures=0
 put() { mkdir -p "$(dirname "$tree/$1")" && printf '%b' "$2" > "$tree/$1"; }
 
 # A tree that keeps every rule: each folder includes only below it, the engine includes the shared
-# filter folder, and only the file defining createEditor includes the editor.
+# filter folder, and only the editor link, which defines createEditor, includes the editor.
 cleanTree() {
     tree="$work/$1"
     rm -rf "$tree"
@@ -21,7 +21,7 @@ cleanTree() {
     put synth/Voice.h '#include "core/Param.h"\n#include "filters/Filter.h"\n'
     put fx/Chain.h '#include "synth/filters/Filter.h"\n#include "core/Param.h"\n'
     put plugin/Processor.h '#include "synth/Voice.h"\n#include "fx/Chain.h"\n#include <vector>\n'
-    put plugin/EditorLink.cpp '#include "gui/Editor.h"\nvoid Processor::createEditor() {}\n'
+    put plugin/RyxAudioProcessorEditorLink.cpp '#include "gui/Editor.h"\nvoid Processor::createEditor() {}\n'
     put gui/Editor.h '#include "plugin/Processor.h"\n'
 }
 
@@ -61,6 +61,42 @@ for entry in "${cases[@]}"; do
     put "$file" "#include \"$include\"\n"
     expect "$name" 1
 done
+
+# Includes that reach a folder above in other spellings than a plain quoted path from the root,
+# and files of other C++ extensions: each against the rules as well.
+# clang-format off
+spelled=(
+    # name                                          | file                    | include line
+    "engine includes the editor in angle brackets   |synth/Voice.cpp          |#include <gui/Editor.h>"
+    "engine reaches the editor through its own path |synth/Voice.cpp          |#include \"synth/../gui/Editor.h\""
+    "core reaches the processor through its own path|core/Settings.cpp        |#include \"core/../plugin/Processor.h\""
+    "core reaches up through dots and slashes       |core/Settings.cpp        |#include \"./core//..//plugin/./Processor.h\""
+    "engine reaches up beside itself in brackets    |fx/Unit.cpp              |#  include <fx/../gui/Editor.h>"
+    "plug-in file naming createEditor in a comment  |plugin/State.cpp         |// not the createEditor file\n#include \"gui/Editor.h\""
+    "engine header .hpp includes the editor         |synth/Voice.hpp          |#include \"gui/Editor.h\""
+    "engine header .hh includes the processor       |fx/Unit.hh               |#include \"plugin/Processor.h\""
+    "engine inline file .inl includes the editor    |synth/filters/Filter.inl |#include \"gui/Editor.h\""
+    "core inline file .ipp includes an engine file  |core/Param.ipp           |#include \"synth/Voice.h\""
+    "engine source .cc includes the editor          |arp/Sequencer.cc         |#include \"gui/Editor.h\""
+    "engine source .cxx includes the processor      |chords/Memory.cxx        |#include \"../plugin/Processor.h\""
+)
+# clang-format on
+
+for entry in "${spelled[@]}"; do
+    IFS='|' read -r name file line <<< "$entry"
+    name="$(echo "$name" | sed 's/ *$//')"
+    file="$(echo "$file" | sed 's/ *$//')"
+    cleanTree case
+    put "$file" "$line\n"
+    expect "$name" 1
+done
+
+# The same spellings pointing down or sideways within the rules pass.
+cleanTree spelledClean
+put synth/Osc.cpp '#include <core/Param.h>\n#include "synth/../synth/Voice.h"\n#include "./filters//Filter.h"\n'
+put synth/Osc.inl '#include "../core/Param.h"\n'
+put plugin/State.hpp '#include <synth/Voice.h>\n#include <juce_core/juce_core.h>\n'
+expect "down and sideways includes in other spellings" 0
 
 # Two engine folders that include each other fail as a cycle too.
 cleanTree cycle

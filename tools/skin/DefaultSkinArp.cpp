@@ -207,26 +207,27 @@ void DefaultSkin::addArp (const SkinTypefaces& fonts)
     {
         auto& e = comp (root, c.name, c.bounds);
         e.setAttribute ("textcolour", argb (SkinPalette::text));
-        const juce::String name (c.name);
-        if (const auto found = buttons.find (name); found != buttons.end())
+        const juce::String controlName (c.name);
+        if (const auto found = buttons.find (controlName); found != buttons.end())
         {
             const auto& [caption, lamp] = found->second;
-            e.setAttribute ("source",
-                            button ("Images/arp_" + name.toLowerCase() + ".png", caption, c.bounds, lamp));
+            e.setAttribute ("source", button ("Images/arp_" + controlName.toLowerCase() + ".png", caption,
+                                              c.bounds, lamp));
         }
-        else if (name.startsWith ("copyButton") || name.startsWith ("pasteButton"))
+        else if (controlName.startsWith ("copyButton") || controlName.startsWith ("pasteButton"))
         {
-            const auto caption = name.startsWith ("copy") ? "C" : "P";
+            const auto caption = controlName.startsWith ("copy") ? "C" : "P";
             e.setAttribute ("source", button ("Images/arp_" + juce::String (caption).toLowerCase() + ".png",
                                               caption, c.bounds, false));
         }
-        else if (name.endsWith ("Arrows"))
+        else if (controlName.endsWith ("Arrows"))
         {
             // Arrows take their left image from "source" and their right one from "rightSource".
             e.setAttribute ("source", button ("Images/arrow_left.png", "<", {0, 0, 14, 14}, false));
             e.setAttribute ("rightSource", button ("Images/arrow_right.png", ">", {0, 0, 14, 14}, false));
         }
-        else if (name == "gateLength" || name == "swingValue" || name.startsWith ("arpTargetSendKnob"))
+        else if (controlName == "gateLength" || controlName == "swingValue" ||
+                 controlName.startsWith ("arpTargetSendKnob"))
         {
             e.setAttribute ("source", shared (DefaultSkinImages::knob28));
             e.setAttribute ("hasDisabledImages", 1);

@@ -103,11 +103,11 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
         for (const auto& background : backgrounds)
         {
             // A copy, not a structured binding: lambdas may not capture those before C++20.
-            const auto name = background.first;
-            const auto file = "FX/" + folder + "/" + name + ".png";
+            const auto pageName = background.first;
+            const auto file = "FX/" + folder + "/" + pageName + ".png";
             const auto layout = page.layout;
             add (SkinArt::draw (file, SkinArt::Kind::picture, 1, pageWidth, pageHeight,
-                                [this, layout, name, extra, &fonts] (juce::Graphics& g) {
+                                [this, layout, pageName, extra, &fonts] (juce::Graphics& g) {
                                     SkinPanelPainter::screen (g, {0, 0, pageWidth, pageHeight});
                                     // The page hides the panel's blank face: it brings the wells
                                     // and captions of the panel's own controls.
@@ -116,9 +116,9 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
                                     SkinPanelPainter::wells (g, layout, {});
                                     SkinPanelPainter::captions (g, layout, {}, fonts);
                                     if (extra)
-                                        extra (g, name);
+                                        extra (g, pageName);
                                 }));
-            auto& p = page.layout.place (name, {}, {0, 0, pageWidth, pageHeight}, name + ".png");
+            auto& p = page.layout.place (pageName, {}, {0, 0, pageWidth, pageHeight}, pageName + ".png");
             p.overlay = true;
         }
         // The backgrounds lie first, under everything they show.

@@ -100,11 +100,11 @@ void DefaultSkin::addWavetablePanel()
         .overlay = true;
     main.place ("phaseKnobTitle", wavetablePanel, {212, 59, 44, 8},
                 captionedImage (phaseTitle, "Phase", 44, 8));
-    for (const auto& [name, caption, x, y] :
+    for (const auto& [knobName, caption, x, y] :
          {std::tuple ("pulseWidthKnob", "PW", 264, 28), std::tuple ("syncKnob", "Sync", 308, 28),
           std::tuple ("fmKnob", "FM", 220, 72)})
     {
-        auto& knob = main.place (name, wavetablePanel, {x, y, knobSize, knobSize}, knob28);
+        auto& knob = main.place (knobName, wavetablePanel, {x, y, knobSize, knobSize}, knob28);
         knob.hasDisabledImages = true;
         knob.caption = caption;
     }

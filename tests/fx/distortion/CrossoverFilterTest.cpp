@@ -67,7 +67,9 @@ TEST (CrossoverFilter, ThreeBandsSumFlat)
         EXPECT_GT (peak[(size_t) band], 0.97f) << hz;
         for (int other = 0; other < 3; ++other)
             if (other != band)
+            {
                 EXPECT_LT (peak[(size_t) other], 0.1f) << hz << " band " << other;
+            }
     }
 }
 

@@ -116,8 +116,8 @@ TEST_P (DistortionRobustness, OutOfRangeControlsAreLimited)
 
 INSTANTIATE_TEST_SUITE_P (AllModels, DistortionRobustness,
                           ::testing::Range (0, (int) DistortionModels::count),
-                          [] (const ::testing::TestParamInfo<int>& info) {
-                              return DistortionModels::create (info.param)
+                          [] (const ::testing::TestParamInfo<int>& testInfo) {
+                              return DistortionModels::create (testInfo.param)
                                   ->getShortName()
                                   .retainCharacters ("ABCDEFGHIJKLMNOPQRSTUVWXYZ")
                                   .toStdString();

@@ -150,6 +150,6 @@ TEST_P (ModulationUnits, AtDryWetZeroTheDrySignalPasses)
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, ModulationUnits, ::testing::ValuesIn (unitCases),
-                          [] (const ::testing::TestParamInfo<UnitCase>& info) {
-                              return getFxTypeName (info.param.type).toStdString();
+                          [] (const ::testing::TestParamInfo<UnitCase>& testInfo) {
+                              return getFxTypeName (testInfo.param.type).toStdString();
                           });

@@ -36,7 +36,9 @@ TEST_F (ArpSkinTest, EveryChildOfThePageHasItsPlaceInsideThePageAtEveryScale)
             EXPECT_FALSE (c->getBounds().isEmpty());
             EXPECT_TRUE (page.getLocalBounds().contains (c->getBounds()));
             if (auto* button = dynamic_cast<StripImageButton*> (c))
+            {
                 EXPECT_TRUE (button->stripImage.isValid());
+            }
             ++placed;
         }
         EXPECT_EQ (placed, 47);

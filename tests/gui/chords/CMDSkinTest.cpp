@@ -35,10 +35,14 @@ TEST_F (CMDSkinTest, ThePageAndThePanelHaveEveryChildPlacedAtEveryScale)
                 EXPECT_FALSE (c->getBounds().isEmpty());
                 EXPECT_TRUE (parent->getLocalBounds().contains (c->getBounds()));
                 if (auto* button = dynamic_cast<StripImageButton*> (c))
+                {
                     EXPECT_TRUE (button->stripImage.isValid());
+                }
                 if (auto* wrapper = dynamic_cast<ParamButton*> (c))
+                {
                     EXPECT_TRUE (
                         dynamic_cast<StripImageButton*> (wrapper->getButton())->stripImage.isValid());
+                }
                 ++placed;
             }
             EXPECT_EQ (placed, parent == &page ? 24 : 7);

@@ -60,7 +60,9 @@ TEST_F (FxPageSkinTest, InTheSlotPanelEveryNamedChildIsPlacedInsideThePageClearO
             ASSERT_NE (page, nullptr) << name;
             ASSERT_EQ (page->getBounds(), panel->getLocalBounds()) << name;
             if (auto* background = dynamic_cast<juce::ImageComponent*> (page->getChildComponent (0)))
+            {
                 EXPECT_TRUE (background->getImage().isValid()) << name;
+            }
 
             // What the panel shows over the page: its menu, level row and sends.
             std::vector<juce::Component*> panelControls;
@@ -82,10 +84,12 @@ TEST_F (FxPageSkinTest, InTheSlotPanelEveryNamedChildIsPlacedInsideThePageClearO
                         << where << " " << own->getName();
             }
             if (percent >= 100)
+            {
                 EXPECT_TRUE (writePng (panel->createComponentSnapshot (panel->getLocalBounds(), true, 1.0f),
                                        juce::File (RYX_SNAPSHOT_DIR)
                                            .getChildFile ("fx-" + name.removeCharacters (" -_.") + "-" +
                                                           juce::String (percent) + ".png")));
+            }
         }
     }
 }

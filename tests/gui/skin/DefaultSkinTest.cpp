@@ -146,7 +146,9 @@ TEST_F (DefaultSkinTest, StripsHoldWholeFrames)
     for (const auto* layout : {&skin->main, &skin->oscMixer})
         for (const auto& p : layout->placements)
             if (p.hasDisabledImages)
+            {
                 EXPECT_TRUE (p.source.contains ("knob_")) << p.name;
+            }
 }
 
 TEST_F (DefaultSkinTest, TwelveKeysOfTwoFramesSetTheKeyWidth)
@@ -256,11 +258,15 @@ TEST_F (DefaultSkinTest, ControlsAndCaptionsNeitherOverlapNorLeaveTheirPanel)
             // A child outside its parent would be cut off.
             for (const auto& parent : layout->placements)
                 if (parent.name == p->parent && !parent.bounds.isEmpty())
+                {
                     EXPECT_TRUE (parent.bounds.withZeroOrigin().contains (p->bounds)) << p->name;
+                }
             if (p->parent == top && top == "RyxEditor")
+            {
                 EXPECT_TRUE (
                     juce::Rectangle<int> (DefaultSkin::width, DefaultSkin::height).contains (p->bounds))
                     << p->name;
+            }
         }
 
         for (size_t i = 0; i < items.size(); ++i)

@@ -40,7 +40,9 @@ TEST (RyxLookAndFeel, ColourDefaultsAndFontSlots)
         ASSERT_NE (slot, nullptr) << f.key;
         EXPECT_FLOAT_EQ (slot->getHeight(), f.height) << f.key;
         if (f.family != nullptr)
+        {
             EXPECT_EQ (slot->getTypefacePtr()->getName(), f.family) << f.key;
+        }
     }
     EXPECT_EQ (look.getFontSlot ("noSuchFont"), nullptr);
 }

@@ -11,7 +11,7 @@ namespace
 /** A bar over a gain the test sets, that counts its paints. */
 struct CountingBar : GainReductionBar
 {
-    CountingBar (juce::Colour c, bool clamp) : GainReductionBar ([this] { return gain; }, c, clamp) {}
+    CountingBar (juce::Colour c, bool clamped) : GainReductionBar ([this] { return gain; }, c, clamped) {}
     void paint (juce::Graphics& g) override
     {
         ++paints;

@@ -14,7 +14,9 @@ TEST_F (ReverbPagesTest, DecayLabelsShowSecondsAndFollowTheControlNotItsModulati
         controls().ctrl[0]->setValueNotifyingHost (0.0f);
         EXPECT_TRUE (runMessageLoopUntil ([&] { return reverb.decayLabel.getText() != "2.05S"; }));
         if (type == FxTypes::plate)
+        {
             EXPECT_EQ (reverb.decayLabel.getText(), "0.50S");
+        }
         EXPECT_EQ (reverb.decayLabel.getText(), reverb.decayText (0.0f));
 
         // Modulation moves the sound, not the control: the label stays.

@@ -1,0 +1,2 @@
+// Compiled as a source of the engine: the editor is not among its include roots.
+#include <gui/RyxEditor.h>

@@ -1,0 +1,2 @@
+// Compiled as a source of the engine: the processor is not among its include roots.
+#include "plugin/RyxAudioProcessor.h"
