@@ -3,6 +3,7 @@
 #include "platform/VectorOps.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -70,6 +71,13 @@ void FloatParameter::convertBlockFrom0to1 (float* data, int numSamples) const
 
     if (data[0] == data[numSamples - 1])
     {
+        // One value repeated, the usual case, shows in a bytewise comparison with the block
+        // shifted by a sample, which is cheaper than the range scan.
+        if (numSamples < 2 || std::memcmp (data, data + 1, sizeof (float) * (size_t) (numSamples - 1)) == 0)
+        {
+            VectorOps::fill (data, convertFrom0to1 (data[0]), numSamples);
+            return;
+        }
         const auto minMax = VectorOps::findMinAndMax (data, numSamples);
         if (minMax.getStart() == minMax.getEnd())
         {

@@ -5,6 +5,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <cmath>
+#include <cstring>
 
 /** What a voice hands an oscillator engine for one rendered stretch of the host block. Every
     pointer and the output are indexed like the host block, from startSample. */
@@ -30,6 +31,10 @@ inline bool isConstant (const float* values, int numSamples) noexcept
         return true;
     if (values[0] != values[numSamples - 1])
         return false;
+    // Every value bitwise the same as its neighbour is the common answer, and a far cheaper scan;
+    // anything else (a signed zero among the values, say) still goes by the range.
+    if (std::memcmp (values, values + 1, sizeof (float) * (size_t) (numSamples - 1)) == 0)
+        return true;
     const auto range = VectorOps::findMinAndMax (values, numSamples);
     return range.getStart() == range.getEnd();
 }

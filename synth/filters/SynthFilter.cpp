@@ -3,6 +3,7 @@
 #include "platform/VectorOps.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -80,6 +81,12 @@ bool SynthFilter::isConstant (const float* block, int numSamples) noexcept
 {
     if (block[0] != block[numSamples - 1])
         return false;
+
+    // One finite value repeated shows in a bytewise comparison with the block shifted by a
+    // sample, cheaper than the range scan; an infinite one still goes by the range.
+    if (numSamples >= 2 && std::isfinite (block[0]) &&
+        std::memcmp (block, block + 1, sizeof (float) * (size_t) (numSamples - 1)) == 0)
+        return true;
 
     const auto range = VectorOps::findMinAndMax (block, numSamples);
     return range.getEnd() - range.getStart() == 0.0f;

@@ -99,6 +99,17 @@ void RyxADSR::computeBlock (int startSample, int numSamples)
         isAnalog ? juce::jmax (decaySamples, minimumAnalogDecaySeconds * sampleRate) : decaySamples;
     const float h = isAnalog ? holdSamples : 0.0f;
 
+    // The logarithmic curve divides by log (100 x exponent); once a block, not once a sample.
+    const bool logarithmic = style == ryx1 || style == ryx1Analog;
+    const float decayLogRange = logarithmic ? std::log (100.0f * curveExponent) : 0.0f;
+    const float releaseLogRange = logarithmic ? std::log (100.0f * releaseCurveExponent) : 0.0f;
+    auto shapeWith = [logarithmic] (float x, float exponent, float logRange) {
+        if (!logarithmic)
+            return powerShape (x, exponent);
+        const float range = 100.0f * exponent;
+        return 1.0f - std::log (x * (range - 1.0f) + 1.0f) / logRange;
+    };
+
     for (int i = 0; i < numSamples; ++i)
     {
         float level;
@@ -110,15 +121,16 @@ void RyxADSR::computeBlock (int startSample, int numSamples)
             else if (t <= a + h)
                 level = 1.0f;
             else if (d > 0.0f && t < a + h + d)
-                level = sustain + shape ((t - a - h) / d, curveExponent) * sustainComplement;
+                level =
+                    sustain + shapeWith ((t - a - h) / d, curveExponent, decayLogRange) * sustainComplement;
             else
                 level = sustain;
         }
         else
         {
-            level = releaseSamples > 0.0f
-                        ? releaseLevel * shape ((float) position * releaseReciprocal, releaseCurveExponent)
-                        : 0.0f;
+            level = releaseSamples > 0.0f ? releaseLevel * shapeWith ((float) position * releaseReciprocal,
+                                                                      releaseCurveExponent, releaseLogRange)
+                                          : 0.0f;
             if (position + 1.0 >= (double) releaseSamples)
             {
                 // The release ends here: this sample and the rest of the block are silent.
