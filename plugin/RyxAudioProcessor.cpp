@@ -76,7 +76,6 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
         synth.addVoice (voice); // takes the synthesiser's playback rate
     }
 
-    getSettingsFile().addChangeListener (this);
     {
         auto& settings = getSettingsFile();
         const juce::ScopedLock sl (settings.getLock());
@@ -111,6 +110,9 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     synth.modMatrixTree->tree.addListener (this);
     synth.macroMatrixTree->tree.addListener (this);
     macroManager.addListener (this);
+    // Last: in a plug-in the framework's own message thread may tell us of a settings change at
+    // once, while the host's thread is still constructing us.
+    getSettingsFile().addChangeListener (this);
 }
 
 void RyxAudioProcessor::bindSynthParameters()

@@ -266,7 +266,9 @@ TEST (RyxAudioProcessorSynthTest, AMacroIntoAVoiceGlidesOverATenthOfASecondWheth
         h.render (1024, c.heldNote ? std::vector<Event>{noteOn (0, 60)} : std::vector<Event>{});
         ASSERT_EQ (h.numActiveVoices(), c.heldNote ? 1 : 0);
         if (c.heldNote)
+        {
             ASSERT_EQ (h.voice (0).getModulators().needsPerSampleMode(), c.perSampleVoice);
+        }
         setPlain (p.macros[0], 100.0f);
 
         std::vector<float> macro, voiceRead;
@@ -286,7 +288,9 @@ TEST (RyxAudioProcessorSynthTest, AMacroIntoAVoiceGlidesOverATenthOfASecondWheth
         EXPECT_NEAR (macro[4799], 1.0f, 1e-6f);
         EXPECT_EQ (macro.back(), 1.0f);
         if (c.heldNote)
+        {
             for (const int i : {0, 511, 512, 2399, 4798, 4799})
                 EXPECT_NEAR (voiceRead[(size_t) i], macro[(size_t) i], 1e-6f) << "sample " << i;
+        }
     }
 }

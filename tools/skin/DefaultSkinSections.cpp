@@ -311,11 +311,11 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
                                 for (const auto& c : columns)
                                 {
                                     // Over the modulation column's short last cell, centred on what is left.
-                                    const int width = left == 14
-                                                          ? c.width
-                                                          : juce::jmin (c.width, modulationColumnWidth - c.x);
-                                    SkinPanelPainter::caption (g, {left + c.x, 54, width, 8}, c.text, fonts,
-                                                               SkinPalette::caption);
+                                    const int captionWidth =
+                                        left == 14 ? c.width
+                                                   : juce::jmin (c.width, modulationColumnWidth - c.x);
+                                    SkinPanelPainter::caption (g, {left + c.x, 54, captionWidth, 8}, c.text,
+                                                               fonts, SkinPalette::caption);
                                 }
                             }
                         }));

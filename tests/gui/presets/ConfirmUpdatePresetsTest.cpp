@@ -62,6 +62,8 @@ TEST (ConfirmUpdatePresets, ClosingWhileTheUpdateRunsEndsBothThreads)
         panel.reset();
         EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
         if (round == 0)
+        {
             EXPECT_GT (stillOld(), 0); // the worker stopped part way
+        }
     }
 }
