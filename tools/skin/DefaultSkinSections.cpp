@@ -284,15 +284,7 @@ void DefaultSkin::addSections (const SkinTypefaces& fonts)
                             const int w = matricesPage.getWidth(), h = matricesPage.getHeight();
                             SkinPanelPainter::screen (g, {0, 0, w, h});
                             SkinPanelPainter::title (g, {14, 6, 300, 14}, "Modulation matrices", fonts);
-                            const auto close = matricesClose.toFloat().reduced (0.5f);
-                            g.setColour (SkinPalette::buttonFace);
-                            g.fillRoundedRectangle (close, 2.5f);
-                            g.setColour (SkinPalette::buttonEdge);
-                            g.drawRoundedRectangle (close, 2.5f, 1.0f);
-                            const auto cross = close.withSizeKeepingCentre (8.0f, 8.0f);
-                            g.setColour (SkinPalette::caption);
-                            g.drawLine ({cross.getTopLeft(), cross.getBottomRight()}, 1.4f);
-                            g.drawLine ({cross.getBottomLeft(), cross.getTopRight()}, 1.4f);
+                            SkinPanelPainter::closeFace (g, matricesClose, 8.0f);
                             // Column titles over the cells of a row (100, 130, a gap, 100, 50, 50).
                             const struct
                             {

@@ -83,14 +83,14 @@ void screen (juce::Graphics& g, juce::Rectangle<int> area)
     g.drawRect (area, 1);
 }
 
-void closeFace (juce::Graphics& g, juce::Rectangle<int> area)
+void closeFace (juce::Graphics& g, juce::Rectangle<int> area, float crossSize)
 {
     const auto face = area.toFloat().reduced (0.5f);
     g.setColour (SkinPalette::buttonFace);
     g.fillRoundedRectangle (face, 2.5f);
     g.setColour (SkinPalette::buttonEdge);
     g.drawRoundedRectangle (face, 2.5f, 1.0f);
-    const auto cross = face.withSizeKeepingCentre (7.0f, 7.0f);
+    const auto cross = face.withSizeKeepingCentre (crossSize, crossSize);
     g.setColour (SkinPalette::caption);
     g.drawLine ({cross.getTopLeft(), cross.getBottomRight()}, 1.4f);
     g.drawLine ({cross.getBottomLeft(), cross.getTopRight()}, 1.4f);

@@ -29,7 +29,7 @@ void well (juce::Graphics& g, juce::Rectangle<float> area, float corner = 3.0f);
 void screen (juce::Graphics& g, juce::Rectangle<int> area);
 
 /** The face of a close button drawn into a page: a small button with a cross. */
-void closeFace (juce::Graphics& g, juce::Rectangle<int> area);
+void closeFace (juce::Graphics& g, juce::Rectangle<int> area, float crossSize = 7.0f);
 
 /** A caption in the caption font, centred in the area. */
 void caption (juce::Graphics& g, juce::Rectangle<int> area, const juce::String& text,
