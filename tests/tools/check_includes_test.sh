@@ -53,14 +53,25 @@ cases=(
 )
 # clang-format on
 
+# Each entry "name | file | what the file holds" names a tree of one file that must fail the check.
+expectEachFails() {
+    local entry name file text
+    for entry in "$@"; do
+        IFS='|' read -r name file text <<< "$entry"
+        name="$(echo "$name" | sed 's/ *$//')"
+        file="$(echo "$file" | sed 's/ *$//')"
+        cleanTree case
+        put "$file" "$text\n"
+        expect "$name" 1
+    done
+}
+
+quoted=()
 for entry in "${cases[@]}"; do
     IFS='|' read -r name file include <<< "$entry"
-    name="$(echo "$name" | sed 's/ *$//')"
-    file="$(echo "$file" | sed 's/ *$//')"
-    cleanTree case
-    put "$file" "#include \"$include\"\n"
-    expect "$name" 1
+    quoted+=("$name|$file|#include \"$include\"")
 done
+expectEachFails "${quoted[@]}"
 
 # Includes that reach a folder above in other spellings than a plain quoted path from the root,
 # and files of other C++ extensions: each against the rules as well.
@@ -82,14 +93,7 @@ spelled=(
 )
 # clang-format on
 
-for entry in "${spelled[@]}"; do
-    IFS='|' read -r name file line <<< "$entry"
-    name="$(echo "$name" | sed 's/ *$//')"
-    file="$(echo "$file" | sed 's/ *$//')"
-    cleanTree case
-    put "$file" "$line\n"
-    expect "$name" 1
-done
+expectEachFails "${spelled[@]}"
 
 # The same spellings pointing down or sideways within the rules pass.
 cleanTree spelledClean
