@@ -311,6 +311,10 @@ TEST_F (RyxEditorMenusTest, ARightClickAndACtrlClickOpenTheSameMenu)
 TEST_F (RyxEditorMenusTest, EveryMenuStaysOpenUntilAnsweredHoweverTheLastOneEnded)
 {
     const auto show = [] (RyxEditor& e) {
+        // Menus open at the pointer, and a click outside is judged by where the pointer is: set it
+        // down mid-screen, wherever earlier tests on this display left it.
+        juce::Desktop::setMousePosition (
+            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea.getCentre());
         e.setVisible (true);
         e.addToDesktop (0);
         // The host window stays in front and where it is: JUCE's own watch of the focus is the
