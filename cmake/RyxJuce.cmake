@@ -157,6 +157,17 @@ endfunction()
 # told that the precompiled header's definitions and time macros may be trusted.
 function(ryx_precompile target)
     target_precompile_headers(${target} PRIVATE ${ARGN})
+    ryx_trust_precompiled(${target})
+endfunction()
+
+# ryx_reuse_precompiled(<target> <from>): <target> compiles with <from>'s precompiled header; both
+# must compile with the same flags and definitions.
+function(ryx_reuse_precompiled target from)
+    target_precompile_headers(${target} REUSE_FROM ${from})
+    ryx_trust_precompiled(${target})
+endfunction()
+
+function(ryx_trust_precompiled target)
     if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
         set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
             "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CMAKE_CXX_COMPILER_LAUNCHER}")

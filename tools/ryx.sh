@@ -15,7 +15,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${RYX_BUILD_DIR:-$here/build}"
 jobs="${RYX_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-packages=(cmake make g++ pkg-config juce-modules-source
+packages=(cmake make ninja-build g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
@@ -43,8 +43,14 @@ sanitized=OFF
 # keep what the tree was configured with.
 werror=()
 
+# A new tree builds with Ninja, which starts each library's sources as soon as their headers are
+# there instead of after the libraries below are linked; a tree configured before keeps its own.
+generator_for() {
+    [ -f "$1/CMakeCache.txt" ] || ! command -v ninja >/dev/null 2>&1 || echo "-GNinja"
+}
+
 configure_and_build() {
-    cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZED_TESTS="$sanitized" \
+    cmake -S "$here" -B "$build" $(generator_for "$build") -DCMAKE_BUILD_TYPE=Release -DRYX_SANITIZED_TESTS="$sanitized" \
         "${werror[@]}" "${launcher[@]}" >/dev/null
     cmake --build "$build" -j "$jobs" "$@"
 }
@@ -121,12 +127,12 @@ case "$cmd" in
             configure_and_build --target ryx_skin
             sbuild="${RYX_TSAN_BUILD_DIR:-$here/build-tsan}"
             config=RelWithDebInfo
-            cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config -DRYX_TSAN=ON -DRYX_BUILD_TESTS=OFF \
+            cmake -S "$here" -B "$sbuild" $(generator_for "$sbuild") -DCMAKE_BUILD_TYPE=$config -DRYX_TSAN=ON -DRYX_BUILD_TESTS=OFF \
                 -DRYX_BUILD_BENCH=OFF -DRYX_SKIN_TOOL="$build/tools/skin/ryx_skin" "${launcher[@]}" >/dev/null
         else
             sbuild="$build"
             config=Release
-            cmake -S "$here" -B "$sbuild" -DCMAKE_BUILD_TYPE=$config "${launcher[@]}" >/dev/null
+            cmake -S "$here" -B "$sbuild" $(generator_for "$sbuild") -DCMAKE_BUILD_TYPE=$config "${launcher[@]}" >/dev/null
         fi
         cmake --build "$sbuild" -j "$jobs" --target Ryx2_VST3 ryx_stress ryx_content
         rm -rf "$sbuild/stress-home"
@@ -146,7 +152,7 @@ case "$cmd" in
         install_missing
         seconds="${2:-600}"
         fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
-        CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
+        CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" $(generator_for "$fbuild") -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
             -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
         targets=(state preset midimap genv arp chords settings wavetable)
         cmake --build "$fbuild" -j "$jobs" --target "${targets[@]/#/ryx_fuzz_}" ryx_fuzz_seeds

@@ -8,6 +8,10 @@
 
 #include <unistd.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace ArpPresetFilesTests
+{
+
 namespace
 {
 struct Sequencer
@@ -150,3 +154,4 @@ TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)
     }
     EXPECT_EQ (folders, ArpPresetFiles::maxFolderDepth);
 }
+} // namespace ArpPresetFilesTests

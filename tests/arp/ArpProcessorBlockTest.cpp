@@ -6,6 +6,10 @@
 #include "support/HostTempoPlayHead.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace ArpProcessorBlockTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -114,3 +118,4 @@ TEST (ArpProcessorBlock, PlayingTheArpeggiatorAllocatesNothing)
     }
     EXPECT_EQ (AllocationCounter::count(), 0);
 }
+} // namespace ArpProcessorBlockTests

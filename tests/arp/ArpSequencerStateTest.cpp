@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace ArpSequencerStateTests
+{
+
 namespace
 {
 struct Sequencer
@@ -155,3 +159,4 @@ TEST (ArpSequencerState, ALockedSequencerKeepsItsStateUnlessForced)
     EXPECT_EQ (s.arp.noteStore.cell (1, 1, 1), 0);
     EXPECT_TRUE (s.arp.holdParameter->isOn());
 }
+} // namespace ArpSequencerStateTests

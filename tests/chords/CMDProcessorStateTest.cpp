@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace CMDProcessorStateTests
+{
+
 using namespace cmdtest;
 
 namespace
@@ -165,3 +169,4 @@ TEST (CMDProcessorState, ThePresetLockKeepsChordsAndModeFromStates)
     EXPECT_FALSE (d.cmd.isMultiMode());
     EXPECT_TRUE (d.cmd.getChordOfInputNote (48).isEmpty());
 }
+} // namespace CMDProcessorStateTests

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace CMDProcessorTests
+{
+
 using namespace cmdtest;
 using Events = std::vector<std::string>;
 
@@ -337,3 +341,4 @@ TEST (CMDProcessor, BlockStepAllocatesNothing)
     phrase();
     EXPECT_EQ (AllocationCounter::count(), 0);
 }
+} // namespace CMDProcessorTests

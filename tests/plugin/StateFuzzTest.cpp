@@ -7,6 +7,10 @@
 #include "core/XmlReader.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace StateFuzzTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -203,3 +207,4 @@ TEST_F (StateFuzz, ByteFlipsAndTruncationsOfTheBinaryForm)
         ASSERT_TRUE (readsBackInRange());
     }
 }
+} // namespace StateFuzzTests

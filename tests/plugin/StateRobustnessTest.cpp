@@ -4,6 +4,10 @@
 #include "fx/RyxFxProcessor.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace StateRobustnessTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -201,3 +205,4 @@ TEST (StateRobustness, AStateReadAndWrittenAgainIsIdentical)
         EXPECT_EQ (f.getAttributeValue (i), a.getStringAttribute (f.getAttributeName (i)))
             << f.getAttributeName (i);
 }
+} // namespace StateRobustnessTests

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace PresetFilterTests
+{
+
 namespace
 {
 struct Log : PresetsList::Listener
@@ -141,3 +145,4 @@ TEST_F (PresetFilterTest, SortingByKeyAndDirection)
     EXPECT_EQ (filtered ([] (PresetFilter& f) { f.setSearchText ("i"); }),
                Names ("Acid 2", "Acid 10", "Choir"));
 }
+} // namespace PresetFilterTests

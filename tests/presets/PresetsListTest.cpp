@@ -6,6 +6,10 @@
 #include <atomic>
 #include <thread>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace PresetsListTests
+{
+
 namespace
 {
 /** Records the database's notifications in order, with the current preset's name. */
@@ -350,3 +354,4 @@ TEST_F (PresetsListTest, ListenersAreToldFromTheLastRegisteredToTheFirst)
     for (auto* l : {&first, &third})
         list->removeListener (l);
 }
+} // namespace PresetsListTests

@@ -5,6 +5,10 @@
 #include <map>
 #include <thread>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxSynthTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -265,3 +269,4 @@ TEST (RyxSynthTest, AHeldNoteFollowsAnEnvelopeKnobMovedOnAnotherThreadFromTheNex
     EXPECT_LT (rms (after, settled - 1024, 1024), 1.0e-3f) << "the held note decays to the new sustain";
     EXPECT_EQ (h.numActiveVoices(), 1);
 }
+} // namespace RyxSynthTests

@@ -1,6 +1,10 @@
 // The sampler oscillators as a voice plays them, through processBlock.
 #include "tests/synth/SynthTestSupport.h"
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxVoiceSamplerTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -130,3 +134,4 @@ TEST (RyxVoiceSamplerTest, AReverseReadFromTheVeryEndStaysInsideTheSample)
     ASSERT_GT (forwards.getMagnitude (0, 64), 0.2f);
     EXPECT_LT (OscTest::maxDifference (forwards, fromTheEnd), 1.0e-6f);
 }
+} // namespace RyxVoiceSamplerTests

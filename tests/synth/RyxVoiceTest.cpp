@@ -1,5 +1,9 @@
 #include "tests/synth/SynthTestSupport.h"
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxVoiceTests
+{
+
 using namespace SynthTest;
 
 namespace
@@ -236,3 +240,4 @@ TEST (RyxVoiceTest, FilterBypassVolumeAllAndRoutingReachTheMix)
     h.synth().modMatrixTree->setConnection (0, "Velocity", "Volume All", -1.0f);
     EXPECT_LT (level(), 1.0e-4f);
 }
+} // namespace RyxVoiceTests

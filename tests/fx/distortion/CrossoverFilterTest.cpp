@@ -6,6 +6,10 @@
 #include <cmath>
 #include <vector>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace CrossoverFilterTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -123,3 +127,4 @@ TEST (CrossoverFilter, StaysStableWhereTheCrossoverPassesNyquist)
         ASSERT_TRUE (std::isfinite (noise[i]) && std::abs (noise[i]) < 10.0f && std::abs (high[i]) < 10.0f)
             << i;
 }
+} // namespace CrossoverFilterTests

@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace MultibandDynamicsTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -277,3 +281,4 @@ TEST (MultibandDynamics, ABlockLongerThanPreparedSoundsAsThePreparedOnes)
                 ASSERT_NEAR (whole.getSample (c, i), inBlocks.getSample (c, i), 1e-5f) << type << ", " << i;
     }
 }
+} // namespace MultibandDynamicsTests

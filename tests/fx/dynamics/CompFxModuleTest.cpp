@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace CompFxModuleTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -217,3 +221,4 @@ TEST (CompModel, ThePumpFollowsTheBeatOnlyWhileTheHostPlays)
     m.processStereo (left.data(), right.data(), 4800, &playing, false);
     EXPECT_LT (m.getDetectorGain(), 0.99f);
 }
+} // namespace CompFxModuleTests

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <random>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace ExpanderTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -135,3 +139,4 @@ TEST (ExpanderUnit, TheLfoTurnsAtFourTimesItsRate)
     harness.render (monoNoise (12000));
     EXPECT_NEAR (expanderOf (harness).getLfoPhase(), std::fmod (start + 0.25, 1.0), 1e-5);
 }
+} // namespace ExpanderTests

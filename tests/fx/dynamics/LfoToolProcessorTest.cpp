@@ -7,6 +7,10 @@
 #include <cmath>
 #include <limits>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace LfoToolProcessorTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -199,3 +203,4 @@ TEST (VolumeShaperUnit, DepthAndGainsShapeTheCurveBelowUnity)
     harness.control (0).setValue (0.0f);
     EXPECT_EQ (gainsOf (harness, 2400).getMagnitude (0, 2400), 0.0f);
 }
+} // namespace LfoToolProcessorTests

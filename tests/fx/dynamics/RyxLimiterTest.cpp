@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxLimiterTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -136,3 +140,4 @@ TEST (LimiterUnit, SoftClippingFollowsCtrl4AndTheThreshold)
     harness.render (block);
     EXPECT_FALSE (unit.getLimiter().isSoftClipping());
 }
+} // namespace RyxLimiterTests

@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace EnsembleFxModuleTests
+{
+
 namespace
 {
 EnsembleFxModule& ensembleOf (EffectHarness& h)
@@ -143,3 +147,4 @@ TEST (EnsembleModel, AnEmptyCallMovesTheReadPositionsToTheirTargets)
                                         [] (float a, float b) { return std::abs (a) < std::abs (b); });
     EXPECT_EQ (peak - left.begin(), length + 2);
 }
+} // namespace EnsembleFxModuleTests

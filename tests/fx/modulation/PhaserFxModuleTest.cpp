@@ -6,6 +6,10 @@
 #include <cmath>
 #include <limits>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace PhaserFxModuleTests
+{
+
 namespace
 {
 PhaserFxModule& phaserOf (EffectHarness& h)
@@ -182,3 +186,4 @@ TEST (PhaserModel, StagesBeyondTheCountRestAtZero)
     m.setParameterValue (EffectStdPhaser18::numStagesIndex, -3.0);
     EXPECT_EQ (m.getParameterValue (EffectStdPhaser18::numStagesIndex), 2.0);
 }
+} // namespace PhaserFxModuleTests

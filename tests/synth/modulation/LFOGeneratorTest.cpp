@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace LFOGeneratorTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -329,3 +333,4 @@ TEST (LFOGenerator, TablesWrapAroundAndShapeTextsMatch)
     EXPECT_FLOAT_EQ (lfo.getTable (triangle)[1024], 1.0f);
     EXPECT_FLOAT_EQ (lfo.getTable (sawDownMono)[0], 2047.0f / 2048.0f);
 }
+} // namespace LFOGeneratorTests

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace MatrixTreeTests
+{
+
 namespace
 {
 using IDs = MatrixTree::IDs;
@@ -213,3 +217,4 @@ TEST (MatrixTree, ListsEachNameOnce)
     doc.addSource (&voiceWheel);
     EXPECT_EQ (doc.sources.size(), 1);
 }
+} // namespace MatrixTreeTests

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxADSRTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -270,3 +274,4 @@ TEST (RyxADSR, DriftShortensAtRandomInTheAnalogStyles)
         EXPECT_GE (drifted[i], fields[i] * 0.99f);
     }
 }
+} // namespace RyxADSRTests

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxGEnvTests
+{
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -516,3 +520,4 @@ TEST (RyxGEnv, NewSampleRatePlacesThePhase)
         EXPECT_LT (env.getPhase(), 1.0f);
     }
 }
+} // namespace RyxGEnvTests

@@ -6,6 +6,10 @@
 #include <map>
 #include <thread>
 
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace RyxModulationMatrixTests
+{
+
 namespace
 {
 using IDs = MatrixTree::IDs;
@@ -391,3 +395,4 @@ TEST (RyxModulationMatrix, EditsWhileTheAudioThreadApplies)
     audio.join();
     expectExactCounts (r.matrices(), endpointsOf (r));
 }
+} // namespace RyxModulationMatrixTests
