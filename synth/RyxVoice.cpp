@@ -305,6 +305,7 @@ void RyxVoice::renderSources (int s0, int n)
     buffers.fmSource.clear();
 
     oscillators.render (buffers, writeVoicePitch (s0, n), s0, n);
+    filters.takeControls (buffers, s0, n);
 }
 
 void RyxVoice::finishRender (juce::AudioBuffer<float>& output, int s0, int n)

@@ -13,9 +13,9 @@ struct VoiceBuffers
     {
         if (mix.getNumSamples() >= numSamples)
             return;
-        for (auto* b :
-             {&mix, &osc, &scratch, &filter1Input, &filter2Input, &bypass, &fmSource, &filterControl})
+        for (auto* b : {&mix, &osc, &scratch, &filter1Input, &filter2Input, &bypass, &fmSource})
             b->setSize (2, numSamples, false, false, true);
+        filterControl.setSize (4, numSamples, false, false, true);
         filterEnv.setSize (1, numSamples, false, false, true);
     }
 
@@ -34,6 +34,6 @@ struct VoiceBuffers
     juce::AudioBuffer<float> filterEnv{1, 0};
     /** Main oscillators 2 and 3, each summed to mono: the FM sources (host positions). */
     juce::AudioBuffer<float> fmSource{2, 0};
-    /** Cutoff (channel 0) and resonance (channel 1) per sample. */
-    juce::AudioBuffer<float> filterControl{2, 0};
+    /** Cutoff (channel 2k) and resonance (channel 2k + 1) of filter slot k per sample. */
+    juce::AudioBuffer<float> filterControl{4, 0};
 };

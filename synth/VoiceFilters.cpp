@@ -43,11 +43,32 @@ void VoiceFilters::setVelocity (float velocity)
     }
 }
 
+void VoiceFilters::takeControls (VoiceBuffers& buffers, int s0, int n)
+{
+    for (int k = 0; k < numSlots; ++k)
+    {
+        const auto type = synth.filterBlocks[(size_t) k].type;
+        getBank (k, 1).selectType (type);
+        getBank (k, 0).selectType (type);
+
+        // A slot without a model passes its input on unfiltered.
+        slotRuns[(size_t) k] = getBank (k, 0).getSelected() != nullptr;
+        if (!slotRuns[(size_t) k])
+            continue;
+
+        writeControls (k, buffers, s0, n);
+        const auto drive = SynthFilterBank::maxDriveDb *
+                           synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
+        getBank (k, 0).setDriveTarget (drive);
+        getBank (k, 1).setDriveTarget (drive);
+    }
+}
+
 void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
 {
     const auto& block = synth.filterBlocks[(size_t) k];
 
-    auto* cutoff = buffers.filterControl.getWritePointer (0);
+    auto* cutoff = buffers.filterControl.getWritePointer (2 * k);
     const auto* envelope = buffers.filterEnv.getReadPointer (0);
     VectorOps::multiply (cutoff, envelope, block.envelopeAmount.getReadPointer (0, s0), n);
     if (const auto* modulation = block.getModulation (Input::envelopeAmount))
@@ -63,7 +84,7 @@ void VoiceFilters::writeControls (int k, VoiceBuffers& buffers, int s0, int n)
     VectorOps::clip (cutoff, cutoff, 0.0f, 1.0f, n);
     block.getParameter (Input::frequency)->convertBlockFrom0to1 (cutoff, n);
 
-    auto* resonance = buffers.filterControl.getWritePointer (1);
+    auto* resonance = buffers.filterControl.getWritePointer (2 * k + 1);
     VectorOps::copy (resonance, block.resonance.getReadPointer (0, s0), n);
     for (const auto input : {Input::resonance, Input::masterResonance})
         if (const auto* modulation = block.getModulation (input))
@@ -77,34 +98,20 @@ bool VoiceFilters::isParallel() const
     return parameters.filtersParallel->getValue() > 0.5f;
 }
 
-bool VoiceFilters::beginSlot (int k, bool parallel, VoiceBuffers& buffers, int s0, int n)
+bool VoiceFilters::beginSlot (int k, bool parallel, VoiceBuffers& buffers, int n)
 {
     auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
     if (!parallel && k == 1 && n >= 1 && !buffers.filter1Input.hasBeenCleared())
         for (int ch = 2; --ch >= 0;)
             input.addFrom (ch, 0, buffers.filter1Input, ch, 0, n);
-
-    const auto type = synth.filterBlocks[(size_t) k].type;
-    getBank (k, 1).selectType (type);
-    getBank (k, 0).selectType (type);
-
-    // A slot without a model passes its input on unfiltered.
-    if (getBank (k, 0).getSelected() == nullptr)
-        return false;
-
-    writeControls (k, buffers, s0, n);
-    const auto drive = SynthFilterBank::maxDriveDb *
-                       synth.filterBlocks[(size_t) k].getParameter (Input::drive)->modulatedValueAt (s0);
-    getBank (k, 0).setDriveTarget (drive);
-    getBank (k, 1).setDriveTarget (drive);
-    return true;
+    return slotRuns[(size_t) k];
 }
 
 SynthFilterBank::SlotChannels VoiceFilters::channels (int k, VoiceBuffers& buffers)
 {
     auto& input = k == 0 ? buffers.filter1Input : buffers.filter2Input;
     return {getBank (k, 1), input.getWritePointer (0), input.getWritePointer (1),
-            buffers.filterControl.getReadPointer (0), buffers.filterControl.getReadPointer (1)};
+            buffers.filterControl.getReadPointer (2 * k), buffers.filterControl.getReadPointer (2 * k + 1)};
 }
 
 void VoiceFilters::endSlot (int k, bool parallel, VoiceBuffers& buffers, int n)
@@ -120,7 +127,7 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
     const auto parallel = isParallel();
     for (int k = 0; k < numSlots; ++k)
     {
-        if (beginSlot (k, parallel, buffers, s0, n))
+        if (beginSlot (k, parallel, buffers, n))
         {
             const auto c = channels (k, buffers);
             getBank (k, 0).processPair (c.rightBank, c.left, c.right, c.cutoff, c.resonance, n);
@@ -135,8 +142,8 @@ void VoiceFilters::renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilt
     const auto parallel = a.isParallel();
     for (int k = 0; k < numSlots; ++k)
     {
-        const auto aFilters = a.beginSlot (k, parallel, aBuffers, s0, n);
-        const auto bFilters = b.beginSlot (k, parallel, bBuffers, s0, n);
+        const auto aFilters = a.beginSlot (k, parallel, aBuffers, n);
+        const auto bFilters = b.beginSlot (k, parallel, bBuffers, n);
         if (aFilters && bFilters)
             a.getBank (k, 0).processTwoVoices (a.channels (k, aBuffers), b.getBank (k, 0),
                                                b.channels (k, bBuffers), n);

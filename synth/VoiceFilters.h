@@ -25,8 +25,14 @@ public:
     /** The cutoff offsets a note's velocity gives each slot. */
     void setVelocity (float velocity);
 
-    /** Filters the two filter inputs and adds what is heard into the mix: in serial routing slot
-        1 feeds slot 2 and only slot 2 is heard; in parallel both are. */
+    /** Each slot's type, its cutoff and resonance for the block and its drive target, read right
+        after this voice's modulation is applied: the modulation of the filters' parameters is
+        shared by the voices, and the next voice's overwrites it before this one filters. */
+    void takeControls (VoiceBuffers& buffers, int startSample, int numSamples);
+
+    /** Filters the two filter inputs with the controls taken for the block and adds what is heard
+        into the mix: in serial routing slot 1 feeds slot 2 and only slot 2 is heard; in parallel
+        both are. */
     void render (VoiceBuffers& buffers, int startSample, int numSamples);
 
     /** render() for two voices at once, slot by slot: where both select the same model, its
@@ -42,9 +48,9 @@ public:
 private:
     void writeControls (int slot, VoiceBuffers& buffers, int s0, int n);
     bool isParallel() const;
-    /** The slot's input (slot 1 feeding slot 2 in serial routing), type, controls and drive
-        target; false when it selects no model. */
-    bool beginSlot (int slot, bool parallel, VoiceBuffers& buffers, int s0, int n);
+    /** The slot's input (slot 1 feeding slot 2 in serial routing); false when it selects no
+        model. */
+    bool beginSlot (int slot, bool parallel, VoiceBuffers& buffers, int n);
     SynthFilterBank::SlotChannels channels (int slot, VoiceBuffers& buffers);
     /** What is heard of the slot goes into the mix. */
     void endSlot (int slot, bool parallel, VoiceBuffers& buffers, int n);
@@ -53,6 +59,7 @@ private:
     const SynthParameters& parameters;
     std::array<SynthFilterBank, 2 * numSlots> banks;
     std::array<float, numSlots> velocityOffsets{}, keyTrackOffsets{};
+    std::array<bool, numSlots> slotRuns{};
 
     JUCE_DECLARE_NON_COPYABLE (VoiceFilters)
 };

@@ -240,4 +240,50 @@ TEST (RyxVoiceTest, FilterBypassVolumeAllAndRoutingReachTheMix)
     h.synth().modMatrixTree->setConnection (0, "Velocity", "Volume All", -1.0f);
     EXPECT_LT (level(), 1.0e-4f);
 }
+
+TEST (RyxVoiceTest, VoicesRenderedTogetherEachFilterWithTheirOwnModulation)
+{
+    // The synthesiser renders sounding voices side by side, their sources first and their filters
+    // after. A filter control modulated per voice (here by velocity) must still be each voice's
+    // own: the notes played together sound as the sum of each played alone.
+    const char* destinations[] = {"Filter 1 Freq", "Filter 1 Res", "Filter 1 Drive"};
+    const int notes[] = {45, 52, 57, 64, 69};
+    const float velocities[] = {1.0f, 0.1f, 0.7f, 0.35f, 0.9f};
+
+    for (const auto* destination : destinations)
+    {
+        auto render = [&] (int first, int count) {
+            SynthHarness h;
+            h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+            auto& filter = h.parameters().filters[0];
+            setPlain (filter.type, 1.0f);
+            setPlain (filter.freq, 150.0f);
+            setPlain (filter.res, 50.0f);
+            setPlain (h.oscillator (0).filter, 0.0f);
+            h.synth().modMatrixTree->setConnection (0, "Velocity", destination, 1.0f);
+            std::vector<Event> events;
+            for (int i = first; i < first + count; ++i)
+                events.push_back (noteOn (0, notes[i], velocities[i]));
+            return h.render (4096, events);
+        };
+
+        for (int count = 2; count <= 5; ++count)
+        {
+            const auto together = render (0, count);
+            auto alone = render (0, 1);
+            for (int i = 1; i < count; ++i)
+            {
+                const auto one = render (i, 1);
+                for (int ch = 0; ch < 2; ++ch)
+                    alone.addFrom (ch, 0, one, ch, 0, one.getNumSamples());
+            }
+            float worst = 0.0f;
+            for (int ch = 0; ch < 2; ++ch)
+                for (int s = 0; s < together.getNumSamples(); ++s)
+                    worst = std::max (worst, std::abs (together.getSample (ch, s) - alone.getSample (ch, s)));
+            EXPECT_LT (worst, 1.0e-5f) << destination << ", " << count << " notes";
+            EXPECT_GT (alone.getMagnitude (0, alone.getNumSamples()), 0.01f) << destination;
+        }
+    }
+}
 } // namespace RyxVoiceTests
