@@ -195,20 +195,32 @@ void LFOGenerator::renderValues (float* out, int numSamples) noexcept
     const double offset = phaseOffset;
     const auto* table = currentTable;
     const auto* slopes = currentSlopes;
-    for (; i < numSamples; ++i)
-    {
-        const double unwrapped = p + step;
-        done = done || unwrapped > cycle - 1.0f;
-        p = unwrapped >= cycle ? wrapBelowCycle (unwrapped) : unwrapped;
+    const auto run = [&] (auto wrapIntoCycle) {
+        for (; i < numSamples; ++i)
+        {
+            const double unwrapped = p + step;
+            done = done || unwrapped > cycle - 1.0f;
+            p = unwrapped >= cycle ? wrapBelowCycle (unwrapped) : unwrapped;
 
-        const double x = unwrapped + offset;
-        const double wrapped = x - cycle * std::floor (x / cycle);
-        const int index = juce::jlimit (0, LFOTables::size - 1, (int) wrapped);
-        const float v = table[index] + (float) (wrapped - index) * slopes[index];
-        out[i] = v;
-        if (!done)
-            held = v;
-    }
+            const double wrapped = wrapIntoCycle (unwrapped + offset);
+            const int index = juce::jlimit (0, LFOTables::size - 1, (int) wrapped);
+            const float v = table[index] + (float) (wrapped - index) * slopes[index];
+            out[i] = v;
+            if (!done)
+                held = v;
+        }
+    };
+
+    // With the phase, the step and the offset each within a cycle, the position stays below three
+    // cycles: taking whole cycles off one by one is exact and gives what the floor gives.
+    if (p >= 0.0 && p < cycle && step >= 0.0 && step < cycle && offset >= 0.0 && offset <= cycle)
+        run ([] (double x) {
+            while (x >= cycle)
+                x -= cycle;
+            return x;
+        });
+    else
+        run ([] (double x) { return x - cycle * std::floor (x / cycle); });
     phase = p;
     cycleDone = done;
     heldValue = held;

@@ -146,9 +146,12 @@ TEST (LFOGenerator, ALoopingLfoPlaysItsFirstCycleExactlyAsAOneShot)
     {
         float hz, delaySeconds;
         int numSamples; // most of the first cycle
+        float phaseOffset;
     };
-    // Without a delay, and with one whose fade-in ends 1300 samples before the cycle does.
-    for (const auto& c : {Case{7.3f, 0.0f, 6000}, Case{2.0f, 0.01f, 21000}})
+    // Without a delay, with one whose fade-in ends 1300 samples before the cycle does, and with
+    // an offset outside 0 .. 1 (as modulation may leave it).
+    for (const auto& c :
+         {Case{7.3f, 0.0f, 6000, 0.3f}, Case{2.0f, 0.01f, 21000, 0.3f}, Case{7.3f, 0.0f, 6000, -1.7f}})
         for (int shape : {sine, square, triangle, sawUp, sawDownMono})
         {
             for (int blockSize : {1, 37, 512})
@@ -156,7 +159,7 @@ TEST (LFOGenerator, ALoopingLfoPlaysItsFirstCycleExactlyAsAOneShot)
                 Lfo looping (shape, c.hz, 0.8f), oneShot (shape, c.hz, 0.8f);
                 for (auto* l : {&looping, &oneShot})
                 {
-                    l->lfo.setPhaseOffset (0.3f);
+                    l->lfo.setPhaseOffset (c.phaseOffset);
                     l->lfo.setDelay (c.delaySeconds);
                     l->lfo.restart (12.5f, true);
                 }
