@@ -229,8 +229,21 @@ bool OscNoteControl::fillPitchRatio (float* ratio, const float* voicePitch, cons
     }
 
     pitchExponentials.apply (ratio, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        ratio[i] = ratio[i] * nextGlideValue() * (bend != nullptr ? bend[i] : 1.0f) * tune[i];
+    if (glide.stepsLeft > 0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * nextGlideValue() * (bend != nullptr ? bend[i] : 1.0f) * tune[i];
+        return false;
+    }
+
+    // No glide running: the same products in the same order, free of the per-sample steps.
+    const auto g = glide.target;
+    if (bend != nullptr)
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * g * bend[i] * tune[i];
+    else
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * g * 1.0f * tune[i];
     return false;
 }
 

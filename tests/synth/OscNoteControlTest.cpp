@@ -19,10 +19,12 @@ TEST (OscNoteControl, PerSampleRatiosAreExactWhateverPitchCameBefore)
     // Oscillators of one voice ask for the same pitch one after the other, then a block differs
     // in a single sample, then comes a longer block, then the first pitch again with other inputs.
     const int n = 256;
-    std::vector<float> pitch ((size_t) n), other ((size_t) n), bend ((size_t) n, 1.0f),
-        tune ((size_t) n, 1.0f);
+    std::vector<float> pitch ((size_t) n), other, bend ((size_t) n), tune ((size_t) n, 1.0f);
     for (int i = 0; i < n; ++i)
+    {
         pitch[(size_t) i] = 0.01f * std::sin (0.05f * (float) i);
+        bend[(size_t) i] = 1.0f + 0.001f * (float) i;
+    }
     other = pitch;
     other[(size_t) n - 1] += 1.0e-6f;
     std::vector<float> coarse ((size_t) n, 0.0f), longPitch (4096);
@@ -34,25 +36,27 @@ TEST (OscNoteControl, PerSampleRatiosAreExactWhateverPitchCameBefore)
     {
         const std::vector<float>& pitch;
         const float* coarse;
-        const std::vector<float>& bend;
+        const std::vector<float>* bend; // null: no pitch bend
         const std::vector<float>& tune;
     };
-    const Call calls[] = {{pitch, nullptr, bend, tune},
-                          {pitch, coarse.data(), bend, tune},
-                          {pitch, nullptr, bend, halfTune},
-                          {other, nullptr, bend, tune},
-                          {longPitch, nullptr, longUnit, longUnit},
-                          {pitch, nullptr, bend, tune}};
+    const Call calls[] = {{pitch, nullptr, &bend, tune},
+                          {pitch, coarse.data(), &bend, tune},
+                          {pitch, nullptr, nullptr, halfTune},
+                          {other, nullptr, &bend, tune},
+                          {longPitch, nullptr, &longUnit, longUnit},
+                          {pitch, nullptr, &bend, tune}};
     for (const auto& c : calls)
     {
         OscNoteControl control;
         const auto size = (int) c.pitch.size();
         std::vector<float> ratio ((size_t) size);
-        EXPECT_FALSE (control.fillPitchRatio (ratio.data(), c.pitch.data(), c.coarse, nullptr, c.bend.data(),
+        const auto* bendValues = c.bend != nullptr ? c.bend->data() : nullptr;
+        EXPECT_FALSE (control.fillPitchRatio (ratio.data(), c.pitch.data(), c.coarse, nullptr, bendValues,
                                               c.tune.data(), size));
         for (int i = 0; i < size; ++i)
             ASSERT_EQ (ratio[(size_t) i],
-                       expectedRatio (c.pitch[(size_t) i], c.bend[(size_t) i], c.tune[(size_t) i]))
+                       expectedRatio (c.pitch[(size_t) i], bendValues != nullptr ? bendValues[i] : 1.0f,
+                                      c.tune[(size_t) i]))
                 << "sample " << i << " of " << size;
     }
 }
