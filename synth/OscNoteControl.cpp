@@ -3,7 +3,9 @@
 #include "synth/OscBlockContext.h"
 #include "synth/RyxOscData.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -11,6 +13,51 @@ constexpr float centsPerDriftUnit = 100.0f; // a drift amount of 1 spans +-50 ce
 constexpr float velocityGainSpan = 1.27f;
 constexpr float octavesPerPitchUnit = 5.0f;
 constexpr float fineShare = 0.2f;
+
+/** The last block of pitch sums turned into 2^(5 p). A voice's oscillators mostly share one pitch
+    sum (the voice's), so all but the first find their exponentials here, bit for bit the ones
+    they would compute. Whoever finds it in use (another instance's thread) computes its own. */
+struct PitchExponentials
+{
+    static constexpr int capacity = 2048;
+
+    /** x[i] = 2^(5 x[i]) for numSamples values. */
+    void apply (float* x, int numSamples) noexcept
+    {
+        if (numSamples > capacity || inUse.test_and_set (std::memory_order_acquire))
+        {
+            compute (x, numSamples);
+            return;
+        }
+
+        const auto bytes = sizeof (float) * (size_t) numSamples;
+        if (numSamples == size && std::memcmp (pitch, x, bytes) == 0)
+        {
+            std::memcpy (x, exponential, bytes);
+        }
+        else
+        {
+            std::memcpy (pitch, x, bytes);
+            compute (x, numSamples);
+            std::memcpy (exponential, x, bytes);
+            size = numSamples;
+        }
+        inUse.clear (std::memory_order_release);
+    }
+
+    static void compute (float* x, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples; ++i)
+            x[i] = std::exp2 (octavesPerPitchUnit * x[i]);
+    }
+
+    std::atomic_flag inUse = ATOMIC_FLAG_INIT;
+    int size = 0;
+    float pitch[capacity] = {};
+    float exponential[capacity] = {};
+};
+
+PitchExponentials pitchExponentials;
 } // namespace
 
 double OscNoteControl::frequencyOfNote (int note, float keyTrack) noexcept
@@ -181,9 +228,22 @@ bool OscNoteControl::fillPitchRatio (float* ratio, const float* voicePitch, cons
         return true;
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        ratio[i] = std::exp2 (octavesPerPitchUnit * ratio[i]) * nextGlideValue() *
-                   (bend != nullptr ? bend[i] : 1.0f) * tune[i];
+    pitchExponentials.apply (ratio, numSamples);
+    if (glide.stepsLeft > 0)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * nextGlideValue() * (bend != nullptr ? bend[i] : 1.0f) * tune[i];
+        return false;
+    }
+
+    // No glide running: the same products in the same order, free of the per-sample steps.
+    const auto g = glide.target;
+    if (bend != nullptr)
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * g * bend[i] * tune[i];
+    else
+        for (int i = 0; i < numSamples; ++i)
+            ratio[i] = ratio[i] * g * 1.0f * tune[i];
     return false;
 }
 

@@ -7,13 +7,6 @@
 
 namespace
 {
-/** A ramp of `length` samples to value, written into the first channel of destination. */
-void write (ParameterSmoother& ramp, float value, int length, juce::AudioBuffer<float>& destination, int n)
-{
-    ramp.setTarget (value, length);
-    ramp.render (destination.getWritePointer (0), n); // also marks the buffer as holding data
-}
-
 float linearGain (float db)
 {
     return db > SynthBlockControls::silentDb
@@ -21,6 +14,24 @@ float linearGain (float db)
                : 0.0f;
 }
 } // namespace
+
+void SynthBlockControls::write (Ramp& ramp, float value, int length, juce::AudioBuffer<float>& destination,
+                                int n)
+{
+    auto& smoother = ramp.smoother;
+    smoother.setTarget (value, length);
+    const bool resting = !smoother.isRamping();
+
+    // Still resting on the value its buffer holds (not cleared or moved since): nothing to write.
+    if (resting && ramp.written == destination.getReadPointer (0) && ramp.writtenValue == smoother.target &&
+        ramp.writtenLength >= n && !destination.hasBeenCleared())
+        return;
+
+    smoother.render (destination.getWritePointer (0), n); // also marks the buffer as holding data
+    ramp.written = destination.getReadPointer (0);
+    ramp.writtenValue = smoother.target;
+    ramp.writtenLength = resting ? n : 0;
+}
 
 SynthBlockControls::SynthBlockControls (RyxSynth& synthesiser)
     : synth (synthesiser), parameters (synthesiser.getParameters())
@@ -46,6 +57,21 @@ void SynthBlockControls::ensureBufferSize (int numSamples)
         synth.samplerOscData[(size_t) j].ensureBufferSize (numSamples, true);
     for (int k = RyxSynth::numFilters; --k >= 0;)
         synth.filterBlocks[(size_t) k].ensureBufferSize (numSamples);
+
+    // Grown buffers start over: every control writes its next block in full.
+    const auto forget = [] (std::initializer_list<Ramp*> ramps) {
+        for (auto* r : ramps)
+            r->writtenLength = 0;
+    };
+    for (auto& r : channels)
+        forget ({&r.gain, &r.pan, &r.routing, &r.tune});
+    for (auto& r : wavetables)
+        forget (
+            {&r.morph, &r.phase, &r.pulseWidth, &r.sync, &r.detune, &r.shape, &r.sub, &r.width, &r.fmAmount});
+    for (auto& r : samplers)
+        forget ({&r.hiPass, &r.start, &r.end, &r.loopStart, &r.crossfade});
+    for (auto& r : filters)
+        forget ({&r.cutoff, &r.resonance, &r.envelopeAmount});
 }
 
 void SynthBlockControls::update (int n)
@@ -122,7 +148,10 @@ void SynthBlockControls::updateWavetable (int i, int n)
     // A phase offset means nothing without a table or in a 3D table: zeros, the ramp waits.
     const auto table = data.getMainTable();
     if (table == nullptr || table->is3D())
+    {
         VectorOps::clear (data.phaseBuffer.getWritePointer (0), n);
+        r.phase.writtenLength = 0;
+    }
     else
         write (r.phase, p.phase->getValue(), longRamp, data.phaseBuffer, n);
 

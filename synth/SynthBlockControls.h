@@ -47,22 +47,34 @@ public:
     ParameterSmoother outputGain;
 
 private:
+    /** A control's ramp and what its last resting block left in the control's buffer: a control
+        that still rests on that value needs no writing. */
+    struct Ramp
+    {
+        ParameterSmoother smoother;
+        const float* written = nullptr;
+        float writtenValue = 0.0f;
+        int writtenLength = 0;
+    };
     struct ChannelRamps
     {
-        ParameterSmoother gain, pan, routing, tune;
+        Ramp gain, pan, routing, tune;
     };
     struct WavetableRamps
     {
-        ParameterSmoother morph, phase, pulseWidth, sync, detune, shape, sub, width, fmAmount;
+        Ramp morph, phase, pulseWidth, sync, detune, shape, sub, width, fmAmount;
     };
     struct SamplerRamps
     {
-        ParameterSmoother hiPass, start, end, loopStart, crossfade;
+        Ramp hiPass, start, end, loopStart, crossfade;
     };
     struct FilterRamps
     {
-        ParameterSmoother cutoff, resonance, envelopeAmount;
+        Ramp cutoff, resonance, envelopeAmount;
     };
+
+    /** A ramp of `length` samples to value, written into the first channel of destination. */
+    static void write (Ramp& ramp, float value, int length, juce::AudioBuffer<float>& destination, int n);
 
     void updateChannel (int slot, const OscMixerParameters& parameters, RyxOscData& data, int n);
     void updateWavetable (int i, int n);

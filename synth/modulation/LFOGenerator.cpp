@@ -178,6 +178,54 @@ float LFOGenerator::nextValue() noexcept
     return v;
 }
 
+void LFOGenerator::renderValues (float* out, int numSamples) noexcept
+{
+    // While it fades in (or plays a random or one-shot shape) each sample takes nextValue().
+    int i = 0;
+    while (i < numSamples && (!loop || isRandomShape (shape) || (delaySamples >= 1 && fadeGain <= 1.0f)))
+        out[i++] = nextValue();
+    if (i == numSamples)
+        return;
+
+    // A looping table shape at full level: nextValue()'s arithmetic with the state kept local.
+    double p = phase;
+    bool done = cycleDone;
+    float held = heldValue;
+    const double step = increment;
+    const double offset = phaseOffset;
+    const auto* table = currentTable;
+    const auto* slopes = currentSlopes;
+    const auto run = [&] (auto wrapIntoCycle) {
+        for (; i < numSamples; ++i)
+        {
+            const double unwrapped = p + step;
+            done = done || unwrapped > cycle - 1.0f;
+            p = unwrapped >= cycle ? wrapBelowCycle (unwrapped) : unwrapped;
+
+            const double wrapped = wrapIntoCycle (unwrapped + offset);
+            const int index = juce::jlimit (0, LFOTables::size - 1, (int) wrapped);
+            const float v = table[index] + (float) (wrapped - index) * slopes[index];
+            out[i] = v;
+            if (!done)
+                held = v;
+        }
+    };
+
+    // With the phase, the step and the offset each within a cycle, the position stays below three
+    // cycles: taking whole cycles off one by one is exact and gives what the floor gives.
+    if (p >= 0.0 && p < cycle && step >= 0.0 && step < cycle && offset >= 0.0 && offset <= cycle)
+        run ([] (double x) {
+            while (x >= cycle)
+                x -= cycle;
+            return x;
+        });
+    else
+        run ([] (double x) { return x - cycle * std::floor (x / cycle); });
+    phase = p;
+    cycleDone = done;
+    heldValue = held;
+}
+
 void LFOGenerator::renderBlock (float* output, int startSample, int numSamples)
 {
     float* out = output + startSample;
@@ -211,8 +259,7 @@ void LFOGenerator::renderBlock (float* output, int startSample, int numSamples)
         {
             phase += (double) increment * remaining;
             VectorOps::clear (out, remaining);
-            for (int i = remaining; i < n; ++i)
-                out[i] = nextValue();
+            renderValues (out + remaining, n - remaining);
             elapsedSamples += n;
             if (depth != 1.0f)
                 VectorOps::scale (out, depth, n);

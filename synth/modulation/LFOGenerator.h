@@ -92,6 +92,8 @@ private:
     static bool isRandomShape (int s) noexcept { return s == sampleAndHold || s == sampleAndHoldMono; }
     void advancePhaseWrapped (int numSamples) noexcept;
     float nextValue() noexcept;
+    /** numSamples values of nextValue(), the steady looping shapes without its per-sample checks. */
+    void renderValues (float* out, int numSamples) noexcept;
     void drawRandomValue() noexcept;
     void smoothRandomShape (float* out, int numSamples) noexcept;
     void updateFadeStep() noexcept;

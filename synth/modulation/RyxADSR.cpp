@@ -120,11 +120,18 @@ void RyxADSR::computeBlock (int startSample, int numSamples)
                 level = t / a;
             else if (t <= a + h)
                 level = 1.0f;
-            else if (d > 0.0f && t < a + h + d)
+            else if (d > 0.0f && t < a + h + d && sustainComplement != 0.0f)
                 level =
                     sustain + shapeWith ((t - a - h) / d, curveExponent, decayLogRange) * sustainComplement;
             else
-                level = sustain;
+            {
+                // The sustain (or a decay to full level, which stays there) holds to the block's end.
+                const int rest = numSamples - i;
+                VectorOps::fill (out + i, gain * sustain, rest);
+                value = sustain;
+                position += (double) rest;
+                return;
+            }
         }
         else
         {

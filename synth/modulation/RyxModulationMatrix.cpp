@@ -61,6 +61,11 @@ void RyxModulationMatrix::addDestination (RyxModulationDestination* destination)
     if (destination == nullptr || destinations.contains (destination))
         return;
     destinations.add (destination);
+    if (destination->isGlobal == isGlobal)
+    {
+        ownDestinations.add (destination);
+        grownTo = 0; // the new one grows with the next block
+    }
     tree->addDestination (destination);
 }
 
@@ -261,15 +266,19 @@ void RyxModulationMatrix::valueTreeRedirected (juce::ValueTree& redirected)
 //==================================================================================================
 void RyxModulationMatrix::clearDestinations (int startSample, int numSamples)
 {
-    for (auto* d : destinations)
+    // Buffers only grow: they need looking at only for a longer block than any before.
+    if (startSample + numSamples > grownTo)
     {
-        if (d->isGlobal != isGlobal)
-            continue;
-        growBuffer (d->modulationBuffer, startSample + numSamples);
-        if (d->numConnections.load (std::memory_order_relaxed) < 1 && !d->alwaysModulated)
-            continue;
-        d->modulationBuffer.clear(); // zeroes and marks clear unless already marked clear
+        for (auto* d : ownDestinations)
+            growBuffer (d->modulationBuffer, startSample + numSamples);
+        grownTo = startSample + numSamples;
     }
+
+    // A buffer marked clear holds zeros already: most are, so that mark is read first.
+    for (auto* d : ownDestinations)
+        if (!d->modulationBuffer.hasBeenCleared() &&
+            (d->numConnections.load (std::memory_order_relaxed) > 0 || d->alwaysModulated))
+            d->modulationBuffer.clear();
 }
 
 void RyxModulationMatrix::renderSource (RyxModulationSource& source, int startSample, int numSamples,

@@ -102,6 +102,10 @@ private:
     juce::Array<RyxModulationSource*> sources;
     juce::Array<bool> sourceIsGlobal;
     juce::Array<RyxModulationDestination*> destinations;
+    /** The destinations of this matrix's kind (global or per voice): the ones it clears. */
+    juce::Array<RyxModulationDestination*> ownDestinations;
+    /** The block length every buffer of ownDestinations has grown to. Audio thread. */
+    int grownTo = 0;
     juce::Array<RyxModulationSource*> renderedThisCall;
 
     // Editing side: the row-indexed records and the order they were made in.

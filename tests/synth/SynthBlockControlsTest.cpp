@@ -359,3 +359,38 @@ TEST (SynthBlockControlsTest, WheelsMovedOutsideTheAudioThreadWaitForTheNextBloc
     EXPECT_TRUE (synth.pitchBendRatio.isRamping());
     EXPECT_TRUE (synth.modWheelSource.ramp.isRamping());
 }
+
+TEST (SynthBlockControlsTest, ARestingControlsBufferHoldsItsValueOverBlocksOfAnyLength)
+{
+    // A control at rest is written once; each later block, shorter or longer, cleared by someone
+    // or grown, still reads the value over its whole length.
+    TempDataRoots roots;
+    SynthFixture p;
+    settle (p);
+    auto& data = p.synth.wavetableOscData[0];
+    const auto block = [&] (int n) {
+        p.blockControls.ensureBufferSize (n);
+        p.blockControls.update (n);
+        return std::vector<float> (data.tuneBuffer.getReadPointer (0),
+                                   data.tuneBuffer.getReadPointer (0) + n);
+    };
+    const auto holds = [] (const std::vector<float>& v, float value) {
+        return std::all_of (v.begin(), v.end(), [value] (float x) { return x == value; });
+    };
+
+    setPlain (p.synthParameters.oscillators[0].octave, 1.0f); // a ramp of 256 samples to 2
+    for (int k = 0; k < 4; ++k)
+        block (100);
+    EXPECT_TRUE (holds (block (100), 2.0f));
+    EXPECT_TRUE (holds (block (512), 2.0f));
+    EXPECT_TRUE (holds (block (37), 2.0f));
+    data.tuneBuffer.clear();
+    EXPECT_TRUE (holds (block (512), 2.0f));
+    EXPECT_TRUE (holds (block (4096), 2.0f));
+
+    setPlain (p.synthParameters.oscillators[0].octave, 0.0f);
+    const auto ramp = block (512);
+    EXPECT_EQ (ramp[0], 2.0f);
+    EXPECT_EQ (ramp[511], 1.0f);
+    EXPECT_TRUE (holds (block (512), 1.0f));
+}

@@ -141,6 +141,47 @@ TEST (LFOGenerator, OneShotHoldsItsLastValueUntilRestarted)
     EXPECT_NEAR (l.next (1)[0], -1.0f, 1.0e-3f);
 }
 
+TEST (LFOGenerator, ALoopingLfoPlaysItsFirstCycleExactlyAsAOneShot)
+{
+    // A one-shot takes every sample one at a time; a looping one renders its steady stretch in a
+    // run. Over the first cycle both give the same values and end at the same phase, with a delay
+    // and fade-in, a phase offset and blocks that end anywhere.
+    struct Case
+    {
+        float hz, delaySeconds;
+        int numSamples; // most of the first cycle
+        float phaseOffset;
+    };
+    // Without a delay, with one whose fade-in ends 1300 samples before the cycle does, and with
+    // an offset outside 0 .. 1 (as modulation may leave it).
+    for (const auto& c :
+         {Case{7.3f, 0.0f, 6000, 0.3f}, Case{2.0f, 0.01f, 21000, 0.3f}, Case{7.3f, 0.0f, 6000, -1.7f}})
+        for (int shape : {sine, square, triangle, sawUp, sawDownMono})
+        {
+            for (int blockSize : {1, 37, 512})
+            {
+                Lfo looping (shape, c.hz, 0.8f), oneShot (shape, c.hz, 0.8f);
+                for (auto* l : {&looping, &oneShot})
+                {
+                    l->lfo.setPhaseOffset (c.phaseOffset);
+                    l->lfo.setDelay (c.delaySeconds);
+                    l->lfo.restart (12.5f, true);
+                }
+                oneShot.lfo.setLoop (false);
+
+                const int numSamples = c.numSamples;
+                const auto a = renderInBlocks (looping.lfo, numSamples, blockSize);
+                const auto b = renderInBlocks (oneShot.lfo, numSamples, blockSize);
+                ASSERT_FALSE (oneShot.lfo.isCycleDone());
+                for (int i = 0; i < numSamples; ++i)
+                    ASSERT_EQ (a[(size_t) i], b[(size_t) i])
+                        << "shape " << shape << ", block " << blockSize << ", sample " << i;
+                EXPECT_EQ (looping.lfo.getPhasePoints(), oneShot.lfo.getPhasePoints());
+                EXPECT_EQ (looping.lfo.getHeldValue(), oneShot.lfo.getHeldValue());
+            }
+        }
+}
+
 TEST (LFOGenerator, DelayThenFadeIn)
 {
     // Rate 0 at a quarter-cycle offset keeps "SQUARE MONO" at 1, so the output is the fade gain.

@@ -274,4 +274,49 @@ TEST (RyxADSR, DriftShortensAtRandomInTheAnalogStyles)
         EXPECT_GE (drifted[i], fields[i] * 0.99f);
     }
 }
+
+TEST (RyxADSR, ValuesDoNotDependOnTheBlockSize)
+{
+    // Every stage, entered and left inside blocks of any length, and a release from the sustain
+    // and from inside the decay; a full sustain holds at exactly the envelope's gain.
+    const struct
+    {
+        int style;
+        RyxADSR::Settings settings;
+        int releaseAt;
+    } cases[] = {
+        {RyxADSR::ryx1, {0.002f, 0.01f, 0.005f, 0.4f, 0.3f}, 3000},
+        {RyxADSR::ryx2, {0.002f, 0.01f, 0.005f, 0.4f, 0.7f}, 700},
+        {RyxADSR::analog, {0.0f, 0.0f, 0.005f, 0.6f, 0.0f}, 3000},
+        {RyxADSR::ryx1Analog, {0.001f, 60.0f, 0.005f, 1.0f, 0.5f}, 3000},
+        {RyxADSR::ryx2, {0.001f, 0.0f, 0.0f, 1.0f, 0.0f}, 3000},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::vector<float>> runs;
+        for (int block : {1, 37, 4096})
+        {
+            Envelope e (c.style, c.settings, 0.001f);
+            std::vector<float> v;
+            auto render = [&] (int n) {
+                for (int done = 0; done < n; done += block)
+                {
+                    const int k = std::min (block, n - done);
+                    e.env.computeBlock (0, k);
+                    v.insert (v.end(), e.env.getComputedValues(), e.env.getComputedValues() + k);
+                }
+            };
+            render (c.releaseAt);
+            e.env.release();
+            render (4000 - c.releaseAt);
+            runs.push_back (v);
+        }
+        EXPECT_EQ (runs[0], runs[1]) << "style " << c.style;
+        EXPECT_EQ (runs[0], runs[2]) << "style " << c.style;
+        if (c.settings.sustain != 1.0f)
+            continue;
+        for (int i = 200; i < 2900; ++i)
+            ASSERT_EQ (runs[2][(size_t) i], 1.0f) << "style " << c.style << ", sample " << i;
+    }
+}
 } // namespace RyxADSRTests

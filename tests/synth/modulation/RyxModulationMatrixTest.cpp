@@ -395,4 +395,56 @@ TEST (RyxModulationMatrix, EditsWhileTheAudioThreadApplies)
     audio.join();
     expectExactCounts (r.matrices(), endpointsOf (r));
 }
+
+TEST (RyxModulationMatrix, AVoicesTwoMatricesShareADestinationThatFallsBackToZero)
+{
+    // A voice's "ModMatrix" and "MacroMatrix" both add into one destination. When a row stops
+    // writing (made inactive, or its depth 0) while connections remain, the next block no longer
+    // holds what it added: the other row's amount alone, then zeros.
+    MatrixTree::Ptr modDoc{new MatrixTree (MatrixTree::modMatrixType)};
+    MatrixTree::Ptr macroDoc{new MatrixTree (MatrixTree::macroMatrixType)};
+    ConstantSource lfo{"LFO 1", false, 0.5f}, wheel{"Mod Wheel", true, 0.25f};
+    Destination cutoff{"Filter 1 Freq", false}, pitch{"Pitch Fine All", false};
+    RyxModulationMatrix mod (modDoc.get(), false), macro (macroDoc.get(), false);
+    mod.addSource (&lfo);
+    macro.addSource (&wheel);
+    for (auto* m : {&mod, &macro})
+    {
+        m->addDestination (&cutoff);
+        m->addDestination (&pitch);
+        m->prepare (48000.0, blockSize);
+    }
+    wheel.prepare (48000.0, blockSize);
+    wheel.renderBlock (wheel.outputBuffer.getWritePointer (0), 0, blockSize); // the global matrix's render
+
+    modDoc->setConnection (0, "LFO 1", "Filter 1 Freq", 1.0f);
+    modDoc->setConnection (1, "LFO 1", "Pitch Fine All", 1.0f);
+    macroDoc->setConnection (0, "Mod Wheel", "Filter 1 Freq", 2.0f);
+    const auto block = [&] {
+        for (auto* m : {&mod, &macro})
+            m->clearDestinations (0, blockSize);
+        for (auto* m : {&macro, &mod})
+            m->applyConnections (0, blockSize, true);
+        return std::pair{cutoff.isModulated() ? cutoff.at (blockSize - 1) : 0.0f,
+                         pitch.isModulated() ? pitch.at (0) : 0.0f};
+    };
+
+    EXPECT_EQ (block(), (std::pair{0.5f + 0.5f, 0.5f}));
+    EXPECT_EQ (block(), (std::pair{0.5f + 0.5f, 0.5f}));
+    modDoc->tree.getChild (0).setProperty (IDs::active, false, nullptr);
+    EXPECT_EQ (block(), (std::pair{0.5f, 0.5f}));
+    macroDoc->tree.getChild (0).setProperty (IDs::depth, 0.0, nullptr);
+    modDoc->tree.getChild (1).setProperty (IDs::active, false, nullptr);
+    EXPECT_EQ (block(), (std::pair{0.0f, 0.0f}));
+    EXPECT_GE (cutoff.numConnections.load(), 1);
+    EXPECT_EQ (cutoff.at (blockSize - 1), 0.0f);
+    EXPECT_EQ (pitch.at (0), 0.0f);
+
+    // Written again, then by neither.
+    modDoc->tree.getChild (0).setProperty (IDs::active, true, nullptr);
+    EXPECT_EQ (block(), (std::pair{0.5f, 0.0f}));
+    modDoc->tree.getChild (0).setProperty (IDs::active, false, nullptr);
+    EXPECT_EQ (block(), (std::pair{0.0f, 0.0f}));
+    EXPECT_EQ (cutoff.at (0), 0.0f);
+}
 } // namespace RyxModulationMatrixTests
