@@ -125,8 +125,8 @@ struct SimdFloat8
     /** One float from each of eight places, lane l from at[l][index]. */
     RYX_TARGET_AVX2 static SimdFloat8 gather (const float* const* at, int index) noexcept
     {
-        return SimdFloat8 (_mm256_setr_ps (at[0][index], at[1][index], at[2][index], at[3][index], at[4][index],
-                                           at[5][index], at[6][index], at[7][index]));
+        return SimdFloat8 (_mm256_setr_ps (at[0][index], at[1][index], at[2][index], at[3][index],
+                                           at[4][index], at[5][index], at[6][index], at[7][index]));
     }
     /** Lane l to at[l][index], for the lanes below numLanes. */
     RYX_TARGET_AVX2 void scatter (float* const* at, int index, int numLanes = width) const noexcept

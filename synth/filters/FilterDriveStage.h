@@ -40,12 +40,14 @@ public:
         {
             for (int l = 0; l < width; ++l)
                 stages[l] = laneStages[l];
-            auto lanes = [this] (float FilterDriveStage::*member, float rest, bool setting) RYX_ALWAYS_INLINE {
-                alignas (32) float values[(size_t) width];
-                for (int l = 0; l < width; ++l)
-                    values[l] = stages[l] != nullptr ? stages[l]->*member : (setting ? stages[0]->*member : rest);
-                return V::load (values);
-            };
+            auto lanes = [this] (float FilterDriveStage::*member, float rest, bool setting)
+                             RYX_ALWAYS_INLINE {
+                                 alignas (32) float values[(size_t) width];
+                                 for (int l = 0; l < width; ++l)
+                                     values[l] = stages[l] != nullptr ? stages[l]->*member
+                                                                      : (setting ? stages[0]->*member : rest);
+                                 return V::load (values);
+                             };
             cathode = lanes (&FilterDriveStage::cathodeVoltage, restCathodeVoltage, false);
             plateI = lanes (&FilterDriveStage::plateCurrent, restPlateCurrent, false);
             gridI = lanes (&FilterDriveStage::gridCurrent, 0.0f, false);

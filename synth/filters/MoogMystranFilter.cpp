@@ -49,22 +49,25 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
 }
 
 #if RYX_SIMD_AVX2
-bool MoogMystranFilter::processFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives)
+bool MoogMystranFilter::processFour (const SecondPair* voices, int numSamples,
+                                     FilterDriveStage* const* drives)
 {
     runFour (voices, numSamples, drives);
     return true;
 }
 
 // flatten: the loop, its lanes and SimdFloat8's operations are compiled into this AVX2 function.
-RYX_TARGET_AVX2 __attribute__ ((flatten)) void
-    MoogMystranFilter::runFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives)
+RYX_TARGET_AVX2 __attribute__ ((flatten)) void MoogMystranFilter::runFour (const SecondPair* voices,
+                                                                           int numSamples,
+                                                                           FilterDriveStage* const* drives)
 {
     using V = SimdFloat8;
     const FilterLanes<MoogMystranFilter, 4, V> lanes (voices);
     if (drives != nullptr)
     {
         FilterDriveStage::Lanes<V> drive (drives);
-        runLanes (lanes, numSamples, [&drive] (const V& y) RYX_ALWAYS_INLINE { return drive.step (y * V (outputGain)); });
+        runLanes (lanes, numSamples,
+                  [&drive] (const V& y) RYX_ALWAYS_INLINE { return drive.step (y * V (outputGain)); });
         drive.finish();
     }
     else

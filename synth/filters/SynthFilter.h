@@ -84,7 +84,8 @@ public:
         what processPairBlock() does for each voice. False, with nothing done, for a model
         without a lane loop, on a machine without AVX2, or where a voice's two models are not in
         step. */
-    bool processFourBlock (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives = nullptr);
+    bool processFourBlock (const SecondPair* voices, int numSamples,
+                           FilterDriveStage* const* drives = nullptr);
 
     const juce::String& getName() const noexcept { return name; }
     const juce::String& getCategory() const noexcept { return category; }
@@ -163,7 +164,8 @@ protected:
         auto allSteady = true;
         for (int v = 0; v < numVoices; ++v)
         {
-            steady[v] = isConstant (voices[v].cutoff, numSamples) && isConstant (voices[v].resonance, numSamples);
+            steady[v] =
+                isConstant (voices[v].cutoff, numSamples) && isConstant (voices[v].resonance, numSamples);
             if (steady[v])
                 setPair (voices[v], 0);
             allSteady = allSteady && steady[v];

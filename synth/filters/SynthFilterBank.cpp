@@ -228,8 +228,8 @@ bool SynthFilterBank::processFourVoices (const std::array<VoiceSlot, 4>& voices,
     {
         auto slot = [&voices] (size_t v) {
             const auto& c = voices[v].channels;
-            return SynthFilter::SecondPair{*voices[v].leftBank.selected, *c.rightBank.selected, c.left, c.right,
-                                           c.cutoff, c.resonance};
+            return SynthFilter::SecondPair{
+                *voices[v].leftBank.selected, *c.rightBank.selected, c.left, c.right, c.cutoff, c.resonance};
         };
         const SynthFilter::SecondPair slots[4] = {slot (0), slot (1), slot (2), slot (3)};
         std::array<FilterDriveStage*, 8> drives{};
@@ -240,8 +240,10 @@ bool SynthFilterBank::processFourVoices (const std::array<VoiceSlot, 4>& voices,
             return true;
     }
 
-    voices[0].leftBank.processTwoVoices (voices[0].channels, voices[1].leftBank, voices[1].channels, numSamples);
-    voices[2].leftBank.processTwoVoices (voices[2].channels, voices[3].leftBank, voices[3].channels, numSamples);
+    voices[0].leftBank.processTwoVoices (voices[0].channels, voices[1].leftBank, voices[1].channels,
+                                         numSamples);
+    voices[2].leftBank.processTwoVoices (voices[2].channels, voices[3].leftBank, voices[3].channels,
+                                         numSamples);
     return false;
 }
 

@@ -52,8 +52,9 @@ bool TPTLP2Filter::processFour (const SecondPair* voices, int numSamples, Filter
 }
 
 // flatten: the loop, its lanes and SimdFloat8's operations are compiled into this AVX2 function.
-RYX_TARGET_AVX2 __attribute__ ((flatten)) void
-    TPTLP2Filter::runFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives)
+RYX_TARGET_AVX2 __attribute__ ((flatten)) void TPTLP2Filter::runFour (const SecondPair* voices,
+                                                                      int numSamples,
+                                                                      FilterDriveStage* const* drives)
 {
     using V = SimdFloat8;
     const FilterLanes<TPTLP2Filter, 4, V> lanes (voices);
