@@ -12,6 +12,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -123,7 +124,9 @@ void slot (benchmark::State& state)
 /** Four voices' slots, in one loop where the bank offers it, else as two pairs of voices. */
 template <typename Bank>
 auto processVoices (const std::array<Bank*, 8>& banks, const std::array<BankFixture*, 8>& f, int)
-    -> decltype (Bank::processFourVoices ({}, blockSize), void())
+    -> decltype (Bank::processFourVoices (std::declval<const std::array<typename Bank::VoiceSlot, 4>&>(),
+                                          blockSize),
+                 void())
 {
     auto slot = [&] (size_t v) {
         return typename Bank::VoiceSlot{*banks[2 * v],
