@@ -40,27 +40,19 @@ public:
         {
             for (int l = 0; l < width; ++l)
                 stages[l] = laneStages[l];
-            auto lanes = [this] (float FilterDriveStage::*member, float rest, bool setting)
-                             RYX_ALWAYS_INLINE {
-                                 alignas (32) float values[(size_t) width];
-                                 for (int l = 0; l < width; ++l)
-                                     values[l] = stages[l] != nullptr ? stages[l]->*member
-                                                                      : (setting ? stages[0]->*member : rest);
-                                 return V::load (values);
-                             };
-            cathode = lanes (&FilterDriveStage::cathodeVoltage, restCathodeVoltage, false);
-            plateI = lanes (&FilterDriveStage::plateCurrent, restPlateCurrent, false);
-            gridI = lanes (&FilterDriveStage::gridCurrent, 0.0f, false);
-            blocker = lanes (&FilterDriveStage::blockerState, restBlockerState, false);
+            cathode = state (&FilterDriveStage::cathodeVoltage, restCathodeVoltage);
+            plateI = state (&FilterDriveStage::plateCurrent, restPlateCurrent);
+            gridI = state (&FilterDriveStage::gridCurrent, 0.0f);
+            blocker = state (&FilterDriveStage::blockerState, restBlockerState);
 
-            keep = lanes (&FilterDriveStage::cathodeKeep, 0.0f, true);
-            charge = lanes (&FilterDriveStage::cathodeCharge, 0.0f, true);
-            pre = lanes (&FilterDriveStage::preGain, 0.0f, true);
-            post = lanes (&FilterDriveStage::postGain, 0.0f, true);
+            keep = setting (&FilterDriveStage::cathodeKeep);
+            charge = setting (&FilterDriveStage::cathodeCharge);
+            pre = setting (&FilterDriveStage::preGain);
+            post = setting (&FilterDriveStage::postGain);
             threshold = V (gridConductionFloat);
-            b0 = lanes (&FilterDriveStage::blockerB0, 0.0f, true);
-            b1 = lanes (&FilterDriveStage::blockerB1, 0.0f, true);
-            a1 = lanes (&FilterDriveStage::blockerA1, 0.0f, true);
+            b0 = setting (&FilterDriveStage::blockerB0);
+            b1 = setting (&FilterDriveStage::blockerB1);
+            a1 = setting (&FilterDriveStage::blockerA1);
         }
 
         /** Gives the state back to the stages. */
@@ -101,6 +93,25 @@ public:
 
     private:
         static constexpr int width = V::width;
+
+        /** A state variable of each lane's stage, rest in a null lane. */
+        RYX_ALWAYS_INLINE V state (float FilterDriveStage::*member, float rest) const noexcept
+        {
+            alignas (32) float values[(size_t) width];
+            for (int l = 0; l < width; ++l)
+                values[l] = stages[l] != nullptr ? stages[l]->*member : rest;
+            return V::load (values);
+        }
+
+        /** A setting of each lane's stage, the first stage's in a null lane. */
+        RYX_ALWAYS_INLINE V setting (float FilterDriveStage::*member) const noexcept
+        {
+            alignas (32) float values[(size_t) width];
+            for (int l = 0; l < width; ++l)
+                values[l] = (stages[l] != nullptr ? stages[l] : stages[0])->*member;
+            return V::load (values);
+        }
+
         FilterDriveStage* stages[(size_t) width];
         V cathode, plateI, gridI, blocker;
         V keep, charge, pre, post, threshold, b0, b1, a1;
