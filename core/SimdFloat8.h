@@ -120,6 +120,36 @@ struct SimdFloat8
         sumB = _mm_cvtss_f32 (_mm_shuffle_ps (total, total, _MM_SHUFFLE (1, 1, 1, 1)));
     }
 
+    // For the voice filters' lane loops: eight lanes gathered and scattered one float each, and
+    // the operations their shapers use, each as SimdFloat4's.
+    /** One float from each of eight places, lane l from at[l][index]. */
+    RYX_TARGET_AVX2 static SimdFloat8 gather (const float* const* at, int index) noexcept
+    {
+        return SimdFloat8 (_mm256_setr_ps (at[0][index], at[1][index], at[2][index], at[3][index],
+                                           at[4][index], at[5][index], at[6][index], at[7][index]));
+    }
+    /** Lane l to at[l][index], for the lanes below numLanes. */
+    RYX_TARGET_AVX2 void scatter (float* const* at, int index, int numLanes = width) const noexcept
+    {
+        alignas (32) float lanes[(size_t) width];
+        _mm256_store_ps (lanes, v);
+        for (int l = 0; l < numLanes; ++l)
+            at[l][index] = lanes[l];
+    }
+    RYX_TARGET_AVX2 friend SimdFloat8 operator| (SimdFloat8 a, SimdFloat8 b) noexcept
+    {
+        return SimdFloat8 (_mm256_or_ps (a.v, b.v));
+    }
+    RYX_TARGET_AVX2 static SimdFloat8 abs (SimdFloat8 a) noexcept
+    {
+        return SimdFloat8 (_mm256_and_ps (a.v, _mm256_castsi256_ps (_mm256_set1_epi32 (0x7fffffff))));
+    }
+    /** Lanes of mask that are set take a, the others b. */
+    RYX_TARGET_AVX2 static SimdFloat8 select (SimdFloat8 mask, SimdFloat8 a, SimdFloat8 b) noexcept
+    {
+        return SimdFloat8 (_mm256_or_ps (_mm256_and_ps (mask.v, a.v), _mm256_andnot_ps (mask.v, b.v)));
+    }
+
 private:
     RYX_TARGET_AVX2 static __m128 pairs (const float* p, const float* q) noexcept
     {

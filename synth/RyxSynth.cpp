@@ -101,30 +101,39 @@ RyxVoice* RyxSynth::getRyxVoice (int index) const
 
 void RyxSynth::renderVoices (juce::AudioBuffer<float>& output, int startSample, int numSamples)
 {
-    RyxVoice* waiting = nullptr; // the first of a pair, not yet rendered
+    // Voices that may render with others wait for a group: four where the filters run four
+    // voices to a register, else two. A voice that renders alone lets the waiting ones go first,
+    // so the voices still reach the output in order.
+    const size_t groupSize = SynthFilterBank::hasWideRegisters() ? 4 : 2;
+    std::array<RyxVoice*, 4> waiting{};
+    size_t numWaiting = 0;
+    auto renderWaiting = [&] {
+        if (numWaiting == 4)
+            RyxVoice::renderFour (waiting, output, startSample, numSamples);
+        else
+            for (size_t w = 0; w < numWaiting; w += 2)
+                if (w + 1 < numWaiting)
+                    RyxVoice::renderTwo (*waiting[w], *waiting[w + 1], output, startSample, numSamples);
+                else
+                    waiting[w]->renderNextBlock (output, startSample, numSamples);
+        numWaiting = 0;
+    };
     for (int v = 0; v < getNumVoices(); ++v)
     {
         auto* voice = getRyxVoice (v);
         if (voice->canRenderWithAnother())
         {
-            if (waiting == nullptr)
-                waiting = voice;
-            else
-            {
-                RyxVoice::renderTwo (*waiting, *voice, output, startSample, numSamples);
-                waiting = nullptr;
-            }
+            waiting[numWaiting++] = voice;
+            if (numWaiting == groupSize)
+                renderWaiting();
         }
         else if (voice->isVoiceActive())
         {
-            if (waiting != nullptr)
-                waiting->renderNextBlock (output, startSample, numSamples);
-            waiting = nullptr;
+            renderWaiting();
             voice->renderNextBlock (output, startSample, numSamples);
         }
     }
-    if (waiting != nullptr)
-        waiting->renderNextBlock (output, startSample, numSamples);
+    renderWaiting();
 }
 
 void RyxSynth::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -292,6 +292,23 @@ void RyxVoice::renderTwo (RyxVoice& a, RyxVoice& b, juce::AudioBuffer<float>& ou
     b.finishRender (output, s0, n);
 }
 
+void RyxVoice::renderFour (const std::array<RyxVoice*, 4>& voices, juce::AudioBuffer<float>& output, int s0,
+                           int n)
+{
+    std::array<VoiceFilters*, 4> filters{};
+    std::array<VoiceBuffers*, 4> buffers{};
+    for (size_t v = 0; v < 4; ++v)
+    {
+        jassert (voices[v]->canRenderWithAnother());
+        voices[v]->renderSources (s0, n);
+        filters[v] = &voices[v]->filters;
+        buffers[v] = &voices[v]->buffers;
+    }
+    VoiceFilters::renderFour (filters, buffers, s0, n);
+    for (auto* voice : voices)
+        voice->finishRender (output, s0, n);
+}
+
 void RyxVoice::renderSources (int s0, int n)
 {
     const bool isNewestVoice = getCurrentlyPlayingNote() == synth.lastNote;

@@ -56,6 +56,10 @@ public:
         side by side. Each voice's sound is the one renderNextBlock() gives. */
     static void renderTwo (RyxVoice& a, RyxVoice& b, juce::AudioBuffer<float>& output, int startSample,
                            int numSamples);
+    /** renderTwo() for four voices, in order: their filters run side by side, four to a loop
+        where the machine allows it. */
+    static void renderFour (const std::array<RyxVoice*, 4>& voices, juce::AudioBuffer<float>& output,
+                            int startSample, int numSamples);
 
     /** An envelope section's Attack, Decay, Release, Sustain or Curve changed. */
     void parameterChanged (PluginParameter* parameter, double plainValue, double normalisedValue) override;

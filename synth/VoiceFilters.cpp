@@ -160,3 +160,40 @@ void VoiceFilters::renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilt
         b.endSlot (k, parallel, bBuffers, n);
     }
 }
+
+void VoiceFilters::renderFour (const std::array<VoiceFilters*, 4>& filters,
+                               const std::array<VoiceBuffers*, 4>& buffers, int s0, int n)
+{
+    const auto parallel = filters[0]->isParallel();
+    for (int k = 0; k < numSlots; ++k)
+    {
+        // The voices whose slot runs, in order.
+        std::array<size_t, 4> running{};
+        size_t numRunning = 0;
+        for (size_t v = 0; v < 4; ++v)
+            if (filters[v]->beginSlot (k, parallel, *buffers[v], s0, n))
+                running[numRunning++] = v;
+
+        auto slot = [&] (size_t v) {
+            return SynthFilterBank::VoiceSlot{filters[v]->getBank (k, 0),
+                                              filters[v]->channels (k, *buffers[v])};
+        };
+        if (numRunning == 4)
+            SynthFilterBank::processFourVoices ({slot (0), slot (1), slot (2), slot (3)}, n);
+        else
+            for (size_t r = 0; r < numRunning; r += 2)
+            {
+                const auto a = slot (running[r]);
+                if (r + 1 < numRunning)
+                {
+                    const auto b = slot (running[r + 1]);
+                    a.leftBank.processTwoVoices (a.channels, b.leftBank, b.channels, n);
+                }
+                else
+                    a.leftBank.processPair (a.channels.rightBank, a.channels.left, a.channels.right,
+                                            a.channels.cutoff, a.channels.resonance, n);
+            }
+        for (size_t v = 0; v < 4; ++v)
+            filters[v]->endSlot (k, parallel, *buffers[v], n);
+    }
+}

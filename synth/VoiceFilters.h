@@ -40,6 +40,12 @@ public:
     static void renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilters& b, VoiceBuffers& bBuffers,
                            int startSample, int numSamples);
 
+    /** render() for four voices at once, slot by slot: where all four select the same model,
+        its four-voice step runs them; otherwise they run two by two. Each voice's result is the
+        one render() gives it. */
+    static void renderFour (const std::array<VoiceFilters*, 4>& filters,
+                            const std::array<VoiceBuffers*, 4>& buffers, int startSample, int numSamples);
+
     /** channel 0 left, 1 right. */
     SynthFilterBank& getBank (int slot, int channel) { return banks[(size_t) (2 * slot + channel)]; }
     float getVelocityOffset (int slot) const { return velocityOffsets[(size_t) slot]; }

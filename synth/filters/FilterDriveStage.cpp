@@ -3,6 +3,7 @@
 #include "synth/filters/FilterShaping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <juce_core/juce_core.h>
 
@@ -12,21 +13,18 @@ namespace
 constexpr float cathodeConductance = 0.001f;
 constexpr float cathodeElastance = 100000.0f;
 
-// The quiescent operating point: silence in gives (near) silence out from the first sample.
-constexpr float restCathodeVoltage = 1.1655266f;
-constexpr float restPlateCurrent = 0.0011655050f;
 constexpr float restGridCurrent = 0.0f;
-constexpr float restBlockerState = -183.0605f;
 
 constexpr double gridConductionThreshold = -0.251096833179776;
-/** The smallest float above the threshold: v > threshold in double is v >= this in float. */
-const float gridConductionFloat = [] {
-    const auto f = (float) gridConductionThreshold;
-    return (double) f > gridConductionThreshold ? f : std::nextafter (f, 1.0f);
-}();
 constexpr float blockerCornerRadians = 94.24778f; // π × 30 Hz: the DC blocker's prewarped corner
 constexpr float unityDriveDb = 12.0f;
 } // namespace
+
+// v > threshold in double is v >= this in float.
+const float FilterDriveStage::gridConductionFloat = [] {
+    const auto f = (float) gridConductionThreshold;
+    return (double) f > gridConductionThreshold ? f : std::nextafter (f, 1.0f);
+}();
 
 FilterDriveStage::FilterDriveStage()
 {
@@ -111,44 +109,9 @@ void FilterDriveStage::processPair (FilterDriveStage& other, float* left, float*
 
 FilterDriveStage::Pair::Pair (FilterDriveStage& left, FilterDriveStage& right, FilterDriveStage* secondLeft,
                               FilterDriveStage* secondRight) noexcept
-    : stages{&left, &right, secondLeft, secondRight}
+    : Lanes (std::array<FilterDriveStage*, 4>{&left, &right, secondLeft, secondRight}.data())
 {
-    using V = SimdFloat4;
     jassert (left.matches (right));
     jassert ((secondLeft == nullptr) == (secondRight == nullptr));
     jassert (secondLeft == nullptr || (left.matches (*secondLeft) && left.matches (*secondRight)));
-
-    // Unused lanes start from rest, as a stage does after prepare().
-    auto lanes = [this] (float FilterDriveStage::*member, float rest) {
-        auto at = [&] (int l) { return stages[l] != nullptr ? stages[l]->*member : rest; };
-        return V::set (at (0), at (1), at (2), at (3));
-    };
-    cathode = lanes (&FilterDriveStage::cathodeVoltage, restCathodeVoltage);
-    plateI = lanes (&FilterDriveStage::plateCurrent, restPlateCurrent);
-    gridI = lanes (&FilterDriveStage::gridCurrent, 0.0f);
-    blocker = lanes (&FilterDriveStage::blockerState, restBlockerState);
-
-    keep = V (left.cathodeKeep);
-    charge = V (left.cathodeCharge);
-    pre = V (left.preGain);
-    post = V (left.postGain);
-    threshold = V (gridConductionFloat);
-    b0 = V (left.blockerB0);
-    b1 = V (left.blockerB1);
-    a1 = V (left.blockerA1);
-}
-
-void FilterDriveStage::Pair::finish() noexcept
-{
-    alignas (16) float lanes[4];
-    auto storeTo = [&] (SimdFloat4 v, float FilterDriveStage::*member) {
-        v.store (lanes);
-        for (int l = 0; l < 4; ++l)
-            if (stages[l] != nullptr)
-                stages[l]->*member = lanes[l];
-    };
-    storeTo (cathode, &FilterDriveStage::cathodeVoltage);
-    storeTo (plateI, &FilterDriveStage::plateCurrent);
-    storeTo (gridI, &FilterDriveStage::gridCurrent);
-    storeTo (blocker, &FilterDriveStage::blockerState);
 }

@@ -26,24 +26,54 @@ public:
     /** Whether other runs at the same drive and sample rate, as processPair() needs. */
     bool matches (const FilterDriveStage& other) const noexcept;
 
-    /** Two matching stages in one register, lane 0 the left one and lane 1 the right, and
-        optionally a second voice's two in lanes 2 and 3: a filter's two-channel loop runs step()
-        on its output sample by sample, so the drive's chain from sample to sample runs beside
-        the filter's instead of after it. */
-    class Pair
+    /** Stages in the lanes of a register of V, stepped together: a filter's lane loop runs
+        step() on its output sample by sample, so the drive's chain from sample to sample runs
+        beside the filter's instead of after it. Each lane keeps its own stage's settings. Always
+        inlined, as FilterLanes. */
+    template <typename V>
+    class Lanes
     {
     public:
-        /** Takes the stages' state; all of them match. */
-        Pair (FilterDriveStage& left, FilterDriveStage& right, FilterDriveStage* secondLeft = nullptr,
-              FilterDriveStage* secondRight = nullptr) noexcept;
-        /** Gives the state back to the stages. */
-        void finish() noexcept;
-
-        /** processSample() in each lane, step for step; without a second pair lanes 2 and 3 are
-            not used. */
-        inline SimdFloat4 step (SimdFloat4 x) noexcept
+        /** Takes the state of stages[0 .. V::width - 1]; a null lane runs from rest with the
+            first stage's settings, and nothing of it is kept. */
+        RYX_ALWAYS_INLINE explicit Lanes (FilterDriveStage* const* laneStages) noexcept
         {
-            using V = SimdFloat4;
+            for (int l = 0; l < width; ++l)
+                stages[l] = laneStages[l];
+            cathode = state (&FilterDriveStage::cathodeVoltage, restCathodeVoltage);
+            plateI = state (&FilterDriveStage::plateCurrent, restPlateCurrent);
+            gridI = state (&FilterDriveStage::gridCurrent, 0.0f);
+            blocker = state (&FilterDriveStage::blockerState, restBlockerState);
+
+            keep = setting (&FilterDriveStage::cathodeKeep);
+            charge = setting (&FilterDriveStage::cathodeCharge);
+            pre = setting (&FilterDriveStage::preGain);
+            post = setting (&FilterDriveStage::postGain);
+            threshold = V (gridConductionFloat);
+            b0 = setting (&FilterDriveStage::blockerB0);
+            b1 = setting (&FilterDriveStage::blockerB1);
+            a1 = setting (&FilterDriveStage::blockerA1);
+        }
+
+        /** Gives the state back to the stages. */
+        RYX_ALWAYS_INLINE void finish() noexcept
+        {
+            alignas (32) float values[(size_t) width];
+            auto storeTo = [&] (const V& v, float FilterDriveStage::*member) RYX_ALWAYS_INLINE {
+                v.store (values);
+                for (int l = 0; l < width; ++l)
+                    if (stages[l] != nullptr)
+                        stages[l]->*member = values[l];
+            };
+            storeTo (cathode, &FilterDriveStage::cathodeVoltage);
+            storeTo (plateI, &FilterDriveStage::plateCurrent);
+            storeTo (gridI, &FilterDriveStage::gridCurrent);
+            storeTo (blocker, &FilterDriveStage::blockerState);
+        }
+
+        /** processSample() in each lane, step for step. */
+        RYX_ALWAYS_INLINE V step (const V& x) noexcept
+        {
             const auto u = pre * x;
             const auto current = plateI + gridI;
 
@@ -62,9 +92,40 @@ public:
         }
 
     private:
-        FilterDriveStage* stages[4];
-        SimdFloat4 cathode, plateI, gridI, blocker;
-        SimdFloat4 keep, charge, pre, post, threshold, b0, b1, a1;
+        static constexpr int width = V::width;
+
+        /** A state variable of each lane's stage, rest in a null lane. */
+        RYX_ALWAYS_INLINE V state (float FilterDriveStage::*member, float rest) const noexcept
+        {
+            alignas (32) float values[(size_t) width];
+            for (int l = 0; l < width; ++l)
+                values[l] = stages[l] != nullptr ? stages[l]->*member : rest;
+            return V::load (values);
+        }
+
+        /** A setting of each lane's stage, the first stage's in a null lane. */
+        RYX_ALWAYS_INLINE V setting (float FilterDriveStage::*member) const noexcept
+        {
+            alignas (32) float values[(size_t) width];
+            for (int l = 0; l < width; ++l)
+                values[l] = (stages[l] != nullptr ? stages[l] : stages[0])->*member;
+            return V::load (values);
+        }
+
+        FilterDriveStage* stages[(size_t) width];
+        V cathode, plateI, gridI, blocker;
+        V keep, charge, pre, post, threshold, b0, b1, a1;
+    };
+
+    /** Two matching stages in one register, lane 0 the left one and lane 1 the right, and
+        optionally a second voice's two in lanes 2 and 3. */
+    class Pair : public Lanes<SimdFloat4>
+    {
+    public:
+        /** Takes the stages' state; all of them match. Without a second pair lanes 2 and 3 are
+            not used. */
+        Pair (FilterDriveStage& left, FilterDriveStage& right, FilterDriveStage* secondLeft = nullptr,
+              FilterDriveStage* secondRight = nullptr) noexcept;
     };
 
 private:
@@ -74,9 +135,16 @@ private:
     static constexpr float gridConductance = 0.000005f;
     static constexpr float outputScale = 0.005f;
 
-    /** Grid voltage left after the grid current's drop, a fitted polynomial (float or SimdFloat4). */
+    // The quiescent operating point: silence in gives (near) silence out from the first sample.
+    static constexpr float restCathodeVoltage = 1.1655266f;
+    static constexpr float restPlateCurrent = 0.0011655050f;
+    static constexpr float restBlockerState = -183.0605f;
+    /** The smallest float above the grid's conduction threshold. */
+    static const float gridConductionFloat;
+
+    /** Grid voltage left after the grid current's drop, a fitted polynomial (a float or lanes). */
     template <typename T>
-    static T gridVoltage (T v) noexcept
+    RYX_ALWAYS_INLINE static T gridVoltage (const T& v) noexcept
     {
         const T v2 = v * v;
         const T v3 = v2 * v;

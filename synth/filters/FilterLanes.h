@@ -1,92 +1,108 @@
 #pragma once
 
 #include "core/SimdFloat4.h"
+#include "core/SimdFloat8.h"
 #include "synth/filters/SynthFilter.h"
 
 #include <array>
 
-/** The four lanes of the filters' two-channel loops: lanes 0 and 1 are one voice's left and right
-    models and samples, lanes 2 and 3 a second voice's (twoVoices) or idle. Idle lanes start from
-    0 and take the first voice's coefficients; nothing of theirs is stored. */
-template <typename Model, bool twoVoices>
+/** The lanes of the filters' two-channel loops in a register of V: voice v's left and right
+    models and samples in lanes 2v and 2v + 1, for numVoices voices (one or two in a register of
+    four, four in one of eight). Idle lanes start from 0 and take the first voice's coefficients;
+    nothing of theirs is stored. Every function is always inlined, so in a loop built for AVX2
+    the registers of eight never pass through code built for the baseline. */
+template <typename Model, int numVoices, typename V = SimdFloat4>
 class FilterLanes
 {
 public:
-    using V = SimdFloat4;
+    using Vector = V;
+    static constexpr int width = V::width;
+    static constexpr int used = 2 * numVoices;
+    static_assert (used <= width);
 
-    FilterLanes (Model& left, SynthFilter& right, float* leftSamples, float* rightSamples,
-                 const SynthFilter::SecondPair* second) noexcept
-        : models{&left, &static_cast<Model&> (right), &left, &left}, samples{leftSamples, rightSamples}
+    /** voices[0 .. numVoices - 1], each with its models (of type Model), samples and controls. */
+    RYX_ALWAYS_INLINE explicit FilterLanes (const SynthFilter::SecondPair* slots) noexcept : voices (slots)
     {
-        if constexpr (twoVoices)
+        for (int l = 0; l < width; ++l)
         {
-            models[2] = &static_cast<Model&> (second->left);
-            models[3] = &static_cast<Model&> (second->right);
-            samples[2] = second->leftSamples;
-            samples[3] = second->rightSamples;
+            const auto& voice = slots[l < used ? l / 2 : 0];
+            const auto isRight = l < used && l % 2 == 1;
+            models[(size_t) l] = &static_cast<Model&> (isRight ? voice.right : voice.left);
+            samples[(size_t) l] = l < used ? (isRight ? voice.rightSamples : voice.leftSamples) : nullptr;
         }
     }
 
-    /** The first voice's right model. */
-    Model& right() const noexcept { return *models[1]; }
+    /** The voices, for SynthFilter's block procedure. */
+    const SynthFilter::SecondPair* getVoices() const noexcept { return voices; }
 
     /** A state variable of each lane's model. */
-    V state (float Model::*member) const noexcept
+    RYX_ALWAYS_INLINE V state (float Model::*member) const noexcept
     {
-        return V::set (models[0]->*member, models[1]->*member, twoVoices ? models[2]->*member : 0.0f,
-                       twoVoices ? models[3]->*member : 0.0f);
+        alignas (32) float lanes[(size_t) width];
+        for (int l = 0; l < width; ++l)
+            lanes[l] = l < used ? models[(size_t) l]->*member : 0.0f;
+        return V::load (lanes);
     }
 
     /** A coefficient: each voice's left model computes it for both of its channels. */
-    V coefficient (float Model::*member) const noexcept
+    RYX_ALWAYS_INLINE V coefficient (float Model::*member) const noexcept
     {
-        const auto first = models[0]->*member, second = models[2]->*member;
-        return V::set (first, first, second, second);
+        alignas (32) float lanes[(size_t) width];
+        for (int l = 0; l < width; ++l)
+            lanes[l] = models[(size_t) (l & ~1)]->*member;
+        return V::load (lanes);
     }
 
-    void store (V value, float Model::*member) const noexcept
+    RYX_ALWAYS_INLINE void store (const V& value, float Model::*member) const noexcept
     {
-        alignas (16) float lanes[4];
+        alignas (32) float lanes[(size_t) width];
         value.store (lanes);
-        for (int l = 0; l < (twoVoices ? 4 : 2); ++l)
+        for (int l = 0; l < used; ++l)
             models[(size_t) l]->*member = lanes[l];
     }
 
-    V input (int i) const noexcept
+    RYX_ALWAYS_INLINE V input (int i) const noexcept
     {
-        return V::set (samples[0][i], samples[1][i], twoVoices ? samples[2][i] : 0.0f,
-                       twoVoices ? samples[3][i] : 0.0f);
+        if constexpr (width == 4)
+            return V::set (samples[0][i], samples[1][i], used > 2 ? samples[2][i] : 0.0f,
+                           used > 2 ? samples[3][i] : 0.0f);
+        else
+        {
+            static_assert (used == width, "every lane of a register of eight takes a channel");
+            return V::gather (samples.data(), i);
+        }
     }
 
-    void output (int i, V value) const noexcept
+    RYX_ALWAYS_INLINE void output (int i, const V& value) const noexcept
     {
-        alignas (16) float lanes[4];
-        value.store (lanes);
-        for (int l = 0; l < (twoVoices ? 4 : 2); ++l)
-            samples[(size_t) l][i] = lanes[l];
-    }
-
-    /** Every channel's samples, for block-wise work after the loop. */
-    template <typename Fn>
-    void forEachChannel (Fn&& fn) const
-    {
-        for (int l = 0; l < (twoVoices ? 4 : 2); ++l)
-            fn (samples[(size_t) l]);
+        if constexpr (width == 4)
+        {
+            alignas (16) float lanes[4];
+            value.store (lanes);
+            for (int l = 0; l < used; ++l)
+                samples[(size_t) l][i] = lanes[l];
+        }
+        else
+            value.scatter (samples.data(), i, used);
     }
 
 private:
-    std::array<Model*, 4> models;
-    std::array<float*, 4> samples{};
+    const SynthFilter::SecondPair* voices;
+    std::array<Model*, (size_t) width> models{};
+    std::array<float*, (size_t) width> samples{};
 };
 
 /** Calls body (lanes) with the lanes for one voice's pair, or for a second voice's too: the
     choice is made once here so each model's loop is compiled for both. */
 template <typename Model, typename Body>
 void withFilterLanes (Model& left, SynthFilter& right, float* leftSamples, float* rightSamples,
-                      const SynthFilter::SecondPair* second, Body&& body)
+                      const float* cutoff, const float* resonance, const SynthFilter::SecondPair* second,
+                      Body&& body)
 {
+    const SynthFilter::SecondPair first{left, right, leftSamples, rightSamples, cutoff, resonance};
+    const SynthFilter::SecondPair voices[2] = {first, second != nullptr ? *second : first};
     if (second != nullptr)
-        body (FilterLanes<Model, true> (left, right, leftSamples, rightSamples, second));
+        body (FilterLanes<Model, 2> (voices));
     else
-        body (FilterLanes<Model, false> (left, right, leftSamples, rightSamples, nullptr));
+        body (FilterLanes<Model, 1> (voices));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SimdFloat4.h"
+#include "core/SimdFloat8.h"
 
 #include <cmath>
 
@@ -44,6 +45,25 @@ inline SimdFloat4 tanhOverX (SimdFloat4 v) noexcept
     const auto v2 = v * v;
     return (v2 * (v2 + c105) + c945) / (v2 * (c15 * v2 + c420) + c945);
 }
+
+#if RYX_SIMD_AVX2
+/** rationalTanh in eight lanes, for the AVX2 loops. */
+RYX_TARGET_AVX2 inline SimdFloat8 rationalTanh (SimdFloat8 x) noexcept
+{
+    const SimdFloat8 two (2.0f), three (3.0f), six (6.0f), twelve (12.0f);
+    const auto a = SimdFloat8::abs (two * x);
+    const auto p = a * (a + three) + six;
+    return two * x * p / (a * p + twelve);
+}
+
+/** tanhOverX in eight lanes, for the AVX2 loops. */
+RYX_TARGET_AVX2 inline SimdFloat8 tanhOverX (SimdFloat8 v) noexcept
+{
+    const SimdFloat8 c15 (15.0f), c105 (105.0f), c420 (420.0f), c945 (945.0f);
+    const auto v2 = v * v;
+    return (v2 * (v2 + c105) + c945) / (v2 * (c15 * v2 + c420) + c945);
+}
+#endif
 
 /** Trapezoidal integrator gain, prewarped so the cutoff lands where it is asked for. */
 inline float prewarpedGain (float cutoff, float sampleRate) noexcept

@@ -37,9 +37,8 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
                                      FilterDriveStage::Pair* drive, const SecondPair* second)
 {
     auto run = [&] (auto after) {
-        withFilterLanes (*this, other, left, right, second, [&] (const auto& lanes) {
-            runPair (lanes, cutoffBlock, resonanceBlock, numSamples, second, after);
-        });
+        withFilterLanes (*this, other, left, right, cutoffBlock, resonanceBlock, second,
+                         [&] (const auto& lanes) { runLanes (lanes, numSamples, after); });
     };
 
     if (drive != nullptr)
@@ -49,11 +48,37 @@ bool MoogMystranFilter::processPair (SynthFilter& other, float* left, float* rig
     return true;
 }
 
-template <typename Lanes, typename After>
-void MoogMystranFilter::runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock,
-                                 int numSamples, const SecondPair* second, After&& after)
+#if RYX_SIMD_AVX2
+bool MoogMystranFilter::processFour (const SecondPair* voices, int numSamples,
+                                     FilterDriveStage* const* drives)
 {
-    using V = SimdFloat4;
+    runFour (voices, numSamples, drives);
+    return true;
+}
+
+// flatten: the loop, its lanes and SimdFloat8's operations are compiled into this AVX2 function.
+RYX_TARGET_AVX2 __attribute__ ((flatten)) void MoogMystranFilter::runFour (const SecondPair* voices,
+                                                                           int numSamples,
+                                                                           FilterDriveStage* const* drives)
+{
+    using V = SimdFloat8;
+    const FilterLanes<MoogMystranFilter, 4, V> lanes (voices);
+    if (drives != nullptr)
+    {
+        FilterDriveStage::Lanes<V> drive (drives);
+        runLanes (lanes, numSamples,
+                  [&drive] (const V& y) RYX_ALWAYS_INLINE { return drive.step (y * V (outputGain)); });
+        drive.finish();
+    }
+    else
+        runLanes (lanes, numSamples, [] (const V& y) RYX_ALWAYS_INLINE { return y * V (outputGain); });
+}
+#endif
+
+template <typename Lanes, typename After>
+void MoogMystranFilter::runLanes (const Lanes& lanes, int numSamples, After&& after)
+{
+    using V = typename Lanes::Vector;
     using M = MoogMystranFilter;
 
     // processSample() step for step in each lane.
@@ -63,9 +88,9 @@ void MoogMystranFilter::runPair (const Lanes& lanes, const float* cutoffBlock, c
     const V one (1.0f), two (2.0f), half (0.5f), four (4.0f), six (6.0f);
     V fv, kv;
 
-    runPairBlock (
-        lanes.right(), cutoffBlock, resonanceBlock, second, numSamples,
-        [&] (int i) {
+    runVoicesBlock<Lanes::used / 2> (
+        lanes.getVoices(), numSamples,
+        [&] (int i) RYX_ALWAYS_INLINE {
             const auto x = lanes.input (i);
 
             const auto ih = half * (x + previous) - kv * s3v;
@@ -101,7 +126,7 @@ void MoogMystranFilter::runPair (const Lanes& lanes, const float* cutoffBlock, c
 
             lanes.output (i, after (y));
         },
-        [&] {
+        [&]() RYX_ALWAYS_INLINE {
             fv = lanes.coefficient (&M::f);
             kv = lanes.coefficient (&M::k);
         });

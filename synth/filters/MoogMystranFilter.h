@@ -65,11 +65,15 @@ public:
     static constexpr float outputGain = 1.4142135f;
 
 private:
-    /** The two-channel (or two-voice) loop over FilterLanes; after (y) takes each output before
-        it is stored. */
+    /** The loop over FilterLanes, for one voice, two or four; after (y) takes each output
+        before it is stored. */
     template <typename Lanes, typename After>
-    void runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
-                  const SecondPair* second, After&& after);
+    RYX_ALWAYS_INLINE inline void runLanes (const Lanes& lanes, int numSamples, After&& after);
+#if RYX_SIMD_AVX2
+    bool processFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives) override;
+    /** The four-voice loop, built for AVX2. */
+    void runFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives);
+#endif
 
     float previousInput = 0.0f;
     float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;

@@ -77,6 +77,28 @@ bool SynthFilter::processPairBlock (SynthFilter& other, float* left, float* righ
     return processPair (other, left, right, cutoffBlock, resonanceBlock, numSamples, drive, second);
 }
 
+bool SynthFilter::processFourBlock (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives)
+{
+#if RYX_SIMD_AVX2
+    if (!SimdFloat8::isAvailable())
+        return false;
+    for (int v = 0; v < 4; ++v)
+        if (voices[v].left.refreshCountdown != voices[v].right.refreshCountdown)
+            return false;
+    jassert (&voices[0].left == this);
+    for (int v = 0; v < 4; ++v)
+        if (auto& model = voices[v].left; model.dirty)
+        {
+            model.dirty = false;
+            model.updateCoefficients();
+        }
+    return processFour (voices, numSamples, drives);
+#else
+    juce::ignoreUnused (voices, numSamples, drives);
+    return false;
+#endif
+}
+
 bool SynthFilter::isConstant (const float* block, int numSamples) noexcept
 {
     if (block[0] != block[numSamples - 1])

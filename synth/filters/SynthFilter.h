@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SimdFloat8.h"
 #include "synth/filters/FilterDriveStage.h"
 
 #include <juce_core/juce_core.h>
@@ -55,8 +56,8 @@ public:
     /** One block as the bank runs it: dirty coefficients are recomputed first. */
     void processBlock (float* io, const float* cutoffBlock, const float* resonanceBlock, int numSamples);
 
-    /** A second voice's slot beside a pair: its left and right models (of this type and mode)
-        with their samples and controls. */
+    /** A second voice's slot beside a pair (or any voice's slot in the four-voice loop): its left
+        and right models (of this type and mode) with their samples and controls. */
     struct SecondPair
     {
         SynthFilter& left;
@@ -75,6 +76,16 @@ public:
     bool processPairBlock (SynthFilter& other, float* left, float* right, const float* cutoffBlock,
                            const float* resonanceBlock, int numSamples,
                            FilterDriveStage::Pair* drive = nullptr, const SecondPair* second = nullptr);
+
+    /** processPairBlock() for four voices' slots in one loop, their eight channels in one
+        register of eight, on machines with AVX2: voices[0].left is this model, and every model
+        of the four has its type and mode. drives holds the eight drive stages that follow (each
+        voice's left, then its right), all steady at a drive above 0, or is nullptr for none. Does
+        what processPairBlock() does for each voice. False, with nothing done, for a model
+        without a lane loop, on a machine without AVX2, or where a voice's two models are not in
+        step. */
+    bool processFourBlock (const SecondPair* voices, int numSamples,
+                           FilterDriveStage* const* drives = nullptr);
 
     const juce::String& getName() const noexcept { return name; }
     const juce::String& getCategory() const noexcept { return category; }
@@ -128,33 +139,40 @@ protected:
         return false;
     }
 
-    /** runBlock() for two models in step (other has this one's type and mode), and with second
-        for that voice's two as well: step (i) filters sample i of all of them. Each voice
-        follows its own controls on its own countdown; refreshed() runs whenever a voice's
-        coefficients may have changed. Only the left model of a voice computes coefficients: the
-        right one stores the same controls and is only marked dirty, so it computes its own once,
-        when it next runs alone. */
-    template <typename Step, typename Refreshed>
-    void runPairBlock (SynthFilter& other, const float* cutoffBlock, const float* resonanceBlock,
-                       const SecondPair* second, int numSamples, Step&& step, Refreshed&& refreshed)
+    /** The four-voice step of processFourBlock(); models that have one override it. */
+    virtual bool processFour (const SecondPair*, int, FilterDriveStage* const*) { return false; }
+
+    /** runBlock() for the two models of each of numVoices voices in step (voices[0].left is
+        this model, and each voice's right model has its left one's type and mode): step (i)
+        filters sample i of all of them. Each voice follows its own controls on its own
+        countdown; refreshed() runs whenever a voice's coefficients may have changed. Only the
+        left model of a voice computes coefficients: the right one stores the same controls and is
+        only marked dirty, so it computes its own once, when it next runs alone. Always inlined:
+        the AVX2 loops call it with steps on registers of eight. */
+    template <int numVoices, typename Step, typename Refreshed>
+    RYX_ALWAYS_INLINE static void runVoicesBlock (const SecondPair* voices, int numSamples, Step&& step,
+                                                  Refreshed&& refreshed)
     {
         if (numSamples <= 0)
             return;
 
-        auto setPair = [] (SynthFilter& model, SynthFilter& follower, float newCutoff, float newResonance) {
-            model.setParameters (true, newCutoff, newResonance);
-            follower.setParameters (false, newCutoff, newResonance);
+        auto setPair = [] (const SecondPair& voice, int i) {
+            voice.left.setParameters (true, voice.cutoff[i], voice.resonance[i]);
+            voice.right.setParameters (false, voice.cutoff[i], voice.resonance[i]);
         };
-        const auto steady = isConstant (cutoffBlock, numSamples) && isConstant (resonanceBlock, numSamples);
-        const auto secondSteady = second == nullptr || (isConstant (second->cutoff, numSamples) &&
-                                                        isConstant (second->resonance, numSamples));
-        if (steady)
-            setPair (*this, other, cutoffBlock[0], resonanceBlock[0]);
-        if (second != nullptr && secondSteady)
-            setPair (second->left, second->right, second->cutoff[0], second->resonance[0]);
+        bool steady[(size_t) numVoices];
+        auto allSteady = true;
+        for (int v = 0; v < numVoices; ++v)
+        {
+            steady[v] =
+                isConstant (voices[v].cutoff, numSamples) && isConstant (voices[v].resonance, numSamples);
+            if (steady[v])
+                setPair (voices[v], 0);
+            allSteady = allSteady && steady[v];
+        }
         refreshed();
 
-        if (steady && secondSteady)
+        if (allSteady)
         {
             for (int i = 0; i < numSamples; ++i)
                 step (i);
@@ -164,26 +182,20 @@ protected:
         for (int i = 0; i < numSamples; ++i)
         {
             auto changed = false;
-            if (!steady && --refreshCountdown <= 0)
-            {
-                setPair (*this, other, cutoffBlock[i], resonanceBlock[i]);
-                refreshCountdown = refreshInterval;
-                changed = true;
-            }
-            if (!secondSteady && --second->left.refreshCountdown <= 0)
-            {
-                setPair (second->left, second->right, second->cutoff[i], second->resonance[i]);
-                second->left.refreshCountdown = refreshInterval;
-                changed = true;
-            }
+            for (int v = 0; v < numVoices; ++v)
+                if (!steady[v] && --voices[v].left.refreshCountdown <= 0)
+                {
+                    setPair (voices[v], i);
+                    voices[v].left.refreshCountdown = refreshInterval;
+                    changed = true;
+                }
             if (changed)
                 refreshed();
             step (i);
         }
-        if (!steady)
-            other.refreshCountdown = refreshCountdown;
-        if (!secondSteady)
-            second->right.refreshCountdown = second->left.refreshCountdown;
+        for (int v = 0; v < numVoices; ++v)
+            if (!steady[v])
+                voices[v].right.refreshCountdown = voices[v].left.refreshCountdown;
     }
 
     /** The display name of a three-mode model: mode 0, mode 1, any other mode. */

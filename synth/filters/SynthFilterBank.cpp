@@ -196,6 +196,57 @@ void SynthFilterBank::processTwoVoices (const SlotChannels& mine, SynthFilterBan
                         numSamples);
 }
 
+bool SynthFilterBank::hasWideRegisters() noexcept
+{
+#if RYX_SIMD_AVX2
+    return SimdFloat8::isAvailable();
+#else
+    return false;
+#endif
+}
+
+bool SynthFilterBank::processFourVoices (const std::array<VoiceSlot, 4>& voices, int numSamples)
+{
+    auto& first = voices[0].leftBank;
+    std::array<SynthFilterBank*, 8> banks{};
+    for (size_t v = 0; v < 4; ++v)
+    {
+        banks[2 * v] = &voices[v].leftBank;
+        banks[2 * v + 1] = &voices[v].channels.rightBank;
+    }
+    auto allEight = [&banks] (auto&& test) { return std::all_of (banks.begin(), banks.end(), test); };
+
+    const auto index = first.selectedIndex();
+    // Each lane keeps its own drive, so the voices' drives may differ; a drive of 0 is no stage.
+    const auto together =
+        first.useWide && first.selected != nullptr && allEight ([index] (SynthFilterBank* bank) {
+            return bank->selectedIndex() == index && bank->selected->isActive() && bank->driveIsSteady();
+        }) &&
+        (allEight ([] (SynthFilterBank* bank) { return bank->driveStage.getDrive() > 0.0f; }) ||
+         allEight ([] (SynthFilterBank* bank) { return bank->driveStage.getDrive() == 0.0f; }));
+    if (together)
+    {
+        auto slot = [&voices] (size_t v) {
+            const auto& c = voices[v].channels;
+            return SynthFilter::SecondPair{
+                *voices[v].leftBank.selected, *c.rightBank.selected, c.left, c.right, c.cutoff, c.resonance};
+        };
+        const SynthFilter::SecondPair slots[4] = {slot (0), slot (1), slot (2), slot (3)};
+        std::array<FilterDriveStage*, 8> drives{};
+        for (size_t b = 0; b < 8; ++b)
+            drives[b] = &banks[b]->driveStage;
+        const auto driven = first.driveStage.getDrive() > 0.0f;
+        if (first.selected->processFourBlock (slots, numSamples, driven ? drives.data() : nullptr))
+            return true;
+    }
+
+    voices[0].leftBank.processTwoVoices (voices[0].channels, voices[1].leftBank, voices[1].channels,
+                                         numSamples);
+    voices[2].leftBank.processTwoVoices (voices[2].channels, voices[3].leftBank, voices[3].channels,
+                                         numSamples);
+    return false;
+}
+
 void SynthFilterBank::drive (float* io, int numSamples) noexcept
 {
     if (driveRamp.isSmoothing())

@@ -5,6 +5,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,25 @@ public:
         all four banks and the drives hold still, the two voices run in one loop. */
     void processTwoVoices (const SlotChannels& mine, SynthFilterBank& second, const SlotChannels& theirs,
                            int numSamples);
+
+    /** A voice's slot for processFourVoices(): its left bank and its channels. */
+    struct VoiceSlot
+    {
+        SynthFilterBank& leftBank;
+        SlotChannels channels;
+    };
+    /** processPair() on four voices' slots, each with its own controls and drive: where the same
+        model with a four-voice step is selected in all eight banks, every drive holds still and
+        either all are above 0 or none is, and the first voice's bank has useWide set, the four
+        run in one loop; otherwise they run as two pairs of voices (processTwoVoices()). True
+        where they ran in one loop. */
+    static bool processFourVoices (const std::array<VoiceSlot, 4>& voices, int numSamples);
+
+    /** Whether this machine has the registers of eight processFourVoices() needs. */
+    static bool hasWideRegisters() noexcept;
+    /** processFourVoices() runs four voices in one loop only with this set; false keeps to two
+        voices a loop. */
+    bool useWide = hasWideRegisters();
 
     /** The selected model, or nullptr for none. */
     SynthFilter* getSelected() const noexcept { return selected; }

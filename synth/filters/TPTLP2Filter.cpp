@@ -33,9 +33,8 @@ bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, c
                                 const SecondPair* second)
 {
     auto run = [&] (auto after) {
-        withFilterLanes (*this, other, left, right, second, [&] (const auto& lanes) {
-            runPair (lanes, cutoffBlock, resonanceBlock, numSamples, second, after);
-        });
+        withFilterLanes (*this, other, left, right, cutoffBlock, resonanceBlock, second,
+                         [&] (const auto& lanes) { runLanes (lanes, numSamples, after); });
     };
 
     if (drive != nullptr)
@@ -45,20 +44,44 @@ bool TPTLP2Filter::processPair (SynthFilter& other, float* left, float* right, c
     return true;
 }
 
-template <typename Lanes, typename After>
-void TPTLP2Filter::runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock,
-                            int numSamples, const SecondPair* second, After&& after)
+#if RYX_SIMD_AVX2
+bool TPTLP2Filter::processFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives)
 {
-    using V = SimdFloat4;
+    runFour (voices, numSamples, drives);
+    return true;
+}
+
+// flatten: the loop, its lanes and SimdFloat8's operations are compiled into this AVX2 function.
+RYX_TARGET_AVX2 __attribute__ ((flatten)) void TPTLP2Filter::runFour (const SecondPair* voices,
+                                                                      int numSamples,
+                                                                      FilterDriveStage* const* drives)
+{
+    using V = SimdFloat8;
+    const FilterLanes<TPTLP2Filter, 4, V> lanes (voices);
+    if (drives != nullptr)
+    {
+        FilterDriveStage::Lanes<V> drive (drives);
+        runLanes (lanes, numSamples, [&drive] (const V& y) RYX_ALWAYS_INLINE { return drive.step (y); });
+        drive.finish();
+    }
+    else
+        runLanes (lanes, numSamples, [] (const V& y) RYX_ALWAYS_INLINE { return y; });
+}
+#endif
+
+template <typename Lanes, typename After>
+void TPTLP2Filter::runLanes (const Lanes& lanes, int numSamples, After&& after)
+{
+    using V = typename Lanes::Vector;
     using M = TPTLP2Filter;
 
     // processSample() step for step in each lane.
     auto band = lanes.state (&M::s1), low = lanes.state (&M::s2);
     V gv, kv, hv;
 
-    runPairBlock (
-        lanes.right(), cutoffBlock, resonanceBlock, second, numSamples,
-        [&] (int i) {
+    runVoicesBlock<Lanes::used / 2> (
+        lanes.getVoices(), numSamples,
+        [&] (int i) RYX_ALWAYS_INLINE {
             const auto x = lanes.input (i);
 
             // FilterShaping::svfStep
@@ -76,7 +99,7 @@ void TPTLP2Filter::runPair (const Lanes& lanes, const float* cutoffBlock, const 
 
             lanes.output (i, after (mode == lowPass ? lp : (mode == highPass ? hp : bp)));
         },
-        [&] {
+        [&]() RYX_ALWAYS_INLINE {
             gv = lanes.coefficient (&M::g);
             kv = lanes.coefficient (&M::k);
             hv = lanes.coefficient (&M::h);

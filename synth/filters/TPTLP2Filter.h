@@ -32,11 +32,15 @@ public:
 
 private:
     static juce::String makeName (int mode, bool saturatedStates);
-    /** The two-channel (or two-voice) loop over FilterLanes; after (y) takes each output before
-        it is stored. */
+    /** The loop over FilterLanes, for one voice, two or four; after (y) takes each output
+        before it is stored. */
     template <typename Lanes, typename After>
-    void runPair (const Lanes& lanes, const float* cutoffBlock, const float* resonanceBlock, int numSamples,
-                  const SecondPair* second, After&& after);
+    RYX_ALWAYS_INLINE inline void runLanes (const Lanes& lanes, int numSamples, After&& after);
+#if RYX_SIMD_AVX2
+    bool processFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives) override;
+    /** The four-voice loop, built for AVX2. */
+    void runFour (const SecondPair* voices, int numSamples, FilterDriveStage* const* drives);
+#endif
 
     float g = 0.0f;
     float k = 0.0f; // damping, 1 / resonance

@@ -136,6 +136,102 @@ void expectTwoVoicesMatchPairs (int type, float driveDb)
                     << " sample " << i;
     }
 }
+
+/** The types whose models have a loop over the lanes of a register. */
+bool hasLaneLoop (int type)
+{
+    return (type >= 2 && type <= 4) || (type >= 11 && type <= 14);
+}
+
+/** Four voices' slots run together and each voice's pair alone, block by block: each voice has
+    its own cutoff, resonance and drive (and drive change), starts its refresh countdown at its
+    own place, and the blocks vary in length. True where some block ran in one loop. */
+bool expectFourVoicesMatchPairs (int type, const std::array<float, 4>& drivesDb, bool wide)
+{
+    constexpr int numVoices = 4;
+    constexpr float sampleRate = 48000.0f;
+    const std::array<int, 12> blockSizes{96, 96, 13, 96, 1, 96, 96, 64, 96, 96, 7, 96};
+    // Voice v's left and right banks: together[2v], together[2v + 1]; the same alone.
+    std::array<SynthFilterBank, 2 * numVoices> together, alone;
+    for (auto* banks : {&together, &alone})
+        for (auto& bank : *banks)
+        {
+            bank.prepare (sampleRate);
+            bank.selectType (type);
+            bank.useWide = wide;
+        }
+
+    // Voice v starts its countdown 2v samples in.
+    for (size_t v = 1; v < numVoices; ++v)
+        for (auto* banks : {&together, &alone})
+        {
+            const auto n = 2 * v;
+            Signal warmLeft = noise (n, 7), warmRight = noise (n, 8), sweep (n), res (n, 3.0f);
+            for (size_t i = 0; i < n; ++i)
+                sweep[i] = 500.0f + 100.0f * (float) i;
+            (*banks)[2 * v].processPair ((*banks)[2 * v + 1], warmLeft.data(), warmRight.data(), sweep.data(),
+                                         res.data(), (int) n);
+        }
+
+    const auto input = noise (2 * numVoices * 96 * blockSizes.size(), 3);
+    auto at = input.begin();
+    std::array<Signal, numVoices> cutoff, resonance;
+    auto ranTogether = false;
+    for (size_t b = 0; b < blockSizes.size(); ++b)
+    {
+        const auto blockSize = (size_t) blockSizes[b];
+        for (size_t v = 0; v < numVoices; ++v)
+        {
+            cutoff[v].resize (blockSize);
+            resonance[v].resize (blockSize);
+            const auto swept = (b + v) % 3 == 1;
+            for (size_t i = 0; i < blockSize; ++i)
+            {
+                const auto position = swept ? (float) i / (float) blockSize : 0.0f;
+                cutoff[v][i] =
+                    (200.0f + 450.0f * (float) v) * std::pow (v % 2 == 0 ? 20.0f : 0.1f, position) +
+                    50.0f * (float) b;
+                resonance[v][i] = 1.0f + 7.0f * (float) v + 20.0f * position;
+            }
+            const auto drive = b < blockSizes.size() / 2 ? drivesDb[v] : drivesDb[v] * 0.5f;
+            for (auto* banks : {&together, &alone})
+                for (size_t c : {2 * v, 2 * v + 1})
+                    (*banks)[c].setDriveTarget (drive);
+        }
+
+        std::array<Signal, 2 * numVoices> outTogether, outAlone;
+        for (size_t c = 0; c < 2 * numVoices; ++c)
+        {
+            outTogether[c] = outAlone[c] = Signal (at, at + (long) blockSize);
+            at += (long) blockSize;
+        }
+
+        auto slot = [&] (size_t v) {
+            return SynthFilterBank::VoiceSlot{together[2 * v],
+                                              {together[2 * v + 1], outTogether[2 * v].data(),
+                                               outTogether[2 * v + 1].data(), cutoff[v].data(),
+                                               resonance[v].data()}};
+        };
+        ranTogether =
+            SynthFilterBank::processFourVoices ({slot (0), slot (1), slot (2), slot (3)}, (int) blockSize) ||
+            ranTogether;
+        for (size_t v = 0; v < numVoices; ++v)
+            alone[2 * v].processPair (alone[2 * v + 1], outAlone[2 * v].data(), outAlone[2 * v + 1].data(),
+                                      cutoff[v].data(), resonance[v].data(), (int) blockSize);
+
+        for (size_t c = 0; c < 2 * numVoices; ++c)
+            for (size_t i = 0; i < blockSize; ++i)
+                if (outTogether[c][i] != outAlone[c][i])
+                {
+                    ADD_FAILURE() << "type " << type << " wide " << wide << " drives " << drivesDb[0] << "/"
+                                  << drivesDb[1] << "/" << drivesDb[2] << "/" << drivesDb[3] << " block " << b
+                                  << " channel " << c << " sample " << i << ": " << outTogether[c][i]
+                                  << " != " << outAlone[c][i];
+                    return ranTogether;
+                }
+    }
+    return ranTogether;
+}
 } // namespace
 
 TEST (SynthFilterBankPair, EveryTypeGivesWhatEachChannelAloneGives)
@@ -150,4 +246,22 @@ TEST (SynthFilterBankPair, TwoVoicesTogetherGiveWhatEachGivesAlone)
     for (int type = 0; type <= SynthFilterBank::numTypes; ++type)
         for (const auto drive : {0.0f, 20.0f})
             expectTwoVoicesMatchPairs (type, drive);
+}
+
+TEST (SynthFilterBankPair, FourVoicesTogetherGiveWhatEachGivesAlone)
+{
+    // Undriven, driven at a drive of its own per voice, and mixed (some voices without drive).
+    const std::array<std::array<float, 4>, 3> driveCases{
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {20.0f, 8.0f, 30.0f, 14.0f}, {20.0f, 0.0f, 20.0f, 20.0f}}};
+    for (int type = 0; type <= SynthFilterBank::numTypes; ++type)
+        for (size_t d = 0; d < driveCases.size(); ++d)
+            for (const auto wide : {true, false})
+            {
+                const auto ranTogether = expectFourVoicesMatchPairs (type, driveCases[d], wide);
+                // The registers of eight carry the models with a lane loop, unless forced off; a
+                // mix of driven and undriven voices runs in pairs.
+                const auto expected =
+                    wide && SynthFilterBank::hasWideRegisters() && hasLaneLoop (type) && d < 2;
+                EXPECT_EQ (ranTogether, expected) << "type " << type << " drives " << d << " wide " << wide;
+            }
 }
