@@ -272,7 +272,7 @@ void RyxVoice::renderNextBlock (juce::AudioBuffer<float>& output, int s0, int n)
     }
 
     renderSources (s0, n);
-    filters.render (buffers, s0, n);
+    filters.render (buffers, n);
     finishRender (output, s0, n);
 }
 
@@ -287,7 +287,7 @@ void RyxVoice::renderTwo (RyxVoice& a, RyxVoice& b, juce::AudioBuffer<float>& ou
     jassert (a.canRenderWithAnother() && b.canRenderWithAnother());
     a.renderSources (s0, n);
     b.renderSources (s0, n);
-    VoiceFilters::renderTwo (a.filters, a.buffers, b.filters, b.buffers, s0, n);
+    VoiceFilters::renderTwo (a.filters, a.buffers, b.filters, b.buffers, n);
     a.finishRender (output, s0, n);
     b.finishRender (output, s0, n);
 }
@@ -304,7 +304,7 @@ void RyxVoice::renderFour (const std::array<RyxVoice*, 4>& voices, juce::AudioBu
         filters[v] = &voices[v]->filters;
         buffers[v] = &voices[v]->buffers;
     }
-    VoiceFilters::renderFour (filters, buffers, s0, n);
+    VoiceFilters::renderFour (filters, buffers, n);
     for (auto* voice : voices)
         voice->finishRender (output, s0, n);
 }

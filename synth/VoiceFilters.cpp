@@ -122,7 +122,7 @@ void VoiceFilters::endSlot (int k, bool parallel, VoiceBuffers& buffers, int n)
             buffers.mix.addFrom (ch, 0, input, ch, 0, n);
 }
 
-void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
+void VoiceFilters::render (VoiceBuffers& buffers, int n)
 {
     const auto parallel = isParallel();
     for (int k = 0; k < numSlots; ++k)
@@ -137,7 +137,7 @@ void VoiceFilters::render (VoiceBuffers& buffers, int s0, int n)
 }
 
 void VoiceFilters::renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilters& b,
-                              VoiceBuffers& bBuffers, int s0, int n)
+                              VoiceBuffers& bBuffers, int n)
 {
     const auto parallel = a.isParallel();
     for (int k = 0; k < numSlots; ++k)
@@ -162,7 +162,7 @@ void VoiceFilters::renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilt
 }
 
 void VoiceFilters::renderFour (const std::array<VoiceFilters*, 4>& filters,
-                               const std::array<VoiceBuffers*, 4>& buffers, int s0, int n)
+                               const std::array<VoiceBuffers*, 4>& buffers, int n)
 {
     const auto parallel = filters[0]->isParallel();
     for (int k = 0; k < numSlots; ++k)
@@ -171,7 +171,7 @@ void VoiceFilters::renderFour (const std::array<VoiceFilters*, 4>& filters,
         std::array<size_t, 4> running{};
         size_t numRunning = 0;
         for (size_t v = 0; v < 4; ++v)
-            if (filters[v]->beginSlot (k, parallel, *buffers[v], s0, n))
+            if (filters[v]->beginSlot (k, parallel, *buffers[v], n))
                 running[numRunning++] = v;
 
         auto slot = [&] (size_t v) {

@@ -33,18 +33,18 @@ public:
     /** Filters the two filter inputs with the controls taken for the block and adds what is heard
         into the mix: in serial routing slot 1 feeds slot 2 and only slot 2 is heard; in parallel
         both are. */
-    void render (VoiceBuffers& buffers, int startSample, int numSamples);
+    void render (VoiceBuffers& buffers, int numSamples);
 
     /** render() for two voices at once, slot by slot: where both select the same model, its
         two-voice step runs both. Each voice's result is the one render() gives it. */
     static void renderTwo (VoiceFilters& a, VoiceBuffers& aBuffers, VoiceFilters& b, VoiceBuffers& bBuffers,
-                           int startSample, int numSamples);
+                           int numSamples);
 
     /** render() for four voices at once, slot by slot: where all four select the same model,
         its four-voice step runs them; otherwise they run two by two. Each voice's result is the
         one render() gives it. */
     static void renderFour (const std::array<VoiceFilters*, 4>& filters,
-                            const std::array<VoiceBuffers*, 4>& buffers, int startSample, int numSamples);
+                            const std::array<VoiceBuffers*, 4>& buffers, int numSamples);
 
     /** channel 0 left, 1 right. */
     SynthFilterBank& getBank (int slot, int channel) { return banks[(size_t) (2 * slot + channel)]; }

@@ -61,9 +61,11 @@ TEST (VoiceFiltersTest, FourVoicesRenderedTogetherGiveWhatEachGivesAlone)
         {
             together[v] = filters[v].get();
             togetherBuffers[v] = &buffers[v];
-            filters[v + 4]->render (buffers[v + 4], 0, n);
+            filters[v]->takeControls (buffers[v], 0, n);
+            filters[v + 4]->takeControls (buffers[v + 4], 0, n);
+            filters[v + 4]->render (buffers[v + 4], n);
         }
-        VoiceFilters::renderFour (together, togetherBuffers, 0, n);
+        VoiceFilters::renderFour (together, togetherBuffers, n);
 
         for (size_t v = 0; v < 4; ++v)
             for (int ch = 0; ch < 2; ++ch)
