@@ -106,6 +106,12 @@ struct SimdFloat8
         return t - (lessThan (*this, t) & SimdFloat8 (1.0f));
     }
 
+    /** a with its lane 0 replaced by first. */
+    RYX_TARGET_AVX2 static SimdFloat8 withFirstLane (SimdFloat8 a, float first) noexcept
+    {
+        return SimdFloat8 (_mm256_blend_ps (a.v, _mm256_castps128_ps256 (_mm_set_ss (first)), 1));
+    }
+
     /** The sums of the lanes of a and of b, added as SimdFloat4::sumLanes adds the two halves'
         sum, so one register of eight gives what two of four give. */
     RYX_TARGET_AVX2 static void sumLanes (SimdFloat8 a, SimdFloat8 b, float& sumA, float& sumB) noexcept

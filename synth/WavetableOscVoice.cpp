@@ -1,5 +1,6 @@
 #include "synth/WavetableOscVoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -504,17 +505,29 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
     auto current =
         chooseCopy (baseFrequency * c.ratio[0] * c.pulseFactor[0] * c.syncRatio[0], c.fmOff, sampleRate);
     CopyChoice measuredAtStart;
-    auto laterCopiesGain = current.gain;
-
-    // Without sync and with steady pans the copies after the first run four at a time.
-    const auto lanesFollow = !syncActive && c.copyPansConstant && unisonCount > 1;
-    const auto scalarCopies = lanesFollow ? 1 : unisonCount;
 
     auto copyPanOf = [this] (int u) {
         // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
         const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
         return centred ? 0.5f : unisonPans[(size_t) u];
     };
+
+    // The speed measured at a read position x, from the one read before.
+    auto measure = [&] (float last, float x, int i) {
+        if (last > x)
+            last -= length * std::ceil ((last - x) / length);
+        return chooseCopy ((x - last) * sampleRate / length * c.pulseFactor[i] * c.syncRatio[i], c.fmOff,
+                           sampleRate);
+    };
+
+    // Without sync and with steady pans every copy runs in the lanes.
+    if (!syncActive && c.copyPansConstant)
+    {
+        renderLanes (c, frequencyVaries, current, measure, copyPanOf, left, right, n);
+        return;
+    }
+
+    auto laterCopiesGain = current.gain;
 
     // One copy; first and synced are compile-time flags so the common loops carry no tests for them.
     auto renderCopy = [&] (int u, auto first, auto synced) {
@@ -547,12 +560,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
                     current = measuredAtStart;
                 if (i == 0 || (frequencyVaries && i % copyRefreshInterval == 0))
                 {
-                    auto last = lastRead;
-                    if (last > x)
-                        last -= length * std::ceil ((last - x) / length);
-                    const auto measured =
-                        chooseCopy ((x - last) * sampleRate / length * c.pulseFactor[i] * c.syncRatio[i],
-                                    c.fmOff, sampleRate);
+                    const auto measured = measure (lastRead, x, i);
                     if (i == 0)
                         measuredAtStart = measured;
                     else
@@ -597,45 +605,98 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
     using Yes = std::true_type;
     using No = std::false_type;
-    if (scalarCopies > 0)
-        syncActive ? renderCopy (0, Yes(), Yes()) : renderCopy (0, Yes(), No());
-    for (int u = 1; u < scalarCopies; ++u)
+    syncActive ? renderCopy (0, Yes(), Yes()) : renderCopy (0, Yes(), No());
+    for (int u = 1; u < unisonCount; ++u)
         syncActive ? renderCopy (u, No(), Yes()) : renderCopy (u, No(), No());
+}
 
-    if (!lanesFollow)
-        return;
+template <typename Measure, typename CopyPanOf>
+void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, CopyChoice current,
+                                     Measure& measure, CopyPanOf& copyPanOf, float* left, float* right,
+                                     int n) noexcept
+{
+    const auto& table = *mainTable;
+    const auto length = (float) table.getFrameLength();
+    const auto maxIncrement = length * 0.5f;
+    const auto copyScale = 1.0f / std::sqrt ((float) unisonCount);
+    auto* copyGain = work.getWritePointer (copyGainWork);
 
-    lanes.numLanes = unisonCount - 1;
-    for (int l = 0; l < UnisonLanes::maxLanes; ++l)
+    // The band-limited copy of each sample first: the first copy's phase runs ahead as the lanes
+    // will step it, measuring where the one-copy loop measures, without reading the table. With a
+    // steady speed only the first sample's measurement counts.
+    auto phase = unisonPhases[0];
+    const auto increment = unisonIncrements[0];
+    auto lastRead = lastReadPosition;
+    CopyChoice measuredAtStart;
+    auto lowestGain = current.gain, highestGain = current.gain;
+    const auto measured = frequencyVaries ? n : 1;
+    for (int i = 0; i < measured; ++i)
     {
-        const auto u = (size_t) (l + 1);
-        const auto used = l < lanes.numLanes;
-        const auto gains =
-            OscBlock::PanGains (c.pan[0] + (copyPanOf (l + 1) - c.pan[0]) * c.effectiveWidth[0]);
-        lanes.phases[(size_t) l] = used ? unisonPhases[u] : 0.0f;
-        lanes.increments[(size_t) l] = used ? unisonIncrements[u] : 0.0f;
-        lanes.frames[(size_t) l] = used ? unisonFrames[u] : 0;
-        lanes.panLeft[(size_t) l] = used ? gains.left : 0.0f;
-        lanes.panRight[(size_t) l] = used ? gains.right : 0.0f;
+        const auto step = increment * c.ratio[i];
+        phase += step < maxIncrement ? step : maxIncrement; // the lanes' min, also for NaN
+        if (!(phase < length))
+            phase = wrapIntoCycle (phase - length, length);
+        const auto x = wrapIntoCycle (phase + c.phaseOffset[i], length);
+
+        if (i == 1)
+            current = measuredAtStart;
+        if (i % copyRefreshInterval == 0)
+        {
+            if (i == 0)
+                measuredAtStart = measure (lastRead, x, i);
+            else
+                current = measure (lastRead, x, i);
+        }
+        lastRead = x;
+        copyIndex[(size_t) i] = current.copy;
+        copyGain[i] = copyScale * current.gain;
+        lowestGain = juce::jmin (lowestGain, current.gain);
+        highestGain = juce::jmax (highestGain, current.gain);
+    }
+    if (measured < n)
+    {
+        current = measuredAtStart;
+        std::fill (copyIndex.begin() + measured, copyIndex.begin() + n, current.copy);
+        VectorOps::fill (copyGain + measured, copyScale * current.gain, n - measured);
+        lowestGain = juce::jmin (lowestGain, current.gain);
+        highestGain = juce::jmax (highestGain, current.gain);
     }
 
+    lanes.numLanes = unisonCount;
+    for (int l = 0; l < UnisonLanes::maxLanes; ++l)
+    {
+        const auto u = (size_t) l;
+        const auto used = l < unisonCount;
+        const auto gains =
+            OscBlock::PanGains (c.pan[0] + ((used ? copyPanOf (l) : 0.0f) - c.pan[0]) * c.effectiveWidth[0]);
+        lanes.phases[u] = used ? unisonPhases[u] : 0.0f;
+        lanes.increments[u] = used ? unisonIncrements[u] : 0.0f;
+        lanes.frames[u] = used ? unisonFrames[u] : 0;
+        lanes.panLeft[u] = used ? gains.left : 0.0f;
+        lanes.panRight[u] = used ? gains.right : 0.0f;
+    }
+
+    // The other copies keep the fade the first chose last.
     const UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
                                    table.getFrameLength() + 1,
                                    length,
-                                   copyScale * laterCopiesGain,
+                                   copyScale * current.gain,
                                    c.ratio,
                                    c.morph,
                                    c.phaseOffset,
                                    c.pulseFactor,
                                    copyIndex.data(),
-                                   n};
+                                   n,
+                                   lowestGain != highestGain ? copyGain : nullptr};
     lanes.render (block, left, right, [this] (float morph) { return frameForMorph (morph); });
 
-    for (int l = 0; l < lanes.numLanes; ++l)
+    for (int l = 0; l < unisonCount; ++l)
     {
-        unisonPhases[(size_t) (l + 1)] = lanes.phases[(size_t) l];
-        unisonFrames[(size_t) (l + 1)] = lanes.frames[(size_t) l];
+        unisonPhases[(size_t) l] = lanes.phases[(size_t) l];
+        unisonFrames[(size_t) l] = lanes.frames[(size_t) l];
     }
+    // The lanes stepped the first copy exactly as the pass above: its last read position follows.
+    lastReadPosition = wrapIntoCycle (unisonPhases[0] + c.phaseOffset[n - 1], length);
 }
 
 WavetableOscVoice::DisplayValues WavetableOscVoice::getDisplayValues() const noexcept

@@ -94,6 +94,8 @@ public:
     /** Audio thread, or while no block renders. */
     RyxWavetable::Ptr getWavetable() const noexcept { return mainTable; }
     RyxWavetable::Ptr getSubWave() const noexcept { return subTable; }
+    /** False keeps the unison lanes to registers of four where the machine has wider ones. */
+    void setWideLanes (bool allowed) noexcept { lanes.useWide = allowed && UnisonLanes::hasWideRegisters(); }
     int getUnisonCount() const noexcept { return unisonCount; }
     float getUnisonPan (int copy) const noexcept { return unisonPans[(size_t) copy]; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
@@ -142,6 +144,10 @@ private:
     void renderSub (const Controls& controls, float* left, float* right, int n) noexcept;
     void renderUnison (const Controls& controls, bool frequencyVaries, bool syncActive, float* left,
                        float* right, int n) noexcept;
+    /** Every copy in the lanes (no sync, steady pans); current is the choice from the pitch. */
+    template <typename Measure, typename CopyPanOf>
+    void renderLanes (const Controls& controls, bool frequencyVaries, CopyChoice current, Measure& measure,
+                      CopyPanOf& copyPanOf, float* left, float* right, int n) noexcept;
 
     juce::CriticalSection lock;
     juce::Random random;
