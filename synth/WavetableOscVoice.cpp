@@ -129,6 +129,7 @@ void WavetableOscVoice::ensureBufferSize (int numSamples)
         return;
     work.setSize (numWorkChannels, numSamples, false, false, false);
     copyIndex.resize ((size_t) numSamples);
+    subCopyIndex.resize ((size_t) numSamples);
 }
 
 void WavetableOscVoice::setWavetable (RyxWavetable::Ptr table)
@@ -435,11 +436,15 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
 
     const auto subPlays = subTable != nullptr && subTable->getFrameLength() >= 1 &&
                           (subLevel[0] != 0.0f || !OscBlock::isConstant (subLevel, n));
-    if (subPlays)
+    const auto syncActive = sync[0] != 0.0f || !syncConstant;
+    // The sub runs beside the copies in the lanes unless it feeds the copies' phase.
+    const auto subFeedsFm = data.fmSource == RyxWavetableOscData::subOscillatorFmSource && !fmOff;
+    const auto subInLanes = subPlays && !subFeedsFm && rendersInLanes (syncActive, copyPansConstant);
+    if (subPlays && !subInLanes)
     {
         renderSub (controls, left, right, n);
 
-        if (data.fmSource == RyxWavetableOscData::subOscillatorFmSource && !fmOff)
+        if (subFeedsFm)
             for (int i = 0; i < n; ++i)
                 phaseOffset[i] += subFmDepth * fmAmount[i] * (left[i] + right[i]) * (frameLength - 1.0f);
 
@@ -449,8 +454,7 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
 
     const auto frequencyVaries =
         !ratioConstant || !pulseConstant || !syncConstant || !OscBlock::isConstant (phaseOffset, n);
-    const auto syncActive = sync[0] != 0.0f || !syncConstant;
-    renderUnison (controls, frequencyVaries, syncActive, left, right, n);
+    renderUnison (controls, frequencyVaries, syncActive, subInLanes ? subLevel : nullptr, left, right, n);
 
     notes.applyVelocityGain (left, right, n);
 }
@@ -491,8 +495,8 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
     subPhase = phase;
 }
 
-void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive, float* left,
-                                      float* right, int n) noexcept
+void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive,
+                                      const float* subLevel, float* left, float* right, int n) noexcept
 {
     const auto& table = *mainTable;
     const auto length = (float) table.getFrameLength();
@@ -520,10 +524,9 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
                            sampleRate);
     };
 
-    // Without sync and with steady pans every copy runs in the lanes.
-    if (!syncActive && c.copyPansConstant)
+    if (rendersInLanes (syncActive, c.copyPansConstant))
     {
-        renderLanes (c, frequencyVaries, current, measure, copyPanOf, left, right, n);
+        renderLanes (c, frequencyVaries, current, measure, copyPanOf, subLevel, left, right, n);
         return;
     }
 
@@ -612,8 +615,8 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
 template <typename Measure, typename CopyPanOf>
 void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, CopyChoice current,
-                                     Measure& measure, CopyPanOf& copyPanOf, float* left, float* right,
-                                     int n) noexcept
+                                     Measure& measure, CopyPanOf& copyPanOf, const float* subLevel,
+                                     float* left, float* right, int n) noexcept
 {
     const auto& table = *mainTable;
     const auto length = (float) table.getFrameLength();
@@ -677,18 +680,53 @@ void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, Co
     }
 
     // The other copies keep the fade the first chose last.
-    const UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
-                                   table.getFrameLength() + 1,
-                                   length,
-                                   copyScale * current.gain,
-                                   c.ratio,
-                                   c.morph,
-                                   c.phaseOffset,
-                                   c.pulseFactor,
-                                   copyIndex.data(),
-                                   n,
-                                   lowestGain != highestGain ? copyGain : nullptr};
+    UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
+                             table.getFrameLength() + 1,
+                             length,
+                             copyScale * current.gain,
+                             c.ratio,
+                             c.morph,
+                             c.phaseOffset,
+                             c.pulseFactor,
+                             copyIndex.data(),
+                             n,
+                             lowestGain != highestGain ? copyGain : nullptr};
+    if (!frequencyVaries) // steady phase offset and pulse width
+        block.shape = c.phaseOffset[0] == 0.0f && c.pulseFactor[0] == 1.0f ? 0 : 1;
+
+    // The sub: its copy choice follows the pitch, refreshed as the one-sub loop refreshes it.
+    if (subLevel != nullptr)
+    {
+        const auto& sub = *subTable;
+        const auto subLane = (size_t) unisonCount;
+        const OscBlock::PanGains gains (c.pan[0]);
+        lanes.phases[subLane] = subPhase;
+        lanes.increments[subLane] = subIncrement;
+        lanes.panLeft[subLane] = gains.left;
+        lanes.panRight[subLane] = gains.right;
+
+        auto* subGain = work.getWritePointer (subGainWork);
+        const auto gainConstant = c.ratioConstant && OscBlock::isConstant (subLevel, n);
+        for (int i = 0; i < n;)
+        {
+            const auto choice = chooseCopy (baseFrequency * c.ratio[i], c.fmOff, sampleRate);
+            const auto end = c.ratioConstant ? n : juce::jmin (n, i + copyRefreshInterval);
+            std::fill (subCopyIndex.begin() + i, subCopyIndex.begin() + end, choice.copy);
+            VectorOps::scale (subGain + i, subLevel + i, choice.gain, end - i);
+            i = end;
+        }
+
+        block.subData = sub.getCopy (0, 0);
+        block.subCopyStride = sub.getFrameLength() + 1;
+        block.subLength = (float) sub.getFrameLength();
+        block.subCopyIndex = subCopyIndex.data();
+        block.subGain = gainConstant ? nullptr : subGain;
+        block.subGainConstant = subGain[0];
+    }
+
     lanes.render (block, left, right, [this] (float morph) { return frameForMorph (morph); });
+    if (subLevel != nullptr)
+        subPhase = lanes.phases[(size_t) unisonCount];
 
     for (int l = 0; l < unisonCount; ++l)
     {
