@@ -268,10 +268,11 @@ private:
         y.truncateToInts (index);
         const auto t = y - y.truncated();
 
-        // Each lane's two neighbouring values in one load.
+        // Each lane's two neighbouring values in one load. The positions are never negative: as
+        // unsigned they need no sign extension.
         const float* at[(size_t) width];
         for (int l = 0; l < width; ++l)
-            at[l] = reading[(size_t) (firstLane + l)] + index[l];
+            at[l] = reading[(size_t) (firstLane + l)] + (std::uint32_t) index[l];
         V a, next;
         V::loadNeighbours (at, a, next);
         auto v = a + t * (next - a);
