@@ -246,9 +246,11 @@ private:
         group.phase = p;
 
         // The sub takes neither phase offset nor pulse width.
-        // Without it the phase, stepped forward from 0 .. length, already lies within the cycle.
+        // Without it the phase, already below length, only needs the test for a negative one.
         auto x = shaped ? p + (V (in.offset) & group.isCopy) : p;
-        if (shaped && V::bits (V::greaterOrEqual (x, zero) & V::lessThan (x, length)) != V::allLanes)
+        const auto inside =
+            shaped ? V::greaterOrEqual (x, zero) & V::lessThan (x, length) : V::greaterOrEqual (x, zero);
+        if (V::bits (inside) != V::allLanes)
         {
             x = x - length * (x / length).floored();
             const auto nowInside = V::greaterOrEqual (x, zero) & V::lessThan (x, length);

@@ -203,7 +203,8 @@ TEST (UnisonLanes, TheFirstLaneGainAndTheSubLaneComputeWhatTheirLoopsCompute)
             for (int l = 0; l <= numLanes; ++l)
             {
                 const auto u = (size_t) l;
-                lanes.phases[u] = l == numLanes ? 30.0f : 5.3f * (float) l;
+                // Lane 1 starts before the cycle: its read position wraps into it.
+                lanes.phases[u] = l == numLanes ? 30.0f : (l == 1 ? -30.0f : 5.3f * (float) l);
                 lanes.frames[u] = l == numLanes ? 0 : l % numFrames;
                 lanes.increments[u] = 3.0f + 9.7f * (float) l;
                 lanes.panLeft[u] = 0.1f * (float) (l + 1);
