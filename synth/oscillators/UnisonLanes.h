@@ -81,10 +81,12 @@ public:
         const auto inUse = numLanesInUse (b);
         if (numLanes < 1 || inUse > maxLanes)
             return;
-        // Without phase offset and pulse width the read position is the phase itself.
-        const auto shaped = b.shape >= 0 ? b.shape == 1
-                                         : !isAll (b.phaseOffset, b.numSamples, 0.0f) ||
-                                               !isAll (b.pulseFactor, b.numSamples, 1.0f);
+        // Without phase offset and pulse width the read position is the phase itself, as long as
+        // every phase moves forward from within the cycle.
+        const auto shaped = (b.shape >= 0 ? b.shape == 1
+                                          : !isAll (b.phaseOffset, b.numSamples, 0.0f) ||
+                                                !isAll (b.pulseFactor, b.numSamples, 1.0f)) ||
+                            !movesForward (b, inUse);
 #if RYX_SIMD_AVX2
         if (inUse > 4 && useWide)
         {
@@ -115,6 +117,16 @@ private:
             if (values[i] != value)
                 return false;
         return true;
+    }
+
+    bool movesForward (const Block& b, int inUse) const noexcept
+    {
+        auto backward = 0;
+        for (int l = 0; l < inUse; ++l)
+            backward |= !(phases[(size_t) l] >= 0.0f) | !(increments[(size_t) l] >= 0.0f);
+        for (int i = 0; i < b.numSamples; ++i)
+            backward |= !(b.ratio[i] >= 0.0f); // also NaN
+        return backward == 0;
     }
 
     /** x − length · floor (x / length), and 0 where that still falls outside 0 .. length. */
@@ -246,11 +258,9 @@ private:
         group.phase = p;
 
         // The sub takes neither phase offset nor pulse width.
-        // Without it the phase, already below length, only needs the test for a negative one.
+        // Without it the phase, moving forward within 0 .. length, is the read position.
         auto x = shaped ? p + (V (in.offset) & group.isCopy) : p;
-        const auto inside =
-            shaped ? V::greaterOrEqual (x, zero) & V::lessThan (x, length) : V::greaterOrEqual (x, zero);
-        if (V::bits (inside) != V::allLanes)
+        if (shaped && V::bits (V::greaterOrEqual (x, zero) & V::lessThan (x, length)) != V::allLanes)
         {
             x = x - length * (x / length).floored();
             const auto nowInside = V::greaterOrEqual (x, zero) & V::lessThan (x, length);
