@@ -452,9 +452,10 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
         VectorOps::multiply (right, subLevel, n);
     }
 
-    const auto frequencyVaries =
-        !ratioConstant || !pulseConstant || !syncConstant || !OscBlock::isConstant (phaseOffset, n);
-    renderUnison (controls, frequencyVaries, syncActive, subInLanes ? subLevel : nullptr, left, right, n);
+    const auto shapeSteady = pulseConstant && OscBlock::isConstant (phaseOffset, n);
+    const auto frequencyVaries = !ratioConstant || !syncConstant || !shapeSteady;
+    renderUnison (controls, frequencyVaries, shapeSteady, syncActive, subInLanes ? subLevel : nullptr, left,
+                  right, n);
 
     notes.applyVelocityGain (left, right, n);
 }
@@ -495,8 +496,9 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
     subPhase = phase;
 }
 
-void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive,
-                                      const float* subLevel, float* left, float* right, int n) noexcept
+void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool shapeSteady,
+                                      bool syncActive, const float* subLevel, float* left, float* right,
+                                      int n) noexcept
 {
     const auto& table = *mainTable;
     const auto length = (float) table.getFrameLength();
@@ -526,7 +528,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
     if (rendersInLanes (syncActive, c.copyPansConstant))
     {
-        renderLanes (c, frequencyVaries, current, measure, copyPanOf, subLevel, left, right, n);
+        renderLanes (c, frequencyVaries, shapeSteady, current, measure, copyPanOf, subLevel, left, right, n);
         return;
     }
 
@@ -614,9 +616,9 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 }
 
 template <typename Measure, typename CopyPanOf>
-void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, CopyChoice current,
-                                     Measure& measure, CopyPanOf& copyPanOf, const float* subLevel,
-                                     float* left, float* right, int n) noexcept
+void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, bool shapeSteady,
+                                     CopyChoice current, Measure& measure, CopyPanOf& copyPanOf,
+                                     const float* subLevel, float* left, float* right, int n) noexcept
 {
     const auto& table = *mainTable;
     const auto length = (float) table.getFrameLength();
@@ -629,41 +631,50 @@ void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, Co
     // steady speed only the first sample's measurement counts.
     auto phase = unisonPhases[0];
     const auto increment = unisonIncrements[0];
-    auto lastRead = lastReadPosition;
-    CopyChoice measuredAtStart;
-    auto lowestGain = current.gain, highestGain = current.gain;
-    const auto measured = frequencyVaries ? n : 1;
-    for (int i = 0; i < measured; ++i)
-    {
+    auto advance = [&] (int i) {
         const auto step = increment * c.ratio[i];
         phase += step < maxIncrement ? step : maxIncrement; // the lanes' min, also for NaN
         if (!(phase < length))
             phase = wrapIntoCycle (phase - length, length);
-        const auto x = wrapIntoCycle (phase + c.phaseOffset[i], length);
+    };
+    auto lastRead = lastReadPosition;
+    CopyChoice measuredAtStart;
+    auto lowestGain = current.gain, highestGain = current.gain;
+    auto follow = [&] (CopyChoice choice, int from, int to) {
+        current = choice;
+        std::fill (copyIndex.begin() + from, copyIndex.begin() + to, choice.copy);
+        VectorOps::fill (copyGain + from, copyScale * choice.gain, to - from);
+        lowestGain = juce::jmin (lowestGain, choice.gain);
+        highestGain = juce::jmax (highestGain, choice.gain);
+    };
 
-        if (i == 1)
-            current = measuredAtStart;
-        if (i % copyRefreshInterval == 0)
+    // A measurement at the first sample of each stretch of copyRefreshInterval, from the read
+    // before it; the first sample itself still plays the choice from the pitch.
+    const auto measured = frequencyVaries ? n : 1;
+    for (int from = 0; from < measured; from += copyRefreshInterval)
+    {
+        const auto to = juce::jmin (measured, from + copyRefreshInterval);
+        advance (from);
+        auto x = wrapIntoCycle (phase + c.phaseOffset[from], length);
+        const auto choice = measure (lastRead, x, from);
+        if (from == 0)
         {
-            if (i == 0)
-                measuredAtStart = measure (lastRead, x, i);
-            else
-                current = measure (lastRead, x, i);
+            measuredAtStart = choice;
+            follow (current, 0, 1);
+            if (to > 1)
+                follow (choice, 1, to);
         }
+        else
+            follow (choice, from, to);
+
+        for (int i = from + 1; i < to; ++i)
+            advance (i);
+        if (to - 1 > from)
+            x = wrapIntoCycle (phase + c.phaseOffset[to - 1], length);
         lastRead = x;
-        copyIndex[(size_t) i] = current.copy;
-        copyGain[i] = copyScale * current.gain;
-        lowestGain = juce::jmin (lowestGain, current.gain);
-        highestGain = juce::jmax (highestGain, current.gain);
     }
     if (measured < n)
-    {
-        current = measuredAtStart;
-        std::fill (copyIndex.begin() + measured, copyIndex.begin() + n, current.copy);
-        VectorOps::fill (copyGain + measured, copyScale * current.gain, n - measured);
-        lowestGain = juce::jmin (lowestGain, current.gain);
-        highestGain = juce::jmax (highestGain, current.gain);
-    }
+        follow (measuredAtStart, measured, n);
 
     lanes.numLanes = unisonCount;
     for (int l = 0; l < UnisonLanes::maxLanes; ++l)
@@ -691,7 +702,7 @@ void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, Co
                              copyIndex.data(),
                              n,
                              lowestGain != highestGain ? copyGain : nullptr};
-    if (!frequencyVaries) // steady phase offset and pulse width
+    if (shapeSteady)
         block.shape = c.phaseOffset[0] == 0.0f && c.pulseFactor[0] == 1.0f ? 0 : 1;
 
     // The sub: its copy choice follows the pitch, refreshed as the one-sub loop refreshes it.

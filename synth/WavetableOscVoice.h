@@ -149,13 +149,14 @@ private:
     {
         return !syncActive && copyPansConstant && unisonCount > 1;
     }
-    /** Adds the copies; a subLevel given means the sub plays beside them in the lanes. */
-    void renderUnison (const Controls& controls, bool frequencyVaries, bool syncActive, const float* subLevel,
-                       float* left, float* right, int n) noexcept;
+    /** Adds the copies; shapeSteady: phase offset and pulse width hold over the block. A subLevel given means the sub plays beside them in the lanes. */
+    void renderUnison (const Controls& controls, bool frequencyVaries, bool shapeSteady, bool syncActive,
+                       const float* subLevel, float* left, float* right, int n) noexcept;
     /** Every copy in the lanes (no sync, steady pans); current is the choice from the pitch. */
     template <typename Measure, typename CopyPanOf>
-    void renderLanes (const Controls& controls, bool frequencyVaries, CopyChoice current, Measure& measure,
-                      CopyPanOf& copyPanOf, const float* subLevel, float* left, float* right, int n) noexcept;
+    void renderLanes (const Controls& controls, bool frequencyVaries, bool shapeSteady, CopyChoice current,
+                      Measure& measure, CopyPanOf& copyPanOf, const float* subLevel, float* left,
+                      float* right, int n) noexcept;
 
     juce::CriticalSection lock;
     juce::Random random;
