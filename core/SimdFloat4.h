@@ -123,6 +123,12 @@ struct SimdFloat4
         return SimdFloat4 (_mm_cvtepi32_ps (_mm_cvttps_epi32 (v)));
     }
 
+    /** a with its lane 0 replaced by first. */
+    static SimdFloat4 withFirstLane (SimdFloat4 a, float first) noexcept
+    {
+        return SimdFloat4 (_mm_move_ss (a.v, _mm_set_ss (first)));
+    }
+
     /** The sums of the lanes of a and of b. */
     static void sumLanes (SimdFloat4 a, SimdFloat4 b, float& sumA, float& sumB) noexcept
     {
@@ -253,6 +259,11 @@ struct SimdFloat4
         std::int32_t ints[4];
         truncateToInts (ints);
         return set ((float) ints[0], (float) ints[1], (float) ints[2], (float) ints[3]);
+    }
+    static SimdFloat4 withFirstLane (SimdFloat4 a, float first) noexcept
+    {
+        a.v[0] = first;
+        return a;
     }
     static void sumLanes (SimdFloat4 a, SimdFloat4 b, float& sumA, float& sumB) noexcept
     {

@@ -106,6 +106,24 @@ struct SimdFloat8
         return t - (lessThan (*this, t) & SimdFloat8 (1.0f));
     }
 
+    /** The four lanes of low as lanes 0 .. 3, and 0 in lanes 4 .. 7. */
+    RYX_TARGET_AVX2 static SimdFloat8 fromLowHalf (SimdFloat4 low) noexcept
+    {
+        return SimdFloat8 (_mm256_insertf128_ps (_mm256_setzero_ps(), low.v, 0));
+    }
+
+    /** Lanes of mask that are set take a, the others b, as SimdFloat4::select. */
+    RYX_TARGET_AVX2 static SimdFloat8 select (SimdFloat8 mask, SimdFloat8 a, SimdFloat8 b) noexcept
+    {
+        return SimdFloat8 (_mm256_blendv_ps (b.v, a.v, mask.v));
+    }
+
+    /** a with its lane 0 replaced by first. */
+    RYX_TARGET_AVX2 static SimdFloat8 withFirstLane (SimdFloat8 a, float first) noexcept
+    {
+        return SimdFloat8 (_mm256_blend_ps (a.v, _mm256_castps128_ps256 (_mm_set_ss (first)), 1));
+    }
+
     /** The sums of the lanes of a and of b, added as SimdFloat4::sumLanes adds the two halves'
         sum, so one register of eight gives what two of four give. */
     RYX_TARGET_AVX2 static void sumLanes (SimdFloat8 a, SimdFloat8 b, float& sumA, float& sumB) noexcept

@@ -1,5 +1,6 @@
 #include "synth/WavetableOscVoice.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -128,6 +129,7 @@ void WavetableOscVoice::ensureBufferSize (int numSamples)
         return;
     work.setSize (numWorkChannels, numSamples, false, false, false);
     copyIndex.resize ((size_t) numSamples);
+    subCopyIndex.resize ((size_t) numSamples);
 }
 
 void WavetableOscVoice::setWavetable (RyxWavetable::Ptr table)
@@ -434,11 +436,15 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
 
     const auto subPlays = subTable != nullptr && subTable->getFrameLength() >= 1 &&
                           (subLevel[0] != 0.0f || !OscBlock::isConstant (subLevel, n));
-    if (subPlays)
+    const auto syncActive = sync[0] != 0.0f || !syncConstant;
+    // The sub runs beside the copies in the lanes unless it feeds the copies' phase.
+    const auto subFeedsFm = data.fmSource == RyxWavetableOscData::subOscillatorFmSource && !fmOff;
+    const auto subInLanes = subPlays && !subFeedsFm && rendersInLanes (syncActive, copyPansConstant);
+    if (subPlays && !subInLanes)
     {
         renderSub (controls, left, right, n);
 
-        if (data.fmSource == RyxWavetableOscData::subOscillatorFmSource && !fmOff)
+        if (subFeedsFm)
             for (int i = 0; i < n; ++i)
                 phaseOffset[i] += subFmDepth * fmAmount[i] * (left[i] + right[i]) * (frameLength - 1.0f);
 
@@ -446,10 +452,10 @@ void WavetableOscVoice::render (const RyxWavetableOscData& data, const OscBlockC
         VectorOps::multiply (right, subLevel, n);
     }
 
-    const auto frequencyVaries =
-        !ratioConstant || !pulseConstant || !syncConstant || !OscBlock::isConstant (phaseOffset, n);
-    const auto syncActive = sync[0] != 0.0f || !syncConstant;
-    renderUnison (controls, frequencyVaries, syncActive, left, right, n);
+    const auto shapeSteady = pulseConstant && OscBlock::isConstant (phaseOffset, n);
+    const auto frequencyVaries = !ratioConstant || !syncConstant || !shapeSteady;
+    renderUnison (controls, frequencyVaries, shapeSteady, syncActive, subInLanes ? subLevel : nullptr, left,
+                  right, n);
 
     notes.applyVelocityGain (left, right, n);
 }
@@ -490,8 +496,9 @@ void WavetableOscVoice::renderSub (const Controls& c, float* left, float* right,
     subPhase = phase;
 }
 
-void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool syncActive, float* left,
-                                      float* right, int n) noexcept
+void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, bool shapeSteady,
+                                      bool syncActive, const float* subLevel, float* left, float* right,
+                                      int n) noexcept
 {
     const auto& table = *mainTable;
     const auto length = (float) table.getFrameLength();
@@ -504,17 +511,28 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
     auto current =
         chooseCopy (baseFrequency * c.ratio[0] * c.pulseFactor[0] * c.syncRatio[0], c.fmOff, sampleRate);
     CopyChoice measuredAtStart;
-    auto laterCopiesGain = current.gain;
-
-    // Without sync and with steady pans the copies after the first run four at a time.
-    const auto lanesFollow = !syncActive && c.copyPansConstant && unisonCount > 1;
-    const auto scalarCopies = lanesFollow ? 1 : unisonCount;
 
     auto copyPanOf = [this] (int u) {
         // An odd count below nine has no undetuned copy: its last copy sits in the middle instead.
         const auto centred = unisonCount % 2 == 1 && unisonCount != maxUnison && u == unisonCount - 1;
         return centred ? 0.5f : unisonPans[(size_t) u];
     };
+
+    // The speed measured at a read position x, from the one read before.
+    auto measure = [&] (float last, float x, int i) {
+        if (last > x)
+            last -= length * std::ceil ((last - x) / length);
+        return chooseCopy ((x - last) * sampleRate / length * c.pulseFactor[i] * c.syncRatio[i], c.fmOff,
+                           sampleRate);
+    };
+
+    if (rendersInLanes (syncActive, c.copyPansConstant))
+    {
+        renderLanes (c, frequencyVaries, shapeSteady, current, measure, copyPanOf, subLevel, left, right, n);
+        return;
+    }
+
+    auto laterCopiesGain = current.gain;
 
     // One copy; first and synced are compile-time flags so the common loops carry no tests for them.
     auto renderCopy = [&] (int u, auto first, auto synced) {
@@ -547,12 +565,7 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
                     current = measuredAtStart;
                 if (i == 0 || (frequencyVaries && i % copyRefreshInterval == 0))
                 {
-                    auto last = lastRead;
-                    if (last > x)
-                        last -= length * std::ceil ((last - x) / length);
-                    const auto measured =
-                        chooseCopy ((x - last) * sampleRate / length * c.pulseFactor[i] * c.syncRatio[i],
-                                    c.fmOff, sampleRate);
+                    const auto measured = measure (lastRead, x, i);
                     if (i == 0)
                         measuredAtStart = measured;
                     else
@@ -597,45 +610,142 @@ void WavetableOscVoice::renderUnison (const Controls& c, bool frequencyVaries, b
 
     using Yes = std::true_type;
     using No = std::false_type;
-    if (scalarCopies > 0)
-        syncActive ? renderCopy (0, Yes(), Yes()) : renderCopy (0, Yes(), No());
-    for (int u = 1; u < scalarCopies; ++u)
+    syncActive ? renderCopy (0, Yes(), Yes()) : renderCopy (0, Yes(), No());
+    for (int u = 1; u < unisonCount; ++u)
         syncActive ? renderCopy (u, No(), Yes()) : renderCopy (u, No(), No());
+}
 
-    if (!lanesFollow)
-        return;
+template <typename Measure, typename CopyPanOf>
+void WavetableOscVoice::renderLanes (const Controls& c, bool frequencyVaries, bool shapeSteady,
+                                     CopyChoice current, Measure& measure, CopyPanOf& copyPanOf,
+                                     const float* subLevel, float* left, float* right, int n) noexcept
+{
+    const auto& table = *mainTable;
+    const auto length = (float) table.getFrameLength();
+    const auto maxIncrement = length * 0.5f;
+    const auto copyScale = 1.0f / std::sqrt ((float) unisonCount);
+    auto* copyGain = work.getWritePointer (copyGainWork);
 
-    lanes.numLanes = unisonCount - 1;
+    // The band-limited copy of each sample first: the first copy's phase runs ahead as the lanes
+    // will step it, measuring where the one-copy loop measures, without reading the table. With a
+    // steady speed only the first sample's measurement counts.
+    auto phase = unisonPhases[0];
+    const auto increment = unisonIncrements[0];
+    auto advance = [&] (int i) {
+        const auto step = increment * c.ratio[i];
+        phase += step < maxIncrement ? step : maxIncrement; // the lanes' min, also for NaN
+        if (!(phase < length))
+            phase = wrapIntoCycle (phase - length, length);
+    };
+    auto lastRead = lastReadPosition;
+    CopyChoice measuredAtStart;
+    auto lowestGain = current.gain, highestGain = current.gain;
+    auto follow = [&] (CopyChoice choice, int from, int to) {
+        current = choice;
+        std::fill (copyIndex.begin() + from, copyIndex.begin() + to, choice.copy);
+        VectorOps::fill (copyGain + from, copyScale * choice.gain, to - from);
+        lowestGain = juce::jmin (lowestGain, choice.gain);
+        highestGain = juce::jmax (highestGain, choice.gain);
+    };
+
+    // A measurement at the first sample of each stretch of copyRefreshInterval, from the read
+    // before it; the first sample itself still plays the choice from the pitch.
+    const auto measured = frequencyVaries ? n : 1;
+    for (int from = 0; from < measured; from += copyRefreshInterval)
+    {
+        const auto to = juce::jmin (measured, from + copyRefreshInterval);
+        advance (from);
+        auto x = wrapIntoCycle (phase + c.phaseOffset[from], length);
+        const auto choice = measure (lastRead, x, from);
+        if (from == 0)
+        {
+            measuredAtStart = choice;
+            follow (current, 0, 1);
+            if (to > 1)
+                follow (choice, 1, to);
+        }
+        else
+            follow (choice, from, to);
+
+        for (int i = from + 1; i < to; ++i)
+            advance (i);
+        if (to - 1 > from)
+            x = wrapIntoCycle (phase + c.phaseOffset[to - 1], length);
+        lastRead = x;
+    }
+    if (measured < n)
+        follow (measuredAtStart, measured, n);
+
+    lanes.numLanes = unisonCount;
     for (int l = 0; l < UnisonLanes::maxLanes; ++l)
     {
-        const auto u = (size_t) (l + 1);
-        const auto used = l < lanes.numLanes;
+        const auto u = (size_t) l;
+        const auto used = l < unisonCount;
         const auto gains =
-            OscBlock::PanGains (c.pan[0] + (copyPanOf (l + 1) - c.pan[0]) * c.effectiveWidth[0]);
-        lanes.phases[(size_t) l] = used ? unisonPhases[u] : 0.0f;
-        lanes.increments[(size_t) l] = used ? unisonIncrements[u] : 0.0f;
-        lanes.frames[(size_t) l] = used ? unisonFrames[u] : 0;
-        lanes.panLeft[(size_t) l] = used ? gains.left : 0.0f;
-        lanes.panRight[(size_t) l] = used ? gains.right : 0.0f;
+            OscBlock::PanGains (c.pan[0] + ((used ? copyPanOf (l) : 0.0f) - c.pan[0]) * c.effectiveWidth[0]);
+        lanes.phases[u] = used ? unisonPhases[u] : 0.0f;
+        lanes.increments[u] = used ? unisonIncrements[u] : 0.0f;
+        lanes.frames[u] = used ? unisonFrames[u] : 0;
+        lanes.panLeft[u] = used ? gains.left : 0.0f;
+        lanes.panRight[u] = used ? gains.right : 0.0f;
     }
 
-    const UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
-                                   table.getFrameLength() + 1,
-                                   length,
-                                   copyScale * laterCopiesGain,
-                                   c.ratio,
-                                   c.morph,
-                                   c.phaseOffset,
-                                   c.pulseFactor,
-                                   copyIndex.data(),
-                                   n};
-    lanes.render (block, left, right, [this] (float morph) { return frameForMorph (morph); });
+    // The other copies keep the fade the first chose last.
+    UnisonLanes::Block block{table.getFrames().getArrayOfReadPointers(),
+                             table.getFrameLength() + 1,
+                             length,
+                             copyScale * current.gain,
+                             c.ratio,
+                             c.morph,
+                             c.phaseOffset,
+                             c.pulseFactor,
+                             copyIndex.data(),
+                             n,
+                             lowestGain != highestGain ? copyGain : nullptr};
+    if (shapeSteady)
+        block.shape = c.phaseOffset[0] == 0.0f && c.pulseFactor[0] == 1.0f ? 0 : 1;
 
-    for (int l = 0; l < lanes.numLanes; ++l)
+    // The sub: its copy choice follows the pitch, refreshed as the one-sub loop refreshes it.
+    if (subLevel != nullptr)
     {
-        unisonPhases[(size_t) (l + 1)] = lanes.phases[(size_t) l];
-        unisonFrames[(size_t) (l + 1)] = lanes.frames[(size_t) l];
+        const auto& sub = *subTable;
+        const auto subLane = (size_t) unisonCount;
+        const OscBlock::PanGains gains (c.pan[0]);
+        lanes.phases[subLane] = subPhase;
+        lanes.increments[subLane] = subIncrement;
+        lanes.panLeft[subLane] = gains.left;
+        lanes.panRight[subLane] = gains.right;
+
+        auto* subGain = work.getWritePointer (subGainWork);
+        const auto gainConstant = c.ratioConstant && OscBlock::isConstant (subLevel, n);
+        for (int i = 0; i < n;)
+        {
+            const auto choice = chooseCopy (baseFrequency * c.ratio[i], c.fmOff, sampleRate);
+            const auto end = c.ratioConstant ? n : juce::jmin (n, i + copyRefreshInterval);
+            std::fill (subCopyIndex.begin() + i, subCopyIndex.begin() + end, choice.copy);
+            VectorOps::scale (subGain + i, subLevel + i, choice.gain, end - i);
+            i = end;
+        }
+
+        block.subData = sub.getCopy (0, 0);
+        block.subCopyStride = sub.getFrameLength() + 1;
+        block.subLength = (float) sub.getFrameLength();
+        block.subCopyIndex = subCopyIndex.data();
+        block.subGain = gainConstant ? nullptr : subGain;
+        block.subGainConstant = subGain[0];
     }
+
+    lanes.render (block, left, right, [this] (float morph) { return frameForMorph (morph); });
+    if (subLevel != nullptr)
+        subPhase = lanes.phases[(size_t) unisonCount];
+
+    for (int l = 0; l < unisonCount; ++l)
+    {
+        unisonPhases[(size_t) l] = lanes.phases[(size_t) l];
+        unisonFrames[(size_t) l] = lanes.frames[(size_t) l];
+    }
+    // The lanes stepped the first copy exactly as the pass above: its last read position follows.
+    lastReadPosition = wrapIntoCycle (unisonPhases[0] + c.phaseOffset[n - 1], length);
 }
 
 WavetableOscVoice::DisplayValues WavetableOscVoice::getDisplayValues() const noexcept

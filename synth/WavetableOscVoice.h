@@ -94,6 +94,8 @@ public:
     /** Audio thread, or while no block renders. */
     RyxWavetable::Ptr getWavetable() const noexcept { return mainTable; }
     RyxWavetable::Ptr getSubWave() const noexcept { return subTable; }
+    /** False keeps the unison lanes to registers of four where the machine has wider ones. */
+    void setWideLanes (bool allowed) noexcept { lanes.useWide = allowed && UnisonLanes::hasWideRegisters(); }
     int getUnisonCount() const noexcept { return unisonCount; }
     float getUnisonPan (int copy) const noexcept { return unisonPans[(size_t) copy]; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
@@ -113,6 +115,7 @@ private:
         syncRatioWork,
         fmAmountWork,
         copyGainWork,
+        subGainWork,
         numWorkChannels
     };
 
@@ -140,8 +143,20 @@ private:
     };
 
     void renderSub (const Controls& controls, float* left, float* right, int n) noexcept;
-    void renderUnison (const Controls& controls, bool frequencyVaries, bool syncActive, float* left,
-                       float* right, int n) noexcept;
+    /** Without sync and with steady pans every copy runs in the lanes; one copy alone is quicker
+        in the one-copy loop. */
+    bool rendersInLanes (bool syncActive, bool copyPansConstant) const noexcept
+    {
+        return !syncActive && copyPansConstant && unisonCount > 1;
+    }
+    /** Adds the copies; shapeSteady: phase offset and pulse width hold over the block. A subLevel given means the sub plays beside them in the lanes. */
+    void renderUnison (const Controls& controls, bool frequencyVaries, bool shapeSteady, bool syncActive,
+                       const float* subLevel, float* left, float* right, int n) noexcept;
+    /** Every copy in the lanes (no sync, steady pans); current is the choice from the pitch. */
+    template <typename Measure, typename CopyPanOf>
+    void renderLanes (const Controls& controls, bool frequencyVaries, bool shapeSteady, CopyChoice current,
+                      Measure& measure, CopyPanOf& copyPanOf, const float* subLevel, float* left,
+                      float* right, int n) noexcept;
 
     juce::CriticalSection lock;
     juce::Random random;
@@ -166,7 +181,7 @@ private:
     std::atomic<float> displaySync{1.0f}, displayPulse{1.0f}, displayMorph{1.0f}, displayPhase{1.0f};
 
     juce::AudioBuffer<float> work;
-    std::vector<int> copyIndex;
+    std::vector<int> copyIndex, subCopyIndex;
     UnisonLanes lanes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WavetableOscVoice)

@@ -220,6 +220,64 @@ TEST_F (WavetableOscVoiceTest, CopyChoiceFollowsTheFrequency)
                  std::sqrt (1.0f - (19000.0f - fadeStart) / (20000.0f - fadeStart)), 1.0e-4f);
 }
 
+TEST_F (WavetableOscVoiceTest, CopiesInLanesSoundAsCopiesOneAtATime)
+{
+    // Hard left the copy pans cancel out: a width that moves in every sample changes nothing but
+    // sends the copies through the one-copy loop, the reference for the lanes.
+    const auto frames = makeWavetable (folder->file ("Frames.wav"), 3, [] (int f, float* dest) {
+        AdditiveCycle::render (dest, frameLength, 1 + 40 * f,
+                               f == 1 ? AdditiveCycle::square() : AdditiveCycle::saw());
+    });
+    constexpr int length = 4096, blockSize = 512;
+
+    struct Case
+    {
+        const char* name;
+        int note;
+        float fromTune, toTune, phase, pulseWidth, sub;
+    };
+    const Case cases[] = {
+        {"plain", 60, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f},
+        {"sweeping", 48, 0.5f, 4.0f, 0.0f, 0.0f, 0.5f}, // the copy choice changes within blocks
+        {"shaped", 64, 0.7f, 2.5f, 0.3f, 0.4f, 0.5f},
+        {"fading", 127, 1.3f, 1.7f, 0.0f, 0.0f, 0.0f}, // the first copy's fade moves with each measurement
+        {"shaped fading", 127, 1.2f, 1.6f, 0.6f, 0.1f, 0.3f},
+    };
+
+    for (const auto& c : cases)
+        for (int count = 1; count <= WavetableOscVoice::maxUnison; ++count)
+            for (const auto wide : {false, true})
+            {
+                auto run = [&] (bool oneAtATime) {
+                    WavetableOscVoice engine (settings);
+                    engine.setWideLanes (wide);
+                    WavetableValues values;
+                    values.unison = count;
+                    values.detune = 0.6f;
+                    values.pan = 0.0f;
+                    values.phase = c.phase;
+                    values.pulseWidth = c.pulseWidth;
+                    values.sub = c.sub;
+                    start (engine, values, c.note, rate48k, frames.get(), saw.get());
+                    return render (engine, data, length, blockSize, 0, [&] (int pos) {
+                        for (int i = 0; i < blockSize; ++i)
+                        {
+                            const auto at = (float) (pos + i) / (float) length;
+                            data.tuneBuffer.setSample (0, i, c.fromTune + (c.toTune - c.fromTune) * at);
+                            data.morphBuffer.setSample (0, i, at); // the copies move through the frames
+                            if (oneAtATime)
+                                data.widthBuffer.setSample (0, i, i % 2 == 0 ? 1.0f : 0.5f);
+                        }
+                    });
+                };
+                const auto reference = run (true);
+                const auto lanes = run (false);
+                ASSERT_GT (peakOf (reference), 0.05f) << c.name;
+                EXPECT_LT (maxDifference (reference, lanes), 1.0e-5f * juce::jmax (1.0f, peakOf (reference)))
+                    << c.name << ", " << count << " copies, wide " << wide;
+            }
+}
+
 TEST_F (WavetableOscVoiceTest, HighNotesPlayNothingAbove22kHzWithoutFm)
 {
     // At 96 kHz everything up to 48 kHz is visible without aliasing.

@@ -150,3 +150,126 @@ TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
             }
         }
 }
+
+TEST (UnisonLanes, TheFirstLaneGainAndTheSubLaneComputeWhatTheirLoopsCompute)
+{
+    // Lane 0 takes a gain of its own per sample; the sub runs in the lane after the copies with
+    // its own shorter cycle, band-limited copy and gain, and neither phase offset nor pulse width.
+    const Table table;
+    constexpr int subLength = 48;
+    std::vector<float> sub ((size_t) (numCopies * (subLength + 1)));
+    for (size_t i = 0; i < sub.size(); ++i)
+        sub[i] = std::cos (0.2f * (float) (i % (subLength + 1))) * (i > (size_t) subLength ? 0.5f : 1.0f);
+
+    std::vector<float> ratio (numSamples), morph (numSamples), offset (numSamples), pulse (numSamples),
+        firstGain (numSamples), subGain (numSamples);
+    std::vector<int> copy (numSamples), subCopy (numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const auto u = (size_t) i;
+        ratio[u] = 1.0f + 0.5f * (float) i / numSamples;
+        morph[u] = (float) i / numSamples;
+        offset[u] = i < 150 ? 0.0f : 40.0f;
+        pulse[u] = i < 100 ? 1.0f : 1.5f;
+        copy[u] = (i / 16) % numCopies;
+        subCopy[u] = (i / 32) % numCopies;
+        firstGain[u] = 0.2f + 0.001f * (float) i;
+        subGain[u] = 0.7f - 0.002f * (float) i;
+    }
+    const std::vector<float> noOffset (numSamples, 0.0f), noPulse (numSamples, 1.0f);
+
+    for (const auto plain : {false, true})
+        for (const auto numLanes : {1, 3, 4, 7, 8, 9, 11})
+        {
+            UnisonLanes::Block block{table.pointers,
+                                     frameLength + 1,
+                                     (float) frameLength,
+                                     0.3f,
+                                     ratio.data(),
+                                     morph.data(),
+                                     plain ? noOffset.data() : offset.data(),
+                                     plain ? noPulse.data() : pulse.data(),
+                                     copy.data(),
+                                     numSamples,
+                                     firstGain.data()};
+            block.subData = sub.data();
+            block.subCopyStride = subLength + 1;
+            block.subLength = (float) subLength;
+            block.subCopyIndex = subCopy.data();
+            block.subGain = subGain.data();
+
+            UnisonLanes lanes;
+            lanes.numLanes = numLanes;
+            for (int l = 0; l <= numLanes; ++l)
+            {
+                const auto u = (size_t) l;
+                // Lane 1 starts before the cycle: its read position wraps into it.
+                lanes.phases[u] = l == numLanes ? 30.0f : (l == 1 ? -30.0f : 5.3f * (float) l);
+                lanes.frames[u] = l == numLanes ? 0 : l % numFrames;
+                lanes.increments[u] = 3.0f + 9.7f * (float) l;
+                lanes.panLeft[u] = 0.1f * (float) (l + 1);
+                lanes.panRight[u] = 1.0f - 0.05f * (float) l;
+            }
+
+            // The copies one at a time, lane 0 with its own gain, then the sub's loop.
+            std::vector<float> expectedLeft ((size_t) numSamples, 0.0f), expectedRight = expectedLeft;
+            auto expected = lanes;
+            std::vector<float> scaled ((size_t) numSamples);
+            for (size_t u = 0; u < (size_t) numLanes; ++u)
+            {
+                std::vector<float> left ((size_t) numSamples, 0.0f), right = left;
+                auto one = block;
+                one.gain = 1.0f;
+                renderOneCopy (table, one, expected.phases[u], expected.frames[u], expected.increments[u],
+                               expected.panLeft[u], expected.panRight[u], left.data(), right.data());
+                for (size_t i = 0; i < (size_t) numSamples; ++i)
+                {
+                    const auto gain = u == 0 ? firstGain[i] : block.gain;
+                    expectedLeft[i] += left[i] * gain;
+                    expectedRight[i] += right[i] * gain;
+                }
+            }
+            auto subPhase = expected.phases[(size_t) numLanes];
+            for (int i = 0; i < numSamples; ++i)
+            {
+                subPhase +=
+                    std::min (expected.increments[(size_t) numLanes] * ratio[(size_t) i], subLength * 0.5f);
+                if (!(subPhase >= 0.0f && subPhase < (float) subLength))
+                    subPhase -= (float) subLength * std::floor (subPhase / (float) subLength);
+                const auto* values = sub.data() + subCopy[(size_t) i] * (subLength + 1);
+                const auto p = (int) subPhase;
+                const auto v =
+                    (values[p] + (subPhase - (float) p) * (values[p + 1] - values[p])) * subGain[(size_t) i];
+                expectedLeft[(size_t) i] += v * expected.panLeft[(size_t) numLanes];
+                expectedRight[(size_t) i] += v * expected.panRight[(size_t) numLanes];
+            }
+
+            auto wide = lanes;
+            std::vector<float> left ((size_t) numSamples, 0.0f), right = left;
+            auto wideLeft = left, wideRight = right;
+            lanes.useWide = false;
+            lanes.render (block, left.data(), right.data(), frameFor);
+            if (UnisonLanes::hasWideRegisters())
+            {
+                wide.useWide = true;
+                wide.render (block, wideLeft.data(), wideRight.data(), frameFor);
+                EXPECT_EQ (wideLeft, left) << numLanes << " lanes, plain " << plain;
+                EXPECT_EQ (wideRight, right) << numLanes << " lanes, plain " << plain;
+                EXPECT_EQ (wide.phases, lanes.phases);
+            }
+
+            for (size_t i = 0; i < (size_t) numSamples; ++i)
+            {
+                ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f)
+                    << numLanes << " lanes, plain " << plain << ", sample " << i;
+                ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f)
+                    << numLanes << " lanes, plain " << plain << ", sample " << i;
+            }
+            for (size_t u = 0; u < (size_t) numLanes; ++u)
+            {
+                EXPECT_EQ (lanes.phases[u], expected.phases[u]);
+                EXPECT_EQ (lanes.frames[u], expected.frames[u]);
+            }
+            EXPECT_EQ (lanes.phases[(size_t) numLanes], subPhase);
+        }
+}
