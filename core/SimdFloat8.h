@@ -112,12 +112,6 @@ struct SimdFloat8
         return SimdFloat8 (_mm256_insertf128_ps (_mm256_setzero_ps(), low.v, 0));
     }
 
-    /** Lanes of mask that are set take a, the others b, as SimdFloat4::select. */
-    RYX_TARGET_AVX2 static SimdFloat8 select (SimdFloat8 mask, SimdFloat8 a, SimdFloat8 b) noexcept
-    {
-        return SimdFloat8 (_mm256_blendv_ps (b.v, a.v, mask.v));
-    }
-
     /** a with its lane 0 replaced by first. */
     RYX_TARGET_AVX2 static SimdFloat8 withFirstLane (SimdFloat8 a, float first) noexcept
     {
