@@ -246,10 +246,15 @@ private:
                     if (!(lanes[l] < b.subLength))
                         lanes[l] = wrapScalar (lanes[l], b.subLength);
                 }
-                else if (!(lanes[l] < b.length) && lane < numLanes) // also NaN
+                else if (!(lanes[l] < b.length)) // also NaN
                 {
-                    frames[(size_t) lane] = frameForMorph (b.morph[in.sample]);
-                    reading[(size_t) lane] = b.frameData[frames[(size_t) lane]] + in.copyOffset;
+                    // An idle lane wraps too: an infinite ratio steps it by 0 × inf, which the
+                    // step limit turns into half a cycle.
+                    if (lane < numLanes)
+                    {
+                        frames[(size_t) lane] = frameForMorph (b.morph[in.sample]);
+                        reading[(size_t) lane] = b.frameData[frames[(size_t) lane]] + in.copyOffset;
+                    }
                     lanes[l] = wrapScalar (lanes[l] - b.length, b.length);
                 }
             }
