@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace
@@ -69,6 +70,24 @@ void renderOneCopy (const Table& table, const UnisonLanes::Block& b, float& phas
         right[i] += v * panRight;
     }
 }
+/** Renders the lanes in registers of four into left and right, and checks that registers of
+    eight, where the machine has them, give exactly the same samples, phases and frames. */
+void renderInBothWidths (UnisonLanes& lanes, const UnisonLanes::Block& block, std::vector<float>& left,
+                         std::vector<float>& right, const std::string& label)
+{
+    auto wide = lanes;
+    auto wideLeft = left, wideRight = right;
+    lanes.useWide = false;
+    lanes.render (block, left.data(), right.data(), frameFor);
+    if (!UnisonLanes::hasWideRegisters())
+        return;
+    wide.useWide = true;
+    wide.render (block, wideLeft.data(), wideRight.data(), frameFor);
+    EXPECT_EQ (wideLeft, left) << label;
+    EXPECT_EQ (wideRight, right) << label;
+    EXPECT_EQ (wide.phases, lanes.phases) << label;
+    EXPECT_EQ (wide.frames, lanes.frames) << label;
+}
 } // namespace
 
 TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
@@ -120,20 +139,8 @@ TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
                                expected.panLeft[u], expected.panRight[u], expectedLeft.data(),
                                expectedRight.data());
 
-            // Registers of eight, where the machine has them, give exactly what registers of four give.
-            auto wide = lanes;
-            auto wideLeft = left, wideRight = right;
-            lanes.useWide = false;
-            lanes.render (block, left.data(), right.data(), frameFor);
-            if (UnisonLanes::hasWideRegisters())
-            {
-                wide.useWide = true;
-                wide.render (block, wideLeft.data(), wideRight.data(), frameFor);
-                EXPECT_EQ (wideLeft, left) << numLanes << " lanes, plain " << plain;
-                EXPECT_EQ (wideRight, right) << numLanes << " lanes, plain " << plain;
-                EXPECT_EQ (wide.phases, lanes.phases);
-                EXPECT_EQ (wide.frames, lanes.frames);
-            }
+            renderInBothWidths (lanes, block, left, right,
+                                std::to_string (numLanes) + " lanes, plain " + std::to_string (plain));
 
             for (size_t i = 0; i < (size_t) numSamples; ++i)
             {
@@ -244,19 +251,9 @@ TEST (UnisonLanes, TheFirstLaneGainAndTheSubLaneComputeWhatTheirLoopsCompute)
                 expectedRight[(size_t) i] += v * expected.panRight[(size_t) numLanes];
             }
 
-            auto wide = lanes;
             std::vector<float> left ((size_t) numSamples, 0.0f), right = left;
-            auto wideLeft = left, wideRight = right;
-            lanes.useWide = false;
-            lanes.render (block, left.data(), right.data(), frameFor);
-            if (UnisonLanes::hasWideRegisters())
-            {
-                wide.useWide = true;
-                wide.render (block, wideLeft.data(), wideRight.data(), frameFor);
-                EXPECT_EQ (wideLeft, left) << numLanes << " lanes, plain " << plain;
-                EXPECT_EQ (wideRight, right) << numLanes << " lanes, plain " << plain;
-                EXPECT_EQ (wide.phases, lanes.phases);
-            }
+            renderInBothWidths (lanes, block, left, right,
+                                std::to_string (numLanes) + " lanes, plain " + std::to_string (plain));
 
             for (size_t i = 0; i < (size_t) numSamples; ++i)
             {
