@@ -1,16 +1,31 @@
 // Xvfb runs without a window manager, so the window-manager atoms JUCE asks for only if they
 // exist are missing, and a desktop window (a call-out box, an editor) then fails with BadAtom.
 // Creating them once before the tests run lets the editor tests open real windows.
+//
+// The runner also answers X errors as a host does, without ending the process: JUCE installs its
+// own handler only in a standalone application, and Xlib's default one exits on any error. Tests
+// share one display, so a window of a test running alongside can be destroyed between two of our
+// requests about it (the focus window's parents), which is a BadWindow and nothing more.
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace
 {
+int reportXError (Display* display, XErrorEvent* error)
+{
+    char text[80] = {};
+    XGetErrorText (display, error->error_code, text, (int) sizeof (text));
+    std::fprintf (stderr, "X error ignored: %s (request %d)\n", text, (int) error->request_code);
+    return 0;
+}
+
 struct DesktopAtoms
 {
     DesktopAtoms()
     {
+        XSetErrorHandler (reportXError);
         auto* display = XOpenDisplay (nullptr);
         if (display == nullptr)
             return;
