@@ -170,3 +170,14 @@ private:
     }
 };
 #endif
+
+/** Whether this build and this machine run SimdFloat8 code: the paths built for registers of
+    eight are chosen only where this holds. */
+inline bool hasWideRegisters() noexcept
+{
+#if RYX_SIMD_AVX2
+    return SimdFloat8::isAvailable();
+#else
+    return false;
+#endif
+}

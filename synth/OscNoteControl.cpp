@@ -243,7 +243,7 @@ bool OscNoteControl::fillPitchRatio (float* ratio, const float* voicePitch, cons
             ratio[i] = ratio[i] * g * bend[i] * tune[i];
     else
         for (int i = 0; i < numSamples; ++i)
-            ratio[i] = ratio[i] * g * 1.0f * tune[i];
+            ratio[i] = ratio[i] * g * tune[i];
     return false;
 }
 

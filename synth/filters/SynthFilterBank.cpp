@@ -198,11 +198,7 @@ void SynthFilterBank::processTwoVoices (const SlotChannels& mine, SynthFilterBan
 
 bool SynthFilterBank::hasWideRegisters() noexcept
 {
-#if RYX_SIMD_AVX2
-    return SimdFloat8::isAvailable();
-#else
-    return false;
-#endif
+    return ::hasWideRegisters();
 }
 
 bool SynthFilterBank::processFourVoices (const std::array<VoiceSlot, 4>& voices, int numSamples)

@@ -33,14 +33,7 @@ public:
     /** Registers of eight where the machine has them; false keeps to registers of four. */
     bool useWide = hasWideRegisters();
 
-    static bool hasWideRegisters() noexcept
-    {
-#if RYX_SIMD_AVX2
-        return SimdFloat8::isAvailable();
-#else
-        return false;
-#endif
-    }
+    static bool hasWideRegisters() noexcept { return ::hasWideRegisters(); }
 
     struct Block
     {
@@ -68,10 +61,7 @@ public:
         int shape = -1; // 1 with phase offset or pulse width, 0 without, -1 not known: looked up
     };
 
-    int numLanesInUse (const Block& b) const noexcept
-    {
-        return numLanes + (b.subData != nullptr ? 1 : 0);
-    }
+    int numLanesInUse (const Block& b) const noexcept { return numLanes + (b.subData != nullptr ? 1 : 0); }
 
     /** Adds the copies into left and right; frameForMorph (morph) picks the frame a copy moves
         to when it ends a cycle. */

@@ -88,6 +88,26 @@ void renderInBothWidths (UnisonLanes& lanes, const UnisonLanes::Block& block, st
     EXPECT_EQ (wide.phases, lanes.phases) << label;
     EXPECT_EQ (wide.frames, lanes.frames) << label;
 }
+
+/** A render of the lanes against the expected one, sample by sample (only the order of the sum
+    over the copies and of the gain products differs), and the first numLanes lanes' phases and
+    frames against the expected state. */
+void expectSameRender (const std::vector<float>& left, const std::vector<float>& right,
+                       const std::vector<float>& expectedLeft, const std::vector<float>& expectedRight,
+                       const UnisonLanes& lanes, const UnisonLanes& expected, int numLanes,
+                       const std::string& label)
+{
+    for (size_t i = 0; i < left.size(); ++i)
+    {
+        ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f) << label << ", sample " << i;
+        ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f) << label << ", sample " << i;
+    }
+    for (size_t u = 0; u < (size_t) numLanes; ++u)
+    {
+        EXPECT_EQ (lanes.phases[u], expected.phases[u]) << label;
+        EXPECT_EQ (lanes.frames[u], expected.frames[u]) << label;
+    }
+}
 } // namespace
 
 TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
@@ -139,22 +159,10 @@ TEST (UnisonLanes, EachLaneComputesWhatOneCopyAloneComputes)
                                expected.panLeft[u], expected.panRight[u], expectedLeft.data(),
                                expectedRight.data());
 
-            renderInBothWidths (lanes, block, left, right,
-                                std::to_string (numLanes) + " lanes, plain " + std::to_string (plain));
-
-            for (size_t i = 0; i < (size_t) numSamples; ++i)
-            {
-                // Only the order of the sum over the copies and of the gain products differs.
-                ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f)
-                    << numLanes << " lanes, plain " << plain << ", sample " << i;
-                ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f)
-                    << numLanes << " lanes, plain " << plain << ", sample " << i;
-            }
-            for (size_t u = 0; u < (size_t) numLanes; ++u)
-            {
-                EXPECT_EQ (lanes.phases[u], expected.phases[u]);
-                EXPECT_EQ (lanes.frames[u], expected.frames[u]);
-            }
+            const auto label = std::to_string (numLanes) + " lanes, plain " + std::to_string (plain);
+            renderInBothWidths (lanes, block, left, right, label);
+            ASSERT_NO_FATAL_FAILURE (expectSameRender (left, right, expectedLeft, expectedRight, lanes,
+                                                       expected, numLanes, label));
         }
 }
 
@@ -252,21 +260,10 @@ TEST (UnisonLanes, TheFirstLaneGainAndTheSubLaneComputeWhatTheirLoopsCompute)
             }
 
             std::vector<float> left ((size_t) numSamples, 0.0f), right = left;
-            renderInBothWidths (lanes, block, left, right,
-                                std::to_string (numLanes) + " lanes, plain " + std::to_string (plain));
-
-            for (size_t i = 0; i < (size_t) numSamples; ++i)
-            {
-                ASSERT_NEAR (left[i], expectedLeft[i], 1.0e-5f)
-                    << numLanes << " lanes, plain " << plain << ", sample " << i;
-                ASSERT_NEAR (right[i], expectedRight[i], 1.0e-5f)
-                    << numLanes << " lanes, plain " << plain << ", sample " << i;
-            }
-            for (size_t u = 0; u < (size_t) numLanes; ++u)
-            {
-                EXPECT_EQ (lanes.phases[u], expected.phases[u]);
-                EXPECT_EQ (lanes.frames[u], expected.frames[u]);
-            }
+            const auto label = std::to_string (numLanes) + " lanes, plain " + std::to_string (plain);
+            renderInBothWidths (lanes, block, left, right, label);
+            ASSERT_NO_FATAL_FAILURE (expectSameRender (left, right, expectedLeft, expectedRight, lanes,
+                                                       expected, numLanes, label));
             EXPECT_EQ (lanes.phases[(size_t) numLanes], subPhase);
         }
 }
