@@ -28,17 +28,24 @@ juce::File PluginProcessor::GlobalSettings::getSettingsFileLocation()
 
 namespace
 {
+constexpr const char* settingsRootTag = "PROPERTIES"; // the framework's settings document
+
+/** Whether the framework may read the file: it parses the file's bytes itself, so they must be
+    bytes it walks safely, and our reader must find in them the document the framework expects. */
 bool isReadable (const juce::File& file)
 {
-    const auto text = file.loadFileAsString();
-    if (!XmlReader::isSafeToParse (text))
+    juce::MemoryBlock data;
+    if (!file.loadFileAsData (data) || !XmlReader::isSafeForFrameworkReader (data.getData(), data.getSize()))
+        return false;
+
+    const auto document = XmlReader::parse (data.getData(), data.getSize());
+    if (document == nullptr || !document->hasTagName (settingsRootTag))
         return false;
 
     // The framework parses every value again when it saves, to store documents as elements.
-    if (const auto document = XmlReader::parse (text))
-        for (const auto* value : document->getChildIterator())
-            if (!XmlReader::isSafeToParse (value->getStringAttribute ("val")))
-                return false;
+    for (const auto* value : document->getChildIterator())
+        if (!XmlReader::isSafeToParse (value->getStringAttribute ("val")))
+            return false;
     return true;
 }
 } // namespace

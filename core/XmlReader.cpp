@@ -5,6 +5,29 @@
 
 namespace
 {
+// As much of a file as the framework reads for a root element's opening tag.
+constexpr int openingTagBytes = 8192;
+
+bool startsWithUtf16ByteOrderMark (const void* data, size_t size)
+{
+    return size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data) ||
+                         juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+}
+
+/** The length of the bytes without a UTF-8 sequence that the end cuts short. */
+size_t withoutCutCharacter (const char* bytes, size_t size)
+{
+    for (size_t back = 1; back <= juce::jmin ((size_t) 4, size); ++back)
+    {
+        const auto byte = (unsigned char) bytes[size - back];
+        if ((byte & 0xc0) == 0x80)
+            continue; // a continuation byte: its lead is further back
+        const size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
+
 // Works on the stored bytes: text read from outside may hold broken UTF-8, which the string
 // class's own searches cannot walk safely.
 const char* find (const char* from, const char* end, char first, char second)
@@ -40,14 +63,60 @@ std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::String& text)
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::File& file)
 {
-    return parse (file.loadFileAsString());
+    juce::MemoryBlock data;
+    if (!file.loadFileAsData (data))
+        return nullptr;
+    return parse (data.getData(), data.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t sizeInBytes)
 {
     if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
         return nullptr;
-    return parse (juce::String::createStringFromData (data, (int) sizeInBytes));
+    return parse (decode (data, sizeInBytes));
+}
+
+juce::String XmlReader::decode (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes == 0 || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return {};
+    if (startsWithUtf16ByteOrderMark (data, sizeInBytes))
+        return juce::String::createStringFromData (data, (int) sizeInBytes);
+
+    // The framework's UTF-8 check stops at a zero byte and lets broken bytes behind it through.
+    const auto* bytes = static_cast<const char*> (data);
+    const auto* zero = static_cast<const char*> (std::memchr (bytes, 0, sizeInBytes));
+    const auto length = zero != nullptr ? (size_t) (zero - bytes) : sizeInBytes;
+    return juce::String::createStringFromData (bytes, (int) length);
+}
+
+bool XmlReader::isSafeForFrameworkReader (const void* data, size_t sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+        return false;
+    if (startsWithUtf16ByteOrderMark (data, sizeInBytes))
+        return true;
+    const auto* bytes = static_cast<const char*> (data);
+    return std::memchr (bytes, 0, sizeInBytes) == nullptr &&
+           juce::CharPointer_UTF8::isValidString (bytes, (int) sizeInBytes);
+}
+
+std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    if (!in.openedOk())
+        return nullptr;
+
+    juce::MemoryBlock data;
+    in.readIntoMemoryBlock (data, openingTagBytes);
+    auto size = data.getSize();
+    if (!in.isExhausted() && !startsWithUtf16ByteOrderMark (data.getData(), size))
+        size = withoutCutCharacter (static_cast<const char*> (data.getData()), size);
+
+    const auto text = decode (data.getData(), size);
+    if (!isSafeToParse (text))
+        return nullptr;
+    return juce::XmlDocument (text).getDocumentElement (true);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, int sizeInBytes)

@@ -21,4 +21,16 @@ struct XmlReader
 
     /** The host state's form: the framework's binary header, then the document's text. */
     static std::unique_ptr<juce::XmlElement> parseFromBinary (const void* data, int sizeInBytes);
+
+    /** The root element's opening tag alone (its attributes, no children), from at most the
+        first 8192 bytes of the file, decoded as parse decodes a file; a character cut by that
+        limit is left out. What the preset database reads of every file. */
+    static std::unique_ptr<juce::XmlElement> parseOpeningTag (const juce::File& file);
+
+    /** Bytes as text, decoded as parse decodes them; the text ends at the first zero byte. */
+    static juce::String decode (const void* data, size_t sizeInBytes);
+
+    /** Whether the framework's own file reader, which walks a file's bytes as they stand, may be
+        given these: text after a UTF-16 byte order mark, or valid UTF-8 without a zero byte. */
+    static bool isSafeForFrameworkReader (const void* data, size_t sizeInBytes);
 };

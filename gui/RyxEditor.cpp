@@ -246,6 +246,8 @@ void RyxEditor::applyUiScale()
         return;
     uiScale = scale;
     skinChanged (processor.getActiveSkin(), false);
+    if (settingsComponent != nullptr)
+        settingsComponent->showUiScale();
 }
 
 void RyxEditor::timerCallback()

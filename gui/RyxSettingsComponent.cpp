@@ -203,9 +203,7 @@ void RyxSettingsComponent::followSettings()
     };
     selectIndex (layoutsComboBox,
                  skinNames.indexOf (settingsFile.getValue ("theme", RyxAudioProcessor::defaultTheme)));
-    const auto stored = settingsFile.getIntValue (UiScaleSetting::key, UiScaleSetting::defaultPercent);
-    selectIndex (sizeOptionComboBox, sizeList.indexOf (UiScaleSetting::percentFor (stored)));
-    greyUnfitSizes();
+    showUiScale();
 
     hdOnButton.setToggleState (settingsFile.getBoolValue ("hdOn", true), juce::dontSendNotification);
     loadPresetsSkinsButton.setToggleState (settingsFile.getBoolValue ("loadPresetsSkinsButton", false),
@@ -326,7 +324,19 @@ void RyxSettingsComponent::visibilityChanged()
 {
     // The screen may have changed since the sizes were last looked at.
     if (isVisible())
-        greyUnfitSizes();
+        showUiScale();
+}
+
+void RyxSettingsComponent::showUiScale()
+{
+    // The scale the editor takes for the settings and its screen, whichever of the two heard a
+    // change first. Without a notification: the chooser would write it over the size chosen.
+    const auto index = sizeList.indexOf (juce::roundToInt (editor.fittedUiScale() * 100.0f));
+    if (index >= 0)
+        sizeOptionComboBox.setSelectedItemIndex (index, juce::dontSendNotification);
+    else
+        sizeOptionComboBox.setSelectedId (0, juce::dontSendNotification);
+    greyUnfitSizes();
 }
 
 void RyxSettingsComponent::greyUnfitSizes()

@@ -57,6 +57,10 @@ public:
 
     /** Greys the sizes at which the editor's window would not fit its screen. */
     void greyUnfitSizes();
+    /** Shows the size the editor has, which is the size chosen unless the window would not fit
+        its screen at that size, and greys the sizes that would not fit. It writes nothing: the
+        size chosen stays stored for a screen that fits it. */
+    void showUiScale();
 
     /** The parameter ID of macro index (0-based). */
     static juce::String macroParameterId (int index) { return "macro" + juce::String (index + 1); }

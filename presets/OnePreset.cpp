@@ -10,14 +10,6 @@ constexpr const char* outerHeaderOnlyAttribute = "outerHeaderOnly";
 constexpr const char* ratingAttribute = "rating";
 constexpr std::array<const char*, 3> bankFolders{"Factory", "User", "DLC"};
 
-/** The root element of a file alone, as the database reads it: the framework reads at most the
-    first 8192 bytes and stops after the opening tag. */
-std::unique_ptr<juce::XmlElement> parseOpeningTag (const juce::File& file)
-{
-    juce::XmlDocument document (file);
-    return document.getDocumentElement (true);
-}
-
 /** Written the framework's default way: UTF-8 declaration, CR LF, through a temporary file. */
 bool writeDocument (const juce::XmlElement& root, const juce::File& file)
 {
@@ -31,7 +23,7 @@ OnePreset::OnePreset (const juce::File& presetFile, const juce::File& soundPrese
     const auto fileName = file.getFileName();
     name = fileName.contains (".") ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
 
-    header = parseOpeningTag (file);
+    header = XmlReader::parseOpeningTag (file);
     if (header == nullptr || !header->getBoolAttribute (outerHeaderOnlyAttribute))
     {
         header = XmlReader::parse (file);

@@ -1,8 +1,8 @@
 #include "synth/RyxOscFiles.h"
 
+#include "core/AudioFileReader.h"
 #include "core/DataFolders.h"
 #include "synth/RyxSamplerTable.h"
-#include "synth/TableFileReader.h"
 
 namespace
 {
@@ -168,7 +168,7 @@ juce::StringArray RyxOscFiles::findSubWaveFiles (juce::AudioFormatManager& forma
     for (const auto& name : getSubWaveNames())
     {
         const auto path = subs.getChildFile (name).getFullPathName();
-        if (TableFileReader::open (formats, path) != nullptr)
+        if (AudioFileReader::open (formats, path) != nullptr)
             result.add (path);
     }
     return result;

@@ -1,7 +1,7 @@
 #include "synth/RyxSamplerTable.h"
 
+#include "core/AudioFileReader.h"
 #include "platform/VectorOps.h"
-#include "synth/TableFileReader.h"
 
 #include <cmath>
 
@@ -67,7 +67,7 @@ void RyxSamplerTable::removeListener (Listener* listener)
 
 bool RyxSamplerTable::load()
 {
-    const auto reader = TableFileReader::open (formatManager, path);
+    const auto reader = AudioFileReader::open (formatManager, path);
     if (reader == nullptr)
         return false;
 
@@ -81,7 +81,7 @@ bool RyxSamplerTable::load()
 
     const auto n = (int) evenLength;
     juce::AudioBuffer<float> raw (juce::jmin ((int) reader->numChannels, maxChannels), n);
-    if (!TableFileReader::read (*reader, raw, n, [this] { return threadShouldExit(); }))
+    if (!AudioFileReader::read (*reader, raw, n, [this] { return threadShouldExit(); }))
         return false;
 
     samples.setSize (maxChannels, n + 1);

@@ -1,7 +1,7 @@
 #include "synth/RyxWavetable.h"
 
+#include "core/AudioFileReader.h"
 #include "platform/HugePages.h"
-#include "synth/TableFileReader.h"
 
 #include <system_error>
 #include <thread>
@@ -64,7 +64,7 @@ void RyxWavetable::removeListener (Listener* listener)
 
 bool RyxWavetable::load()
 {
-    const auto reader = TableFileReader::open (formatManager, path);
+    const auto reader = AudioFileReader::open (formatManager, path);
     const auto layout = reader != nullptr ? layoutFor (reader->lengthInSamples, isThreeD) : Layout();
 
     // The layout is checked before anything is allocated, so a huge or lying header costs nothing.
@@ -76,7 +76,7 @@ bool RyxWavetable::load()
 
     const auto used = layout.numFrames * layout.frameLength;
     juce::AudioBuffer<float> source (1, used);
-    if (!TableFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
+    if (!AudioFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
     {
         makeEmpty();
         return false;

@@ -1,5 +1,6 @@
 #include "fx/space/ConvolutionAudioProcessor.h"
 
+#include "core/AudioFileReader.h"
 #include "core/DataFolders.h"
 #include "fx/FxUnitHelpers.h"
 #include "platform/FileNameMatching.h"
@@ -10,7 +11,9 @@
 namespace
 {
 constexpr const char* stateAttribute = "IR";
-constexpr size_t longestImpulse = 88200; // samples: two seconds at 44.1 kHz
+constexpr juce::int64 longestImpulse = 88200; // samples: two seconds at 44.1 kHz
+// A file at a low rate becomes a far longer impulse once resampled: it keeps two seconds.
+constexpr double longestImpulseSeconds = 2.0;
 constexpr int headPartition = 4096; // zero latency; the tail in 4096-sample partitions is cheapest
 constexpr float wetGain = 4.0f; // makes up for the normalised impulse
 constexpr double filterRampSeconds = 0.1;
@@ -37,13 +40,22 @@ bool isImpulseFileName (const juce::File& f)
     return false;
 }
 
-/** Whether the file opens as audio that the loader can read. */
-bool opensAsAudio (const juce::File& file)
+/** The impulse a file holds, at most two seconds of it, in one or two channels; none (no
+    channels) when the file does not pass the audio-file checks or cannot be read. */
+std::pair<juce::AudioBuffer<float>, double> readImpulse (const juce::File& file)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    return reader != nullptr && reader->lengthInSamples > 0 && reader->sampleRate > 0.0;
+    const auto reader = AudioFileReader::open (formats, file.getFullPathName());
+    if (reader == nullptr)
+        return {};
+
+    const auto length = juce::jmin (reader->lengthInSamples, longestImpulse,
+                                    (juce::int64) (longestImpulseSeconds * reader->sampleRate));
+    juce::AudioBuffer<float> impulse (juce::jlimit (1, 2, (int) reader->numChannels), (int) length);
+    if (!AudioFileReader::read (*reader, impulse, impulse.getNumSamples(), {}))
+        return {};
+    return {std::move (impulse), reader->sampleRate};
 }
 } // namespace
 
@@ -98,15 +110,16 @@ void ConvolutionAudioProcessor::loadImpulseResponse (const juce::File& file)
         if (file == currentImpulseFile)
             return;
     }
-    if (!opensAsAudio (file))
+    auto [impulse, impulseRate] = readImpulse (file);
+    if (impulse.getNumChannels() == 0)
         return;
     {
         const juce::ScopedLock sl (fileLock);
         currentImpulseFile = file;
     }
 
-    convolution.loadImpulseResponse (file, juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::yes, longestImpulse,
+    convolution.loadImpulseResponse (std::move (impulse), impulseRate, juce::dsp::Convolution::Stereo::yes,
+                                     juce::dsp::Convolution::Trim::yes,
                                      juce::dsp::Convolution::Normalise::yes);
 
     auto* counter = slot.ctrl[changeCounterControl];

@@ -12,8 +12,9 @@
     the presets root's "IR Presets" folder (factory, user and downloadable-content folders below
     it), then a low-pass and a high-pass; until an impulse plays the wet path is silent. Slot
     Ctrl 1 and 2 set the two cutoffs, and the unit applies its slot's input gain, dry/wet and
-    output gain itself. Files are read, resampled and partitioned on the slot's loader thread; the
-    audio thread only picks up the finished engine.
+    output gain itself. A file is read on the thread that chooses it, through the checked audio-file
+    reader; it is resampled and partitioned on the slot's loader thread, and the audio thread only
+    picks up the finished engine.
     The chosen file is the unit's saved state ("IR", relative to the presets root).
     loadImpulseResponse and the state calls run on the message thread or the state reader's;
     prepareToPlay and processBlock run under the slot lock, processBlock on the audio thread. */
@@ -39,9 +40,9 @@ public:
     /** Loads the file that "IR" names; an absent, empty or missing one keeps what plays. */
     void loadCustomStateFromXml (const juce::XmlElement& element) override;
 
-    /** Asks the loader for the file (stereo, trimmed, at most two seconds at 44.1 kHz,
-        normalised). Only a readable audio file inside the presets root that is not already the
-        current one is taken: it becomes current, Ctrl 3 steps on (so the host sees a change)
+    /** Reads the file and hands its impulse to the loader (stereo, trimmed, at most 88200 samples
+        and two seconds, normalised). Only an audio file inside the presets root that passes the
+        audio-file checks and is not already the current one is taken: it becomes current, Ctrl 3 steps on (so the host sees a change)
         and listeners are told. Anything else changes nothing. */
     void loadImpulseResponse (const juce::File& file);
     juce::File getCurrentImpulseFile() const;

@@ -29,7 +29,12 @@ const std::vector<Item>& items()
     return menu;
 }
 
-juce::PopupMenu build()
+bool needsServer (int id)
+{
+    return id == videoTutorials || id == forum || id == checkForUpdates;
+}
+
+juce::PopupMenu build (bool serverKnown)
 {
     juce::PopupMenu menu;
     for (const auto& item : items())
@@ -37,7 +42,7 @@ juce::PopupMenu build()
         if (item.id == 0)
             menu.addSeparator();
         else
-            menu.addItem (item.id, item.text);
+            menu.addItem (item.id, item.text, serverKnown || !needsServer (item.id));
     }
     return menu;
 }

@@ -32,7 +32,10 @@ struct Item
 
 /** The items in menu order. */
 const std::vector<Item>& items();
-juce::PopupMenu build();
+/** Whether an item does its work on the update server: the web pages and the update check. */
+bool needsServer (int id);
+/** The menu; the items that need the server are greyed while none is known, as the help button is. */
+juce::PopupMenu build (bool serverKnown);
 /** The page an item opens on the server; empty for other items or without a server. */
 juce::URL pageFor (int id, const juce::String& serverAddress);
 /** The manual that "Manual PDF" opens: "manual.pdf" in the plug-in's shared data folder, beside

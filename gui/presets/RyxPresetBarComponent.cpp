@@ -73,7 +73,6 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
     presetsList->addListener (this);
     presetManager->addListener (this);
     currentPresetChanged (presetsList, presetsList->getCurrentPreset().get());
-    settingsMenu = PresetSettingsMenu::build();
 
     seams.openUrl = [] (const juce::URL& url) { UrlLauncher::openInBrowser (url); };
     seams.revealFolder = [] (const juce::File& folder) { UrlLauncher::openFolder (folder); };

@@ -90,7 +90,8 @@ public:
     std::unique_ptr<RyxSavePresetContainer> savePresetContainer;
     PresetSaveFlow saveFlow;
 
-    /** The help button opens the help page of the web server: without one it is disabled. */
+    /** The help button and the settings menu's web items and update check work on the web
+        server: without one they are disabled. */
     void followServerAddress();
 
     juce::PropertiesFile& settingsFile;

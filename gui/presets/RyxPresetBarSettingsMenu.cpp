@@ -19,7 +19,10 @@ juce::String RyxPresetBarComponent::serverAddress() const
 
 void RyxPresetBarComponent::followServerAddress()
 {
-    helpButton.setEnabled (serverAddress().isNotEmpty());
+    // Everything that works on the server is live only while one is known.
+    const auto serverKnown = serverAddress().isNotEmpty();
+    helpButton.setEnabled (serverKnown);
+    settingsMenu = PresetSettingsMenu::build (serverKnown);
 }
 
 void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComponent* bar)

@@ -72,6 +72,7 @@ void applyKeyImages (VireloKeyboardComponent& keyboard, const juce::XmlElement& 
         keyboard.blackKeyImages[i] = load (blackKeys[i]);
     keyboard.blackKeyHighResolution = isDoubleResolution; // as the right black key was found
     keyboard.blackKeyScale = uiScale;
+    keyboard.matchBlackNoteLengthToImages();
     keyboard.repaint();
 
     const char* whiteKeys[] = {"whiteKeyA", "whiteKeyB", "whiteKeyC", "whiteKeyD",

@@ -1,5 +1,7 @@
 #include "gui/widgets/VireloKeyboardComponent.h"
 
+#include <cmath>
+
 namespace
 {
 // Where each note of an octave starts (white keys) or is centred (black keys), in key widths
@@ -92,6 +94,27 @@ int VireloKeyboardComponent::blackKeyHeight (const juce::Image& image) const
 {
     const int f = image.isValid() ? image.getHeight() / 2 : 0;
     return juce::roundToInt (blackKeyScale * (blackKeyHighResolution ? 0.5f : 1.0f) * (float) f);
+}
+
+void VireloKeyboardComponent::matchBlackNoteLengthToImages()
+{
+    const auto& image = blackKeyImages[leftBlackKey];
+    const auto whiteNoteLength = getWhiteNoteLength();
+    if (!image.isValid() || !(whiteNoteLength > 0.0f))
+        return;
+    const auto drawn = (float) blackKeyHeight (image);
+    auto proportion = juce::jlimit (0.0f, 1.0f, drawn / whiteNoteLength);
+    // The framework multiplies back: a rounding above the drawn end would give its first row of
+    // white to the black key.
+    while (proportion > 0.0f && proportion * whiteNoteLength > drawn)
+        proportion = std::nextafter (proportion, 0.0f);
+    setBlackNoteLengthProportion (proportion);
+}
+
+void VireloKeyboardComponent::resized()
+{
+    juce::MidiKeyboardComponent::resized();
+    matchBlackNoteLengthToImages(); // sets the same length again at most: no second resize
 }
 
 void VireloKeyboardComponent::drawBlackNote (int note, juce::Graphics& g, juce::Rectangle<float> area,

@@ -39,6 +39,13 @@ public:
     /** The drawn height of a black key: one frame of its image at the black-key scale. */
     int blackKeyHeight (const juce::Image& image) const;
 
+    /** The framework finds the key under the mouse with its own black-note length: it is set to
+        the drawn height of the black keys (their left image's, which sets their width too), so
+        the key that sounds is the key drawn under the pointer. Called by the skin loader after it
+        replaced the images or the scale, and on every resize; without images the length stays. */
+    void matchBlackNoteLengthToImages();
+    void resized() override;
+
     juce::Image blackKeyImages[3];
     /** In the order of whiteKeyNames: A, B, C, D, E, F, G. */
     juce::Image whiteKeyImages[7];

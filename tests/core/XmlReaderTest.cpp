@@ -4,6 +4,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -102,4 +103,30 @@ TEST (XmlReader, BytesFromFilesAndHostStateAreDecodedAsAFileSoNoReaderSeesBroken
             EXPECT_EQ (value[1], c.second) << c.bytes;
         }
     }
+}
+
+TEST (XmlReader, TextEndsAtAZeroByteAndOnlyCleanBytesAreLeftToTheFrameworksOwnReader)
+{
+    // The framework's UTF-8 check stops at a zero byte, and its tokenisers then walk broken bytes
+    // behind it past the end of their buffer.
+    // clang-format off
+    struct Case { std::string bytes; const char* text; bool safeForFramework; };
+    const Case cases[] = {
+        {std::string ("<a n=\"x\"/>"),                     "<a n=\"x\"/>",  true},
+        {std::string ("<a n=\"x\"/>\0\xf1", 12),           "<a n=\"x\"/>",  false},
+        {std::string ("<a n=\"\xc3\xa9\"/>"),              "<a n=\"\xc3\xa9\"/>", true},
+        {std::string ("<a n=\"\xf1"),                      "<a n=\"\xc3\xb1", false}, // read as Windows-1252
+        {std::string ("\xff\xfe<\0a\0/\0>\0", 10),         "<a/>",          true},  // UTF-16 by its mark
+        {std::string(),                                    "",              true},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (XmlReader::decode (c.bytes.data(), c.bytes.size()),
+                   juce::String (juce::CharPointer_UTF8 (c.text)));
+        EXPECT_EQ (XmlReader::isSafeForFrameworkReader (c.bytes.data(), c.bytes.size()), c.safeForFramework);
+    }
+    const std::string zeroThenBroken ("<a n=\"x\"/>\0\xf1", 12);
+    EXPECT_NE (XmlReader::parse (zeroThenBroken.data(), zeroThenBroken.size()), nullptr);
 }

@@ -74,17 +74,31 @@ TEST_F (RyxEditorTest, AScaleTooLargeForTheScreenTakesTheLargestThatFitsAndIsOff
         EXPECT_EQ (sizes.isItemEnabled (sizes.getItemId (i)), sizes.getItemText (i).getIntValue() <= 125)
             << sizes.getItemText (i);
 
+    // The size chooser shows (and its list ticks) the size the window has, and writes nothing.
+    const auto shows = [&] (const char* size) {
+        runMessageLoopFor (30);
+        EXPECT_EQ (sizes.getText(), size);
+        EXPECT_TRUE (sizes.isItemEnabled (sizes.getSelectedId()));
+        EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 150);
+    };
+    shows ("125%");
+    ComponentSnapshot::save (*editor->settingsComponent, "settings-fitted-125", juce::Colours::black);
+
     // The window reaches a larger screen: the next tick gives it the size chosen.
     area = {0, 0, 1920, 1080};
     editor->timerCallback();
     EXPECT_FLOAT_EQ (editor->uiScale, 1.5f);
     EXPECT_EQ (editor->getWidth(), 1656);
+    shows ("150%");
+    ComponentSnapshot::save (*editor->settingsComponent, "settings-150", juce::Colours::black);
 
     // And a smaller one.
     area = {0, 0, 1280, 800};
     editor->timerCallback();
     EXPECT_FLOAT_EQ (editor->uiScale, 1.0f);
     EXPECT_EQ (editor->getWidth(), 1104);
+    shows ("100%");
+    ComponentSnapshot::save (*editor->settingsComponent, "settings-fitted-100", juce::Colours::black);
 }
 
 TEST_F (RyxEditorTest, AWindowOfItsOwnStaysOnTheScreenWhenItGrows)

@@ -80,9 +80,10 @@ TEST_F (RyxSettingsComponentTest, SizesAreWrittenOnlyWhenChosen)
     EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 125);
     EXPECT_FALSE (settings().needsToBeSaved());
 
+    // The size the window takes: 20 % and other values below 51 % give 100 %.
     // clang-format off
     const struct { int stored; const char* shown; } cases[] = {
-        { 90, "" }, { 0, "150%" }, { 3, "75%" }, { 20, "" }, { 400, "400%" },
+        { 90, "" }, { 0, "150%" }, { 3, "75%" }, { 20, "100%" }, { 400, "400%" },
     };
     // clang-format on
     for (const auto& c : cases)

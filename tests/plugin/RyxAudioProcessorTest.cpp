@@ -227,20 +227,27 @@ TEST (RyxAudioProcessor, ExistingHdSettingStays)
     EXPECT_FALSE (processor.getSettingsFile().getBoolValue ("hdOn", true));
 }
 
-TEST (RyxAudioProcessor, ASettingsFileTheFrameworkWouldHangOnIsKeptAsideAndTheDefaultsServe)
+TEST (RyxAudioProcessor, ASettingsFileTheFrameworkCannotReadIsKeptAsideAndTheDefaultsServe)
 {
     // The framework's reader never returns from an instruction followed by text inside an element,
     // whether in the file itself or in a value that holds a document of its own (read when the
-    // map is restored, and again by the framework whenever the file is saved).
+    // map is restored, and again by the framework whenever the file is saved). It walks broken
+    // UTF-8 past the end of its buffer. A file that does not parse, or holds another document,
+    // would be overwritten by the defaults at the next save.
     const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>"
                                 "<VALUE name=\"hdOn\" val=\"0\"/>";
     // clang-format off
-    const struct { const char* what; juce::String text; } cases[] = {
-        {"the file",     header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;/&gt;\"/>"
-                                  "<?p?>text</PROPERTIES>"},
-        {"the MIDI map", header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;&gt;"
-                                  "&lt;?p?&gt;text&lt;/RyxMidiMap&gt;\"/></PROPERTIES>"},
-        {"a value",      header + "<VALUE name=\"comment\" val=\"&lt;a&gt;&lt;?p?&gt;b\"/></PROPERTIES>"},
+    const struct { const char* what; std::string text; } cases[] = {
+        {"the file",     (header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;/&gt;\"/>"
+                                   "<?p?>text</PROPERTIES>").toStdString()},
+        {"the MIDI map", (header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;&gt;"
+                                   "&lt;?p?&gt;text&lt;/RyxMidiMap&gt;\"/></PROPERTIES>").toStdString()},
+        {"a value",      (header + "<VALUE name=\"comment\" val=\"&lt;a&gt;&lt;?p?&gt;b\"/></PROPERTIES>").toStdString()},
+        {"a cut file",   (header + "<VALUE name=\"midiMap\" val=\"&lt;RyxMidiMap cc7=&quot;soloOsc0&quot;/&gt;\"/>"
+                                   "<VALUE name=\"theme\" val=\"Da").toStdString()},
+        {"broken UTF-8", header.toStdString() + "<VALUE name=\"theme\" val=\"\xf1"},
+        {"a zero byte",  (header + "</PROPERTIES>").toStdString() + std::string (1, '\0') + "\xf1"},
+        {"another document", "<RyxMidiMap cc7=\"soloOsc0\"/>"},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -249,8 +256,9 @@ TEST (RyxAudioProcessor, ASettingsFileTheFrameworkWouldHangOnIsKeptAsideAndTheDe
         TempDataRoots roots;
         const auto file = PluginProcessor::GlobalSettings::getSettingsFileLocation();
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        ASSERT_TRUE (file.replaceWithText (c.text));
-        const auto written = file.loadFileAsString();
+        ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size()));
+        juce::MemoryBlock written;
+        ASSERT_TRUE (file.loadFileAsData (written));
         {
             const HangGuard guard ("a new instance reading a damaged settings file",
                                    std::chrono::seconds (30));
@@ -261,7 +269,9 @@ TEST (RyxAudioProcessor, ASettingsFileTheFrameworkWouldHangOnIsKeptAsideAndTheDe
         } // the last instance saves
 
         const auto kept = file.getSiblingFile ("RYX 2.settings.damaged");
-        EXPECT_EQ (kept.loadFileAsString(), written); // the musician's file, as it was
+        juce::MemoryBlock keptBytes;
+        EXPECT_TRUE (kept.loadFileAsData (keptBytes));
+        EXPECT_EQ (keptBytes, written); // the musician's file, as it was
         const auto saved = XmlReader::parse (file);
         ASSERT_NE (saved, nullptr);
         EXPECT_TRUE (saved->toString().contains ("Night"));

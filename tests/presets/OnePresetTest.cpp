@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
 struct ChangeCount : juce::ChangeListener
@@ -104,6 +106,43 @@ TEST (OnePreset, FilesWithoutAUsableHeaderAreReadWholeAndFlagged)
     brokenPreset.setGenres ({"Pop"}); // writes nothing
     EXPECT_EQ (broken.loadFileAsString(), "not a preset");
     EXPECT_EQ (brokenPreset.genres, juce::StringArray ("Pop"));
+}
+
+TEST (OnePreset, TheHeaderReadEndsWithTheFileAndKeepsCharactersWhole)
+{
+    PresetTestFiles files;
+    // Cut inside a four-byte character: the framework's tokeniser read past the end of its
+    // buffer for the missing bytes. The bytes read as Windows-1252, as any broken UTF-8 does.
+    const auto cut = files.root.getChildFile ("User/A/Cut.SndPr");
+    const char bytes[] = "<RYX2 outerHeaderOnly=\"1\"   author=\"\xf1";
+    ASSERT_TRUE (cut.getParentDirectory().createDirectory());
+    ASSERT_TRUE (cut.replaceWithData (bytes, std::strlen (bytes)));
+    const OnePreset cutPreset (cut, files.root);
+    EXPECT_EQ (cutPreset.name, "Cut");
+    EXPECT_EQ (cutPreset.header, nullptr);
+    EXPECT_TRUE (cutPreset.author.isEmpty());
+
+    // A file longer than the first read, which ends inside a three-byte character of the sound:
+    // the header before it still reads as UTF-8.
+    const auto author = juce::String (juce::CharPointer_UTF8 ("Zo\xc3\xab"));
+    juce::XmlElement document ("RYX2");
+    document.setAttribute ("author", author);
+    document.setAttribute ("outerHeaderOnly", 1);
+    document.createNewChildElement ("pluginParameters")
+        ->setAttribute ("comment",
+                        juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x80\x94"), 4000));
+    const auto longFile = files.root.getChildFile ("User/A/Long.SndPr");
+    ASSERT_TRUE (document.writeTo (longFile));
+    for (int shift = 0; shift < 3; ++shift)
+    {
+        // Three shifts of the sound put each byte of a character at the read's end.
+        SCOPED_TRACE (shift);
+        document.setAttribute ("genres", juce::String::repeatedString ("x", shift));
+        ASSERT_TRUE (document.writeTo (longFile));
+        const OnePreset preset (longFile, files.root);
+        EXPECT_FALSE (preset.needsUpdate);
+        EXPECT_EQ (preset.author, juce::StringArray (author));
+    }
 }
 
 TEST (OnePreset, TheBankIsTheFolderBelowFactoryUserOrDlc)

@@ -27,16 +27,41 @@ public:
     int count = 0;
 };
 
+/** A sound as the preset database finds it: the header on the opening tag, as the save panel
+    and the factory writer put it. */
+void writeRecord (RyxAudioProcessor& p, const juce::String& author, const juce::File& file)
+{
+    juce::XmlElement root (p.getPresetTagName());
+    root.setAttribute ("genres", "Ambient;Techno");
+    root.setAttribute ("userTags", "");
+    root.setAttribute ("subCategories", "Soft");
+    root.setAttribute ("categories", "Lead");
+    root.setAttribute ("author", author);
+    root.setAttribute ("rating", 3);
+    root.setAttribute ("outerHeaderOnly", 1);
+    p.saveParametersToXml (root);
+    root.writeTo (file);
+}
+
 int writeSounds (const juce::File& root)
 {
-    SeedFolder states (root, "state"), presets (root, "preset");
+    SeedFolder states (root, "state"), presets (root, "preset"), records (root, "record");
     auto write = [&] (RyxAudioProcessor& p) {
         juce::MemoryBlock blob;
         p.getStateInformation (blob);
         states.next (".bin").replaceWithData (blob.getData(), blob.getSize());
         if (const auto document =
                 juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize()))
+        {
             document->writeTo (presets.next (".SndPr"));
+            document->writeTo (records.next (".SndPr")); // the older layout: no header
+        }
+        // Multi-byte characters in the header, and a header long enough that the database's
+        // first read ends inside one of them.
+        writeRecord (p, juce::CharPointer_UTF8 ("Zo\xc3\xab \xe2\x80\x94 \xf0\x9f\x8e\xb9"),
+                     records.next (".SndPr"));
+        writeRecord (p, juce::String::repeatedString (juce::CharPointer_UTF8 ("\xe2\x80\x94"), 2800),
+                     records.next (".SndPr"));
     };
 
     {
@@ -51,7 +76,7 @@ int writeSounds (const juce::File& root)
         sound.design (designer);
         write (p);
     }
-    return states.count + presets.count;
+    return states.count + presets.count + records.count;
 }
 
 int writeMidiMaps (const juce::File& root)
@@ -142,10 +167,39 @@ int writeWavetables (const juce::File& root)
     }
     return tables.count;
 }
+/** Short impulse responses in each form the convolution reads: stereo and mono, 16, 24 and 32
+    bits, 44.1 and 48 kHz, WAV and AIFF. */
+int writeImpulses (const juce::File& root)
+{
+    SeedFolder impulses (root, "impulse");
+    struct Impulse
+    {
+        int channels, bits;
+        double rate;
+        const char* extension;
+    };
+    // clang-format off
+    const Impulse forms[] = {{2, 24, 48000.0, ".wav"},
+                             {1, 16, 44100.0, ".wav"},
+                             {2, 32, 44100.0, ".wav"},
+                             {2, 16, 48000.0, ".aif"}};
+    // clang-format on
+    juce::Random random (1);
+    for (const auto& form : forms)
+    {
+        // A burst of noise that decays, as a small room gives.
+        juce::AudioBuffer<float> audio (form.channels, 600);
+        for (int ch = 0; ch < form.channels; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                audio.setSample (ch, i, (random.nextFloat() * 2.0f - 1.0f) * std::exp (-(float) i / 120.0f));
+        ContentAudioFile::write (impulses.next (form.extension), audio, form.rate, form.bits);
+    }
+    return impulses.count;
+}
 } // namespace
 
 int FuzzSeeds::write (const juce::File& root)
 {
     return writeSounds (root) + writeMidiMaps (root) + writeFactoryPresets (root) + writeSettings (root) +
-           writeWavetables (root);
+           writeWavetables (root) + writeImpulses (root);
 }

@@ -3,9 +3,14 @@
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
+#include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "core/XmlReader.h"
+#include "fx/FxTypes.h"
+#include "fx/RyxFxProcessor.h"
+#include "fx/space/ConvolutionAudioProcessor.h"
 #include "platform/AppSupportRoots.h"
+#include "presets/OnePreset.h"
 #include "synth/RyxVoice.h"
 #include "synth/RyxWavetable.h"
 
@@ -14,6 +19,9 @@
 namespace
 {
 constexpr int maxBlock = 512;
+constexpr double sampleRate = 48000.0;
+// The longest impulse a file gives at that rate: two seconds, resampled.
+constexpr int longestImpulse = 2 * 48000 + 1;
 
 /** The readers of files take a file: the input goes to one in the data root first. */
 juce::File inputFile (const void* data, size_t size, const juce::String& extension)
@@ -132,6 +140,56 @@ juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
     return chordAndParameters (p);
 }
 
+/** The preset database's record of one file: the header from the opening tag or the whole
+    document, the whole sound read on demand, and a tag written into the file and read back. */
+juce::String presetRecord (RyxAudioProcessor&, const void* data, size_t size)
+{
+    const auto root = getPresetsFolder().getChildFile (RyxAudioProcessor::soundPresetsFolder);
+    const auto file = root.getChildFile ("User/Fuzz/fuzz-input.SndPr");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+
+    const OnePreset::Ptr record = new OnePreset (file, root);
+    if (record->rating < 0 || record->rating > OnePreset::maxRating)
+        return "rating " + juce::String (record->rating);
+    record->loadFullXml();
+
+    // A file that parses whole keeps parsing after a write, and holds what was written.
+    if (XmlReader::parse (file) == nullptr || !record->writeListAttribute ("userTags", {"fuzz", "tag"}))
+        return {};
+    const OnePreset::Ptr again = new OnePreset (file, root);
+    if (again->userTags.joinIntoString (";") != "fuzz;tag")
+        return "user tags read back as \"" + again->userTags.joinIntoString (";") + "\"";
+    return {};
+}
+
+/** An impulse-response file in the user's impulse folder, loaded by a convolution in the first
+    insert slot; the host then prepares again, which builds the impulse's engine. */
+juce::String impulse (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
+    const auto file = getPresetsFolder()
+                          .getChildFile ("IR Presets/User")
+                          .getChildFile (head == "FORM" ? "fuzz-input.aif" : "fuzz-input.wav");
+    file.getParentDirectory().createDirectory();
+    file.replaceWithData (data, size);
+
+    // A new unit each time: one that already plays the file would not read it again.
+    auto& slot = *p.fx->inserts[0];
+    slot.setFxType (FxTypes::none);
+    slot.setFxType (FxTypes::convolution);
+    slot.parameters.active->setValueNotifyingHost (1.0f);
+    slot.parameters.dryWet->setValueNotifyingHost (1.0f);
+    auto* unit = dynamic_cast<ConvolutionAudioProcessor*> (slot.unit.get());
+    if (unit == nullptr)
+        return "no convolution in the slot";
+    unit->loadImpulseResponse (file);
+    p.prepareToPlay (sampleRate, maxBlock);
+    if (unit->getCurrentImpulseLength() > longestImpulse)
+        return "impulse of " + juce::String (unit->getCurrentImpulseLength()) + " samples";
+    return chordAndParameters (p);
+}
+
 /** Both cuts (single cycles and 3D frames) of a file in the format its first bytes name. */
 juce::String wavetable (RyxAudioProcessor&, const void* data, size_t size)
 {
@@ -176,7 +234,9 @@ const std::vector<Target>& all()
         {"arp",       arpPreset},
         {"chords",    chordPreset},
         {"settings",  settings},
-        {"wavetable", wavetable}};
+        {"wavetable", wavetable},
+        {"record",    presetRecord},
+        {"impulse",   impulse}};
     // clang-format on
     return targets;
 }

@@ -5,6 +5,7 @@
 //              [--block 256] [--bpm 120] [--state state.xml] [--repeat N]
 
 #include "../host/HostedPlugin.h"
+#include "core/XmlReader.h"
 
 #include <cmath>
 #include <iostream>
@@ -30,35 +31,18 @@ int fail (const juce::String& message)
     return 1;
 }
 
-/** The framework's binary form of a document: a magic number, the text's length, the text. */
-constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 // JUCE's VST3 hosting keeps the component's state, base64-coded, in this child of its document.
 constexpr const char* hostComponentTag = "IComponent";
 
-/** A document from the XML text or the framework's binary form; null for anything else. The
-    framework's reader never returns from a processing instruction followed by text inside an
-    element, and no state holds one past the declaration: such text is refused unread. */
+/** A document from the XML text or the framework's binary form; null for anything else. Read as
+    the plug-in reads outside text: damaged bytes are decoded safely, and text the framework's
+    reader would never return from is refused unread. */
 std::unique_ptr<juce::XmlElement> readDocument (const juce::MemoryBlock& data)
 {
-    juce::String text;
-    if (data.getSize() > 8 && juce::ByteOrder::littleEndianInt (data.getData()) == binaryXmlMagic)
-    {
-        const auto length =
-            (size_t) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data.getData(), 4));
-        text = juce::String::fromUTF8 (static_cast<const char*> (data.getData()) + 8,
-                                       (int) juce::jmin (length, data.getSize() - 8));
-    }
-    else
-    {
-        text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    }
-
-    auto body = text.trimStart();
-    if (body.startsWith ("<?"))
-        body = body.fromFirstOccurrenceOf ("?>", false, false);
-    if (!body.trimStart().startsWithChar ('<') || body.contains ("<?"))
-        return nullptr;
-    return juce::parseXML (text);
+    if (auto binary = XmlReader::parseFromBinary (data.getData(),
+                                                  (int) juce::jmin (data.getSize(), (size_t) 0x7fffffff)))
+        return binary;
+    return XmlReader::parse (data.getData(), data.getSize());
 }
 
 /** Applies a state file in any form the plug-in or a host writes it; false, with the reason,

@@ -3,6 +3,7 @@
 #include "fx/FxTypes.h"
 #include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/SpaceTestSupport.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 
 namespace
@@ -249,4 +250,55 @@ TEST_F (ConvolutionReverbTest, WithoutAnImpulseThatPlaysTheWetPathIsSilent)
                 << failedLoad << " " << mix;
         }
     }
+}
+
+TEST_F (ConvolutionReverbTest, AFileTheAudioChecksRefuseIsNeverReadAndTheWetPathStaysSilent)
+{
+    // 3000 channels: the framework's reader made no progress through such a file and a state
+    // naming it hung the host for good. A rate far below any recording is refused as well.
+    const auto user = irFolder().getChildFile ("User");
+    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR)
+                     .getChildFile ("fuzz/impulse/three-thousand-channels.wav")
+                     .copyFileTo (user.getChildFile ("Channels.wav")));
+    ASSERT_TRUE (ContentAudioFile::write (user.getChildFile ("Slow.wav"), testImpulse(), 500.0));
+
+    auto tone = silence (blockSize * 8);
+    for (int i = 0; i < tone.getNumSamples(); ++i)
+        for (int c = 0; c < 2; ++c)
+            tone.setSample (c, i, 0.5f * std::sin (0.1f * (float) i));
+
+    for (const char* name : {"Channels.wav", "Slow.wav"})
+    {
+        SCOPED_TRACE (name);
+        select (FxTypes::none);
+        select (FxTypes::convolution);
+        slot.parameters.dryWet->setValue (1.0f);
+        {
+            const HangGuard guard (std::string ("a state naming ") + name, std::chrono::seconds (30));
+            juce::XmlElement state ("slot");
+            state.setAttribute ("IR", juce::String ("IR Presets/User/") + name);
+            conv().loadCustomStateFromXml (state);
+            chain.prepareToPlay (sampleRate, blockSize); // the loader's queue runs here too
+        }
+        EXPECT_EQ (conv().getCurrentImpulseFile(), juce::File());
+        EXPECT_LE (conv().getCurrentImpulseLength(), 1);
+        render (silence ((int) (0.2 * sampleRate))); // ramps settle
+        EXPECT_LT (render (tone).getMagnitude (0, tone.getNumSamples()), 1.0e-3f);
+    }
+}
+
+TEST_F (ConvolutionReverbTest, AFileAtALowRateGivesAtMostTwoSecondsOfImpulse)
+{
+    // Ten seconds at 8 kHz: the first 88200 samples would be eleven seconds once resampled.
+    const auto file = irFolder().getChildFile ("User").getChildFile ("Low.wav");
+    juce::Random random (2);
+    juce::AudioBuffer<float> noise (1, 80000);
+    for (int i = 0; i < noise.getNumSamples(); ++i)
+        noise.setSample (0, i, random.nextFloat() - 0.5f);
+    ASSERT_TRUE (ContentAudioFile::write (file, noise, 8000.0));
+
+    conv().loadImpulseResponse (file);
+    ASSERT_EQ (conv().getCurrentImpulseFile(), file);
+    ASSERT_TRUE (waitForImpulse (conv(), midi));
+    EXPECT_NEAR (conv().getCurrentImpulseLength(), 2.0 * sampleRate, 0.01 * sampleRate);
 }

@@ -157,3 +157,33 @@ TEST_F (ArpSkinTest, TheNumbersTakeTheSkinsColoursAndArpFontAtTheUiScale)
         tempo->hideEditor (true);
     }
 }
+
+TEST_F (ArpSkinTest, TheOrderBoxIsDrawnInTheFontOfTheNumbersBesideIt)
+{
+    // The order box takes the skin's combo-box font through the editor's look, the numbers the
+    // skin's arpeggiator font through the page's own: with the factory skin they are one font at
+    // every size, so "Low-High" reads like "16", "1/16" and "120.00" beside it.
+    auto editor = makeEditor();
+    auto& e = *editor;
+    e.arpCmdCombo.buttonClicked (&e.arpCmdCombo.showAllButton);
+    auto& page = *e.arpEditorPage;
+    auto& box = *page.noteOrder->getComboBox();
+    for (const int percent : {100, 125, 150})
+    {
+        SCOPED_TRACE (percent);
+        settings().setValue (UiScaleSetting::key, percent);
+        e.changeListenerCallback (&settings());
+        runMessageLoopFor (20);
+
+        const auto order = box.getLookAndFeel().getComboBoxFont (box);
+        for (ParamSlider* number :
+             {page.sequenceLength.get(), (ParamSlider*) page.bpmSlider.get(), page.beatValueSelector.get()})
+        {
+            const auto font = page.arpLookAndFeel.getNumberFont (*number);
+            EXPECT_EQ (order.getTypefaceName(), font.getTypefaceName()) << number->getName();
+            EXPECT_EQ (order.getTypefaceStyle(), font.getTypefaceStyle()) << number->getName();
+            EXPECT_FLOAT_EQ (order.getHeight(), font.getHeight()) << number->getName();
+        }
+        ComponentSnapshot::save (page, "arp-order-" + juce::String (percent), juce::Colours::black);
+    }
+}

@@ -136,13 +136,23 @@ TEST_F (RyxPresetBarTest, WithoutAFileSaveOpensTheSavePanelAndAForeignPanelIsOnl
     EXPECT_FALSE (target.exists());
 }
 
-TEST_F (RyxPresetBarTest, TheHelpButtonIsDisabledWhileNoServerIsKnown)
+TEST_F (RyxPresetBarTest, TheHelpButtonAndTheMenusServerItemsAreDisabledWhileNoServerIsKnown)
 {
+    // The items of the settings menu that work on the server, and whether they are live.
+    const auto serverItems = [this] {
+        juce::StringArray live;
+        for (juce::PopupMenu::MenuItemIterator it (bar().settingsMenu); it.next();)
+            if (PresetSettingsMenu::needsServer (it.getItem().itemID))
+                live.add (it.getItem().text + (it.getItem().isEnabled ? " on" : " off"));
+        return live.joinIntoString (", ");
+    };
+
     juce::Array<juce::URL> opened;
     bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
 
     auto& help = bar().helpButton;
     EXPECT_FALSE (help.isEnabled());
+    EXPECT_EQ (serverItems(), "Video Tutorials off, RYX 2 Forum off, Check for updates off");
     help.triggerClick();
     runMessageLoopFor (20);
     EXPECT_TRUE (opened.isEmpty());
@@ -151,6 +161,7 @@ TEST_F (RyxPresetBarTest, TheHelpButtonIsDisabledWhileNoServerIsKnown)
     settings().setValue ("updateBaseUrl", "https://updates.example.org/");
     editor->changeListenerCallback (&settings());
     EXPECT_TRUE (help.isEnabled());
+    EXPECT_EQ (serverItems(), "Video Tutorials on, RYX 2 Forum on, Check for updates on");
     help.triggerClick();
     runMessageLoopFor (20);
     ASSERT_EQ (opened.size(), 1);
@@ -158,6 +169,7 @@ TEST_F (RyxPresetBarTest, TheHelpButtonIsDisabledWhileNoServerIsKnown)
     settings().setValue ("updateBaseUrl", "ftp://nowhere");
     editor->changeListenerCallback (&settings());
     EXPECT_FALSE (help.isEnabled());
+    EXPECT_EQ (serverItems(), "Video Tutorials off, RYX 2 Forum off, Check for updates off");
 }
 
 TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)

@@ -1,4 +1,4 @@
-#include "synth/TableFileReader.h"
+#include "core/AudioFileReader.h"
 
 #include <cmath>
 
@@ -7,31 +7,41 @@ namespace
 // Small enough that a stop request is seen within a few milliseconds, even for compressed files.
 constexpr int readPieceSamples = 1 << 16;
 
-// The framework's WAV and AIFF readers move through a file in steps of a fixed buffer divided by
-// the frame size; a header claiming thousands of channels makes that step 0 and the read never
-// ends. No table needs more channels than this.
-constexpr unsigned int maxFileChannels = 64;
+// The framework's WAV and AIFF readers move through a file in steps of a 5760-byte buffer divided
+// by the frame size: a larger frame makes that step 0 and the read never ends.
+constexpr juce::int64 maxFrameBytes = 5760;
 
 // Far above any real recording (full scale is 1), low enough that the sums of the band-limited
 // copies and every later gain stay finite: a float file of samples near the float limit built
 // frames of NaN.
 constexpr float maxSampleMagnitude = 1.0e6f;
 
-/** Whether the file can hold every sample its header claims. The framework's readers read
-    silence past the end of a file: a header of a few hundred bytes claiming millions of samples
-    would cost a table of that size. A WAV or AIFF file stores every sample in its bytes per
-    sample; a compressed file's size bounds nothing, so FLAC and Ogg are not checked here. */
-bool holdsWhatItClaims (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+juce::int64 bytesPerFrame (const juce::AudioFormatReader& reader)
+{
+    return (juce::int64) reader.numChannels * juce::jmax (1u, (reader.bitsPerSample + 7) / 8);
+}
+
+bool isUncompressed (const juce::AudioFormatReader& reader)
 {
     const auto format = reader.getFormatName();
-    if (!format.startsWith ("WAV") && !format.startsWith ("AIFF"))
-        return true;
-    const auto bytesPerFrame = (juce::int64) reader.numChannels * juce::jmax (1u, reader.bitsPerSample / 8);
-    return reader.lengthInSamples <= fileSize / bytesPerFrame;
+    return format.startsWith ("WAV") || format.startsWith ("AIFF");
 }
 } // namespace
 
-std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioFormatManager& formats,
+bool AudioFileReader::isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+{
+    if (!(reader.sampleRate >= minSampleRate && reader.sampleRate <= maxSampleRate) ||
+        reader.lengthInSamples < 1 || reader.numChannels < 1 || reader.numChannels > maxChannels ||
+        bytesPerFrame (reader) > maxFrameBytes)
+        return false;
+
+    // The framework's readers read silence past the end of a file: a header of a few hundred
+    // bytes claiming millions of samples would cost a buffer of that size. A WAV or AIFF file
+    // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
+    return !isUncompressed (reader) || reader.lengthInSamples <= fileSize / bytesPerFrame (reader);
+}
+
+std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioFormatManager& formats,
                                                                 const juce::String& path)
 {
     if (!juce::File::isAbsolutePath (path))
@@ -42,19 +52,17 @@ std::unique_ptr<juce::AudioFormatReader> TableFileReader::open (juce::AudioForma
         return {};
 
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || !(reader->sampleRate > 0.0) || reader->lengthInSamples < 1 ||
-        reader->numChannels < 1 || reader->numChannels > maxFileChannels ||
-        !holdsWhatItClaims (*reader, file.getSize()))
+    if (reader == nullptr || !isSafeToRead (*reader, file.getSize()))
         return {};
 
     return reader;
 }
 
-bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
+bool AudioFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
                             const std::function<bool()>& shouldStop)
 {
-    constexpr int maxChannels = 2;
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) reader.numChannels, maxChannels);
+    constexpr int maxReadChannels = 2;
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) reader.numChannels, maxReadChannels);
     jassert (numChannels > 0 && numSamples <= buffer.getNumSamples());
 
     for (int start = 0; start < numSamples; start += readPieceSamples)
@@ -62,7 +70,7 @@ bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
         if (shouldStop && shouldStop())
             return false;
 
-        float* channels[maxChannels] = {};
+        float* channels[maxReadChannels] = {};
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch] = buffer.getWritePointer (ch, start);
 
@@ -71,7 +79,7 @@ bool TableFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
             return false;
 
         // A float file may hold NaN, infinities or huge values, which would reach every voice
-        // that plays it.
+        // or convolution that plays it.
         for (int ch = 0; ch < numChannels; ++ch)
             for (int i = 0; i < piece; ++i)
                 channels[ch][i] =
