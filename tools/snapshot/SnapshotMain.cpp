@@ -17,6 +17,10 @@
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
+#include "gui/oscillators/RyxSamplerDisplay.h"
+#include "gui/oscillators/RyxSamplerOscComponent.h"
+#include "gui/oscillators/RyxWavetableDisplay.h"
+#include "gui/oscillators/RyxWavetableOscComponent.h"
 #include "platform/AppSupportRoots.h"
 #include "plugin/RyxAudioProcessor.h"
 
@@ -72,6 +76,11 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::Fil
     RyxEditor editor (processor);
     runMessagesFor (settleMs);
     editor.timerCallback(); // the voice count's first text
+    // The oscillator displays poll only while on a screen, and this editor is on none: one poll.
+    for (auto* panel : editor.wavetableOscPanels)
+        panel->display->tick();
+    for (auto* panel : editor.samplerOscPanels)
+        panel->display->tick();
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     if (presetScenes != juce::File())
         for (const auto& file :
