@@ -13,6 +13,7 @@
 #include "FxDisplayScenes.h"
 #include "OscillatorScenes.h"
 #include "PresetScenes.h"
+#include "RyxFactoryContent.h"
 #include "SectionScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
@@ -128,7 +129,10 @@ int main (int argc, char** argv)
         return fail ("cannot copy the skins from " + skins.getFullPathName());
 
     int result = 0;
-    if (args.contains ("--oscillators") && !OscillatorScenes::prepare())
+    // The oscillator scenes show the factory tables, the arpeggiator and chord scenes its presets:
+    // written before the editor is made, so that its lists hold them.
+    if ((args.contains ("--oscillators") || args.contains ("--arp-chords")) &&
+        RyxFactoryContent::writeAll().isEmpty())
         result = fail ("cannot write the factory content");
     {
         RyxAudioProcessor processor;
