@@ -2,7 +2,8 @@
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
 // is read or written), painted into PNG files "editor-<percent>.png"; with --presets also the
 // preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
-// arpeggiator and chord pages and the chord front panel, with --fx-display the effect
+// arpeggiator and chord pages, alone and together, and the chord front panel over factory
+// presets, with --fx-display the effect
 // display's inserts, a send and the equaliser page, with --oscillators the oscillator panels and
 // the tables browser over the factory content ("osc-<scene>-<percent>.png"), with --sections the
 // section panels ("sections-<panel>-<percent>.png").
