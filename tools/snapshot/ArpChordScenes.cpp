@@ -1,12 +1,9 @@
 #include "ArpChordScenes.h"
 
-#include "arp/ArpPresetFiles.h"
-#include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "gui/RyxEditor.h"
 #include "gui/RyxSlotComponent.h"
 #include "gui/arp/ArpEditor.h"
-#include "gui/chords/CMDEditor.h"
 #include "gui/chords/RyxCmdFrontPanel.h"
 #include "gui/panels/RyxLcdComponent.h"
 #include "gui/widgets/ParamButton.h"
@@ -40,70 +37,57 @@ void showParameterValues (juce::Component& c)
         showParameterValues (*child);
 }
 
-/** The chord set saved as a preset and chosen, so that both preset boxes show its name. */
-void chooseChordPreset (RyxEditor& editor)
+/** The factory chord preset that plays the sevenths of C major from the white keys below middle C,
+    with the chord of its C chosen, as the page's preset box loads it. */
+bool chooseChordPreset (RyxEditor& editor)
 {
     auto& device = *editor.processor.cmd;
-    auto& page = *editor.cmdEditorPage;
-    const auto file = page.presetsFolder.getChildFile ("Sevenths.xml");
-    if (!file.existsAsFile() && page.presetsFolder.createDirectory() && device.savePresetFile (file))
-        page.refreshPresetList();
-    device.loadPresetFile (file);
+    if (!device.loadPresetFile (device.presetsFolder.getChildFile ("Factory/C Major Sevenths.xml")))
+        return false;
+    device.selectInputNote (48);
+    return true;
 }
 
-/** The pattern saved as an arpeggiator preset and chosen, as the page's "Save as..." does. */
-void chooseArpPreset (ArpEditor& page, ArpSequencer& arp)
+/** A factory pattern chosen from the page's preset box: a swung line over the three octave
+    blocks, with velocities. */
+bool chooseArpPreset (ArpEditor& page)
 {
-    const auto file = page.arpPresetsFolder.getChildFile ("Rising Steps.xml");
-    if (!file.existsAsFile() &&
-        (!page.arpPresetsFolder.createDirectory() || !ArpPresetFiles::save (arp, file)))
-        return;
+    const auto file = page.arpPresetsFolder.getChildFile ("Factory/Swing Walk.xml");
+    if (!file.existsAsFile())
+        return false;
     page.selectedPresetPath = file.getFullPathName();
-    page.refreshPresetList();
-}
-
-/** A short pattern over the first bar in all three octave blocks, with rising velocities. */
-void drawPattern (ArpSequencer& arp)
-{
-    // clang-format off
-    struct Note { int step, row, octave, length; };
-    const Note notes[] = {
-        {0, 0, 0, 2}, {2, 2, 0, 1}, {3, 1, 0, 1}, {4, 0, 1, 4}, {8, 3, 0, 2},
-        {10, 5, 0, 1}, {11, 4, 0, 1}, {12, 0, -1, 3}, {14, 2, 1, 2},
-    };
-    // clang-format on
-    for (const auto& n : notes)
-        addArpNoteEntry (arp.noteStore, n.step, n.row, n.octave, n.length);
-
-    auto velocities = arp.modulationDataTree.getChildWithName ("velocityData");
-    for (int s = 0; s < ArpSequencer::stepsPerBar; ++s)
-        velocities.setProperty ("step" + juce::String (s), 0.25 + 0.75 * (s % 4) / 3.0, nullptr);
+    page.refreshPresetList(); // loads it, as a choice in the box does
+    return true;
 }
 } // namespace
 
 juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::File& folder, int percent,
                                                const std::function<void()>& settle)
 {
-    auto& arp = *editor.processor.arp;
-    if (arp.noteStore.noteEntries.getNumChildren() == 0)
-        drawPattern (arp);
-    editor.processor.arpOnOff->setValueNotifyingHost (1.0f);
-    chooseArpPreset (*editor.arpEditorPage, arp);
-    auto& device = *editor.processor.cmd;
-    device.setChordOfCurrentInputNote ({60, 64, 67, 71});
-    editor.processor.cmdActive->setValueNotifyingHost (1.0f);
-    chooseChordPreset (editor);
-
+    // The factory content the scenes show is in the data folder (the tool writes it first).
     juce::Array<juce::File> written;
+    if (!chooseArpPreset (*editor.arpEditorPage) || !chooseChordPreset (editor))
+        return written;
+    editor.processor.arpOnOff->setValueNotifyingHost (1.0f);
+    editor.processor.cmdActive->setValueNotifyingHost (1.0f);
+
     const auto save = [&] (const juce::Image& image, const juce::String& name) {
         const auto file = folder.getChildFile (name + "-" + juce::String (percent) + ".png");
         if (writePng (image, file))
             written.add (file);
     };
+    // A page as it lies in the editor, with what the stack around it draws over it (the button
+    // that shows both pages).
     const auto shoot = [&] (juce::Component& shown, const juce::String& name) {
         settle();
         showParameterValues (editor);
-        save (shown.createComponentSnapshot (shown.getLocalBounds(), true, 1.0f), name);
+        const auto area =
+            editor.getLocalArea (&shown, shown.getLocalBounds()).getIntersection (editor.getLocalBounds());
+        // A clicked button shows pressed until it has been painted once and its flash is over, as
+        // on a screen: one paint, the flash's end, then the picture.
+        editor.createComponentSnapshot (area, true, 1.0f);
+        settle();
+        save (editor.createComponentSnapshot (area, true, 1.0f), name);
     };
 
     auto& page = *editor.arpEditorPage;
@@ -116,6 +100,13 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
 
     editor.lcd->topTabBar->setCurrentTabIndex (chordTab, true);
     shoot (*editor.cmdSlot, "chords");
+    // Both pages at once, from the stack's button, and back to the one page.
+    auto& stack = editor.arpCmdCombo;
+    stack.showAllButton.triggerClick();
+    shoot (stack, "arp-chords");
+    stack.showAllButton.triggerClick();
+    settle();
+
     // The front panel in the header as it sits there, on its frame, with the chord's name beside it.
     auto& panel = *editor.cmdFrontPanel;
     const auto margin = juce::roundToInt ((float) frontPanelMargin * (float) percent / 100.0f);

@@ -1,6 +1,5 @@
 #include "OscillatorScenes.h"
 
-#include "RyxFactoryContent.h"
 #include "gui/RyxEditor.h"
 #include "gui/oscillators/OscsTablesBrowserComponent.h"
 #include "gui/oscillators/RyxSamplerDisplay.h"
@@ -29,17 +28,16 @@ juce::File factoryFile (const char* kindFolder, const juce::String& path)
 }
 } // namespace
 
-bool OscillatorScenes::prepare()
-{
-    return !RyxFactoryContent::writeAll().isEmpty();
-}
-
 juce::Array<juce::File> OscillatorScenes::write (RyxEditor& editor, const juce::File& folder, int percent,
                                                  const std::function<void()>& settle)
 {
+    // A 3D table from a folder the browser's columns show, so that its pictures name the same
+    // table; the morph knob picks a frame between the sine and the saw.
     auto& synth = editor.processor.synth;
     synth.loadWavetable (
-        0, factoryFile (RyxOscFiles::mainOscFolderName, "3D Morph/Formant Sweep.wav").getFullPathName());
+        0, factoryFile (RyxOscFiles::mainOscFolderName, "3D Wavetables/Sine To Saw.wav").getFullPathName());
+    auto* morph = editor.processor.oscParameters[0].morph;
+    morph->setValueNotifyingHost (morph->convertTo0to1 (60.0f));
     synth.loadSamplerSample (
         0, factoryFile (RyxOscFiles::samplerOscFolderName, "Keys/Pluck_C3.wav").getFullPathName());
     settle();
@@ -48,8 +46,13 @@ juce::Array<juce::File> OscillatorScenes::write (RyxEditor& editor, const juce::
     auto& browser = *editor.tablesBrowser;
     const auto shot = [&] (juce::Component& c, const juce::String& scene, juce::Array<juce::File>& written) {
         settle();
+        const auto area = c.getBoundsInParent().expanded (4);
+        // A clicked button shows pressed until it has been painted once and its flash is over, as
+        // on a screen: one paint, the flash's end, then the picture.
+        editor.createComponentSnapshot (area, true, 1.0f);
+        settle();
         const auto file = folder.getChildFile ("osc-" + scene + "-" + juce::String (percent) + ".png");
-        if (writePng (editor.createComponentSnapshot (c.getBoundsInParent().expanded (4), true, 1.0f), file))
+        if (writePng (editor.createComponentSnapshot (area, true, 1.0f), file))
             written.add (file);
     };
 
@@ -61,6 +64,9 @@ juce::Array<juce::File> OscillatorScenes::write (RyxEditor& editor, const juce::
     // The displays poll only while on a screen, and this editor is on none: one poll each.
     editor.wavetableOscPanels[0]->display->tick();
     editor.samplerOscPanels[0]->display->tick();
+    // Knobs follow their parameters by polling on a screen too.
+    for (auto* knob : editor.wavetableOscPanels[0]->knobs)
+        knob->timerCallback();
     shot (*editor.wavetableOscPanels[0], "wavetable", written);
     shot (*editor.samplerOscPanels[0], "sampler", written);
 

@@ -61,6 +61,10 @@ juce::Array<juce::File> PresetScenes::write (RyxEditor& editor, const juce::File
         hideAll();
         auto* shown = scene.open (bar);
         settle();
+        // A clicked button shows pressed until it has been painted once and its flash is over, as
+        // on a screen: one paint, the flash's end, then the picture.
+        shown->createComponentSnapshot (shown->getLocalBounds(), true, 1.0f);
+        settle();
         const auto file = folder.getChildFile ("presets-" + juce::String (scene.name) + "-" +
                                                juce::String (percent) + ".png");
         if (writePng (shown->createComponentSnapshot (shown->getLocalBounds(), true, 1.0f), file))

@@ -2,7 +2,8 @@
 // this process with the given skins (copied into a temporary data folder, so nothing of the user's
 // is read or written), painted into PNG files "editor-<percent>.png"; with --presets also the
 // preset bar's panels and dialogs ("presets-<scene>-<percent>.png"), with --arp-chords the
-// arpeggiator and chord pages and the chord front panel, with --fx-display the effect
+// arpeggiator and chord pages, alone and together, and the chord front panel over factory
+// presets, with --fx-display the effect
 // display's inserts, a send and the equaliser page, with --oscillators the oscillator panels and
 // the tables browser over the factory content ("osc-<scene>-<percent>.png"), with --sections the
 // section panels ("sections-<panel>-<percent>.png").
@@ -13,10 +14,15 @@
 #include "FxDisplayScenes.h"
 #include "OscillatorScenes.h"
 #include "PresetScenes.h"
+#include "RyxFactoryContent.h"
 #include "SectionScenes.h"
 #include "core/DataFolders.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
+#include "gui/oscillators/RyxSamplerDisplay.h"
+#include "gui/oscillators/RyxSamplerOscComponent.h"
+#include "gui/oscillators/RyxWavetableDisplay.h"
+#include "gui/oscillators/RyxWavetableOscComponent.h"
 #include "platform/AppSupportRoots.h"
 #include "plugin/RyxAudioProcessor.h"
 
@@ -72,6 +78,11 @@ juce::Image snapshot (RyxAudioProcessor& processor, int percent, const juce::Fil
     RyxEditor editor (processor);
     runMessagesFor (settleMs);
     editor.timerCallback(); // the voice count's first text
+    // The oscillator displays poll only while on a screen, and this editor is on none: one poll.
+    for (auto* panel : editor.wavetableOscPanels)
+        panel->display->tick();
+    for (auto* panel : editor.samplerOscPanels)
+        panel->display->tick();
     auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
     if (presetScenes != juce::File())
         for (const auto& file :
@@ -119,7 +130,10 @@ int main (int argc, char** argv)
         return fail ("cannot copy the skins from " + skins.getFullPathName());
 
     int result = 0;
-    if (args.contains ("--oscillators") && !OscillatorScenes::prepare())
+    // The oscillator scenes show the factory tables, the arpeggiator and chord scenes its presets:
+    // written before the editor is made, so that its lists hold them.
+    if ((args.contains ("--oscillators") || args.contains ("--arp-chords")) &&
+        RyxFactoryContent::writeAll().isEmpty())
         result = fail ("cannot write the factory content");
     {
         RyxAudioProcessor processor;
