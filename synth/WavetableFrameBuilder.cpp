@@ -15,11 +15,13 @@ constexpr double fullRangeHarmonics = 1102.0;
 constexpr double copiesPerOctave = 4.0;
 constexpr int minWindowedLength = 4;
 
-/** FFTW's planner is not thread-safe, and tables build on several threads at once. */
-std::mutex& plannerLock()
+/** FFTW's planner is not thread-safe: tables build on several threads at once, and a host in
+    the same process may plan its own transforms on its threads through the same library. A lock
+    of ours would only order our own calls; FFTW's own planner lock orders every caller's. */
+void makePlannerThreadSafe()
 {
-    static std::mutex lock;
-    return lock;
+    static std::once_flag once;
+    std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
 }
 } // namespace
 
@@ -37,7 +39,7 @@ public:
             release();
             throw std::bad_alloc();
         }
-        const std::lock_guard<std::mutex> planning (plannerLock());
+        makePlannerThreadSafe();
         forward = fftwf_plan_dft_r2c_1d (size, samples, spectrum, FFTW_ESTIMATE);
         inverse = fftwf_plan_dft_c2r_1d (size, work, samples, FFTW_ESTIMATE);
     }
@@ -56,13 +58,10 @@ public:
 private:
     void release() noexcept
     {
-        {
-            const std::lock_guard<std::mutex> planning (plannerLock());
-            if (forward != nullptr)
-                fftwf_destroy_plan (forward);
-            if (inverse != nullptr)
-                fftwf_destroy_plan (inverse);
-        }
+        if (forward != nullptr)
+            fftwf_destroy_plan (forward);
+        if (inverse != nullptr)
+            fftwf_destroy_plan (inverse);
         fftwf_free (samples);
         fftwf_free (spectrum);
         fftwf_free (work);

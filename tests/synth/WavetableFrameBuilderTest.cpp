@@ -1,10 +1,13 @@
 #include "synth/WavetableFrameBuilder.h"
 #include "TableTestSupport.h"
 
+#include <fftw3.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -199,4 +202,51 @@ TEST (WavetableFrameBuilder, StopsBeforeTheNextCopyWhenAsked)
     EXPECT_FALSE (builder.buildCopies (frame.data(), 2048, copies.data(), [&] { return ++asked > 3; }));
     EXPECT_EQ (asked, 4);
     EXPECT_EQ (copies[(size_t) (3 * 2049 + 10)], 0.0f);
+}
+
+TEST (WavetableFrameBuilder, BuildsBesideAHostThatPlansItsOwnTransforms)
+{
+    // A host loads the same FFTW and plans and frees transforms of its own on its threads (an
+    // analyser, a convolver), knowing nothing of our threads; tables build on two of ours.
+    std::atomic<bool> hostsStop{false};
+    auto host = [&hostsStop] {
+        for (int i = 0; !hostsStop.load(); ++i)
+        {
+            const auto n = 3 * (8 << (i % 8)) + i % 5;
+            auto* in = fftwf_alloc_real ((size_t) n);
+            auto* out = fftwf_alloc_real ((size_t) n);
+            auto* plan = fftwf_plan_r2r_1d (n, in, out, FFTW_R2HC, FFTW_ESTIMATE);
+            fftwf_destroy_plan (plan);
+            fftwf_free (in);
+            fftwf_free (out);
+        }
+    };
+    std::thread hosts[] = {std::thread (host), std::thread (host)};
+
+    // Every builder plans anew; copy 0 of a frame this short is the frame itself.
+    std::atomic<int> wrongFrames{0};
+    auto tables = [&wrongFrames] {
+        const int lengths[] = {8, 24, 64, 100, 256, 600};
+        for (int i = 0; i < 1500; ++i)
+        {
+            const auto length = lengths[i % 6];
+            const auto frame = frameWithHarmonics (length, {1, 3});
+            std::vector<float> copies ((size_t) (numCopies * (length + 1)));
+            WavetableFrameBuilder builder;
+            builder.buildCopies (frame.data(), length, copies.data(), {});
+            for (int j = 0; j < length; ++j)
+                if (std::abs (copies[(size_t) j] - frame[(size_t) j]) > 1.0e-4f)
+                {
+                    ++wrongFrames;
+                    break;
+                }
+        }
+    };
+    std::thread builders[] = {std::thread (tables), std::thread (tables)};
+    for (auto& t : builders)
+        t.join();
+    hostsStop = true;
+    for (auto& t : hosts)
+        t.join();
+    EXPECT_EQ (wrongFrames.load(), 0);
 }
