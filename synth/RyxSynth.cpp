@@ -3,6 +3,7 @@
 #include "synth/RyxOscFiles.h"
 #include "synth/RyxSound.h"
 #include "synth/RyxVoice.h"
+#include "synth/WavetableFrameBuilder.h"
 
 namespace
 {
@@ -20,6 +21,8 @@ RyxSynth::RyxSynth (juce::PropertiesFile& settingsFile)
     pitchBendRatio.reset (1.0f);
     pitchBendBuffer.clear();
 
+    // Before any table builds on a loading thread.
+    WavetableFrameBuilder::makePlannerThreadSafe();
     formatManager.registerBasicFormats();
     subWaveFiles = RyxOscFiles::findSubWaveFiles (formatManager);
     mainOscFolders = RyxOscFiles::buildMainOscFolders();

@@ -15,14 +15,6 @@ constexpr double fullRangeHarmonics = 1102.0;
 constexpr double copiesPerOctave = 4.0;
 constexpr int minWindowedLength = 4;
 
-/** FFTW's planner is not thread-safe: tables build on several threads at once, and a host in
-    the same process may plan its own transforms on its threads through the same library. A lock
-    of ours would only order our own calls; FFTW's own planner lock orders every caller's. */
-void makePlannerThreadSafe()
-{
-    static std::once_flag once;
-    std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
-}
 } // namespace
 
 /** FFTW plans for one size on buffers of their own: FFTW's aligned, out-of-place paths are about
@@ -70,6 +62,12 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Transform)
 };
 
+void WavetableFrameBuilder::makePlannerThreadSafe()
+{
+    static std::once_flag once;
+    std::call_once (once, [] { fftwf_make_planner_thread_safe(); });
+}
+
 WavetableFrameBuilder::WavetableFrameBuilder() = default;
 WavetableFrameBuilder::~WavetableFrameBuilder() = default;
 
@@ -109,6 +107,8 @@ bool WavetableFrameBuilder::buildCopies (const float* frame, int frameLength, fl
     prepare (frameLength);
 
     auto& t = *transform;
+    if (t.forward == nullptr || t.inverse == nullptr)
+        return false;
     VectorOps::copy (t.samples, frame, frameLength);
     VectorOps::clear (t.samples + frameLength, t.size - frameLength);
     fftwf_execute (t.forward);

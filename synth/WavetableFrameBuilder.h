@@ -18,6 +18,12 @@ public:
     WavetableFrameBuilder();
     ~WavetableFrameBuilder();
 
+    /** Makes FFTW's planner take its own lock for every caller in the process: tables build on
+        several threads at once, and a host may plan its own transforms through the same library
+        on its threads, which no lock of ours would order. Called once an instance is made, before
+        any table builds; later calls do nothing. */
+    static void makePlannerThreadSafe();
+
     /** The highest FFT bin that copy `copy` keeps. */
     static int highestBinKept (int copy) noexcept;
 
@@ -27,7 +33,7 @@ public:
 
     /** Writes the copies of a frame of frameLength samples into dest, copy c at
         c * (frameLength + 1), each followed by its own first value. Returns false when shouldStop
-        answers true before a copy; dest is then only partly written. */
+        answers true before a copy, or when FFTW gave no plan; dest is then only partly written. */
     bool buildCopies (const float* frame, int frameLength, float* dest,
                       const std::function<bool()>& shouldStop);
 

@@ -207,7 +207,9 @@ TEST (WavetableFrameBuilder, StopsBeforeTheNextCopyWhenAsked)
 TEST (WavetableFrameBuilder, BuildsBesideAHostThatPlansItsOwnTransforms)
 {
     // A host loads the same FFTW and plans and frees transforms of its own on its threads (an
-    // analyser, a convolver), knowing nothing of our threads; tables build on two of ours.
+    // analyser, a convolver), knowing nothing of our threads; tables build on two of ours. The
+    // instance made the planner thread-safe when it was created.
+    WavetableFrameBuilder::makePlannerThreadSafe();
     std::atomic<bool> hostsStop{false};
     auto host = [&hostsStop] {
         for (int i = 0; !hostsStop.load(); ++i)
