@@ -26,13 +26,14 @@ bool isUncompressed (const juce::AudioFormatReader& reader)
     const auto format = reader.getFormatName();
     return format.startsWith ("WAV") || format.startsWith ("AIFF");
 }
-} // namespace
 
-bool AudioFileReader::isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
+/** Whether a reader's header passes every check (fileSize: the file's bytes). */
+bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
 {
-    if (!(reader.sampleRate >= minSampleRate && reader.sampleRate <= maxSampleRate) ||
-        reader.lengthInSamples < 1 || reader.numChannels < 1 || reader.numChannels > maxChannels ||
-        bytesPerFrame (reader) > maxFrameBytes)
+    if (!(reader.sampleRate >= AudioFileReader::minSampleRate &&
+          reader.sampleRate <= AudioFileReader::maxSampleRate) ||
+        reader.lengthInSamples < 1 || reader.numChannels < 1 ||
+        reader.numChannels > AudioFileReader::maxChannels || bytesPerFrame (reader) > maxFrameBytes)
         return false;
 
     // The framework's readers read silence past the end of a file: a header of a few hundred
@@ -40,6 +41,7 @@ bool AudioFileReader::isSafeToRead (const juce::AudioFormatReader& reader, juce:
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
     return !isUncompressed (reader) || reader.lengthInSamples <= fileSize / bytesPerFrame (reader);
 }
+} // namespace
 
 std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioFormatManager& formats,
                                                                 const juce::String& path)

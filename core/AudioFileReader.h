@@ -18,9 +18,6 @@ public:
     static std::unique_ptr<juce::AudioFormatReader> open (juce::AudioFormatManager& formats,
                                                           const juce::String& path);
 
-    /** Whether a reader's header passes the checks open makes (fileSize: the file's bytes). */
-    static bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize);
-
     /** Reads numSamples sample frames from the start of the file into the first one or two
         channels of buffer (which must hold that many samples); samples that are not finite read
         as 0, and magnitudes are limited to 10^6. Returns false when the read fails or shouldStop

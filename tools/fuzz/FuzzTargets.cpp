@@ -21,7 +21,7 @@ namespace
 constexpr int maxBlock = 512;
 constexpr double sampleRate = 48000.0;
 // The longest impulse a file gives at that rate: two seconds, resampled.
-constexpr int longestImpulse = 2 * 48000 + 1;
+constexpr int longestImpulse = (int) (2 * sampleRate) + 1;
 
 /** The readers of files take a file: the input goes to one in the data root first. */
 juce::File inputFile (const void* data, size_t size, const juce::String& extension)
@@ -30,6 +30,13 @@ juce::File inputFile (const void* data, size_t size, const juce::String& extensi
     file.getParentDirectory().createDirectory();
     file.replaceWithData (data, size);
     return file;
+}
+
+/** The extension of an audio file in the format its first bytes name (WAV otherwise). */
+juce::String audioExtension (const void* data, size_t size)
+{
+    const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
+    return head == "FORM" ? ".aif" : head == "fLaC" ? ".flac" : head == "OggS" ? ".ogg" : ".wav";
 }
 
 /** The documents the plug-in reads from files, read as it reads a file. */
@@ -167,10 +174,9 @@ juce::String presetRecord (RyxAudioProcessor&, const void* data, size_t size)
     insert slot; the host then prepares again, which builds the impulse's engine. */
 juce::String impulse (RyxAudioProcessor& p, const void* data, size_t size)
 {
-    const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
     const auto file = getPresetsFolder()
                           .getChildFile ("IR Presets/User")
-                          .getChildFile (head == "FORM" ? "fuzz-input.aif" : "fuzz-input.wav");
+                          .getChildFile ("fuzz-input" + audioExtension (data, size));
     file.getParentDirectory().createDirectory();
     file.replaceWithData (data, size);
 
@@ -193,11 +199,7 @@ juce::String impulse (RyxAudioProcessor& p, const void* data, size_t size)
 /** Both cuts (single cycles and 3D frames) of a file in the format its first bytes name. */
 juce::String wavetable (RyxAudioProcessor&, const void* data, size_t size)
 {
-    const juce::String head (static_cast<const char*> (data), juce::jmin ((size_t) 4, size));
-    const juce::String extension = head == "FORM"   ? ".aif"
-                                   : head == "fLaC" ? ".flac"
-                                   : head == "OggS" ? ".ogg"
-                                                    : ".wav";
+    const auto extension = audioExtension (data, size);
     const auto file = inputFile (data, size, extension);
     for (const bool is3D : {false, true})
     {
