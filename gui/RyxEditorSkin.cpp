@@ -6,6 +6,7 @@
 #include "gui/panels/EqComponent.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxLcdComponent.h"
+#include "gui/skin/SkinImageReader.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 
@@ -23,7 +24,7 @@ juce::Font scaled (const juce::Font& font, float scale)
 
 juce::Image aboutImage (const unsigned char* data, int size)
 {
-    return juce::ImageCache::getFromMemory (data, size);
+    return SkinImageReader::getFromMemory (data, size);
 }
 } // namespace
 

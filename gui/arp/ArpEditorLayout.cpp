@@ -2,6 +2,7 @@
 #include "core/XmlReader.h"
 #include "gui/arp/ArpEditor.h"
 
+#include "gui/skin/SkinImageReader.h"
 #include "gui/widgets/StripImageSlider.h"
 
 #include <cmath>
@@ -57,7 +58,7 @@ LoadedImage loadImage (const juce::XmlElement& e, const juce::File& layoutFile, 
     }
     if (!file.existsAsFile())
         return {};
-    return {juce::ImageCache::getFromFile (file), doubled};
+    return {SkinImageReader::getFromFile (file), doubled};
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "gui/skin/ImageBasedComponent.h"
 #include "gui/skin/ParsedLayoutCache.h"
+#include "gui/skin/SkinImageReader.h"
 #include "gui/skin/SkinPaths.h"
 #include "gui/skin/SkinValueText.h"
 #include "gui/widgets/ParamButton.h"
@@ -214,11 +215,11 @@ juce::Image SkinLayoutLoader::loadImage (const juce::File& file, bool wantHighRe
         if (variant.existsAsFile())
         {
             isDoubleResolution = true;
-            return juce::ImageCache::getFromFile (variant);
+            return SkinImageReader::getFromFile (variant);
         }
     }
 
-    return file.existsAsFile() ? juce::ImageCache::getFromFile (file) : juce::Image();
+    return file.existsAsFile() ? SkinImageReader::getFromFile (file) : juce::Image();
 }
 
 void SkinLayoutLoader::setComponentImage (juce::Component* component, const juce::Image& image,

@@ -30,7 +30,7 @@ public:
 
     /** The image of a file, or of its "@2" variant when that is wanted and exists (the flag tells
         which one was used); a variant that exists but does not decode gives a null image and the
-        plain file is not tried. Images come from JUCE's image cache. */
+        plain file is not tried. Images pass SkinImageReader's check and come from JUCE's image cache. */
     static juce::Image loadImage (const juce::File& file, bool wantHighResolution, bool& isDoubleResolution);
 
     /** Hands an image to a component by its class; other classes and a null component are left alone. */

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** Decodes the images of skins, after SkinImageCheck has passed the file's header, with our own
+    reads on the system libpng and libjpeg.
+
+    The framework's PNG reader, built on the system libpng, returns from libpng's error callback
+    instead of jumping out of it, so libpng runs on past the error of a damaged file into a frame
+    that is gone. Here every error of either library jumps back to the read that called it, and
+    nothing of ours with a destructor lives between the two. An image that is refused, damaged or cut
+    short gives a null image, as a missing file does.
+
+    Decoded files go into the framework's image cache under the key its getFromFile gives them, so
+    an image that several components use is decoded once, and the framework's own getFromFile
+    finds it there. Any thread (the image cache takes its own lock). */
+class SkinImageReader
+{
+public:
+    /** The image of a file's bytes: PNG (ARGB, or RGB when it has no transparency) or JPEG (RGB),
+        as the framework's readers give them. */
+    static juce::Image decode (const void* data, size_t size);
+
+    /** Reads and decodes a file of at most SkinImageCheck::maxFileBytes; not cached. */
+    static juce::Image loadFile (const juce::File& file);
+
+    /** The file's image from the image cache, decoded and cached first when it is not there. */
+    static juce::Image getFromFile (const juce::File& file);
+
+    /** The same for images built into the plug-in, cached as the framework caches them (by address). */
+    static juce::Image getFromMemory (const void* data, int size);
+
+private:
+    SkinImageReader() = delete;
+};
