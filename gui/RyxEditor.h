@@ -8,6 +8,7 @@
 #include "gui/oscillators/RyxCopySamplesPopUp.h"
 #include "gui/skin/EditorSkin.h"
 #include "gui/skin/ImageBasedComponent.h"
+#include "gui/skin/SkinValueText.h"
 #include "gui/update/UpdatesNotificationComponent.h"
 #include "gui/widgets/ParamSlider.h"
 #include "gui/widgets/PeakMeterComponent.h"
@@ -74,8 +75,8 @@ public:
     };
 
     /** A size the editor takes when no skin gives it one (the Default skin's at 1x). */
-    static constexpr int fallbackWidth = 1104;
-    static constexpr int fallbackHeight = 696;
+    static constexpr int fallbackWidth = SkinValueText::designWidth;
+    static constexpr int fallbackHeight = SkinValueText::designHeight;
     static constexpr int timerIntervalMs = 100;
     /** Pages in each oscillator, sampler, LFO and G-Env family; modulation envelopes have four. */
     static constexpr int numSelectorPages = 3;

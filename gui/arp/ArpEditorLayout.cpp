@@ -3,6 +3,7 @@
 #include "gui/arp/ArpEditor.h"
 
 #include "gui/skin/SkinImageReader.h"
+#include "gui/skin/SkinValueText.h"
 #include "gui/widgets/StripImageSlider.h"
 
 #include <cmath>
@@ -27,9 +28,13 @@ juce::Colour colourAttribute (const juce::XmlElement& e, const char* name, const
 
 juce::Rectangle<int> scaledBounds (const juce::XmlElement& e, float scale)
 {
-    return juce::Rectangle<float> (
-               (float) intAttribute (e, "x") * scale, (float) intAttribute (e, "y") * scale,
-               (float) intAttribute (e, "w") * scale, (float) intAttribute (e, "h") * scale)
+    // Held to the design limits, as the placements of every layout are.
+    const auto along = [&e, scale] (const char* name, int designSide) {
+        return (float) SkinValueText::limitedToDesign (intAttribute (e, name), designSide) * scale;
+    };
+    using SkinValueText::designHeight, SkinValueText::designWidth;
+    return juce::Rectangle<float> (along ("x", designWidth), along ("y", designHeight),
+                                   along ("w", designWidth), along ("h", designHeight))
         .getSmallestIntegerContainer();
 }
 

@@ -38,6 +38,36 @@ int intAttribute (const juce::XmlElement& entry, const char* attribute, int when
                                           : whenMissing;
 }
 
+/** An attribute that places a component: its value when missing, and the design side of its axis. */
+struct Placement
+{
+    const char* attribute;
+    int whenMissing;
+    int designSide;
+};
+constexpr Placement placements[] = {
+    {"x", -1, SkinValueText::designWidth},      {"y", -1, SkinValueText::designHeight},
+    {"w", 0, SkinValueText::designWidth},       {"h", 0, SkinValueText::designHeight},
+    {"offsetX", 0, SkinValueText::designWidth}, {"offsetY", 0, SkinValueText::designHeight}};
+enum PlacementIndex
+{
+    xIndex,
+    yIndex,
+    widthIndex,
+    heightIndex,
+    offsetXIndex,
+    offsetYIndex
+};
+
+/** A position, size or offset of an entry at the UI scale; held to the design limits first, so that
+    no layout makes a component larger than a few editors. */
+int placed (const juce::XmlElement& entry, PlacementIndex index, float uiScale)
+{
+    const auto& placement = placements[index];
+    const auto value = intAttribute (entry, placement.attribute, placement.whenMissing);
+    return SkinValueText::scaled (SkinValueText::limitedToDesign (value, placement.designSide), uiScale);
+}
+
 void applyImage (juce::Component& component, const juce::XmlElement& entry, const juce::File& folder,
                  bool want2x, float uiScale)
 {
@@ -106,10 +136,10 @@ void applyKeyImages (VireloKeyboardComponent& keyboard, const juce::XmlElement& 
 void applyBounds (juce::Component& component, const juce::XmlElement& entry, juce::Point<int> offset,
                   float uiScale)
 {
-    const auto x = SkinValueText::scaled (intAttribute (entry, "x", -1), uiScale) + offset.x;
-    const auto y = SkinValueText::scaled (intAttribute (entry, "y", -1), uiScale) + offset.y;
-    const auto w = SkinValueText::scaled (intAttribute (entry, "w", 0), uiScale);
-    const auto h = SkinValueText::scaled (intAttribute (entry, "h", 0), uiScale);
+    const auto x = placed (entry, xIndex, uiScale) + offset.x;
+    const auto y = placed (entry, yIndex, uiScale) + offset.y;
+    const auto w = placed (entry, widthIndex, uiScale);
+    const auto h = placed (entry, heightIndex, uiScale);
 
     // Without a full position and size the component stays where its owner put it.
     if (x >= 0 && y >= 0 && w >= 1 && h >= 1)
@@ -194,8 +224,7 @@ void SkinLayoutLoader::applyElement (juce::Component* component, const juce::Xml
             if (safeChild == nullptr)
                 continue;
             applyTextColour (*child, *entry);
-            childOffset = {SkinValueText::scaled (intAttribute (*entry, "offsetX", 0), uiScale),
-                           SkinValueText::scaled (intAttribute (*entry, "offsetY", 0), uiScale)};
+            childOffset = {placed (*entry, offsetXIndex, uiScale), placed (*entry, offsetYIndex, uiScale)};
         }
 
         applyElement (child, root, imageFolder, highDensity, childOffset, uiScale);

@@ -6,9 +6,10 @@
 
     Every named child is looked up among the root's direct children by its component name (an entry
     whose "parent" names the child's parent wins over one without), and gets its image, then its
-    bounds (times the UI scale), then its text colour, before its own children are visited. Children
-    without a name are skipped with everything below them; a viewport is passed through to the
-    component it shows. Paths that lead out of the skin are ignored.
+    bounds (held to SkinValueText's design limits, then times the UI scale), then its text colour,
+    before its own children are visited. Children without a name are skipped with everything below
+    them; a viewport is passed through to the component it shows. Paths that lead out of the skin
+    are ignored.
 
     Stateless; message thread only. A caller that lays out many components from one file gets the
     parsed document once (ParsedLayoutCache) and calls applyLayout for each. */

@@ -1,6 +1,7 @@
 #include "gui/skin/SkinValueText.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace SkinValueText
 {
@@ -50,6 +51,17 @@ bool parseBool (const juce::String& text)
 float validScale (float uiScale)
 {
     return std::isfinite (uiScale) && uiScale > 0.0f ? uiScale : 1.0f;
+}
+
+bool fitsDesign (int value, int designSide)
+{
+    return std::abs ((juce::int64) value) <= (juce::int64) maxDesignFactor * designSide;
+}
+
+int limitedToDesign (int value, int designSide)
+{
+    const auto limit = maxDesignFactor * designSide;
+    return juce::jlimit (-limit, limit, value);
 }
 
 int scaled (int value, float uiScale)

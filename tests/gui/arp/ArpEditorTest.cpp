@@ -299,3 +299,13 @@ TEST_F (ArpPageTest, ReadsTheSkinsSequencerLayout)
     page->loadSequencerLayout (other, false, 1.0f);
     EXPECT_EQ (page->getWidth(), 150);
 }
+
+TEST_F (ArpPageTest, PlacementsAreHeldToTwiceTheDesignSize)
+{
+    const auto layout = roots.folder().getChildFile ("layout.xml");
+    ASSERT_TRUE (layout.replaceWithText (R"(<arpSequencerlayout>
+  <comp name="currentStep" x="-1000000000" y="2" w="1000000000" h="2000000000"/>
+</arpSequencerlayout>)"));
+    page->loadSequencerLayout (layout, false, 1.5f);
+    EXPECT_EQ (page->currentStep.getBounds(), juce::Rectangle<int> (-3312, 3, 3312, 2088));
+}

@@ -97,6 +97,13 @@ TEST (SkinLayoutLoader, PlacementsFollowTheLayoutRules)
           R"(<anything name="box" x="2" y="3" w="4" h="5"/>)", 1.0f, "box", { 2, 3, 4, 5 } },
         { "children without an entry are still visited",
           R"(<c name="inner" x="2" y="3" w="4" h="5"/>)", 1.0f, "inner", { 2, 3, 4, 5 } },
+        { "sizes are held to twice the design size, then scaled",
+          R"(<c name="panel" x="5" y="6" w="1000000000" h="1000000000"/>)", 1.5f, "panel", { 8, 9, 3312, 2088 } },
+        { "positions too",
+          R"(<c name="panel" x="1000000000" y="1393" w="1" h="1"/>)", 1.0f, "panel", { 2208, 1392, 1, 1 } },
+        { "and offsets",
+          R"(<c name="panel" offsetY="1000000000"/><c name="knob" x="0" y="2" w="1" h="1"/>)", 1.0f, "knob",
+          { 0, 1394, 1, 1 } },
     };
     // clang-format on
     SkinTestFolder folder;
