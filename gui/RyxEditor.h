@@ -314,12 +314,16 @@ private:
     void keepWindowOnScreen();
     void attachOpenGLUnlessSwitchedOff();
     void reloadSkin();
+    /** Loads the processor's active skin; a damaged one is told and the factory skin shown. */
+    void loadActiveSkin();
+    void tellSkinRefused (const juce::String& skinName);
     void applySkinToPanels();
 
     void launchSystemChooser (const FileRequest& request, FileAnswer answer);
     void importOscFile (bool isSampler, int index, const juce::File& file);
 
     std::unique_ptr<juce::FileChooser> chooser;
+    juce::String toldRefusedSkin;
     MessageThreadCall skinReloadLater{[this] { reloadSkin(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxEditor)

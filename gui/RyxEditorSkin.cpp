@@ -50,7 +50,7 @@ void RyxEditor::reloadSkin()
 
     // The skin decides the size: whatever it sets is latched, also when the skin came from a preset.
     designWidth = designHeight = 0;
-    skin.loadFromLayout (processor.getActiveSkin(), highDensityDisplay, uiScale);
+    loadActiveSkin();
     if (getWidth() == 0 || getHeight() == 0)
         setSize (juce::roundToInt ((float) fallbackWidth * uiScale),
                  juce::roundToInt ((float) fallbackHeight * uiScale));
@@ -79,6 +79,45 @@ void RyxEditor::reloadSkin()
     applySkinToPanels();
     repaint();
     keepWindowOnScreen();
+}
+
+void RyxEditor::loadActiveSkin()
+{
+    const auto wanted = processor.getActiveSkin();
+    if (skin.loadFromLayout (wanted, highDensityDisplay, uiScale))
+    {
+        toldRefusedSkin.clear();
+        return;
+    }
+
+    // A skin that is not installed here (a preset's) leaves the skin shown as it is. A damaged one,
+    // or none shown yet, gives way to the factory skin, whose SETTINGS page lets the user choose
+    // another; the settings and the state keep naming the wanted one, which the user may mend.
+    const auto installed = EditorSkin::isInstalled (wanted);
+    if (!installed && skin.skinName.isNotEmpty())
+        return;
+    if (installed)
+        tellSkinRefused (wanted);
+    if (wanted != RyxAudioProcessor::defaultTheme)
+        skin.loadFromLayout (RyxAudioProcessor::defaultTheme, highDensityDisplay, uiScale);
+}
+
+void RyxEditor::tellSkinRefused (const juce::String& name)
+{
+    // Once for each refusal: reloads at other sizes refuse the same skin again.
+    if (name == toldRefusedSkin)
+        return;
+    toldRefusedSkin = name;
+
+    auto text = "The skin \"" + name + "\" cannot be shown: its layout or background is missing or damaged.";
+    if (name != RyxAudioProcessor::defaultTheme)
+        text << " The skin \"" << RyxAudioProcessor::defaultTheme
+             << "\" is shown instead; choose another on the SETTINGS page.";
+    // After the editor is built and shown, never from inside a reload.
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<RyxEditor> (this), text] {
+        if (editor != nullptr)
+            editor->showWarning ("Skin not loaded", text);
+    });
 }
 
 void RyxEditor::applySkinToPanels()
@@ -134,13 +173,14 @@ void RyxEditor::applySkinToPanels()
     if (lcd != nullptr)
     {
         for (auto* panel : lcd->insertPanels)
-            panel->loadFxLayout (processor.getActiveSkin());
+            panel->loadFxLayout (skin.skinName);
         for (auto* panel : lcd->sendPanels)
-            panel->loadFxLayout (processor.getActiveSkin());
+            panel->loadFxLayout (skin.skinName);
     }
 
-    // Sub-folder layouts after the main one: their entries win for the panels they place.
-    const auto skinFolder = EditorSkin::getLayoutFile (processor.getActiveSkin()).getParentDirectory();
+    // Sub-folder layouts after the main one: their entries win for the panels they place. They
+    // come from the skin shown, which is the factory skin while the wanted one is refused.
+    const auto skinFolder = EditorSkin::getLayoutFile (skin.skinName).getParentDirectory();
     if (oscMixer != nullptr && skinFolder != juce::File())
     {
         const auto folder = SkinPaths::resolve (skinFolder, skin.oscMixerFolder);
@@ -149,8 +189,7 @@ void RyxEditor::applySkinToPanels()
                                               highDensityDisplay, uiScale);
     }
     if (cmdEditorPage != nullptr)
-        if (const auto cmdLayout = skin.getCmdLayoutFile (processor.getActiveSkin());
-            cmdLayout.existsAsFile())
+        if (const auto cmdLayout = skin.getCmdLayoutFile (skin.skinName); cmdLayout.existsAsFile())
             SkinLayoutLoader::loadLayoutFile (cmdEditorPage, cmdLayout, highDensityDisplay || uiScale > 1.0f,
                                               uiScale);
     if (arpEditorPage != nullptr && skinFolder != juce::File())

@@ -37,7 +37,7 @@ void RyxModMatrixComponent::updateRows (MatrixTree* matrix)
         {
             if (layout == nullptr)
             {
-                layoutFile = editor->skin.getLayoutFile (editor->processor.getActiveSkin());
+                layoutFile = editor->skin.layoutFile; // the skin shown
                 layout = XmlReader::parse (layoutFile);
             }
             if (layout != nullptr)

@@ -35,26 +35,31 @@ EditorSkin::EditorSkin (juce::Component* ownerComponent) : owner (ownerComponent
 
 EditorSkin::~EditorSkin() = default;
 
-void EditorSkin::loadFromLayout (const juce::String& name, bool density, float scale)
+bool EditorSkin::loadFromLayout (const juce::String& name, bool density, float scale)
 {
     if (hasLoaded && name == skinName && density == highDensity && scale == uiScale)
-        return;
+        return true;
 
-    // A skin named by a preset or a state must be one of the skins folder's own sub-folders.
-    if (!SkinPaths::isSkinName (name) || !getSkinsFolder().getChildFile (name).isDirectory())
-        return;
+    if (!isInstalled (name))
+        return false;
 
     const auto file = getLayoutFile (name);
     const auto root = ParsedLayoutCache::get (file);
-    if (root == nullptr)
-        return;
+    // Placements beyond the design limits would push the controls out of the window.
+    if (root == nullptr || !SkinLayoutLoader::placesWithinDesign (*root))
+        return false;
 
     const auto highRes = density || scale > 1.0f;
+    const auto background = findBackground (*root, file, highRes);
+    if (background.named && !background.image.isValid())
+        return false;
+
     readColours (*root);
     readFonts (*root, file, highRes);
     useHighResolutionImages = highRes ? 1 : 0;
     readFolders (*root, file.getParentDirectory());
-    readBackground (*root, file, highRes, scale);
+    if (background.image.isValid())
+        applyBackground (background, scale);
 
     if (owner != nullptr)
         SkinLayoutLoader::applyLayout (owner, *root, file.getParentDirectory(), density, scale);
@@ -64,6 +69,13 @@ void EditorSkin::loadFromLayout (const juce::String& name, bool density, float s
     highDensity = density;
     uiScale = scale;
     hasLoaded = true;
+    return true;
+}
+
+bool EditorSkin::isInstalled (const juce::String& name)
+{
+    // A skin named by a preset or a state must be one of the skins folder's own sub-folders.
+    return SkinPaths::isSkinName (name) && getSkinsFolder().getChildFile (name).isDirectory();
 }
 
 void EditorSkin::readColours (const juce::XmlElement& root)
@@ -135,9 +147,10 @@ void EditorSkin::readFolders (const juce::XmlElement& root, const juce::File& sk
     }
 }
 
-void EditorSkin::readBackground (const juce::XmlElement& root, const juce::File& file, bool highRes,
-                                 float scale)
+EditorSkin::Background EditorSkin::findBackground (const juce::XmlElement& root, const juce::File& file,
+                                                   bool highRes)
 {
+    Background found;
     for (auto* child : root.getChildIterator())
     {
         if (!child->getTagName().equalsIgnoreCase ("comp"))
@@ -149,25 +162,36 @@ void EditorSkin::readBackground (const juce::XmlElement& root, const juce::File&
         if (name != "background")
             continue;
 
+        found.named = true;
         bool isDoubleResolution = false;
         const auto source =
             SkinPaths::resolve (file.getParentDirectory(), child->getStringAttribute ("source"));
         const auto image = SkinLayoutLoader::loadImage (source, highRes, isDoubleResolution);
 
-        // A file that does not decode keeps the previous background and size, rather than an empty
-        // editor of 0 x 0.
-        if (!image.isValid())
+        // At 100 % the editor takes the background's size: at least a pixel, at most the limits.
+        const auto factor = isDoubleResolution ? 0.5 : 1.0;
+        const auto width = image.getWidth() * factor, height = image.getHeight() * factor;
+        if (width < 1.0 || height < 1.0 ||
+            width > SkinValueText::maxDesignFactor * SkinValueText::designWidth ||
+            height > SkinValueText::maxDesignFactor * SkinValueText::designHeight)
             continue;
 
-        backgroundImage = image;
-        if (owner != nullptr)
-        {
-            const auto factor = SkinValueText::validScale (scale) * (isDoubleResolution ? 0.5f : 1.0f);
-            owner->setBounds (owner->getX(), owner->getY(),
-                              juce::roundToInt ((float) image.getWidth() * factor),
-                              juce::roundToInt ((float) image.getHeight() * factor));
-        }
+        // The last one that can be used wins.
+        found.image = image;
+        found.isDoubleResolution = isDoubleResolution;
     }
+    return found;
+}
+
+void EditorSkin::applyBackground (const Background& background, float scale)
+{
+    backgroundImage = background.image;
+    if (owner == nullptr)
+        return;
+    const auto factor = SkinValueText::validScale (scale) * (background.isDoubleResolution ? 0.5f : 1.0f);
+    owner->setBounds (owner->getX(), owner->getY(),
+                      juce::roundToInt ((float) background.image.getWidth() * factor),
+                      juce::roundToInt ((float) background.image.getHeight() * factor));
 }
 
 void EditorSkin::applyColours (juce::LookAndFeel& lookAndFeel) const

@@ -6,8 +6,11 @@
     forty colours, eleven fonts and the names of four panel sub-folders, read from a skin folder's
     "layout.xml". Loading also sizes the owner from the background and lays out its component tree.
 
-    A load that fails (no such skin, no layout file, a file that does not parse) changes nothing and
-    is not remembered, so asking again later retries. Message thread only. */
+    A load that fails changes nothing and is not remembered, so asking again later retries. It fails
+    for a skin that is not installed, a layout file that is missing or does not parse, placements
+    beyond the design limits (SkinLayoutLoader::placesWithinDesign), and background entries none of
+    whose images can be used (refused or damaged, or sized outside the design limits at 100 %); a
+    layout without a background entry loads. Message thread only. */
 class EditorSkin
 {
 public:
@@ -16,8 +19,12 @@ public:
     explicit EditorSkin (juce::Component* owner);
     ~EditorSkin();
 
-    /** Loads the named skin; the same name, flag and scale as the last successful load do nothing. */
-    void loadFromLayout (const juce::String& skinName, bool highDensity, float uiScale);
+    /** Loads the named skin; the same name, flag and scale as the last successful load do nothing.
+        True when the skin is the one loaded. */
+    bool loadFromLayout (const juce::String& skinName, bool highDensity, float uiScale);
+
+    /** Whether the name is that of a folder in the skins folder. */
+    static bool isInstalled (const juce::String& skinName);
 
     /** Sets the skin's colours into a look-and-feel's colour table. */
     void applyColours (juce::LookAndFeel& lookAndFeel) const;
@@ -68,7 +75,15 @@ private:
     void readColours (const juce::XmlElement& root);
     void readFonts (const juce::XmlElement& root, const juce::File& file, bool highRes);
     void readFolders (const juce::XmlElement& root, const juce::File& skinFolder);
-    void readBackground (const juce::XmlElement& root, const juce::File& file, bool highRes, float scale);
+    struct Background
+    {
+        juce::Image image;
+        bool isDoubleResolution = false;
+        /** Whether the layout has a background entry at all, usable or not. */
+        bool named = false;
+    };
+    static Background findBackground (const juce::XmlElement& root, const juce::File& file, bool highRes);
+    void applyBackground (const Background& background, float scale);
 
     bool hasLoaded = false;
 

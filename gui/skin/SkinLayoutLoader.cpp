@@ -251,6 +251,17 @@ juce::Image SkinLayoutLoader::loadImage (const juce::File& file, bool wantHighRe
     return file.existsAsFile() ? SkinImageReader::getFromFile (file) : juce::Image();
 }
 
+bool SkinLayoutLoader::placesWithinDesign (const juce::XmlElement& root)
+{
+    for (auto* entry : root.getChildIterator())
+        for (const auto& placement : placements)
+            if (entry->hasAttribute (placement.attribute) &&
+                !SkinValueText::fitsDesign (intAttribute (*entry, placement.attribute, 0),
+                                            placement.designSide))
+                return false;
+    return true;
+}
+
 void SkinLayoutLoader::setComponentImage (juce::Component* component, const juce::Image& image,
                                           bool isDoubleResolution, bool hasDisabledImages, float uiScale)
 {

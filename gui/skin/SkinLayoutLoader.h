@@ -34,6 +34,10 @@ public:
         plain file is not tried. Images pass SkinImageReader's check and come from JUCE's image cache. */
     static juce::Image loadImage (const juce::File& file, bool wantHighResolution, bool& isDoubleResolution);
 
+    /** Whether every position, size and offset of the layout's entries lies within the design
+        limits (SkinValueText::fitsDesign); applying a layout holds any other value to them. */
+    static bool placesWithinDesign (const juce::XmlElement& root);
+
     /** Hands an image to a component by its class; other classes and a null component are left alone. */
     static void setComponentImage (juce::Component* component, const juce::Image& image,
                                    bool isDoubleResolution, bool hasDisabledImages, float uiScale);

@@ -352,3 +352,53 @@ TEST (EditorSkin, ABackgroundThatDoesNotDecodeKeepsThePreviousOne)
     EXPECT_EQ (editor.getWidth(), 200);
     EXPECT_EQ (editor.getHeight(), 100);
 }
+
+TEST (EditorSkin, ALayoutBeyondTheDesignLimitsOrWithoutAUsableBackgroundIsRefused)
+{
+    SkinTestFolder previous ("Previous");
+    previous.writeImage ("bg.png", 200, 100);
+    previous.writeLayout (R"(<comp name="background" source="bg.png"/>)");
+    SkinTestFolder folder ("Test", previous);
+    folder.writeImage ("bg.png", 20, 10);
+    folder.writeImage ("wide.png", 2209, 1);
+    folder.writeImage ("tall.png", 1, 1393);
+    folder.writeImage ("widest.png", 2208, 1);
+    folder.writeBrokenImage ("broken.png");
+
+    struct Case
+    {
+        const char* entries;
+        bool loads;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { R"(<comp name="background" source="bg.png"/><c name="k" x="0" y="0" w="2208" h="1392"/>)", true },
+        { R"(<comp name="background" source="bg.png"/><c name="k" x="0" y="0" w="2209" h="10"/>)", false },
+        { R"(<comp name="background" source="bg.png"/><c name="k" x="-2209"/>)", false },
+        { R"(<comp name="background" source="bg.png"/><c name="k" h="1000000000"/>)", false },
+        { R"(<comp name="background" source="bg.png"/><c name="k" offsetY="-1393"/>)", false },
+        { R"(<comp name="background" source="widest.png"/>)", true },
+        { R"(<comp name="background" source="wide.png"/>)", false },
+        { R"(<comp name="background" source="tall.png"/>)", false },
+        { R"(<comp name="background" source="broken.png"/>)", false },
+        { R"(<comp name="background" source="missing.png"/>)", false },
+        { R"(<comp name="background"/>)", false },
+        { R"(<comp name="background" source="broken.png"/><comp name="background" source="bg.png"/>)", true },
+        { R"(<c name="knobsTextColour" colour="ff010203"/>)", true }, // no background: nothing to refuse
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        folder.writeLayout (c.entries);
+        juce::Component editor;
+        EditorSkin skin (&editor);
+        skin.loadFromLayout ("Previous", false, 1.0f);
+        skin.loadFromLayout ("Test", false, 1.0f);
+        EXPECT_EQ (skin.skinName, juce::String (c.loads ? "Test" : "Previous")) << c.entries;
+        if (!c.loads)
+        {
+            EXPECT_EQ (editor.getWidth(), 200) << c.entries;
+            EXPECT_EQ (skin.backgroundImage.getWidth(), 200) << c.entries;
+        }
+    }
+}
