@@ -31,21 +31,29 @@ namespace
 constexpr const char* settingsRootTag = "PROPERTIES"; // the framework's settings document
 
 /** Whether the framework may read the file: it parses the file's bytes itself, so they must be
-    bytes it walks safely, and our reader must find in them the document the framework expects. */
+    bytes it walks safely, in a document our reader accepts (no entity, no deep nesting, nothing
+    that makes its parser hang) and no longer than its quadratic text handling takes at once. It
+    also parses every value again when it saves, so each must be safe for that parser too. */
 bool isReadable (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (!file.loadFileAsData (data) || !XmlReader::isSafeForFrameworkReader (data.getData(), data.getSize()))
+    if (file.getSize() > PluginProcessor::GlobalSettings::maxFileBytes || !file.loadFileAsData (data) ||
+        !XmlReader::isSafeForFrameworkReader (data.getData(), data.getSize()))
         return false;
 
     const auto document = XmlReader::parse (data.getData(), data.getSize());
     if (document == nullptr || !document->hasTagName (settingsRootTag))
         return false;
 
-    // The framework parses every value again when it saves, to store documents as elements.
+    // Each value as the framework takes it up: the text of a value's element, else its attribute.
+    const auto format = juce::XmlElement::TextFormat().singleLine().withoutHeader();
     for (const auto* value : document->getChildIterator())
-        if (!XmlReader::isSafeToParse (value->getStringAttribute ("val")))
+    {
+        const auto* element = value->getFirstChildElement();
+        if (!XmlReader::isSafeForFrameworkParser (element != nullptr ? element->toString (format)
+                                                                     : value->getStringAttribute ("val")))
             return false;
+    }
     return true;
 }
 } // namespace
@@ -81,4 +89,5 @@ void PluginProcessor::GlobalSettings::reload()
         properties.reload();
     else
         properties.getAllProperties().clear();
+    properties.dropUnsafeValues();
 }

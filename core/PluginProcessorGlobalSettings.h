@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/PluginProcessor.h"
+#include "core/SafePropertiesFile.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -23,12 +24,16 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { sendChangeMessage(); }
 
-    juce::PropertiesFile properties;
+    SafePropertiesFile properties;
+
+    /** The framework reads the file itself, and its parser crashes or hangs on some text (see
+        XmlReader): larger than this, the file is no settings file of ours. */
+    static constexpr juce::int64 maxFileBytes = 1 << 20;
 
 private:
-    /** The framework's reader never returns from some damaged text (see XmlReader): a file ours
-        refuses is moved aside, kept for the musician as "<name>.damaged", and the settings start
-        from their defaults. Returns the file to read. */
+    /** A file the framework may not read (see isReadable in the source) is moved aside, kept for
+        the musician as "<name>.damaged", and the settings start from their defaults. Returns the
+        file to read. */
     static juce::File setAsideIfUnreadable (const juce::File& file);
 
     JUCE_DECLARE_NON_COPYABLE (GlobalSettings)

@@ -1,11 +1,16 @@
 #include "core/XmlReader.h"
 
+#include <expat.h>
+
 #include <cstring>
 #include <limits>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
-// As much of a file as the framework reads for a root element's opening tag.
+// As much of a file as the preset database reads for a root element's opening tag.
 constexpr int openingTagBytes = 8192;
 
 bool startsWithUtf16ByteOrderMark (const void* data, size_t size)
@@ -28,37 +33,214 @@ size_t withoutCutCharacter (const char* bytes, size_t size)
     return size;
 }
 
-// Works on the stored bytes: text read from outside may hold broken UTF-8, which the string
-// class's own searches cannot walk safely.
-const char* find (const char* from, const char* end, char first, char second)
+juce::String fromUtf8 (const char* text, size_t length)
 {
-    for (auto* p = from; p + 1 < end; ++p)
-        if (p[0] == first && p[1] == second)
-            return p;
-    return nullptr;
+    return juce::String (juce::CharPointer_UTF8 (text), juce::CharPointer_UTF8 (text + length));
+}
+
+bool isXmlWhitespace (char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/** Builds the framework's element tree from expat's events, one element a level on its own stack
+    (never by recursion). Children are gathered per element and linked when it ends: appending to
+    the framework's child list walks it, prepending does not. */
+class TreeBuilder
+{
+public:
+    enum class Mode
+    {
+        wholeDocument,
+        openingTagOnly
+    };
+
+    explicit TreeBuilder (Mode m) : mode (m), parser (XML_ParserCreate ("UTF-8"))
+    {
+        if (parser == nullptr)
+            return;
+        XML_SetUserData (parser, this);
+        XML_SetParamEntityParsing (parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetElementHandler (parser, startElement, endElement);
+        XML_SetCharacterDataHandler (parser, characters);
+        XML_SetCdataSectionHandler (parser, startCdata, endCdata);
+        XML_SetProcessingInstructionHandler (parser, instruction);
+        XML_SetStartDoctypeDeclHandler (parser, doctype);
+        XML_SetEntityDeclHandler (parser, entityDeclaration);
+    }
+
+    ~TreeBuilder()
+    {
+        if (parser != nullptr)
+            XML_ParserFree (parser);
+    }
+
+    /** Parses UTF-8 text; isFinal false reads only as far as the text goes (an opening tag). */
+    std::unique_ptr<juce::XmlElement> build (const char* utf8, size_t length, bool isFinal)
+    {
+        if (parser == nullptr || length > (size_t) std::numeric_limits<int>::max())
+            return nullptr;
+
+        // The declaration must open the text for expat; the framework allowed white space first.
+        while (length > 0 && isXmlWhitespace (*utf8))
+            ++utf8, --length;
+
+        const auto status = XML_Parse (parser, utf8, (int) length, isFinal ? 1 : 0);
+        const bool stoppedAfterRoot =
+            status == XML_STATUS_ERROR && rootComplete && XML_GetErrorCode (parser) == XML_ERROR_ABORTED;
+        if (refused || (status == XML_STATUS_ERROR && !stoppedAfterRoot) || !rootComplete)
+            return nullptr;
+        return std::move (root);
+    }
+
+private:
+    struct Level
+    {
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
+    };
+
+    static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    void refuse()
+    {
+        refused = true;
+        XML_StopParser (parser, XML_FALSE);
+    }
+
+    bool isNameAllowed (const char* name)
+    {
+        return names.insert (name).second == false || (int) names.size() <= XmlReader::maxNames;
+    }
+
+    /** The text gathered since the last tag, as the framework keeps it: only when it holds more
+        than white space. */
+    void flushText()
+    {
+        if (!text.empty() && textHasContent && !levels.empty())
+            levels.back().children.push_back (std::unique_ptr<juce::XmlElement> (
+                juce::XmlElement::createTextElement (fromUtf8 (text.data(), text.size()))));
+        text.clear();
+        textHasContent = false;
+    }
+
+    static void XMLCALL startElement (void* userData, const XML_Char* name, const XML_Char** attributes)
+    {
+        auto& b = of (userData);
+        if (b.refused)
+            return;
+        if ((int) b.levels.size() >= XmlReader::maxDepth)
+            return b.refuse();
+        b.flushText();
+
+        if (!b.isNameAllowed (name))
+            return b.refuse();
+        auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name, std::strlen (name)));
+        int count = 0;
+        for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+        {
+            if (++count > XmlReader::maxAttributesPerElement)
+                return b.refuse();
+            if (!b.isNameAllowed (a[0]))
+                return b.refuse();
+            element->setAttribute (juce::Identifier (fromUtf8 (a[0], std::strlen (a[0]))),
+                                   fromUtf8 (a[1], std::strlen (a[1])));
+        }
+
+        if (b.mode == Mode::openingTagOnly)
+        {
+            b.root = std::move (element);
+            b.rootComplete = true;
+            XML_StopParser (b.parser, XML_FALSE);
+            return;
+        }
+        b.levels.push_back ({std::move (element), {}});
+    }
+
+    static void XMLCALL endElement (void* userData, const XML_Char*)
+    {
+        auto& b = of (userData);
+        if (b.refused || b.levels.empty())
+            return;
+        b.flushText();
+
+        auto level = std::move (b.levels.back());
+        b.levels.pop_back();
+        for (auto child = level.children.rbegin(); child != level.children.rend(); ++child)
+            level.element->prependChildElement (child->release());
+
+        if (!b.levels.empty())
+        {
+            b.levels.back().children.push_back (std::move (level.element));
+            return;
+        }
+        b.root = std::move (level.element);
+        b.rootComplete = true;
+        XML_StopParser (b.parser, XML_FALSE); // what follows the root is not read
+    }
+
+    static void XMLCALL characters (void* userData, const XML_Char* s, int length)
+    {
+        auto& b = of (userData);
+        if (b.refused || b.levels.empty())
+            return;
+        b.text.append (s, (size_t) length);
+        if (b.inCdata)
+            return;
+        for (int i = 0; i < length && !b.textHasContent; ++i)
+            b.textHasContent = !isXmlWhitespace (s[i]);
+    }
+
+    static void XMLCALL startCdata (void* userData)
+    {
+        auto& b = of (userData);
+        b.flushText();
+        b.inCdata = true;
+    }
+
+    static void XMLCALL endCdata (void* userData)
+    {
+        auto& b = of (userData);
+        b.textHasContent = true; // a CDATA section is kept whatever it holds
+        b.flushText();
+        b.inCdata = false;
+    }
+
+    static void XMLCALL instruction (void* userData, const XML_Char*, const XML_Char*)
+    {
+        of (userData).refuse();
+    }
+
+    static void XMLCALL doctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of (userData).refuse();
+    }
+
+    static void XMLCALL entityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int,
+                                           const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of (userData).refuse();
+    }
+
+    const Mode mode;
+    XML_Parser parser;
+    std::vector<Level> levels;
+    std::unique_ptr<juce::XmlElement> root;
+    std::unordered_set<std::string> names;
+    std::string text;
+    bool textHasContent = false, inCdata = false, refused = false, rootComplete = false;
+};
+
+std::unique_ptr<juce::XmlElement> build (const juce::String& text, TreeBuilder::Mode mode, bool isFinal)
+{
+    const auto* utf8 = text.toRawUTF8();
+    return TreeBuilder (mode).build (utf8, std::strlen (utf8), isFinal);
 }
 } // namespace
 
-bool XmlReader::isSafeToParse (const juce::String& text)
-{
-    const auto* begin = text.toRawUTF8();
-    const auto* end = begin + std::strlen (begin);
-    while (begin < end && juce::CharacterFunctions::isWhitespace ((juce::juce_wchar) (unsigned char) *begin))
-        ++begin;
-
-    if (find (begin, juce::jmin (end, begin + 2), '<', '?') != nullptr)
-    {
-        const auto* endOfDeclaration = find (begin + 2, end, '?', '>');
-        if (endOfDeclaration == nullptr)
-            return true; // the reader stops at the end of the text
-        begin = endOfDeclaration + 2;
-    }
-    return find (begin, end, '<', '?') == nullptr;
-}
-
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::String& text)
 {
-    return isSafeToParse (text) ? juce::parseXML (text) : nullptr;
+    return build (text, TreeBuilder::Mode::wholeDocument, true);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::File& file)
@@ -101,6 +283,16 @@ bool XmlReader::isSafeForFrameworkReader (const void* data, size_t sizeInBytes)
            juce::CharPointer_UTF8::isValidString (bytes, (int) sizeInBytes);
 }
 
+bool XmlReader::isSafeForFrameworkParser (const juce::String& text)
+{
+    if (text.length() > maxFrameworkTextLength)
+        return false;
+    // The framework's parser gives up at once on text that does not open with a tag.
+    auto start = text.getCharPointer();
+    start.incrementToEndOfWhitespace();
+    return *start != '<' || parse (text) != nullptr;
+}
+
 std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& file)
 {
     juce::FileInputStream in (file);
@@ -110,13 +302,11 @@ std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& 
     juce::MemoryBlock data;
     in.readIntoMemoryBlock (data, openingTagBytes);
     auto size = data.getSize();
-    if (!in.isExhausted() && !startsWithUtf16ByteOrderMark (data.getData(), size))
+    const bool isWholeFile = in.isExhausted();
+    if (!isWholeFile && !startsWithUtf16ByteOrderMark (data.getData(), size))
         size = withoutCutCharacter (static_cast<const char*> (data.getData()), size);
 
-    const auto text = decode (data.getData(), size);
-    if (!isSafeToParse (text))
-        return nullptr;
-    return juce::XmlDocument (text).getDocumentElement (true);
+    return build (decode (data.getData(), size), TreeBuilder::Mode::openingTagOnly, isWholeFile);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, int sizeInBytes)

@@ -4,18 +4,38 @@
 
 #include <memory>
 
-/** Reads XML from files, strings and host state. The framework's reader never returns from a
-    processing instruction followed by text inside an element ("<a><?p?>text</a>"): one damaged
-    file would hang the thread that reads it. None of our documents holds a processing instruction
-    past the declaration, so text that does is refused before it is parsed. */
+/** Reads every XML document that comes from outside: host state, presets of every kind, MIDI
+    maps, skin layouts, the settings file and its values. The framework's own parser expands
+    entities by recursion, recurses once per nesting level and appends character references one
+    at a time, so a small hostile file overflows the stack or runs for seconds; none of that text
+    ever reaches it. Documents are parsed by expat, which runs in time linear in its input, and
+    built into the framework's element tree without recursion.
+
+    What is refused, as a damaged document is: a document type declaration (so no entity other
+    than the five predefined ones and character references is ever expanded), a processing
+    instruction past the XML declaration, elements nested deeper than maxDepth, more than
+    maxAttributesPerElement attributes on one element or more than maxNames distinct element and
+    attribute names in one document, and anything that is not well-formed XML. Text after the
+    root element's end is ignored, as the framework ignores it.
+
+    The tree has the framework parser's shape: text between elements becomes a text element unless
+    it is only white space, each CDATA section a text element of its own. */
 struct XmlReader
 {
-    static bool isSafeToParse (const juce::String& text);
+    /** Our documents nest a few levels (a sound: 3); the framework's element destructor and
+        copy recurse once per level, so the cap keeps that shallow. */
+    static constexpr int maxDepth = 256;
+
+    /** Our largest element (a sound's parameters) has 431 attributes and a sound 539 distinct
+        names. The framework's element looks up each new attribute's name in its whole list, and
+        pools every distinct tag and attribute name in one sorted array for the whole process:
+        both counts are kept far from where that turns quadratic. */
+    static constexpr int maxAttributesPerElement = 2048;
+    static constexpr int maxNames = 8192;
 
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
     /** Files and bytes are decoded as the framework decodes a file: by a UTF-16 byte order mark,
-        else as UTF-8 when they are valid UTF-8, else as Windows-1252; so no reader ever sees
-        broken UTF-8, which the framework's tokenisers walk past the end of. */
+        else as UTF-8 when they are valid UTF-8, else as Windows-1252. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes);
 
@@ -33,4 +53,11 @@ struct XmlReader
     /** Whether the framework's own file reader, which walks a file's bytes as they stand, may be
         given these: text after a UTF-16 byte order mark, or valid UTF-8 without a zero byte. */
     static bool isSafeForFrameworkReader (const void* data, size_t sizeInBytes);
+
+    /** Whether the framework's parser may be handed this text (its properties file parses every
+        value it saves): text that does not begin with an element, or a document this reader
+        accepts, at most maxFrameworkTextLength characters long (the framework's parser spends
+        time quadratic in a text's character references). */
+    static bool isSafeForFrameworkParser (const juce::String& text);
+    static constexpr int maxFrameworkTextLength = 1 << 18;
 };

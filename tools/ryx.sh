@@ -19,7 +19,7 @@ packages=(cmake make ninja-build g++ pkg-config juce-modules-source
           libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
           libfreetype-dev libasound2-dev libx11-dev libxext-dev libxtst-dev libxinerama-dev libxrandr-dev
           libxcursor-dev libgl-dev libcurl4-gnutls-dev
-          libfftw3-dev libgtest-dev libbenchmark-dev xvfb xauth clang-format git
+          libfftw3-dev libexpat1-dev libgtest-dev libbenchmark-dev xvfb xauth clang-format git
           fontforge python3-fontforge fonts-dejavu-core groff)
 
 install_missing() {
@@ -157,7 +157,9 @@ case "$cmd" in
         targets=(state preset midimap genv arp chords settings wavetable record impulse)
         cmake --build "$fbuild" -j "$jobs" --target "${targets[@]/#/ryx_fuzz_}" ryx_fuzz_seeds
         corpus="$fbuild/corpus"
-        [ -d "$corpus/impulse" ] || "$fbuild/tools/fuzz/ryx_fuzz_seeds" "$corpus"
+        # The seeds are written anew each run (new kinds join an old corpus); what libFuzzer
+        # added to the corpus stays.
+        "$fbuild/tools/fuzz/ryx_fuzz_seeds" "$corpus"
         mkdir -p "$fbuild/crashes"
         status=0
         for target in "${targets[@]}"; do
@@ -165,7 +167,14 @@ case "$cmd" in
             # libFuzzer saves a slow unit and goes on with exit status 0: a lying header that
             # costs seconds and hundreds of megabytes is a fault all the same, so every input it
             # saves in this run counts, whatever its kind (crash, timeout, oom, slow-unit, leak).
-            "$fbuild/tools/fuzz/ryx_fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 \
+            # The document targets learn XML's syntax from a dictionary: declarations, entities,
+            # references and sections are words a mutation rarely spells by chance.
+            dict=()
+            case "$target" in
+                wavetable|impulse|sample) ;;
+                *) dict=(-dict="$here/tools/fuzz/xml.dict") ;;
+            esac
+            "$fbuild/tools/fuzz/ryx_fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 \
                 -malloc_limit_mb=1024 -timeout=60 -report_slow_units=5 \
                 -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$target" || status=1
             saved="$(comm -13 <(printf '%s\n' "$kept" | sort) <(ls -A "$fbuild/crashes" | sort) |

@@ -24,6 +24,34 @@ bool isWebAddress (const juce::URL& url)
     return scheme == "https" || scheme == "http";
 }
 
+// The framework's JSON parser recurses once per nesting level, so a deep answer would overflow
+// the thread's stack; ours nest one level.
+constexpr int maxJsonDepth = 32;
+
+bool isNestedWithin (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    bool inString = false;
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (c == '\\' && (++p).isEmpty())
+                break;
+            if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+            return false;
+        else if (c == ']' || c == '}')
+            --depth;
+    }
+    return true;
+}
+
 juce::String textOf (const juce::var& object, const char* key, const juce::String& fallback)
 {
     const juce::Identifier id (key);
@@ -128,7 +156,8 @@ juce::var UpdateChecker::fetchObject (const juce::URL& url)
                                                  [this] { return threadShouldExit(); });
     if (!answer.complete || answer.status != httpOk || threadShouldExit())
         return {};
-    return juce::JSON::parse (answer.body.toString());
+    const auto body = answer.body.toString();
+    return isNestedWithin (body, maxJsonDepth) ? juce::JSON::parse (body) : juce::var();
 }
 
 void UpdateChecker::handleAsyncUpdate()

@@ -1,4 +1,5 @@
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
@@ -55,4 +56,33 @@ TEST (GlobalSettings, ChangeMessagesOnlyForRealChanges)
 
     // Saved about 10 ms after a change.
     EXPECT_TRUE (runMessageLoopUntil ([&] { return settings.getFile().existsAsFile(); }));
+}
+
+TEST (GlobalSettings, AValueTheFrameworkCannotParseAgainIsNeverStoredSoSavingNeverCrashes)
+{
+    // The framework parses every value again when it saves; these crash or stall that parser.
+    TempDataRoots roots;
+    TestProcessor processor;
+    auto& settings = processor.getSettingsFile();
+    // clang-format off
+    const juce::String hostile[] = {
+        R"(<!DOCTYPE r [<!ENTITY a "&xa;">]><RYX2>&a;</RYX2>)",
+        juce::String::repeatedString ("<a>", 100000),
+        "<a><?p?>text</a>",
+        "<a n=\"" + juce::String::repeatedString ("&#233;", 60000) + "\"/>",
+    };
+    // clang-format on
+    for (const auto& value : hostile)
+    {
+        settings.setValue ("skip", value);
+        EXPECT_FALSE (settings.containsKey ("skip")) << value.substring (0, 40);
+    }
+    settings.setValue ("skip", "2.1.0");
+    settings.setValue ("midiMap", "<RyxMidiMap cc7=\"gain\"/>");
+    EXPECT_TRUE (settings.save());
+
+    const auto saved = XmlReader::parse (settings.getFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_NE (saved->toString().indexOf ("2.1.0"), -1);
+    EXPECT_NE (saved->getChildByAttribute ("name", "midiMap"), nullptr);
 }

@@ -221,3 +221,40 @@ TEST_F (HostFixture, ReadingAStateEndsTheNotesThatSounded)
     const auto after = HostedPlugin::render (*withContent, {}, 24000, blockSize);
     EXPECT_EQ (after.getMagnitude (0, 24000), 0.0f);
 }
+
+TEST_F (HostFixture, AHostileStateIsRefusedAndTheSoundPlaysOn)
+{
+    // An entity that names itself and nesting far past any of ours: the framework's parser
+    // recursed on both until the stack overflowed, taking the host with it.
+    // clang-format off
+    const juce::String hostile[] = {
+        R"(<!DOCTYPE r [<!ENTITY a "&xa;">]><RYX2>&a;</RYX2>)",
+        "<RYX2>" + juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000) + "</RYX2>",
+        "<RYX2 PresetFile=\"" + juce::String::repeatedString ("&#233;", 160000) + "\"><pluginParameters/>",
+    };
+    // clang-format on
+    const auto before = stateOf (*plugin);
+    ASSERT_NE (before, nullptr);
+    for (const auto& text : hostile)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356); // the framework's binary header around the text
+        out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+        out << text;
+        out.writeByte (0);
+        out.flush();
+        ASSERT_TRUE (HostedPlugin::setProcessorStateBytes (*plugin, blob));
+        const auto after = stateOf (*plugin);
+        ASSERT_NE (after, nullptr);
+        EXPECT_TRUE (after->isEquivalentTo (before.get(), false)) << text.substring (0, 40);
+    }
+
+    juce::MidiBuffer notes;
+    notes.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    notes.addEvent (juce::MidiMessage::noteOff (1, 60), (int) sampleRate / 2);
+    const auto rendered = HostedPlugin::render (*plugin, notes, (int) sampleRate, blockSize);
+    for (int ch = 0; ch < rendered.getNumChannels(); ++ch)
+        for (int i = 0; i < rendered.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (rendered.getSample (ch, i)));
+}

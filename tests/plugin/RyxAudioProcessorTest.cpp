@@ -248,6 +248,14 @@ TEST (RyxAudioProcessor, ASettingsFileTheFrameworkCannotReadIsKeptAsideAndTheDef
         {"broken UTF-8", header.toStdString() + "<VALUE name=\"theme\" val=\"\xf1"},
         {"a zero byte",  (header + "</PROPERTIES>").toStdString() + std::string (1, '\0') + "\xf1"},
         {"another document", "<RyxMidiMap cc7=\"soloOsc0\"/>"},
+        // The framework expands entities by recursion, when it reads the file and again when it
+        // parses a value to save it, and recurses once per nesting level.
+        {"an entity in a value", (header + "<VALUE name=\"skip\" val=\"&lt;!DOCTYPE r [&lt;!ENTITY a &quot;&amp;xa;&quot;&gt;]&gt;"
+                                            "&lt;RYX2&gt;&amp;a;&lt;/RYX2&gt;\"/></PROPERTIES>").toStdString()},
+        {"an entity in the file", "<!DOCTYPE r [<!ENTITY a \"&xa;\">]><PROPERTIES><VALUE name=\"hdOn\" val=\"&a;\"/></PROPERTIES>"},
+        {"deep nesting in a value", (header + "<VALUE name=\"midiMap\" val=\"" + juce::String::repeatedString ("&lt;a&gt;", 100000)
+                                              + "\"/></PROPERTIES>").toStdString()},
+        {"deep nesting in the file", (header + juce::String::repeatedString ("<a>", 100000)).toStdString()},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -27,7 +27,9 @@ std::unique_ptr<juce::XmlElement> documentOf (RyxAudioProcessor& p)
 {
     juce::MemoryBlock blob;
     p.getStateInformation (blob);
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    // Read as the plug-in reads a state: a flipped byte may leave a name that only an XML
+    // reader of the whole standard takes (a letter with an accent), kept and written back.
+    return XmlReader::parseFromBinary (blob.getData(), (int) blob.getSize());
 }
 
 void loadBinary (RyxAudioProcessor& p, const juce::MemoryBlock& blob)

@@ -196,10 +196,58 @@ int writeImpulses (const juce::File& root)
     }
     return impulses.count;
 }
+
+/** Documents that attack a reader rather than our formats: a document type declaration with a
+    self-naming entity, nested entities, an external entity, elements nested far deeper than any
+    of ours, and long runs of character references; each as every document target reads it. */
+int writeHostileDocuments (const juce::File& root)
+{
+    const auto nested =
+        juce::String::repeatedString ("<a>", 2000) + juce::String::repeatedString ("</a>", 2000);
+    const auto references = juce::String::repeatedString ("&#233;", 4000);
+    const juce::String bodies[] = {
+        R"(<!DOCTYPE r [<!ENTITY a "&xa;">]><RYX2>&a;</RYX2>)",
+        R"(<!DOCTYPE r [<!ENTITY a "xxxxxxxx"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">]><RYX2 name="&c;">&c;</RYX2>)",
+        R"(<!DOCTYPE r [<!ENTITY e SYSTEM "file:///dev/zero">]><RYX2>&e;</RYX2>)",
+        "<RYX2>" + nested + "</RYX2>",
+        "<RYX2 name=\"" + references + "\"><pluginParameters/><![CDATA[" + references + "]]></RYX2>",
+    };
+    const juce::String documentTargets[] = {"preset", "record", "midimap", "genv",
+                                            "arp",    "chords", "settings"};
+
+    int count = 0;
+    SeedFolder states (root, "state");
+    for (const auto& body : bodies)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356); // the framework's binary header, as a host hands the state back
+        out.writeInt ((int) body.getNumBytesAsUTF8() + 1);
+        out << body;
+        out.writeByte (0);
+        out.flush();
+        states.next (".bin").replaceWithData (blob.getData(), blob.getSize());
+        ++count;
+
+        for (const auto& target : documentTargets)
+        {
+            SeedFolder folder (root, target.toRawUTF8());
+            folder.count = 100 + count; // after the target's own seeds
+            // The settings file holds the document as a value, which the framework parses again.
+            juce::XmlElement settings ("PROPERTIES");
+            auto* value = settings.createNewChildElement ("VALUE");
+            value->setAttribute ("name", "midiMap");
+            value->setAttribute ("val", body);
+            folder.next (".xml").replaceWithText (target == "settings" ? settings.toString() : body);
+            ++count;
+        }
+    }
+    return count;
+}
 } // namespace
 
 int FuzzSeeds::write (const juce::File& root)
 {
     return writeSounds (root) + writeMidiMaps (root) + writeFactoryPresets (root) + writeSettings (root) +
-           writeWavetables (root) + writeImpulses (root);
+           writeWavetables (root) + writeImpulses (root) + writeHostileDocuments (root);
 }

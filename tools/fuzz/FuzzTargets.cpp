@@ -135,6 +135,8 @@ juce::String settings (RyxAudioProcessor& p, const void* data, size_t size)
         file.getParentDirectory().createDirectory();
         file.replaceWithData (data, size);
         shared.reload();
+        // The framework parses every value again as it saves.
+        shared.properties.save();
     }
     auto& file = p.getSettingsFile();
     p.changeListenerCallback (&file);

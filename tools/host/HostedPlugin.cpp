@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include "core/XmlReader.h"
+
 #include <dlfcn.h>
 
 std::unique_ptr<juce::AudioPluginInstance> HostedPlugin::load (const juce::File& bundle, double sampleRate,
@@ -42,7 +44,7 @@ std::unique_ptr<juce::XmlElement> hostedState (juce::AudioPluginInstance& plugin
 {
     juce::MemoryBlock blob;
     plugin.getStateInformation (blob);
-    return juce::AudioProcessor::getXmlFromBinary (blob.getData(), (int) blob.getSize());
+    return XmlReader::parseFromBinary (blob.getData(), (int) blob.getSize());
 }
 } // namespace
 
@@ -70,21 +72,28 @@ std::unique_ptr<juce::XmlElement> HostedPlugin::getProcessorState (juce::AudioPl
     if (wrapper == nullptr ||
         !component.fromBase64Encoding (wrapper->getChildElementAllSubText (componentTag, {})))
         return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    return XmlReader::parseFromBinary (component.getData(), (int) component.getSize());
 }
 
 bool HostedPlugin::setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document)
+{
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (document, blob);
+    return setProcessorStateBytes (plugin, blob);
+}
+
+bool HostedPlugin::setProcessorStateBytes (juce::AudioPluginInstance& plugin,
+                                           const juce::MemoryBlock& processorState)
 {
     auto wrapper = hostedState (plugin);
     auto* component = wrapper != nullptr ? wrapper->getChildByName (componentTag) : nullptr;
     if (component == nullptr)
         return false;
 
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (document, blob);
     component->deleteAllTextElements();
-    component->addTextElement (blob.toBase64Encoding());
+    component->addTextElement (processorState.toBase64Encoding());
 
+    juce::MemoryBlock blob;
     juce::AudioProcessor::copyXmlToBinary (*wrapper, blob);
     plugin.setStateInformation (blob.getData(), (int) blob.getSize());
     return true;

@@ -29,6 +29,9 @@ public:
     /** Restores a state document as a host restores a project, through the host's blob. False
         when the hosting gave no blob to put it in. */
     static bool setProcessorState (juce::AudioPluginInstance& plugin, const juce::XmlElement& document);
+    /** The same with the processor's own bytes as they stand (a damaged or hostile state). */
+    static bool setProcessorStateBytes (juce::AudioPluginInstance& plugin,
+                                        const juce::MemoryBlock& processorState);
 
     /** The blocks that the plug-in's output guard silenced in this process, over every instance
         of the bundle, read through the bundle's diagnostic export; -1 when the loaded bundle has

@@ -102,12 +102,14 @@ TEST_F (UpdateCheckerTest, AFailedRunDeliversNothingAndKeepsTheCache)
 {
     logFile.replaceWithText ("cached");
     // clang-format off
-    const struct { int status; const char* body; } failures[] = {
+    const struct { int status; juce::String body; } failures[] = {
         { 404, R"({"change_log": "not found, but JSON"})" },
         { 500, R"({"change_log": "broken"})" },
         { 200, "<html><body>A login page</body></html>" },
         { 200, R"(["change_log", "an array"])" },
         { 200, R"({"beta_change_log": "only the beta"})" },
+        // The framework's parser recursed once a level until the thread's stack overflowed.
+        { 200, "{\"change_log\": \"[{\\\"\", \"x\": " + juce::String::repeatedString ("[", 200000) + "}" },
     };
     // clang-format on
     for (const auto& f : failures)
