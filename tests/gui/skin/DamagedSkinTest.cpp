@@ -104,10 +104,7 @@ const DamagedSkin damagedSkins[] = {
     {"Empty Layout", layoutBecomes ([] (const juce::String&) { return juce::String(); }), true},
     {"Cut Layout",
      layoutBecomes ([] (const juce::String& text) { return text.substring (0, text.length() / 2); }), true},
-};
-
-/** Layouts that break the framework's XML parser itself, before any of our checks sees them. */
-const DamagedSkin unparsableSkins[] = {
+    // Layouts that the framework's own XML parser could not survive.
     {"Deep Layout", layoutBecomes ([] (const juce::String& text) {
          const auto end = text.lastIndexOf ("</skin>");
          return text.substring (0, end) + juce::String::repeatedString ("<c>", 100000) +
@@ -228,9 +225,6 @@ TEST_P (DamagedSkinChosenTest, TheEditorOpensQuicklyAtABoundedSizeWithTheSetting
     editor->removeFromDesktop();
 }
 
-// Off until the layout reader refuses them rather than handing them to the framework's parser.
-INSTANTIATE_TEST_SUITE_P (DISABLED_UnparsableSkins, DamagedSkinChosenTest,
-                          ::testing::ValuesIn (unparsableSkins), caseName);
 INSTANTIATE_TEST_SUITE_P (Skins, DamagedSkinChosenTest, ::testing::ValuesIn (damagedSkins), caseName);
 
 TEST_F (DamagedSkinTest, ADamagedDefaultSkinStillOpensAtTheDesignSize)
