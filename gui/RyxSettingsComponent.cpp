@@ -51,8 +51,7 @@ RyxSettingsComponent::RyxSettingsComponent (RyxEditor& e)
     addAndMakeVisible (clearPresetSkinButton);
     clearPresetSkinButton.addListener (this);
 
-    for (int i = 0; i < sizeList.size(); ++i)
-        sizeOptionComboBox.addItem (juce::String (sizeList[i]) + "%", i + 1);
+    listSizes (0);
     sizeOptionComboBox.setName ("sizeOptionComboBox");
     sizeOptionComboBox.addListener (this);
     addAndMakeVisible (sizeOptionComboBox);
@@ -280,11 +279,10 @@ void RyxSettingsComponent::comboBoxChanged (juce::ComboBox* box)
     {
         // Only a chosen size is written: a value no item shows stays, and an old code keeps its
         // spelling while it means the size shown.
-        const auto index = box->getSelectedItemIndex();
+        const auto percent = box->getSelectedId();
         const auto stored = settingsFile.getIntValue (UiScaleSetting::key, UiScaleSetting::defaultPercent);
-        if (juce::isPositiveAndBelow (index, sizeList.size()) &&
-            sizeList[index] != UiScaleSetting::percentFor (stored))
-            settingsFile.setValue (UiScaleSetting::key, sizeList[index]);
+        if (percent > 0 && percent != UiScaleSetting::percentFor (stored))
+            settingsFile.setValue (UiScaleSetting::key, percent);
         settingsFile.saveIfNeeded();
     }
     else if (const auto index = controllerComboBoxes.indexOf (box); index >= 0)
@@ -331,18 +329,38 @@ void RyxSettingsComponent::showUiScale()
 {
     // The scale the editor takes for the settings and its screen, whichever of the two heard a
     // change first. Without a notification: the chooser would write it over the size chosen.
-    const auto index = sizeList.indexOf (juce::roundToInt (editor.fittedUiScale() * 100.0f));
-    if (index >= 0)
-        sizeOptionComboBox.setSelectedItemIndex (index, juce::dontSendNotification);
-    else
-        sizeOptionComboBox.setSelectedId (0, juce::dontSendNotification);
+    const auto percent = juce::roundToInt (editor.fittedUiScale() * 100.0f);
+    listSizes (percent);
+    sizeOptionComboBox.setSelectedId (percent, juce::dontSendNotification);
     greyUnfitSizes();
+}
+
+void RyxSettingsComponent::listSizes (int windowPercent)
+{
+    // A size typed into the settings file is the window's size too: it gets an item, in order,
+    // for as long as the window has it.
+    auto percents = sizeList;
+    if (windowPercent > 0)
+        percents.addIfNotAlreadyThere (windowPercent);
+    percents.sort();
+
+    bool same = percents.size() == sizeOptionComboBox.getNumItems();
+    for (int i = 0; same && i < percents.size(); ++i)
+        same = sizeOptionComboBox.getItemId (i) == percents[i];
+    if (same)
+        return;
+    sizeOptionComboBox.clear (juce::dontSendNotification);
+    for (const auto percent : percents)
+        sizeOptionComboBox.addItem (juce::String (percent) + "%", percent);
 }
 
 void RyxSettingsComponent::greyUnfitSizes()
 {
-    for (int i = 0; i < sizeList.size(); ++i)
-        sizeOptionComboBox.setItemEnabled (i + 1, editor.fitsOnScreen (sizeList[i]));
+    for (int i = 0; i < sizeOptionComboBox.getNumItems(); ++i)
+    {
+        const auto percent = sizeOptionComboBox.getItemId (i);
+        sizeOptionComboBox.setItemEnabled (percent, editor.fitsOnScreen (percent));
+    }
 }
 
 void RyxSettingsComponent::resized()

@@ -61,6 +61,9 @@ public:
         its screen at that size, and greys the sizes that would not fit. It writes nothing: the
         size chosen stays stored for a screen that fits it. */
     void showUiScale();
+    /** Fills the size chooser with the sizes offered and the window's percentage (0: none) when
+        it is none of them, smallest first. Each item's ID is its percentage. */
+    void listSizes (int windowPercent);
 
     /** The parameter ID of macro index (0-based). */
     static juce::String macroParameterId (int index) { return "macro" + juce::String (index + 1); }

@@ -5,7 +5,6 @@
 #include "gui/RyxSettingsComponent.h"
 #include "gui/presets/PresetBrowserState.h"
 #include "gui/presets/PresetSettingsMenu.h"
-#include "gui/update/UrlLauncher.h"
 #include "gui/widgets/PopupMenuLauncher.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "presets/PresetColumns.h"
@@ -75,8 +74,8 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
     currentPresetChanged (presetsList, presetsList->getCurrentPreset().get());
 
     seams.openUrl = [] (const juce::URL& url) { UrlLauncher::openInBrowser (url); };
-    seams.revealFolder = [] (const juce::File& folder) { UrlLauncher::openFolder (folder); };
-    seams.openFile = [] (const juce::File& file) { UrlLauncher::openFile (file); };
+    seams.revealFolder = UrlLauncher::openFolder;
+    seams.openFile = UrlLauncher::openFile;
     seams.chooseFile = [] (std::unique_ptr<juce::FileChooser> chooser, int chooserFlags,
                            std::function<void (const juce::File&)> done) {
         auto* raw = chooser.release();

@@ -9,6 +9,7 @@
 #include "gui/presets/RyxPresetsBrowserComponent.h"
 #include "gui/presets/RyxSavePresetComp.h"
 #include "gui/presets/RyxSavePresetContainer.h"
+#include "gui/update/UrlLauncher.h"
 
 class RyxAudioProcessor;
 class RyxEditor;
@@ -30,9 +31,9 @@ public:
     struct Seams
     {
         std::function<void (const juce::URL&)> openUrl;
-        std::function<void (const juce::File&)> revealFolder;
-        /** Opens a file with the desktop's default application. */
-        std::function<void (const juce::File&)> openFile;
+        /** Show a folder in the file manager, or open a file with the desktop's default
+            application, and answer later on the message thread. */
+        std::function<void (const juce::File&, UrlLauncher::Answer)> revealFolder, openFile;
         /** Shows a chooser (without a modal loop); the callback gets the chosen file or none. */
         std::function<void (std::unique_ptr<juce::FileChooser>, int flags,
                             std::function<void (const juce::File&)>)>
@@ -102,6 +103,9 @@ private:
     void showMenu (juce::PopupMenu& menu, juce::Button& button,
                    void (*callback) (int, RyxPresetBarComponent*));
     void showPanel (juce::Component& panel);
+    /** Opens a folder (or a file) for the settings menu's item, and tells the user, with its
+        path, when it is not there or nothing could open it. */
+    void openForMenuItem (int item, const juce::File& target, bool folder);
     void loadPresetFromAnywhere();
     void loadMidiMap();
     void saveMidiMap();

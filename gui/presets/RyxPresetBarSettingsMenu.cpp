@@ -10,6 +10,14 @@
 namespace
 {
 constexpr const char* midiMapTag = "RyxMidiMap";
+
+juce::String menuItemText (int id)
+{
+    for (const auto& item : PresetSettingsMenu::items())
+        if (item.id == id)
+            return item.text;
+    return {};
+}
 } // namespace
 
 juce::String RyxPresetBarComponent::serverAddress() const
@@ -45,10 +53,10 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
             bar->initButton.triggerClick();
             break;
         case Menu::openUserPresetFolder:
-            bar->seams.revealFolder (bar->presetsList->presetsRoot.getChildFile ("User"));
+            bar->openForMenuItem (result, bar->presetsList->presetsRoot.getChildFile ("User"), true);
             break;
         case Menu::openUserWaveFolder:
-            bar->seams.revealFolder (RyxOscFiles::getFactoryWavesFolder().getChildFile ("User"));
+            bar->openForMenuItem (result, RyxOscFiles::getFactoryWavesFolder().getChildFile ("User"), true);
             break;
         case Menu::aboutCredits:
             bar->editor->hideAllPopups();
@@ -56,8 +64,7 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
             bar->editor->aboutComp.toFront (true);
             break;
         case Menu::manualPdf:
-            if (const auto manual = Menu::manualFile(); manual.existsAsFile())
-                bar->seams.openFile (manual);
+            bar->openForMenuItem (result, Menu::manualFile(), false);
             break;
         case Menu::videoTutorials:
         case Menu::forum:
@@ -83,6 +90,22 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
         default:
             break; // dismissed
     }
+}
+
+void RyxPresetBarComponent::openForMenuItem (int item, const juce::File& target, bool folder)
+{
+    auto answer = [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this), item, target,
+                   folder] (UrlLauncher::Outcome outcome) {
+        using Outcome = UrlLauncher::Outcome;
+        if (bar == nullptr || outcome == Outcome::opened)
+            return;
+        const juce::String what = folder ? "folder" : "file";
+        const auto message = outcome == Outcome::missing
+                                 ? "There is no " + what + " at\n" + target.getFullPathName()
+                                 : "No application could open the " + what + "\n" + target.getFullPathName();
+        bar->editor->showWarning (menuItemText (item), message);
+    };
+    (folder ? seams.revealFolder : seams.openFile) (target, std::move (answer));
 }
 
 void RyxPresetBarComponent::loadPresetFromAnywhere()

@@ -1,5 +1,9 @@
 #include "gui/update/UrlLauncher.h"
 
+#include "gui/update/ChildExitWatch.h"
+
+#include <juce_events/juce_events.h>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -19,6 +23,37 @@ bool openDetached (const juce::String& target)
     int status = 0;
     return waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
 }
+
+void answerLater (UrlLauncher::Answer answer, UrlLauncher::Outcome outcome)
+{
+    juce::MessageManager::callAsync ([answer = std::move (answer), outcome] {
+        if (answer != nullptr)
+            answer (outcome);
+    });
+}
+
+void openWatched (const juce::String& target, UrlLauncher::Answer answer)
+{
+    // The opener is our own child, in a session of its own as with "setsid", so that its exit
+    // status tells whether anything could open the target; the watch reaps it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init (&attributes);
+    posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID);
+    const char* const argv[] = {"xdg-open", target.toRawUTF8(), nullptr};
+    pid_t pid = 0;
+    const auto error =
+        posix_spawnp (&pid, argv[0], nullptr, &attributes, const_cast<char* const*> (argv), environ);
+    posix_spawnattr_destroy (&attributes);
+    if (error != 0)
+    {
+        answerLater (std::move (answer), UrlLauncher::Outcome::failed);
+        return;
+    }
+    ChildExitWatch::instance().watch (pid, [answer = std::move (answer)] (bool succeeded) mutable {
+        answerLater (std::move (answer),
+                     succeeded ? UrlLauncher::Outcome::opened : UrlLauncher::Outcome::failed);
+    });
+}
 } // namespace
 
 bool UrlLauncher::openInBrowser (const juce::URL& url)
@@ -29,12 +64,18 @@ bool UrlLauncher::openInBrowser (const juce::URL& url)
     return openDetached (url.toString (true));
 }
 
-bool UrlLauncher::openFolder (const juce::File& folder)
+void UrlLauncher::openFolder (const juce::File& folder, Answer answer)
 {
-    return folder.isDirectory() && openDetached (folder.getFullPathName());
+    if (folder.isDirectory())
+        openWatched (folder.getFullPathName(), std::move (answer));
+    else
+        answerLater (std::move (answer), Outcome::missing);
 }
 
-bool UrlLauncher::openFile (const juce::File& file)
+void UrlLauncher::openFile (const juce::File& file, Answer answer)
 {
-    return file.existsAsFile() && openDetached (file.getFullPathName());
+    if (file.existsAsFile())
+        openWatched (file.getFullPathName(), std::move (answer));
+    else
+        answerLater (std::move (answer), Outcome::missing);
 }

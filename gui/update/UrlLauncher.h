@@ -2,14 +2,28 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** Opens a web page in the user's default browser, a folder in the file manager, or a file with
     the desktop's default application. The address goes to "xdg-open" as one argument, never
     through a shell, so nothing in it can run a command; only http and https addresses, existing
-    folders and existing files are opened. Returns whether the opener could be started. Any
-    thread. */
+    folders and existing files are opened. Any thread; the answers of folders and files come on
+    the message thread. */
 namespace UrlLauncher
 {
+/** What became of a folder or file handed over. */
+enum class Outcome
+{
+    opened,
+    missing, // not there, or not of the kind asked for
+    failed // the opener did not start, or ended with an error (no application for it)
+};
+using Answer = std::function<void (Outcome)>;
+
+/** Whether the opener could be started; a web page needs no further answer. */
 bool openInBrowser (const juce::URL& url);
-bool openFolder (const juce::File& folder);
-bool openFile (const juce::File& file);
+/** Return at once. The answer comes when the opener has ended, which may take as long as the
+    application it runs: without a desktop's own opener, xdg-open waits for it. */
+void openFolder (const juce::File& folder, Answer answer);
+void openFile (const juce::File& file, Answer answer);
 } // namespace UrlLauncher

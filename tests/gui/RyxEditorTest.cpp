@@ -101,6 +101,43 @@ TEST_F (RyxEditorTest, AScaleTooLargeForTheScreenTakesTheLargestThatFitsAndIsOff
     ComponentSnapshot::save (*editor->settingsComponent, "settings-fitted-100", juce::Colours::black);
 }
 
+TEST_F (RyxEditorTest, ASizeTypedIntoTheSettingsFileIsTheWindowsAndTheChoosersWithoutBeingRewritten)
+{
+    settings().setValue (UiScaleSetting::key, 110);
+    auto editor = makeEditor();
+    editor->screenArea = [] { return juce::Rectangle<int> (0, 0, 1920, 1080); };
+    EXPECT_FLOAT_EQ (editor->uiScale, 1.1f);
+
+    auto& page = *editor->settingsComponent;
+    page.setVisible (true);
+    runMessageLoopFor (30);
+    auto& sizes = page.sizeOptionComboBox;
+    EXPECT_EQ (sizes.getText(), "110%");
+    EXPECT_EQ (sizes.getSelectedId(), 110);
+    EXPECT_TRUE (sizes.isItemEnabled (110));
+    EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 110);
+    ComponentSnapshot::save (page, "settings-typed-110", juce::Colours::black);
+
+    // Its list, open on the screen, ticks it between the sizes offered.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    auto& desktop = juce::Desktop::getInstance();
+    juce::Array<juce::Component*> before;
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        before.add (desktop.getComponent (i));
+    const auto newWindow = [&]() -> juce::Component* {
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (!before.contains (desktop.getComponent (i)))
+                return desktop.getComponent (i);
+        return nullptr;
+    };
+    sizes.showPopup();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return newWindow() != nullptr; }));
+    ComponentSnapshot::save (*newWindow(), "settings-typed-110-list", juce::Colours::black);
+    sizes.hidePopup();
+    runMessageLoopFor (30);
+}
+
 TEST_F (RyxEditorTest, AWindowOfItsOwnStaysOnTheScreenWhenItGrows)
 {
     auto editor = makeEditor();

@@ -80,10 +80,12 @@ TEST_F (RyxSettingsComponentTest, SizesAreWrittenOnlyWhenChosen)
     EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 125);
     EXPECT_FALSE (settings().needsToBeSaved());
 
-    // The size the window takes: 20 % and other values below 51 % give 100 %.
+    // The size the window takes, ticked in the list: 20 % and other values below 51 % give
+    // 100 %; a size typed into the file that no item offers is listed in order while it holds.
     // clang-format off
-    const struct { int stored; const char* shown; } cases[] = {
-        { 90, "" }, { 0, "150%" }, { 3, "75%" }, { 20, "100%" }, { 400, "400%" },
+    const struct { int stored; const char* shown; int index, items; } cases[] = {
+        { 90, "90%", 3, 12 },   { 0, "150%", 5, 11 },   { 3, "75%", 0, 11 }, { 20, "100%", 3, 11 },
+        { 400, "400%", 10, 11 }, { 999, "400%", 10, 11 }, { 60, "60%", 0, 12 }, { 110, "110%", 4, 12 },
     };
     // clang-format on
     for (const auto& c : cases)
@@ -92,8 +94,18 @@ TEST_F (RyxSettingsComponentTest, SizesAreWrittenOnlyWhenChosen)
         panel->changeListenerCallback (&settings());
         runMessageLoopFor (20); // the chooser's own asynchronous notification
         EXPECT_EQ (sizes.getText(), c.shown) << c.stored;
+        EXPECT_EQ (sizes.getSelectedItemIndex(), c.index) << c.stored;
+        EXPECT_EQ (sizes.getItemText (c.index), c.shown) << c.stored;
+        EXPECT_EQ (sizes.getNumItems(), c.items) << c.stored;
         EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), c.stored) << "rewritten";
     }
+
+    // An offered size chosen is written, and the typed one leaves the list.
+    sizes.setSelectedId (85, juce::sendNotificationSync);
+    EXPECT_EQ (settings().getIntValue (UiScaleSetting::key), 85);
+    panel->changeListenerCallback (&settings());
+    EXPECT_EQ (sizes.getNumItems(), 11);
+    EXPECT_EQ (sizes.getText(), "85%");
 }
 
 TEST_F (RyxSettingsComponentTest, LearnButtonsAreExclusiveAndAChosenControllerMapsAtOnce)

@@ -2,6 +2,7 @@
 #include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "gui/presets/PresetSettingsMenu.h"
+#include "support/FakeOpener.h"
 
 namespace
 {
@@ -177,7 +178,7 @@ TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
     juce::Array<juce::File> revealed;
     juce::Array<juce::URL> opened;
     juce::File toChoose;
-    bar().seams.revealFolder = [&] (const juce::File& f) { revealed.add (f); };
+    bar().seams.revealFolder = [&] (const juce::File& f, UrlLauncher::Answer) { revealed.add (f); };
     bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
     bar().seams.chooseFile = [&] (std::unique_ptr<juce::FileChooser>, int,
                                   std::function<void (const juce::File&)> done) { done (toChoose); };
@@ -186,8 +187,8 @@ TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
     RyxPresetBarComponent::settingsMenuItemChosen (openUserPresetFolder, &bar());
     EXPECT_EQ (revealed.getLast(), database().presetsRoot.getChildFile ("User"));
 
-    // No server known: the web pages open nothing; dismissed, unknown and "Manual PDF" do nothing.
-    for (int id : {(int) videoTutorials, (int) forum, (int) manualPdf, 0, -1, 99})
+    // No server known: the web pages open nothing; dismissed and unknown items do nothing.
+    for (int id : {(int) videoTutorials, (int) forum, 0, -1, 99})
         RyxPresetBarComponent::settingsMenuItemChosen (id, &bar());
     EXPECT_TRUE (opened.isEmpty());
     settings().setValue ("updateBaseUrl", "https://updates.example.org/");
@@ -224,30 +225,84 @@ TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
     EXPECT_FALSE (after.hasAttribute ("cc1"));
 }
 
-TEST_F (RyxPresetBarTest, TheManualOpensFromTheSharedDataFolderOnlyWhenItIsThere)
+TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
 {
-    juce::Array<juce::File> openedFiles;
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& message) {
+        warnings.add (title + ": " + message);
+    };
     juce::Array<juce::URL> openedPages;
-    bar().seams.openFile = [&] (const juce::File& f) { openedFiles.add (f); };
     bar().seams.openUrl = [&] (const juce::URL& u) { openedPages.add (u); };
     settings().setValue ("updateBaseUrl", "https://updates.example.org/"); // no web page stands in
     const auto manual = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/manual.pdf");
-    auto choose = [&] {
-        RyxPresetBarComponent::settingsMenuItemChosen (PresetSettingsMenu::manualPdf, &bar());
+    const auto presetFolder = database().presetsRoot.getChildFile ("User");
+    const auto waveFolder = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/Waves/User");
+    // The answers come from the opener's end, on the message thread.
+    const auto choose = [&] (int item) {
+        const auto before = warnings.size();
+        RyxPresetBarComponent::settingsMenuItemChosen (item, &bar());
+        runMessageLoopUntil ([&] { return warnings.size() > before; }, 1000);
+        runMessageLoopFor (20);
     };
+    using namespace PresetSettingsMenu;
 
-    ASSERT_FALSE (manual.exists());
-    choose();
-    ASSERT_TRUE (manual.createDirectory()); // a folder of that name is no manual
-    choose();
-    EXPECT_TRUE (openedFiles.isEmpty());
+    // Not there: no opener runs, and the user is told where it was looked for.
+    {
+        const FakeOpener opener (0);
+        ASSERT_FALSE (manual.exists());
+        choose (manualPdf);
+        ASSERT_TRUE (manual.createDirectory()); // a folder of that name is no manual
+        choose (manualPdf);
+        ASSERT_FALSE (waveFolder.exists());
+        choose (openUserWaveFolder);
+        EXPECT_TRUE (opener.arguments().isEmpty());
+        const auto noFile = "Manual PDF: There is no file at\n" + manual.getFullPathName();
+        EXPECT_EQ (warnings, juce::StringArray (noFile, noFile,
+                                                "Open User Wave Folder: There is no folder at\n" +
+                                                    waveFolder.getFullPathName()));
+        warnings.clear();
+    }
 
+    // There, and opened.
     ASSERT_TRUE (manual.deleteRecursively());
     ASSERT_TRUE (manual.replaceWithText ("%PDF-1.4\n"));
-    choose();
-    ASSERT_EQ (openedFiles.size(), 1);
-    EXPECT_EQ (openedFiles[0], manual);
+    ASSERT_TRUE (waveFolder.createDirectory());
+    ASSERT_TRUE (presetFolder.isDirectory());
+    for (const auto& [item, target] : {std::pair<int, juce::File> (manualPdf, manual),
+                                       std::pair<int, juce::File> (openUserPresetFolder, presetFolder),
+                                       std::pair<int, juce::File> (openUserWaveFolder, waveFolder)})
+    {
+        const FakeOpener opener (0);
+        choose (item);
+        EXPECT_EQ (opener.arguments(), juce::StringArray ("1", target.getFullPathName()));
+    }
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString (" | ").toStdString();
+
+    // There, but no application could open it: "xdg-open" ended with its status 3.
+    {
+        const FakeOpener opener (3);
+        for (int item : {(int) manualPdf, (int) openUserPresetFolder, (int) openUserWaveFolder})
+            choose (item);
+    }
+    EXPECT_EQ (warnings, juce::StringArray (
+                             "Manual PDF: No application could open the file\n" + manual.getFullPathName(),
+                             "Open User Preset Folder: No application could open the folder\n" +
+                                 presetFolder.getFullPathName(),
+                             "Open User Wave Folder: No application could open the folder\n" +
+                                 waveFolder.getFullPathName()));
     EXPECT_TRUE (openedPages.isEmpty());
+}
+
+TEST_F (RyxPresetBarTest, AnOpenerThatEndsAfterTheEditorClosedTellsNoOne)
+{
+    auto warnings = std::make_shared<int> (0);
+    editor->showWarning = [warnings] (const juce::String&, const juce::String&) { ++*warnings; };
+    const FakeOpener opener (3, 0.3);
+    RyxPresetBarComponent::settingsMenuItemChosen (PresetSettingsMenu::openUserPresetFolder, &bar());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !opener.arguments().isEmpty(); }));
+    editor.reset();
+    runMessageLoopFor (800);
+    EXPECT_EQ (*warnings, 0);
 }
 
 TEST_F (RyxPresetBarTest, AStoredViewStateComesBackWhenTheSettingsChange)

@@ -1,6 +1,43 @@
 #include "gui/update/UrlLauncher.h"
+#include "support/FakeOpener.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+using Outcome = UrlLauncher::Outcome;
+using Open = void (*) (const juce::File&, UrlLauncher::Answer);
+
+/** The answer to opening target, waited for on the message loop; none when it took too long. */
+std::optional<Outcome> answerTo (Open open, const juce::File& target, int timeoutMs = 5000)
+{
+    // Shared: an answer after the timeout must find it alive.
+    auto outcome = std::make_shared<std::optional<Outcome>>();
+    open (target, [outcome] (Outcome o) { *outcome = o; });
+    runMessageLoopUntil ([&] { return outcome->has_value(); }, timeoutMs);
+    return *outcome;
+}
+
+/** A folder of the test's own with a file whose name a shell would act on. */
+class Targets
+{
+public:
+    Targets()
+    {
+        folder.createDirectory();
+        file.replaceWithText ("%PDF-1.4\n");
+    }
+    ~Targets() { folder.deleteRecursively(); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getChildFile ("ryx-targets-" + juce::Uuid().toString() + " with spaces");
+    const juce::File file = folder.getChildFile ("it's \"$(touch pwned)\"; `id` & x.pdf");
+};
+} // namespace
 
 TEST (UrlLauncher, OnlyWebAddressesAreOpened)
 {
@@ -10,10 +47,57 @@ TEST (UrlLauncher, OnlyWebAddressesAreOpened)
 
 TEST (UrlLauncher, OnlyExistingFilesAndFoldersAreOpened)
 {
-    const juce::TemporaryFile temp;
-    const auto missing = temp.getFile(); // not created
-    EXPECT_FALSE (UrlLauncher::openFile (missing));
-    EXPECT_FALSE (UrlLauncher::openFile (missing.getParentDirectory())); // a folder is no file
-    EXPECT_FALSE (UrlLauncher::openFile ({}));
-    EXPECT_FALSE (UrlLauncher::openFolder (missing));
+    const FakeOpener opener (0);
+    const Targets targets;
+    const auto missing = targets.folder.getChildFile ("missing");
+    EXPECT_EQ (answerTo (UrlLauncher::openFile, missing), Outcome::missing);
+    EXPECT_EQ (answerTo (UrlLauncher::openFile, targets.folder), Outcome::missing); // a folder is no file
+    EXPECT_EQ (answerTo (UrlLauncher::openFile, {}), Outcome::missing);
+    EXPECT_EQ (answerTo (UrlLauncher::openFolder, missing), Outcome::missing);
+    EXPECT_EQ (answerTo (UrlLauncher::openFolder, targets.file), Outcome::missing); // a file is no folder
+    EXPECT_TRUE (opener.arguments().isEmpty()) << "the opener ran";
+}
+
+TEST (UrlLauncher, TheOpenersExitStatusIsTheAnswer)
+{
+    const Targets targets;
+    // xdg-open's own statuses: 3 when no application is found, 4 when the one found failed.
+    // clang-format off
+    const struct { int status; Outcome outcome; } cases[] = {
+        { 0, Outcome::opened }, { 3, Outcome::failed }, { 4, Outcome::failed },
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        for (const auto& [open, target] :
+             {std::pair<Open, juce::File> (UrlLauncher::openFile, targets.file),
+              std::pair<Open, juce::File> (UrlLauncher::openFolder, targets.folder)})
+        {
+            const FakeOpener opener (c.status);
+            EXPECT_EQ (answerTo (open, target), c.outcome) << c.status << " " << target.getFullPathName();
+            // The path is one argument, as it is: no shell saw it.
+            EXPECT_EQ (opener.arguments(), juce::StringArray ("1", target.getFullPathName()));
+            EXPECT_TRUE (opener.ranInItsOwnSession());
+        }
+    EXPECT_FALSE (targets.folder.getChildFile ("pwned").exists());
+
+    // No opener to start at all.
+    FakeOpener opener (0);
+    opener.removeOpener();
+    EXPECT_EQ (answerTo (UrlLauncher::openFile, targets.file), Outcome::failed);
+    EXPECT_EQ (answerTo (UrlLauncher::openFolder, targets.folder), Outcome::failed);
+}
+
+TEST (UrlLauncher, NoOneWaitsForTheOpenerToEnd)
+{
+    const Targets targets;
+    const FakeOpener opener (3, 0.5);
+    auto outcome = std::make_shared<std::optional<Outcome>>();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    UrlLauncher::openFile (targets.file, [outcome] (Outcome o) { *outcome = o; });
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+    EXPECT_FALSE (outcome->has_value());
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return outcome->has_value(); }, 5000));
+    EXPECT_EQ (*outcome, Outcome::failed);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 450.0);
 }
