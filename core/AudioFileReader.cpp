@@ -16,30 +16,43 @@ constexpr juce::int64 maxFrameBytes = 5760;
 // frames of NaN.
 constexpr float maxSampleMagnitude = 1.0e6f;
 
-juce::int64 bytesPerFrame (const juce::AudioFormatReader& reader)
-{
-    return (juce::int64) reader.numChannels * juce::jmax (1u, (reader.bitsPerSample + 7) / 8);
-}
-
 bool isUncompressed (const juce::AudioFormatReader& reader)
 {
     const auto format = reader.getFormatName();
     return format.startsWith ("WAV") || format.startsWith ("AIFF");
 }
 
-/** Whether a reader's header passes every check (fileSize: the file's bytes). */
+/** Whether the format stores samples of this many bits. The framework's WAV and AIFF readers
+    copy 8, 16, 24 and 32 bits and leave samples of any other size unwritten (a 64-bit float WAV
+    among them); an AIFF claiming -1 bits passed as a frame of one byte while the framework's
+    reader, taking the size unsigned, never advanced. FLAC has 4 to 32 bits; Ogg reports 16. */
+bool isSampleSizeOfTheFormat (const juce::AudioFormatReader& reader, juce::int64 bits)
+{
+    if (isUncompressed (reader))
+        return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return bits >= 4 && bits <= 32;
+}
+
+/** Whether a reader's header passes every check (fileSize: the file's bytes). Signed 64-bit
+    arithmetic throughout: the header's fields are unsigned and may be anything. */
 bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
 {
+    const auto bits = (juce::int64) reader.bitsPerSample, channels = (juce::int64) reader.numChannels,
+               length = (juce::int64) reader.lengthInSamples;
     if (!(reader.sampleRate >= AudioFileReader::minSampleRate &&
           reader.sampleRate <= AudioFileReader::maxSampleRate) ||
-        reader.lengthInSamples < 1 || reader.numChannels < 1 ||
-        reader.numChannels > AudioFileReader::maxChannels || bytesPerFrame (reader) > maxFrameBytes)
+        length < 1 || channels < 1 || channels > AudioFileReader::maxChannels ||
+        !isSampleSizeOfTheFormat (reader, bits))
+        return false;
+
+    const auto frameBytes = channels * ((bits + 7) / 8);
+    if (frameBytes > maxFrameBytes)
         return false;
 
     // The framework's readers read silence past the end of a file: a header of a few hundred
     // bytes claiming millions of samples would cost a buffer of that size. A WAV or AIFF file
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
-    return !isUncompressed (reader) || reader.lengthInSamples <= fileSize / bytesPerFrame (reader);
+    return !isUncompressed (reader) || length <= fileSize / frameBytes;
 }
 } // namespace
 

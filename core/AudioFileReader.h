@@ -9,8 +9,9 @@
     impulse responses. Only the framework's basic formats open (WAV, AIFF, FLAC and Ogg on Linux);
     anything else, a relative path, or a file whose header the framework's readers cannot walk
     safely gives no reader: no sample rate from 1 kHz to 768 kHz, no length, no channel or more
-    than 64, frames too large for the framework's read buffer, or a WAV or AIFF file too short
-    for the samples its header claims. The check is made on the header alone, before any sample
+    than 64, a sample size the format does not have (WAV and AIFF: 8, 16, 24 or 32 bits), frames
+    too large for the framework's read buffer, or a WAV or AIFF file too short for the samples
+    its header claims. The check is made on the header alone, before any sample
     is read. Used on the tables' loading threads, the state reader's and the message thread. */
 class AudioFileReader
 {

@@ -1,4 +1,5 @@
 #include "core/AudioFileReader.h"
+#include "tests/support/HangGuard.h"
 #include "tests/synth/TableTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,45 @@ TEST (AudioFileReader, OnlyHeadersTheFrameworksReadersWalkSafelyOpen)
         {
             juce::AudioBuffer<float> buffer (2, c.frames);
             EXPECT_TRUE (AudioFileReader::read (*reader, buffer, c.frames, {}));
+        }
+    }
+}
+
+TEST (AudioFileReader, OnlySampleSizesTheFormatsHaveOpen)
+{
+    // The framework's readers copy 8, 16, 24 and 32 bits and leave any other size unwritten. An
+    // AIFF of -1 bits (0xffff) whose sound chunk claims 4 GB hung the reading thread for good.
+    // clang-format off
+    struct Case { const char* extension; int bits; bool isFloat, opens; };
+    const Case cases[] = {
+        {".wav", 8,  false, true},  {".wav", 16, false, true},  {".wav", 24, false, true},
+        {".wav", 32, false, true},  {".wav", 32, true,  true},  {".wav", 12, false, false},
+        {".wav", 20, false, false}, {".wav", 40, false, false}, {".wav", 64, true,  false},
+        {".aif", 8,  false, true},  {".aif", 16, false, true},  {".aif", 24, false, true},
+        {".aif", 32, false, true},  {".aif", 0,  false, false}, {".aif", 12, false, false},
+        {".aif", 64, false, false}, {".aif", -1, false, false}, {".aif", -2, false, false},
+        {".aif", -7, false, false}, {".aif", -8, false, false}, {".aif", 0x7fff, false, false},
+    };
+    // clang-format on
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.extension) + " " + juce::String (c.bits) + " bits");
+        const juce::TemporaryFile temp (c.extension);
+        if (juce::String (c.extension) == ".wav")
+            writeWav (temp.getFile(), 1, c.bits, 44100, 16, c.isFloat);
+        else
+            TableTest::writeAiff (temp.getFile(), (juce::uint16) c.bits);
+
+        const HangGuard guard ("reading a file of " + std::to_string (c.bits) + " bits",
+                               std::chrono::seconds (15));
+        const auto reader = AudioFileReader::open (formats, temp.getFile().getFullPathName());
+        EXPECT_EQ (reader != nullptr, c.opens);
+        if (reader != nullptr)
+        {
+            juce::AudioBuffer<float> buffer (1, (int) reader->lengthInSamples);
+            EXPECT_TRUE (AudioFileReader::read (*reader, buffer, buffer.getNumSamples(), {}));
         }
     }
 }
