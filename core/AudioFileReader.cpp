@@ -1,12 +1,12 @@
 #include "core/AudioFileReader.h"
 
+#include "core/EndWatchingInputStream.h"
+
 #include <cmath>
+#include <limits>
 
 namespace
 {
-// Small enough that a stop request is seen within a few milliseconds, even for compressed files.
-constexpr int readPieceSamples = 1 << 16;
-
 // The framework's WAV and AIFF readers move through a file in steps of a 5760-byte buffer divided
 // by the frame size: a larger frame makes that step 0 and the read never ends.
 constexpr juce::int64 maxFrameBytes = 5760;
@@ -66,32 +66,60 @@ std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioForma
     if (!file.existsAsFile())
         return {};
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || !isSafeToRead (*reader, file.getSize()))
-        return {};
-
-    return reader;
+    // As the format manager opens a file (the first format that takes its extension and opens
+    // it), through a stream that tells the read where a compressed file's input ends.
+    for (auto* format : formats)
+    {
+        if (!format->canHandleFile (file))
+            continue;
+        auto input = file.createInputStream();
+        if (input == nullptr)
+            return {};
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            format->createReaderFor (new EndWatchingInputStream (std::move (input)), true));
+        if (reader != nullptr)
+            return isSafeToRead (*reader, file.getSize()) ? std::move (reader) : nullptr;
+    }
+    return {};
 }
 
-bool AudioFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
-                            const std::function<bool()>& shouldStop)
+juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
+                                                int maxChannels, const std::function<bool()>& shouldStop)
 {
     constexpr int maxReadChannels = 2;
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) reader.numChannels, maxReadChannels);
-    jassert (numChannels > 0 && numSamples <= buffer.getNumSamples());
+    const auto numChannels =
+        juce::jmin (maxChannels, (int) juce::jmin (reader.numChannels, (unsigned int) maxReadChannels));
+    const auto wanted = juce::jmin (maxFrames, reader.lengthInSamples,
+                                    (juce::int64) std::numeric_limits<int>::max() - readPieceFrames);
+    if (numChannels < 1 || wanted < 1)
+        return {};
 
-    for (int start = 0; start < numSamples; start += readPieceSamples)
+    // Only what the decoder does from here on counts: opening may have touched the end.
+    auto* const input = dynamic_cast<EndWatchingInputStream*> (reader.input);
+    const auto growsWithInput = input != nullptr && !isUncompressed (reader);
+    if (input != nullptr)
+        input->watch();
+
+    juce::AudioBuffer<float> buffer (
+        numChannels, (int) (growsWithInput ? juce::jmin (wanted, (juce::int64) readPieceFrames) : wanted));
+    int numRead = 0;
+    while (numRead < wanted && !(growsWithInput && input->hasReachedEnd()))
     {
         if (shouldStop && shouldStop())
-            return false;
+            return {};
+
+        const auto piece = (int) juce::jmin ((juce::int64) readPieceFrames, wanted - numRead);
+        if (numRead + piece > buffer.getNumSamples())
+            buffer.setSize (numChannels,
+                            (int) juce::jmin (wanted, juce::jmax ((juce::int64) numRead + piece,
+                                                                  2 * (juce::int64) buffer.getNumSamples())),
+                            true, false, true);
 
         float* channels[maxReadChannels] = {};
         for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch] = buffer.getWritePointer (ch, start);
-
-        const int piece = juce::jmin (readPieceSamples, numSamples - start);
-        if (!reader.read (channels, numChannels, start, piece))
-            return false;
+            channels[ch] = buffer.getWritePointer (ch, numRead);
+        if (!reader.read (channels, numChannels, numRead, piece))
+            return {};
 
         // A float file may hold NaN, infinities or huge values, which would reach every voice
         // or convolution that plays it.
@@ -101,6 +129,11 @@ bool AudioFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
                     std::isfinite (channels[ch][i])
                         ? juce::jlimit (-maxSampleMagnitude, maxSampleMagnitude, channels[ch][i])
                         : 0.0f;
+        numRead += piece;
     }
-    return true;
+
+    // A compressed file that held less than its header claims keeps only what was read.
+    if (numRead < buffer.getNumSamples())
+        buffer.setSize (numChannels, numRead, true, false, false);
+    return buffer;
 }
