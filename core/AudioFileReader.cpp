@@ -84,11 +84,12 @@ std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioForma
 }
 
 juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
-                                                int maxChannels, const std::function<bool()>& shouldStop)
+                                                int maxChannelsToRead,
+                                                const std::function<bool()>& shouldStop)
 {
     constexpr int maxReadChannels = 2;
     const auto numChannels =
-        juce::jmin (maxChannels, (int) juce::jmin (reader.numChannels, (unsigned int) maxReadChannels));
+        juce::jmin (maxChannelsToRead, (int) juce::jmin (reader.numChannels, (unsigned int) maxReadChannels));
     const auto wanted = juce::jmin (maxFrames, reader.lengthInSamples,
                                     (juce::int64) std::numeric_limits<int>::max() - readPieceFrames);
     if (numChannels < 1 || wanted < 1)

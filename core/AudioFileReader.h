@@ -19,7 +19,7 @@ public:
     static std::unique_ptr<juce::AudioFormatReader> open (juce::AudioFormatManager& formats,
                                                           const juce::String& path);
 
-    /** Reads the file from its start into its first channels (at most maxChannels, which is 1 or
+    /** Reads the file from its start into its first channels, at most maxChannelsToRead (1 or
         2): at most maxFrames sample frames, never more than its header claims. Samples that are
         not finite read as 0, and magnitudes are limited to 10^6. A compressed file's header bounds
         nothing: its buffer grows with what its decoder gives, and the read ends after the piece
@@ -27,7 +27,7 @@ public:
         (the frames of that piece past the input read as silence). Gives no channels when the read
         fails or shouldStop answers true between two pieces. */
     static juce::AudioBuffer<float> read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
-                                          int maxChannels, const std::function<bool()>& shouldStop);
+                                          int maxChannelsToRead, const std::function<bool()>& shouldStop);
 
     /** Frames read at a time: small enough that a stop request is seen within a few
         milliseconds, and that a compressed file which holds nothing costs one piece. */
