@@ -236,8 +236,12 @@ juce::String sample (RyxAudioProcessor& p, const void* data, size_t size)
     const auto path = file.getFullPathName();
     p.synth.loadSamplerSample (0, path);
 
-    // A sample is delivered once its thread is done, also when the file gave nothing.
+    // An empty input writes no file: the oscillator is left without a sample at once.
     const auto& slot = p.synth.samplerOscData[0];
+    if (!file.existsAsFile())
+        return slot.getSample() == nullptr ? chordAndParameters (p) : "a sample for a missing file";
+
+    // A sample is delivered once its thread is done, also when the file gave nothing.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
     while (slot.getSample() == nullptr || slot.getSample()->getPath() != path)
     {
