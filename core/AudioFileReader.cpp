@@ -109,6 +109,7 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
         if (shouldStop && shouldStop())
             return {};
 
+        // A growing buffer doubles, so a long file is copied a few times only.
         const auto piece = (int) juce::jmin ((juce::int64) readPieceFrames, wanted - numRead);
         if (numRead + piece > buffer.getNumSamples())
             buffer.setSize (numChannels,
