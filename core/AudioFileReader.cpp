@@ -1,12 +1,12 @@
 #include "core/AudioFileReader.h"
 
+#include "core/EndWatchingInputStream.h"
+
 #include <cmath>
+#include <limits>
 
 namespace
 {
-// Small enough that a stop request is seen within a few milliseconds, even for compressed files.
-constexpr int readPieceSamples = 1 << 16;
-
 // The framework's WAV and AIFF readers move through a file in steps of a 5760-byte buffer divided
 // by the frame size: a larger frame makes that step 0 and the read never ends.
 constexpr juce::int64 maxFrameBytes = 5760;
@@ -16,30 +16,43 @@ constexpr juce::int64 maxFrameBytes = 5760;
 // frames of NaN.
 constexpr float maxSampleMagnitude = 1.0e6f;
 
-juce::int64 bytesPerFrame (const juce::AudioFormatReader& reader)
-{
-    return (juce::int64) reader.numChannels * juce::jmax (1u, (reader.bitsPerSample + 7) / 8);
-}
-
 bool isUncompressed (const juce::AudioFormatReader& reader)
 {
     const auto format = reader.getFormatName();
     return format.startsWith ("WAV") || format.startsWith ("AIFF");
 }
 
-/** Whether a reader's header passes every check (fileSize: the file's bytes). */
+/** Whether the format stores samples of this many bits. The framework's WAV and AIFF readers
+    copy 8, 16, 24 and 32 bits and leave samples of any other size unwritten (a 64-bit float WAV
+    among them); an AIFF claiming -1 bits passed as a frame of one byte while the framework's
+    reader, taking the size unsigned, never advanced. FLAC has 4 to 32 bits; Ogg reports 16. */
+bool isSampleSizeOfTheFormat (const juce::AudioFormatReader& reader, juce::int64 bits)
+{
+    if (isUncompressed (reader))
+        return bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    return bits >= 4 && bits <= 32;
+}
+
+/** Whether a reader's header passes every check (fileSize: the file's bytes). Signed 64-bit
+    arithmetic throughout: the header's fields are unsigned and may be anything. */
 bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
 {
+    const auto bits = (juce::int64) reader.bitsPerSample, channels = (juce::int64) reader.numChannels,
+               length = (juce::int64) reader.lengthInSamples;
     if (!(reader.sampleRate >= AudioFileReader::minSampleRate &&
           reader.sampleRate <= AudioFileReader::maxSampleRate) ||
-        reader.lengthInSamples < 1 || reader.numChannels < 1 ||
-        reader.numChannels > AudioFileReader::maxChannels || bytesPerFrame (reader) > maxFrameBytes)
+        length < 1 || channels < 1 || channels > AudioFileReader::maxChannels ||
+        !isSampleSizeOfTheFormat (reader, bits))
+        return false;
+
+    const auto frameBytes = channels * ((bits + 7) / 8);
+    if (frameBytes > maxFrameBytes)
         return false;
 
     // The framework's readers read silence past the end of a file: a header of a few hundred
     // bytes claiming millions of samples would cost a buffer of that size. A WAV or AIFF file
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
-    return !isUncompressed (reader) || reader.lengthInSamples <= fileSize / bytesPerFrame (reader);
+    return !isUncompressed (reader) || length <= fileSize / frameBytes;
 }
 } // namespace
 
@@ -53,32 +66,62 @@ std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioForma
     if (!file.existsAsFile())
         return {};
 
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || !isSafeToRead (*reader, file.getSize()))
-        return {};
-
-    return reader;
+    // As the format manager opens a file (the first format that takes its extension and opens
+    // it), through a stream that tells the read where a compressed file's input ends.
+    for (auto* format : formats)
+    {
+        if (!format->canHandleFile (file))
+            continue;
+        auto input = file.createInputStream();
+        if (input == nullptr)
+            return {};
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            format->createReaderFor (new EndWatchingInputStream (std::move (input)), true));
+        if (reader != nullptr)
+            return isSafeToRead (*reader, file.getSize()) ? std::move (reader) : nullptr;
+    }
+    return {};
 }
 
-bool AudioFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& buffer, int numSamples,
-                            const std::function<bool()>& shouldStop)
+juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
+                                                int maxChannelsToRead,
+                                                const std::function<bool()>& shouldStop)
 {
     constexpr int maxReadChannels = 2;
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), (int) reader.numChannels, maxReadChannels);
-    jassert (numChannels > 0 && numSamples <= buffer.getNumSamples());
+    const auto numChannels =
+        juce::jmin (maxChannelsToRead, (int) juce::jmin (reader.numChannels, (unsigned int) maxReadChannels));
+    const auto wanted = juce::jmin (maxFrames, reader.lengthInSamples,
+                                    (juce::int64) std::numeric_limits<int>::max() - readPieceFrames);
+    if (numChannels < 1 || wanted < 1)
+        return {};
 
-    for (int start = 0; start < numSamples; start += readPieceSamples)
+    // Only what the decoder does from here on counts: opening may have touched the end.
+    auto* const input = dynamic_cast<EndWatchingInputStream*> (reader.input);
+    const auto growsWithInput = input != nullptr && !isUncompressed (reader);
+    if (input != nullptr)
+        input->watch();
+
+    juce::AudioBuffer<float> buffer (
+        numChannels, (int) (growsWithInput ? juce::jmin (wanted, (juce::int64) readPieceFrames) : wanted));
+    int numRead = 0;
+    while (numRead < wanted && !(growsWithInput && input->hasReachedEnd()))
     {
         if (shouldStop && shouldStop())
-            return false;
+            return {};
+
+        // A growing buffer doubles, so a long file is copied a few times only.
+        const auto piece = (int) juce::jmin ((juce::int64) readPieceFrames, wanted - numRead);
+        if (numRead + piece > buffer.getNumSamples())
+            buffer.setSize (numChannels,
+                            (int) juce::jmin (wanted, juce::jmax ((juce::int64) numRead + piece,
+                                                                  2 * (juce::int64) buffer.getNumSamples())),
+                            true, false, true);
 
         float* channels[maxReadChannels] = {};
         for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch] = buffer.getWritePointer (ch, start);
-
-        const int piece = juce::jmin (readPieceSamples, numSamples - start);
-        if (!reader.read (channels, numChannels, start, piece))
-            return false;
+            channels[ch] = buffer.getWritePointer (ch, numRead);
+        if (!reader.read (channels, numChannels, numRead, piece))
+            return {};
 
         // A float file may hold NaN, infinities or huge values, which would reach every voice
         // or convolution that plays it.
@@ -88,6 +131,11 @@ bool AudioFileReader::read (juce::AudioFormatReader& reader, juce::AudioBuffer<f
                     std::isfinite (channels[ch][i])
                         ? juce::jlimit (-maxSampleMagnitude, maxSampleMagnitude, channels[ch][i])
                         : 0.0f;
+        numRead += piece;
     }
-    return true;
+
+    // A compressed file that held less than its header claims keeps only what was read.
+    if (numRead < buffer.getNumSamples())
+        buffer.setSize (numChannels, numRead, true, false, false);
+    return buffer;
 }

@@ -79,9 +79,11 @@ bool RyxSamplerTable::load()
     if (evenLength < 2 || evenLength > maxLength || !((float) reader->sampleRate > 0.0f))
         return false;
 
-    const auto n = (int) evenLength;
-    juce::AudioBuffer<float> raw (juce::jmin ((int) reader->numChannels, maxChannels), n);
-    if (!AudioFileReader::read (*reader, raw, n, [this] { return threadShouldExit(); }))
+    // A compressed file may hold fewer frames than its header claims: its length is what it held.
+    const auto raw =
+        AudioFileReader::read (*reader, evenLength, maxChannels, [this] { return threadShouldExit(); });
+    const auto n = raw.getNumSamples() & ~1;
+    if (n < 2)
         return false;
 
     samples.setSize (maxChannels, n + 1);

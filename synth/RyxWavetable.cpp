@@ -65,18 +65,21 @@ void RyxWavetable::removeListener (Listener* listener)
 bool RyxWavetable::load()
 {
     const auto reader = AudioFileReader::open (formatManager, path);
-    const auto layout = reader != nullptr ? layoutFor (reader->lengthInSamples, isThreeD) : Layout();
+    const auto claimed = reader != nullptr ? layoutFor (reader->lengthInSamples, isThreeD) : Layout();
 
     // The layout is checked before anything is allocated, so a huge or lying header costs nothing.
-    if (layout.isEmpty())
+    if (claimed.isEmpty())
     {
         makeEmpty();
         return false;
     }
 
-    const auto used = layout.numFrames * layout.frameLength;
-    juce::AudioBuffer<float> source (1, used);
-    if (!AudioFileReader::read (*reader, source, used, [this] { return threadShouldExit(); }))
+    // A compressed file may hold fewer samples than its header claims: the frames are cut from
+    // what it held.
+    const auto source = AudioFileReader::read (*reader, (juce::int64) claimed.numFrames * claimed.frameLength,
+                                               1, [this] { return threadShouldExit(); });
+    const auto layout = layoutFor (source.getNumSamples(), isThreeD);
+    if (layout.isEmpty())
     {
         makeEmpty();
         return false;

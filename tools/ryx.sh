@@ -154,7 +154,7 @@ case "$cmd" in
         fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
         CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" $(generator_for "$fbuild") -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
             -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-        targets=(state preset midimap genv arp chords settings wavetable record impulse)
+        targets=(state preset midimap genv arp chords settings wavetable record impulse sample)
         cmake --build "$fbuild" -j "$jobs" --target "${targets[@]/#/ryx_fuzz_}" ryx_fuzz_seeds
         corpus="$fbuild/corpus"
         # The seeds are written anew each run (new kinds join an old corpus); what libFuzzer

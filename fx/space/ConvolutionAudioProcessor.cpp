@@ -52,8 +52,8 @@ std::pair<juce::AudioBuffer<float>, double> readImpulse (const juce::File& file)
 
     const auto length = juce::jmin (reader->lengthInSamples, longestImpulse,
                                     (juce::int64) (longestImpulseSeconds * reader->sampleRate));
-    juce::AudioBuffer<float> impulse (juce::jlimit (1, 2, (int) reader->numChannels), (int) length);
-    if (!AudioFileReader::read (*reader, impulse, impulse.getNumSamples(), {}))
+    auto impulse = AudioFileReader::read (*reader, length, 2, {});
+    if (impulse.getNumChannels() == 0)
         return {};
     return {std::move (impulse), reader->sampleRate};
 }

@@ -1,9 +1,12 @@
 #include "core/AudioFileReader.h"
+#include "tests/support/HangGuard.h"
+#include "tests/support/TempDataRoots.h"
 #include "tests/synth/TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 TEST (AudioFileReader, SamplesThatAreNotFiniteReadAsZeroAndHugeOnesAreLimited)
@@ -27,8 +30,9 @@ TEST (AudioFileReader, SamplesThatAreNotFiniteReadAsZeroAndHugeOnesAreLimited)
     ASSERT_TRUE (std::isnan (raw.getSample (0, 1)));
     ASSERT_TRUE (std::isinf (raw.getSample (1, 2)));
 
-    juce::AudioBuffer<float> buffer (2, n);
-    ASSERT_TRUE (AudioFileReader::read (*reader, buffer, n, {}));
+    const auto buffer = AudioFileReader::read (*reader, n, 2, {});
+    ASSERT_EQ (buffer.getNumChannels(), 2);
+    ASSERT_EQ (buffer.getNumSamples(), n);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < n; ++i)
             EXPECT_EQ (buffer.getSample (ch, i),
@@ -127,8 +131,201 @@ TEST (AudioFileReader, OnlyHeadersTheFrameworksReadersWalkSafelyOpen)
         EXPECT_EQ (reader != nullptr, c.opens);
         if (reader != nullptr && c.opens)
         {
-            juce::AudioBuffer<float> buffer (2, c.frames);
-            EXPECT_TRUE (AudioFileReader::read (*reader, buffer, c.frames, {}));
+            EXPECT_EQ (AudioFileReader::read (*reader, c.frames, 2, {}).getNumSamples(), c.frames);
         }
     }
+}
+
+TEST (AudioFileReader, OnlySampleSizesTheFormatsHaveOpen)
+{
+    // The framework's readers copy 8, 16, 24 and 32 bits and leave any other size unwritten. An
+    // AIFF of -1 bits (0xffff) whose sound chunk claims 4 GB hung the reading thread for good.
+    // clang-format off
+    struct Case { const char* extension; int bits; bool isFloat, opens; };
+    const Case cases[] = {
+        {".wav", 8,  false, true},  {".wav", 16, false, true},  {".wav", 24, false, true},
+        {".wav", 32, false, true},  {".wav", 32, true,  true},  {".wav", 12, false, false},
+        {".wav", 20, false, false}, {".wav", 40, false, false}, {".wav", 64, true,  false},
+        {".aif", 8,  false, true},  {".aif", 16, false, true},  {".aif", 24, false, true},
+        {".aif", 32, false, true},  {".aif", 0,  false, false}, {".aif", 12, false, false},
+        {".aif", 64, false, false}, {".aif", -1, false, false}, {".aif", -2, false, false},
+        {".aif", -7, false, false}, {".aif", -8, false, false}, {".aif", 0x7fff, false, false},
+    };
+    // clang-format on
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.extension) + " " + juce::String (c.bits) + " bits");
+        const juce::TemporaryFile temp (c.extension);
+        if (juce::String (c.extension) == ".wav")
+            writeWav (temp.getFile(), 1, c.bits, 44100, 16, c.isFloat);
+        else
+            TableTest::writeAiff (temp.getFile(), (juce::uint16) c.bits);
+
+        const HangGuard guard ("reading a file of " + std::to_string (c.bits) + " bits",
+                               std::chrono::seconds (15));
+        const auto reader = AudioFileReader::open (formats, temp.getFile().getFullPathName());
+        EXPECT_EQ (reader != nullptr, c.opens);
+        if (reader != nullptr)
+        {
+            EXPECT_EQ (AudioFileReader::read (*reader, reader->lengthInSamples, 1, {}).getNumSamples(), 16);
+        }
+    }
+}
+
+namespace
+{
+/** What the framework's own reader gives for every frame the file's header claims. */
+juce::AudioBuffer<float> plainRead (juce::AudioFormatManager& formats, const juce::File& file)
+{
+    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> audio ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+    return audio;
+}
+
+/** A decaying chord, different in each channel. */
+juce::AudioBuffer<float> chord (int channels, int frames)
+{
+    juce::AudioBuffer<float> audio (channels, frames);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < frames; ++i)
+            audio.setSample (
+                ch, i,
+                (float) (0.3 * std::exp (-i / 30000.0) *
+                         (std::sin (0.031 * i * (ch + 1)) + std::sin (0.047 * i) + std::sin (0.0113 * i))));
+    return audio;
+}
+
+/** The Ogg page checksum (polynomial 0x04c11db7, no reflection, starting at 0). */
+juce::uint32 oggChecksum (const juce::uint8* data, size_t size)
+{
+    juce::uint32 crc = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        crc ^= (juce::uint32) data[i] << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
+/** Sets the granule position of an Ogg file's last page, which vorbisfile takes for its length. */
+void claimOggLength (const juce::File& file, juce::int64 frames)
+{
+    juce::MemoryBlock data;
+    ASSERT_TRUE (file.loadFileAsData (data));
+    auto* bytes = static_cast<juce::uint8*> (data.getData());
+    size_t page = data.getSize() - 4;
+    while (page > 0 && std::memcmp (bytes + page, "OggS", 4) != 0)
+        --page;
+    ASSERT_GT (page, 0u);
+    auto* const header = bytes + page;
+    size_t length = 27u + header[26];
+    for (int s = 0; s < header[26]; ++s)
+        length += header[27 + s];
+    ASSERT_EQ (page + length, data.getSize());
+    for (int i = 0; i < 8; ++i)
+        header[6 + i] = (juce::uint8) (frames >> (8 * i));
+    std::memset (header + 22, 0, 4);
+    const auto crc = oggChecksum (header, length);
+    for (int i = 0; i < 4; ++i)
+        header[22 + i] = (juce::uint8) (crc >> (8 * i));
+    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
+}
+} // namespace
+
+TEST (AudioFileReader, AFileOfEveryFormatReadsAsEveryFrameItsReaderGives)
+{
+    // Lengths that end inside a piece, and more channels than are read.
+    // clang-format off
+    struct Case { const char* extension; int channels, frames, bits; };
+    const Case cases[] = {
+        {".wav",  2, 10007, 16}, {".wav",  1, 9000, 32}, {".aif", 3, 5000, 24},
+        {".flac", 2, 10007, 16}, {".flac", 1, 20000, 24}, {".ogg", 2, 10007, 32},
+    };
+    // clang-format on
+    TempDataRoots roots;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.extension) + " of " + juce::String (c.frames) + " frames");
+        const auto file = roots.folder().getChildFile (juce::String ("file") + c.extension);
+        ASSERT_TRUE (ContentAudioFile::write (file, chord (c.channels, c.frames), 44100.0, c.bits));
+        const auto expected = plainRead (formats, file);
+        ASSERT_EQ (expected.getNumSamples(), c.frames);
+
+        const auto reader = AudioFileReader::open (formats, file.getFullPathName());
+        ASSERT_NE (reader, nullptr);
+        const auto audio = AudioFileReader::read (*reader, 1 << 20, 2, {});
+        ASSERT_EQ (audio.getNumChannels(), juce::jmin (2, c.channels));
+        ASSERT_EQ (audio.getNumSamples(), c.frames);
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+            EXPECT_EQ (std::memcmp (audio.getReadPointer (ch), expected.getReadPointer (ch),
+                                    sizeof (float) * (size_t) c.frames),
+                       0)
+                << "channel " << ch;
+    }
+}
+
+TEST (AudioFileReader, ACompressedFileCostsWhatItHoldsWhateverItsHeaderClaims)
+{
+    // Their readers fill what they cannot decode with silence: a 42-byte FLAC claiming two
+    // million frames cost every caller a buffer of that size.
+    constexpr int held = 100000, piece = AudioFileReader::readPieceFrames;
+    TempDataRoots roots;
+    const auto folder = roots.folder();
+    TableTest::writeEmptyFlac (folder.getChildFile ("empty.flac"), 1u << 21);
+    // The first tenth of a FLAC, and an Ogg whose last page claims ten times what it holds.
+    ASSERT_TRUE (
+        ContentAudioFile::write (folder.getChildFile ("whole.flac"), chord (1, 10 * held), 44100.0, 16));
+    {
+        juce::MemoryBlock data;
+        ASSERT_TRUE (folder.getChildFile ("whole.flac").loadFileAsData (data));
+        ASSERT_TRUE (folder.getChildFile ("cut.flac").replaceWithData (data.getData(), data.getSize() / 10));
+    }
+    ASSERT_TRUE (ContentAudioFile::write (folder.getChildFile ("claims.ogg"), chord (2, held), 44100.0, 16));
+    claimOggLength (folder.getChildFile ("claims.ogg"), 10 * held);
+
+    // clang-format off
+    struct Case { const char* name; juce::int64 claims; int atMost; };
+    const Case cases[] = {
+        {"empty.flac", 1 << 21,  piece},
+        {"cut.flac",   10 * held, held + 2 * piece},
+        {"claims.ogg", 10 * held, held + 2 * piece},
+    };
+    // clang-format on
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto reader = AudioFileReader::open (formats, folder.getChildFile (c.name).getFullPathName());
+        ASSERT_NE (reader, nullptr);
+        EXPECT_EQ (reader->lengthInSamples, c.claims);
+        const auto audio = AudioFileReader::read (*reader, 1 << 24, 2, {});
+        EXPECT_GE (audio.getNumSamples(), 1);
+        EXPECT_LE (audio.getNumSamples(), c.atMost);
+    }
+
+    // The cut file reads as far as its decoder gets (where the framework's read of it turns to
+    // silence), as it did in the whole file, and at most a piece further.
+    const auto whole = plainRead (formats, folder.getChildFile ("whole.flac"));
+    const auto padded = plainRead (formats, folder.getChildFile ("cut.flac"));
+    int decoded = 0;
+    while (decoded < held && padded.getSample (0, decoded) == whole.getSample (0, decoded))
+        ++decoded;
+    ASSERT_GT (decoded, piece);
+    ASSERT_EQ (padded.getMagnitude (0, decoded, 10 * held - decoded), 0.0f);
+
+    const auto reader = AudioFileReader::open (formats, folder.getChildFile ("cut.flac").getFullPathName());
+    const auto cut = AudioFileReader::read (*reader, 1 << 24, 1, {});
+    EXPECT_GE (cut.getNumSamples(), decoded);
+    EXPECT_LE (cut.getNumSamples(), decoded + piece);
+    EXPECT_EQ (
+        std::memcmp (cut.getReadPointer (0), whole.getReadPointer (0), sizeof (float) * (size_t) decoded), 0);
 }

@@ -1,5 +1,6 @@
 #include "synth/RyxSamplerTable.h"
 #include "TableTestSupport.h"
+#include "support/HangGuard.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,19 @@ TEST (RyxSamplerTable, UnusableFilesFailQuietlyAndAreStillDelivered)
         EXPECT_EQ (sample->getLength(), 0);
         EXPECT_TRUE (sample->getLoadedPath().isEmpty());
     }
+}
+
+TEST (RyxSamplerTable, HostileAudioHeadersNeitherHangNorCostWhatTheyClaim)
+{
+    TempDataRoots roots;
+    const auto aiff = roots.folder().getChildFile ("negative.aif");
+    const auto flac = roots.folder().getChildFile ("empty_C3.flac");
+    TableTest::writeAiff (aiff, 0xffff);
+    TableTest::writeEmptyFlac (flac, 1u << 21);
+    {
+        const HangGuard guard ("a sample of an AIFF with sample size -1", std::chrono::seconds (15));
+        EXPECT_EQ (TableTest::loadSample (aiff)->getLength(), 0);
+    }
+    // The header claims two million frames; the file decodes nothing.
+    EXPECT_LE (TableTest::loadSample (flac)->getLength(), 4096);
 }

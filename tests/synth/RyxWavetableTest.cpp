@@ -1,5 +1,6 @@
 #include "synth/RyxWavetable.h"
 #include "TableTestSupport.h"
+#include "support/HangGuard.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,27 @@ TEST (RyxWavetable, UnusableFilesGiveAnEmptyTableQuietly)
 
         expectEmpty (*table);
         EXPECT_EQ (listener.calls, 1) << "an empty table is still delivered";
+    }
+}
+
+TEST (RyxWavetable, HostileAudioHeadersNeitherHangNorCostWhatTheyClaim)
+{
+    TempDataRoots roots;
+    const auto aiff = roots.folder().getChildFile ("negative.aif");
+    const auto flac = roots.folder().getChildFile ("empty.flac");
+    TableTest::writeAiff (aiff, 0xffff);
+    TableTest::writeEmptyFlac (flac, 1u << 21);
+
+    for (const bool is3D : {false, true})
+    {
+        SCOPED_TRACE (is3D ? "3D" : "single cycles");
+        {
+            const HangGuard guard ("a table of an AIFF with sample size -1", std::chrono::seconds (15));
+            expectEmpty (*TableTest::loadWavetable (aiff, is3D));
+        }
+        // The header claims a whole table; the file decodes nothing.
+        const auto table = TableTest::loadWavetable (flac, is3D);
+        EXPECT_LE ((juce::int64) table->getNumFrames() * table->getFrameLength(), 4096);
     }
 }
 

@@ -9,6 +9,10 @@ bool ContentAudioFile::write (const juce::File& file, const juce::AudioBuffer<fl
     std::unique_ptr<juce::AudioFormat> format;
     if (file.hasFileExtension ("aif;aiff"))
         format = std::make_unique<juce::AiffAudioFormat>();
+    else if (file.hasFileExtension ("flac"))
+        format = std::make_unique<juce::FlacAudioFormat>();
+    else if (file.hasFileExtension ("ogg"))
+        format = std::make_unique<juce::OggVorbisAudioFormat>();
     else
         format = std::make_unique<juce::WavAudioFormat>();
 

@@ -148,7 +148,8 @@ int writeWavetables (const juce::File& root)
     const Table forms[] = {{1, 256, 24, ".wav"},
                            {2, 2048, 16, ".wav"},
                            {1, 512, 32, ".wav"},
-                           {1, 256, 16, ".aif"}};
+                           {1, 256, 16, ".aif"},
+                           {2, 1024, 16, ".flac"}};
     // clang-format on
     for (const auto& form : forms)
     {
@@ -182,7 +183,8 @@ int writeImpulses (const juce::File& root)
     const Impulse forms[] = {{2, 24, 48000.0, ".wav"},
                              {1, 16, 44100.0, ".wav"},
                              {2, 32, 44100.0, ".wav"},
-                             {2, 16, 48000.0, ".aif"}};
+                             {2, 16, 48000.0, ".aif"},
+                             {2, 24, 44100.0, ".flac"}};
     // clang-format on
     juce::Random random (1);
     for (const auto& form : forms)
@@ -244,10 +246,84 @@ int writeHostileDocuments (const juce::File& root)
     }
     return count;
 }
+
+/** Short samples as the sampler reads them: mono and stereo, WAV, AIFF and FLAC. */
+int writeSamples (const juce::File& root)
+{
+    SeedFolder samples (root, "sample");
+    struct Sample
+    {
+        int channels, bits;
+        const char* extension;
+    };
+    const Sample forms[] = {{1, 16, ".wav"}, {2, 24, ".aif"}, {2, 16, ".flac"}};
+    for (const auto& form : forms)
+    {
+        // A plucked tone: a decaying sum of two partials.
+        juce::AudioBuffer<float> audio (form.channels, 3000);
+        for (int ch = 0; ch < form.channels; ++ch)
+            for (int i = 0; i < audio.getNumSamples(); ++i)
+                audio.setSample (
+                    ch, i,
+                    0.5f * std::exp (-(float) i / 800.0f) *
+                        (std::sin (0.05f * (float) i) + 0.3f * std::sin (0.15f * (float) (i + ch))));
+        ContentAudioFile::write (samples.next (form.extension), audio, 44100.0, form.bits);
+    }
+    return samples.count;
+}
+
+/** Headers that lie, for every target that reads audio files: an AIFF of -1 bits whose sound
+    chunk claims 4 GB (it hung the framework's read loop), and a FLAC of 42 bytes whose stream
+    information claims two million frames and that holds none. */
+int writeLyingAudio (const juce::File& root)
+{
+    juce::MemoryOutputStream aiff;
+    aiff.write ("FORM", 4);
+    aiff.writeIntBigEndian (4 + 26 + 16 + 16);
+    aiff.write ("AIFFCOMM", 8);
+    aiff.writeIntBigEndian (18);
+    aiff.writeShortBigEndian (1); // channels
+    aiff.writeIntBigEndian (16); // frames
+    aiff.writeShortBigEndian (-1); // bits
+    const juce::uint8 rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0};
+    aiff.write (rate44100, sizeof (rate44100));
+    aiff.write ("SSND", 4);
+    aiff.writeIntBigEndian (-1); // 0xffffffff bytes
+    aiff.writeIntBigEndian (0);
+    aiff.writeIntBigEndian (0);
+    for (int i = 0; i < 16; ++i)
+        aiff.writeByte ((char) (i * 9));
+
+    juce::MemoryOutputStream flac;
+    flac.write ("fLaC", 4);
+    const juce::uint8 lastStreamInfo[4] = {0x80, 0, 0, 34};
+    flac.write (lastStreamInfo, sizeof (lastStreamInfo));
+    flac.writeShortBigEndian (4096); // smallest and largest block
+    flac.writeShortBigEndian (4096);
+    for (int i = 0; i < 6; ++i)
+        flac.writeByte (0);
+    // rate 44100 (20 bits), mono (3), 16 bits (5), frames (36)
+    flac.writeInt64BigEndian (
+        (juce::int64) (((juce::uint64) 44100 << 44) | ((juce::uint64) 15 << 36) | (1u << 21)));
+    for (int i = 0; i < 16; ++i)
+        flac.writeByte (0);
+
+    int count = 0;
+    for (const auto* target : {"wavetable", "impulse", "sample"})
+    {
+        SeedFolder folder (root, target);
+        folder.folder.getChildFile ("lying-sample-size.aif")
+            .replaceWithData (aiff.getData(), aiff.getDataSize());
+        folder.folder.getChildFile ("lying-length.flac").replaceWithData (flac.getData(), flac.getDataSize());
+        count += 2;
+    }
+    return count;
+}
 } // namespace
 
 int FuzzSeeds::write (const juce::File& root)
 {
     return writeSounds (root) + writeMidiMaps (root) + writeFactoryPresets (root) + writeSettings (root) +
-           writeWavetables (root) + writeImpulses (root) + writeHostileDocuments (root);
+           writeWavetables (root) + writeImpulses (root) + writeSamples (root) + writeLyingAudio (root) +
+           writeHostileDocuments (root);
 }

@@ -13,8 +13,11 @@
 #include "presets/OnePreset.h"
 #include "synth/RyxVoice.h"
 #include "synth/RyxWavetable.h"
+#include "synth/SharedWavetables.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace
 {
@@ -223,6 +226,54 @@ juce::String wavetable (RyxAudioProcessor&, const void* data, size_t size)
     }
     return {};
 }
+
+/** A sample file on the first sampler oscillator, loaded as a state's file is (on its loading
+    thread, through the table cache), then a chord through it at full gain. */
+juce::String sample (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    // A new name each time: the cache hands a sample it loaded to any later request for its path.
+    static int inputs = 0;
+    const auto extension = audioExtension (data, size);
+    const auto file = inputFile (data, size, "-" + juce::String (++inputs) + extension);
+    const auto path = file.getFullPathName();
+    p.synth.loadSamplerSample (0, path);
+
+    // An empty input writes no file: the oscillator is left without a sample at once.
+    const auto& slot = p.synth.samplerOscData[0];
+    if (!file.existsAsFile())
+        return slot.getSample() == nullptr ? chordAndParameters (p) : "a sample for a missing file";
+
+    // A sample is delivered once its thread is done, also when the file gave nothing.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+    while (slot.getSample() == nullptr || slot.getSample()->getPath() != path)
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return "the sample did not arrive within 30 s";
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    file.deleteFile();
+    SharedWavetables::User()->timerCallback(); // no message loop runs here: drop the earlier samples
+
+    const auto loaded = slot.getSample();
+    if (loaded->getLength() > RyxSamplerTable::maxLength ||
+        loaded->getNumChannels() > RyxSamplerTable::maxChannels)
+        return "sample of " + juce::String (loaded->getLength()) + " frames in " +
+               juce::String (loaded->getNumChannels()) + " channels";
+    // Every sample of an uncompressed file takes at least one byte: more is silence read past
+    // the end.
+    if ((extension == ".wav" || extension == ".aif") && loaded->getLength() > (juce::int64) size)
+        return "sample of " + juce::String (loaded->getLength()) + " frames from " +
+               juce::String ((juce::int64) size) + " bytes";
+    for (const auto* values : {&loaded->getSamples(), &loaded->getSlopes()})
+        for (int ch = 0; ch < values->getNumChannels(); ++ch)
+            for (int i = 0; i < values->getNumSamples(); ++i)
+                if (!std::isfinite (values->getSample (ch, i)))
+                    return "sample value " + juce::String (values->getSample (ch, i));
+
+    auto& gain = *p.samplerParameters[0].oscGain;
+    gain.setValueNotifyingHost (gain.convertTo0to1 (0.0f));
+    return chordAndParameters (p);
+}
 } // namespace
 
 namespace FuzzTargets
@@ -240,7 +291,8 @@ const std::vector<Target>& all()
         {"settings",  settings},
         {"wavetable", wavetable},
         {"record",    presetRecord},
-        {"impulse",   impulse}};
+        {"impulse",   impulse},
+        {"sample",    sample}};
     // clang-format on
     return targets;
 }

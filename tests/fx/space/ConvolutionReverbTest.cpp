@@ -5,6 +5,7 @@
 #include "fx/space/SpaceTestSupport.h"
 #include "support/HangGuard.h"
 #include "support/MessageLoop.h"
+#include "tests/synth/TableTestSupport.h"
 
 namespace
 {
@@ -261,13 +262,15 @@ TEST_F (ConvolutionReverbTest, AFileTheAudioChecksRefuseIsNeverReadAndTheWetPath
                      .getChildFile ("fuzz/impulse/three-thousand-channels.wav")
                      .copyFileTo (user.getChildFile ("Channels.wav")));
     ASSERT_TRUE (ContentAudioFile::write (user.getChildFile ("Slow.wav"), testImpulse(), 500.0));
+    // A sample size of -1 bits: the framework's reader advanced no frame per turn, for good.
+    TableTest::writeAiff (user.getChildFile ("Negative.aif"), 0xffff);
 
     auto tone = silence (blockSize * 8);
     for (int i = 0; i < tone.getNumSamples(); ++i)
         for (int c = 0; c < 2; ++c)
             tone.setSample (c, i, 0.5f * std::sin (0.1f * (float) i));
 
-    for (const char* name : {"Channels.wav", "Slow.wav"})
+    for (const char* name : {"Channels.wav", "Slow.wav", "Negative.aif"})
     {
         SCOPED_TRACE (name);
         select (FxTypes::none);

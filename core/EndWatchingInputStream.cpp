@@ -1,0 +1,46 @@
+#include "core/EndWatchingInputStream.h"
+
+EndWatchingInputStream::EndWatchingInputStream (std::unique_ptr<juce::InputStream> s) : source (std::move (s))
+{
+    jassert (source != nullptr);
+}
+
+void EndWatchingInputStream::watch() noexcept
+{
+    watching = true;
+    reachedEnd = false;
+}
+
+juce::int64 EndWatchingInputStream::getTotalLength()
+{
+    return source->getTotalLength();
+}
+
+bool EndWatchingInputStream::isExhausted()
+{
+    const auto exhausted = source->isExhausted();
+    reachedEnd = reachedEnd || (watching && exhausted);
+    return exhausted;
+}
+
+int EndWatchingInputStream::read (void* destBuffer, int maxBytesToRead)
+{
+    const auto numRead = source->read (destBuffer, maxBytesToRead);
+    reachedEnd = reachedEnd || (watching && maxBytesToRead > 0 && numRead <= 0);
+    return numRead;
+}
+
+juce::int64 EndWatchingInputStream::getPosition()
+{
+    return source->getPosition();
+}
+
+bool EndWatchingInputStream::setPosition (juce::int64 newPosition)
+{
+    return source->setPosition (newPosition);
+}
+
+void EndWatchingInputStream::skipNextBytes (juce::int64 numBytesToSkip)
+{
+    source->skipNextBytes (numBytesToSkip);
+}

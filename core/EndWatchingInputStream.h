@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** An input stream that passes every call to the one it owns and notes when its reader asks for
+    more at the end: a read that gives nothing, or isExhausted() answering true. Only what comes
+    after watch() counts, for decoders look at the end while they open (vorbisfile seeks there
+    to find the length). One thread at a time, as any stream. */
+class EndWatchingInputStream final : public juce::InputStream
+{
+public:
+    explicit EndWatchingInputStream (std::unique_ptr<juce::InputStream> source);
+
+    /** Forgets whatever happened so far and watches from now on. */
+    void watch() noexcept;
+    bool hasReachedEnd() const noexcept { return reachedEnd; }
+
+    juce::int64 getTotalLength() override;
+    bool isExhausted() override;
+    int read (void* destBuffer, int maxBytesToRead) override;
+    juce::int64 getPosition() override;
+    bool setPosition (juce::int64 newPosition) override;
+    void skipNextBytes (juce::int64 numBytesToSkip) override;
+
+private:
+    std::unique_ptr<juce::InputStream> source;
+    bool watching = false, reachedEnd = false;
+};
