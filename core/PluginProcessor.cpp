@@ -7,6 +7,7 @@
 #include "core/XmlReader.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace
 {
@@ -172,6 +173,13 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
     // own state to decide so while the host's thread may be writing it.
     const bool sendGestures = juce::MessageManager::existsAndIsCurrentThread();
 
+    // The element finds a name by comparing texts along its whole list, so asking it for every
+    // parameter costs the square of their number; one pass gathers the stored values by name.
+    std::unordered_map<juce::String, const juce::String*> stored;
+    stored.reserve ((size_t) values->getNumAttributes());
+    for (int i = 0; i < values->getNumAttributes(); ++i)
+        stored.emplace (values->getAttributeName (i), &values->getAttributeValue (i));
+
     for (auto* p : getParameters())
     {
         auto* param = dynamic_cast<PluginParameter*> (p);
@@ -179,8 +187,8 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
             continue;
 
         const double defaultPlain = param->convertFrom0to1 (param->getDefaultValue());
-        double value = values->hasAttribute (param->paramID) ? values->getDoubleAttribute (param->paramID)
-                                                             : defaultPlain;
+        const auto found = stored.find (param->paramID);
+        double value = found != stored.end() ? found->second->getDoubleValue() : defaultPlain;
         // A stored "nan" passes any clamp; it counts as missing.
         if (std::isnan (value))
             value = defaultPlain;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace
@@ -108,9 +107,70 @@ private:
         XML_StopParser (parser, XML_FALSE);
     }
 
-    bool isNameAllowed (const char* name)
+    /** Counts distinct names by their hashes in a small open-addressed table, as the framework
+        pools them (a collision only lets a document count fewer names). False past maxNames. */
+    bool countName (const char* name)
     {
-        return names.insert (name).second == false || (int) names.size() <= XmlReader::maxNames;
+        juce::uint64 hash = 14695981039346656037ull; // FNV-1a
+        for (auto* c = name; *c != 0; ++c)
+            hash = (hash ^ (juce::uint8) *c) * 1099511628211ull;
+        hash |= 1; // 0 marks a free slot
+
+        if (2 * (numNames + 1) > names.size())
+            growNames();
+        const auto mask = names.size() - 1;
+        for (auto i = (size_t) (hash >> 7) & mask;; i = (i + 1) & mask)
+        {
+            if (names[i] == hash)
+                return true;
+            if (names[i] == 0)
+            {
+                names[i] = hash;
+                return ++numNames <= (size_t) XmlReader::maxNames;
+            }
+        }
+    }
+
+    void growNames()
+    {
+        std::vector<juce::uint64> old (juce::jmax ((size_t) 256, 2 * names.size()), 0);
+        old.swap (names);
+        const auto mask = names.size() - 1;
+        for (const auto hash : old)
+            if (hash != 0)
+                for (auto i = (size_t) (hash >> 7) & mask;; i = (i + 1) & mask)
+                    if (names[i] == 0)
+                    {
+                        names[i] = hash;
+                        break;
+                    }
+    }
+
+    /** The framework's element looks through all its attributes each time one is set; its own
+        reader appends them in constant time. An element with many attributes (a sound's
+        parameters) is therefore read by it from a flat opening tag written here from what expat
+        has checked: names it must read exactly as written (or it fails), values without an
+        ampersand or a double quote, so no entity and no nesting ever reaches it. Null when the
+        element does not qualify or the framework does not read every attribute back. */
+    static std::unique_ptr<juce::XmlElement> withManyAttributes (const XML_Char** attributes, int count)
+    {
+        constexpr int fewAttributes = 16;
+        if (count <= fewAttributes)
+            return nullptr;
+
+        std::string tag ("<x");
+        for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+        {
+            if (std::strpbrk (a[1], "&\"") != nullptr)
+                return nullptr;
+            tag.append (" ").append (a[0]).append ("=\"").append (a[1]).append ("\"");
+        }
+        tag.append ("/>");
+
+        auto element = juce::parseXML (fromUtf8 (tag.data(), tag.size()));
+        if (element == nullptr || element->getNumAttributes() != count || element->getNumChildElements() != 0)
+            return nullptr;
+        return element;
     }
 
     /** The text gathered since the last tag, as the framework keeps it: only when it holds more
@@ -133,19 +193,23 @@ private:
             return b.refuse();
         b.flushText();
 
-        if (!b.isNameAllowed (name))
+        if (!b.countName (name))
             return b.refuse();
-        auto element = std::make_unique<juce::XmlElement> (fromUtf8 (name, std::strlen (name)));
         int count = 0;
         for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+            if (++count > XmlReader::maxAttributesPerElement || !b.countName (a[0]))
+                return b.refuse();
+
+        auto element = withManyAttributes (attributes, count);
+        if (element == nullptr)
         {
-            if (++count > XmlReader::maxAttributesPerElement)
-                return b.refuse();
-            if (!b.isNameAllowed (a[0]))
-                return b.refuse();
-            element->setAttribute (juce::Identifier (fromUtf8 (a[0], std::strlen (a[0]))),
-                                   fromUtf8 (a[1], std::strlen (a[1])));
+            element = std::make_unique<juce::XmlElement> ("x");
+            for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+                element->setAttribute (juce::Identifier (juce::CharPointer_UTF8 (a[0]),
+                                                         juce::CharPointer_UTF8 (a[0] + std::strlen (a[0]))),
+                                       fromUtf8 (a[1], std::strlen (a[1])));
         }
+        element->setTagName (juce::CharPointer_UTF8 (name));
 
         if (b.mode == Mode::openingTagOnly)
         {
@@ -226,7 +290,8 @@ private:
     XML_Parser parser;
     std::vector<Level> levels;
     std::unique_ptr<juce::XmlElement> root;
-    std::unordered_set<std::string> names;
+    std::vector<juce::uint64> names;
+    size_t numNames = 0;
     std::string text;
     bool textHasContent = false, inCdata = false, refused = false, rootComplete = false;
 };
@@ -235,6 +300,20 @@ std::unique_ptr<juce::XmlElement> build (const juce::String& text, TreeBuilder::
 {
     const auto* utf8 = text.toRawUTF8();
     return TreeBuilder (mode).build (utf8, std::strlen (utf8), isFinal);
+}
+
+/** Bytes that are clean UTF-8 already (nearly every file) are parsed where they lie, the same
+    text that decoding them would give; anything else is decoded first. */
+std::unique_ptr<juce::XmlElement> buildFromBytes (const char* bytes, size_t size, TreeBuilder::Mode mode,
+                                                  bool isFinal)
+{
+    if (XmlReader::isSafeForFrameworkReader (bytes, size) && !startsWithUtf16ByteOrderMark (bytes, size))
+    {
+        if (size >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
+            bytes += 3, size -= 3;
+        return TreeBuilder (mode).build (bytes, size, isFinal);
+    }
+    return build (XmlReader::decode (bytes, size), mode, isFinal);
 }
 } // namespace
 
@@ -255,7 +334,8 @@ std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t siz
 {
     if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
         return nullptr;
-    return parse (decode (data, sizeInBytes));
+    return buildFromBytes (static_cast<const char*> (data), sizeInBytes, TreeBuilder::Mode::wholeDocument,
+                           true);
 }
 
 juce::String XmlReader::decode (const void* data, size_t sizeInBytes)
@@ -306,7 +386,8 @@ std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& 
     if (!isWholeFile && !startsWithUtf16ByteOrderMark (data.getData(), size))
         size = withoutCutCharacter (static_cast<const char*> (data.getData()), size);
 
-    return build (decode (data.getData(), size), TreeBuilder::Mode::openingTagOnly, isWholeFile);
+    return buildFromBytes (static_cast<const char*> (data.getData()), size, TreeBuilder::Mode::openingTagOnly,
+                           isWholeFile);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, int sizeInBytes)
