@@ -176,8 +176,9 @@ void PluginProcessor::loadParametersFromXml (const juce::XmlElement& root)
     // The element finds a name by comparing texts along its whole list, so asking it for every
     // parameter costs the square of their number; one pass gathers the stored values by name.
     std::unordered_map<juce::String, const juce::String*> stored;
-    stored.reserve ((size_t) values->getNumAttributes());
-    for (int i = 0; i < values->getNumAttributes(); ++i)
+    const int numStored = values->getNumAttributes(); // counted along the list: once
+    stored.reserve ((size_t) numStored);
+    for (int i = 0; i < numStored; ++i)
         stored.emplace (values->getAttributeName (i), &values->getAttributeValue (i));
 
     for (auto* p : getParameters())
