@@ -3,6 +3,7 @@
 #include "gui/arp/ArpEditor.h"
 
 #include "gui/skin/SkinImageReader.h"
+#include "gui/skin/SkinPaths.h"
 #include "gui/skin/SkinValueText.h"
 #include "gui/widgets/StripImageSlider.h"
 
@@ -49,12 +50,14 @@ LoadedImage loadImage (const juce::XmlElement& e, const juce::File& layoutFile, 
 {
     if (!e.hasAttribute ("source"))
         return {};
-    auto file = layoutFile.getSiblingFile (e.getStringAttribute ("source"));
+    // A skin may name only its own files.
+    auto file = SkinPaths::resolve (layoutFile.getParentDirectory(), e.getStringAttribute ("source"));
+    if (file == juce::File())
+        return {};
     bool doubled = false;
     if (useDoubleSizeImages)
     {
-        const auto twice =
-            file.getSiblingFile (file.getFileNameWithoutExtension() + "@2" + file.getFileExtension());
+        const auto twice = SkinPaths::highResolutionVariant (file);
         if (twice.existsAsFile())
         {
             file = twice;

@@ -4,6 +4,7 @@
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetFileNames.h"
 #include "gui/skin/SkinLayoutLoader.h"
+#include "gui/skin/SkinPaths.h"
 #include "presets/PresetColumns.h"
 
 namespace
@@ -82,9 +83,10 @@ void RyxSavePresetComp::skinConfirmation()
                 const auto imageTag =
                     confirmation.getProperties().getWithDefault ("imageTag", "source").toString();
                 bool doubleResolution = false;
-                const auto image = SkinLayoutLoader::loadImage (
-                    layoutFile.getSiblingFile (element->getStringAttribute (imageTag)), highRes,
-                    doubleResolution);
+                const auto image =
+                    SkinLayoutLoader::loadImage (SkinPaths::resolve (layoutFile.getParentDirectory(),
+                                                                     element->getStringAttribute (imageTag)),
+                                                 highRes, doubleResolution);
                 if (image.isValid())
                     SkinLayoutLoader::setComponentImage (&confirmation, image, doubleResolution,
                                                          element->getBoolAttribute ("hasDisabledImages"),

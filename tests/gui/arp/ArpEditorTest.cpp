@@ -1,6 +1,7 @@
 #include "gui/arp/ArpEditor.h"
 #include "arp/ArpPresetFiles.h"
 #include "gui/arp/ArpPageFixture.h"
+#include "gui/skin/SkinPaths.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "support/TempDataRoots.h"
 
@@ -308,4 +309,29 @@ TEST_F (ArpPageTest, PlacementsAreHeldToTwiceTheDesignSize)
 </arpSequencerlayout>)"));
     page->loadSequencerLayout (layout, false, 1.5f);
     EXPECT_EQ (page->currentStep.getBounds(), juce::Rectangle<int> (-3312, 3, 3312, 2088));
+}
+
+TEST_F (ArpPageTest, ASkinsPicturesComeFromInsideTheSkinOnly)
+{
+    // A skin from anywhere names its pictures: one beside the skins folder is not read.
+    const auto skin = SkinPaths::skinsFolder().getChildFile ("Mine");
+    ASSERT_TRUE (skin.getChildFile ("Arp").createDirectory() &&
+                 skin.getChildFile ("Images").createDirectory());
+    juce::PNGImageFormat png;
+    for (const auto& file :
+         {skin.getChildFile ("Images/bg.png"), SkinPaths::skinsFolder().getSiblingFile ("bg.png")})
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (png.writeImageToStream (juce::Image (juce::Image::RGB, 200, 100, true), out));
+    }
+    const auto layout = skin.getChildFile ("Arp/layout.xml");
+    for (const auto* source : {"../../../bg.png", "../Images/bg.png"})
+    {
+        SCOPED_TRACE (source);
+        ASSERT_TRUE (
+            layout.replaceWithText (juce::String ("<arpSequencerlayout><comp name=\"background\" source=\"") +
+                                    source + "\"/></arpSequencerlayout>"));
+        page->loadSequencerLayout (layout, false, 1.0f);
+        EXPECT_EQ (page->backgroundImage.isValid(), juce::String (source).startsWith ("../Images"));
+    }
 }
