@@ -7,9 +7,10 @@
 /** Reads every XML document that comes from outside: host state, presets of every kind, MIDI
     maps, skin layouts, the settings file and its values. The framework's own parser expands
     entities by recursion, recurses once per nesting level and appends character references one
-    at a time, so a small hostile file overflows the stack or runs for seconds; none of that text
-    ever reaches it. Documents are parsed by expat, which runs in time linear in its input, and
-    built into the framework's element tree without recursion.
+    at a time, so a small hostile file overflows the stack or runs for seconds: no document from
+    outside ever reaches it. Documents are parsed by expat, which runs in time linear in its input,
+    and built into the framework's element tree without recursion (an element with many attributes
+    from a flat opening tag written here, see the source).
 
     What is refused, as a damaged document is: a document type declaration (so no entity other
     than the five predefined ones and character references is ever expanded), a processing
