@@ -2,6 +2,8 @@
 
 #include "core/EndWatchingInputStream.h"
 
+#include <FLAC/stream_decoder.h>
+
 #include <cmath>
 #include <limits>
 
@@ -54,6 +56,100 @@ bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
     return !isUncompressed (reader) || length <= fileSize / frameBytes;
 }
+/** A FLAC file decoded frame by frame on the system libFLAC, into a buffer that grows with what
+    is decoded. The framework's reader fills what its decoder cannot give with silence, and a
+    decoder lost in damaged frames asks for no more input: neither the header nor the input's end
+    says how much such a file holds, only the frames decoded do. Samples are scaled exactly as
+    the framework's reader scales them. */
+struct FlacDecoding
+{
+    // Calls that neither decode a frame nor read on before the decoder counts as lost: a damaged
+    // frame costs one, and the next search for a frame reads on.
+    static constexpr int maxIdleCalls = 16;
+
+    juce::InputStream& input;
+    juce::AudioBuffer<float> buffer;
+    int numChannels, shift;
+    juce::int64 wanted, bytesRead = 0;
+    int numRead = 0;
+
+    static FLAC__StreamDecoderReadStatus read (const FLAC__StreamDecoder*, FLAC__byte bytes[], size_t* size,
+                                               void* client)
+    {
+        auto& d = *static_cast<FlacDecoding*> (client);
+        const auto n = d.input.read (bytes, (int) juce::jmin (*size, (size_t) 1 << 20));
+        *size = (size_t) juce::jmax (0, n);
+        d.bytesRead += juce::jmax (0, n);
+        return n > 0 ? FLAC__STREAM_DECODER_READ_STATUS_CONTINUE
+                     : FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM;
+    }
+
+    static FLAC__StreamDecoderWriteStatus write (const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                 const FLAC__int32* const samples[], void* client)
+    {
+        auto& d = *static_cast<FlacDecoding*> (client);
+        const auto n = (int) juce::jmin ((juce::int64) frame->header.blocksize, d.wanted - d.numRead);
+        if (n <= 0 || frame->header.channels < 1)
+            return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
+
+        // Doubling, so a long file is copied a few times only.
+        if (d.numRead + n > d.buffer.getNumSamples())
+            d.buffer.setSize (
+                d.numChannels,
+                (int) juce::jmin (d.wanted, juce::jmax ((juce::int64) d.numRead + n,
+                                                        2 * (juce::int64) d.buffer.getNumSamples())),
+                true, false, true);
+
+        constexpr auto scale = 1.0f / static_cast<float> (0x7fffffff); // the framework's fixed to float
+        for (int ch = 0; ch < d.numChannels; ++ch)
+        {
+            const auto* source = samples[juce::jmin (ch, (int) frame->header.channels - 1)];
+            auto* dest = d.buffer.getWritePointer (ch, d.numRead);
+            for (int i = 0; i < n; ++i)
+                dest[i] = (float) (juce::int32) ((juce::uint32) source[i] << d.shift) * scale;
+        }
+        d.numRead += n;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    }
+
+    static void error (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
+};
+
+juce::AudioBuffer<float> readFlac (const juce::File& file, int bitsPerSample, juce::int64 wanted,
+                                   int numChannels, const std::function<bool()>& shouldStop)
+{
+    juce::FileInputStream input (file);
+    std::unique_ptr<FLAC__StreamDecoder, decltype (&FLAC__stream_decoder_delete)> decoder (
+        FLAC__stream_decoder_new(), FLAC__stream_decoder_delete);
+    if (!input.openedOk() || decoder == nullptr)
+        return {};
+
+    FlacDecoding d{input, juce::AudioBuffer<float> (numChannels, 0), numChannels, 32 - bitsPerSample, wanted};
+    if (FLAC__stream_decoder_init_stream (decoder.get(), FlacDecoding::read, nullptr, nullptr, nullptr,
+                                          nullptr, FlacDecoding::write, nullptr, FlacDecoding::error,
+                                          &d) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
+        !FLAC__stream_decoder_process_until_end_of_metadata (decoder.get()))
+        return {};
+
+    for (int idle = 0; d.numRead < wanted && idle < FlacDecoding::maxIdleCalls;)
+    {
+        if (shouldStop && shouldStop())
+            return {};
+        const auto framesBefore = d.numRead;
+        const auto bytesBefore = d.bytesRead;
+        if (!FLAC__stream_decoder_process_single (decoder.get()))
+            break;
+        const auto state = FLAC__stream_decoder_get_state (decoder.get());
+        if (state == FLAC__STREAM_DECODER_END_OF_STREAM || state == FLAC__STREAM_DECODER_ABORTED)
+            break;
+        idle = d.numRead == framesBefore && d.bytesRead == bytesBefore ? idle + 1 : 0;
+    }
+
+    if (d.numRead == 0)
+        return {}; // no frame in it: no file to read
+    d.buffer.setSize (numChannels, d.numRead, true, false, false);
+    return std::move (d.buffer);
+}
 } // namespace
 
 std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioFormatManager& formats,
@@ -97,6 +193,10 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
 
     // Only what the decoder does from here on counts: opening may have touched the end.
     auto* const input = dynamic_cast<EndWatchingInputStream*> (reader.input);
+    if (input != nullptr && reader.getFormatName().startsWith ("FLAC"))
+        if (const auto* file = dynamic_cast<juce::FileInputStream*> (&input->getSource()))
+            return readFlac (file->getFile(), (int) reader.bitsPerSample, wanted, numChannels, shouldStop);
+
     const auto growsWithInput = input != nullptr && !isUncompressed (reader);
     if (input != nullptr)
         input->watch();

@@ -22,10 +22,11 @@ public:
     /** Reads the file from its start into its first channels, at most maxChannelsToRead (1 or
         2): at most maxFrames sample frames, never more than its header claims. Samples that are
         not finite read as 0, and magnitudes are limited to 10^6. A compressed file's header bounds
-        nothing: its buffer grows with what its decoder gives, and the read ends after the piece
-        in which the decoder ran out of input, so a small file costs little whatever it claims
-        (the frames of that piece past the input read as silence). Gives no channels when the read
-        fails or shouldStop answers true between two pieces. */
+        nothing: its buffer grows with what its decoder gives, so a small file costs little
+        whatever it claims. FLAC is decoded frame by frame on libFLAC and holds exactly the frames
+        decoded; an Ogg read ends after the piece in which its decoder ran out of input or lost
+        its way (the frames of that piece past it read as silence). Gives no channels when the
+        read fails, the file holds no frame, or shouldStop answers true between two pieces. */
     static juce::AudioBuffer<float> read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
                                           int maxChannelsToRead, const std::function<bool()>& shouldStop);
 

@@ -37,6 +37,9 @@ juce::int64 EndWatchingInputStream::getPosition()
 
 bool EndWatchingInputStream::setPosition (juce::int64 newPosition)
 {
+    // The framework's FLAC and Ogg readers read on in order while their decoder gives frames;
+    // they seek only after a piece it could not decode, so their decoder has lost its way.
+    reachedEnd = reachedEnd || watching;
     return source->setPosition (newPosition);
 }
 

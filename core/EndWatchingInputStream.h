@@ -5,9 +5,10 @@
 #include <memory>
 
 /** An input stream that passes every call to the one it owns and notes when its reader asks for
-    more at the end: a read that gives nothing, or isExhausted() answering true. Only what comes
-    after watch() counts, for decoders look at the end while they open (vorbisfile seeks there
-    to find the length). One thread at a time, as any stream. */
+    more at the end (a read that gives nothing, or isExhausted() answering true), or seeks: a
+    reader that reads in order seeks only when its decoder lost its way in the data. Only what
+    comes after watch() counts, for decoders look at the end while they open (vorbisfile seeks
+    there to find the length). One thread at a time, as any stream. */
 class EndWatchingInputStream final : public juce::InputStream
 {
 public:
@@ -16,6 +17,7 @@ public:
     /** Forgets whatever happened so far and watches from now on. */
     void watch() noexcept;
     bool hasReachedEnd() const noexcept { return reachedEnd; }
+    juce::InputStream& getSource() noexcept { return *source; }
 
     juce::int64 getTotalLength() override;
     bool isExhausted() override;

@@ -290,11 +290,17 @@ TEST (AudioFileReader, ACompressedFileCostsWhatItHoldsWhateverItsHeaderClaims)
     }
     ASSERT_TRUE (ContentAudioFile::write (folder.getChildFile ("claims.ogg"), chord (2, held), 44100.0, 16));
     claimOggLength (folder.getChildFile ("claims.ogg"), 10 * held);
+    // Found by fuzzing: frames of garbage after a header claiming 1.7 M frames; the framework's
+    // reader seeks past each frame it cannot decode and never reads to the end.
+    ASSERT_TRUE (juce::File (RYX_TEST_DATA_DIR)
+                     .getChildFile ("fuzz/wavetable/flac-garbage-frames-claiming-1.7M")
+                     .copyFileTo (folder.getChildFile ("garbage.flac")));
 
     // clang-format off
     struct Case { const char* name; juce::int64 claims; int atMost; };
     const Case cases[] = {
-        {"empty.flac", 1 << 21,  piece},
+        {"empty.flac",   1 << 21,  0}, // no frame: nothing to read
+        {"garbage.flac", 1703936,  0},
         {"cut.flac",   10 * held, held + 2 * piece},
         {"claims.ogg", 10 * held, held + 2 * piece},
     };
@@ -308,6 +314,11 @@ TEST (AudioFileReader, ACompressedFileCostsWhatItHoldsWhateverItsHeaderClaims)
         ASSERT_NE (reader, nullptr);
         EXPECT_EQ (reader->lengthInSamples, c.claims);
         const auto audio = AudioFileReader::read (*reader, 1 << 24, 2, {});
+        if (c.atMost == 0)
+        {
+            EXPECT_EQ (audio.getNumChannels(), 0);
+            continue;
+        }
         EXPECT_GE (audio.getNumSamples(), 1);
         EXPECT_LE (audio.getNumSamples(), c.atMost);
     }
