@@ -56,6 +56,17 @@ bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
     return !isUncompressed (reader) || length <= fileSize / frameBytes;
 }
+/** Makes room for frames up to needed (at most wanted) in a buffer that grows with what is read:
+    doubling, so a long file is copied a few times only. */
+void makeRoom (juce::AudioBuffer<float>& buffer, int numChannels, juce::int64 needed, juce::int64 wanted)
+{
+    if (needed > buffer.getNumSamples())
+        buffer.setSize (
+            numChannels,
+            (int) juce::jmin (wanted, juce::jmax (needed, 2 * (juce::int64) buffer.getNumSamples())), true,
+            false, true);
+}
+
 /** A FLAC file decoded frame by frame on the system libFLAC, into a buffer that grows with what
     is decoded. The framework's reader fills what its decoder cannot give with silence, and a
     decoder lost in damaged frames asks for no more input: neither the header nor the input's end
@@ -92,13 +103,7 @@ struct FlacDecoding
         if (n <= 0 || frame->header.channels < 1)
             return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;
 
-        // Doubling, so a long file is copied a few times only.
-        if (d.numRead + n > d.buffer.getNumSamples())
-            d.buffer.setSize (
-                d.numChannels,
-                (int) juce::jmin (d.wanted, juce::jmax ((juce::int64) d.numRead + n,
-                                                        2 * (juce::int64) d.buffer.getNumSamples())),
-                true, false, true);
+        makeRoom (d.buffer, d.numChannels, (juce::int64) d.numRead + n, d.wanted);
 
         constexpr auto scale = 1.0f / static_cast<float> (0x7fffffff); // the framework's fixed to float
         for (int ch = 0; ch < d.numChannels; ++ch)
@@ -115,13 +120,14 @@ struct FlacDecoding
     static void error (const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void*) {}
 };
 
-juce::AudioBuffer<float> readFlac (const juce::File& file, int bitsPerSample, juce::int64 wanted,
+/** Decodes from the start of the file's stream, which the framework's reader read the header from
+    and is not asked for anything after this. */
+juce::AudioBuffer<float> readFlac (juce::InputStream& input, int bitsPerSample, juce::int64 wanted,
                                    int numChannels, const std::function<bool()>& shouldStop)
 {
-    juce::FileInputStream input (file);
     std::unique_ptr<FLAC__StreamDecoder, decltype (&FLAC__stream_decoder_delete)> decoder (
         FLAC__stream_decoder_new(), FLAC__stream_decoder_delete);
-    if (!input.openedOk() || decoder == nullptr)
+    if (!input.setPosition (0) || decoder == nullptr)
         return {};
 
     FlacDecoding d{input, juce::AudioBuffer<float> (numChannels, 0), numChannels, 32 - bitsPerSample, wanted};
@@ -191,12 +197,11 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
     if (numChannels < 1 || wanted < 1)
         return {};
 
-    // Only what the decoder does from here on counts: opening may have touched the end.
     auto* const input = dynamic_cast<EndWatchingInputStream*> (reader.input);
     if (input != nullptr && reader.getFormatName().startsWith ("FLAC"))
-        if (const auto* file = dynamic_cast<juce::FileInputStream*> (&input->getSource()))
-            return readFlac (file->getFile(), (int) reader.bitsPerSample, wanted, numChannels, shouldStop);
+        return readFlac (input->getSource(), (int) reader.bitsPerSample, wanted, numChannels, shouldStop);
 
+    // Only what the decoder does from here on counts: opening may have touched the end.
     const auto growsWithInput = input != nullptr && !isUncompressed (reader);
     if (input != nullptr)
         input->watch();
@@ -209,13 +214,8 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
         if (shouldStop && shouldStop())
             return {};
 
-        // A growing buffer doubles, so a long file is copied a few times only.
         const auto piece = (int) juce::jmin ((juce::int64) readPieceFrames, wanted - numRead);
-        if (numRead + piece > buffer.getNumSamples())
-            buffer.setSize (numChannels,
-                            (int) juce::jmin (wanted, juce::jmax ((juce::int64) numRead + piece,
-                                                                  2 * (juce::int64) buffer.getNumSamples())),
-                            true, false, true);
+        makeRoom (buffer, numChannels, (juce::int64) numRead + piece, wanted);
 
         float* channels[maxReadChannels] = {};
         for (int ch = 0; ch < numChannels; ++ch)

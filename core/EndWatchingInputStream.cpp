@@ -37,8 +37,8 @@ juce::int64 EndWatchingInputStream::getPosition()
 
 bool EndWatchingInputStream::setPosition (juce::int64 newPosition)
 {
-    // The framework's FLAC and Ogg readers read on in order while their decoder gives frames;
-    // they seek only after a piece it could not decode, so their decoder has lost its way.
+    // The framework's Ogg reader reads on in order while its decoder gives frames; it seeks only
+    // after a piece the decoder could not give, so the decoder has lost its way.
     reachedEnd = reachedEnd || watching;
     return source->setPosition (newPosition);
 }

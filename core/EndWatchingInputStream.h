@@ -5,10 +5,11 @@
 #include <memory>
 
 /** An input stream that passes every call to the one it owns and notes when its reader asks for
-    more at the end (a read that gives nothing, or isExhausted() answering true), or seeks: a
-    reader that reads in order seeks only when its decoder lost its way in the data. Only what
-    comes after watch() counts, for decoders look at the end while they open (vorbisfile seeks
-    there to find the length). One thread at a time, as any stream. */
+    more at the end (a read that gives nothing, or isExhausted() answering true), or seeks: the
+    framework's Ogg reader reads in order and seeks only when its decoder lost its way in the data.
+    Only what comes after watch() counts, for decoders look at the end while they open (vorbisfile
+    seeks there to find the length). Every compressed file opens through it; a FLAC file is then
+    decoded from its source directly. One thread at a time, as any stream. */
 class EndWatchingInputStream final : public juce::InputStream
 {
 public:
@@ -17,6 +18,7 @@ public:
     /** Forgets whatever happened so far and watches from now on. */
     void watch() noexcept;
     bool hasReachedEnd() const noexcept { return reachedEnd; }
+    /** The stream it watches, for a reader that decodes the file itself. */
     juce::InputStream& getSource() noexcept { return *source; }
 
     juce::int64 getTotalLength() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FuzzSeeds.h"
 #include "synth/RyxSamplerTable.h"
 #include "synth/RyxWavetable.h"
 #include "tools/content/ContentAudioFile.h"
@@ -60,48 +61,17 @@ inline void writeLyingWav (const juce::File& file, juce::uint32 claimedFrames, j
     file.replaceWithData (out.getData(), out.getDataSize());
 }
 
-/** A mono 44.1 kHz AIFF of 16 frames (a few real bytes) with the COMM sample size and SSND length
-    given: a size the format does not have, such as 0xffff, made the framework's read loop advance
-    no frame per turn. */
+/** The fuzz seeds' lying AIFF (sample size and sound length given) and empty FLAC, as files. */
 inline void writeAiff (const juce::File& file, juce::uint16 sampleSize, juce::uint32 soundBytes = 0xffffffffu)
 {
-    juce::MemoryOutputStream out;
-    out.write ("FORM", 4);
-    out.writeIntBigEndian (4 + 26 + 16 + 16);
-    out.write ("AIFFCOMM", 8);
-    out.writeIntBigEndian (18);
-    out.writeShortBigEndian (1); // channels
-    out.writeIntBigEndian (16); // frames
-    out.writeShortBigEndian ((short) sampleSize);
-    const juce::uint8 rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0}; // 80-bit extended
-    out.write (rate44100, sizeof (rate44100));
-    out.write ("SSND", 4);
-    out.writeIntBigEndian ((int) soundBytes);
-    out.writeIntBigEndian (0); // offset
-    out.writeIntBigEndian (0); // block size
-    for (int i = 0; i < 16; ++i)
-        out.writeByte ((char) (i * 9));
-    file.replaceWithData (out.getData(), out.getDataSize());
+    const auto bytes = FuzzSeeds::aiffWithSampleSize (sampleSize, soundBytes);
+    file.replaceWithData (bytes.getData(), bytes.getSize());
 }
 
-/** A FLAC file of 42 bytes: its STREAMINFO (mono, 16 bits, 44.1 kHz) claims claimedFrames
-    frames, and no audio frame follows. */
 inline void writeEmptyFlac (const juce::File& file, juce::uint32 claimedFrames)
 {
-    juce::MemoryOutputStream out;
-    out.write ("fLaC", 4);
-    const juce::uint8 lastStreamInfo[4] = {0x80, 0, 0, 34};
-    out.write (lastStreamInfo, sizeof (lastStreamInfo));
-    out.writeShortBigEndian (4096); // smallest block
-    out.writeShortBigEndian (4096); // largest block
-    for (int i = 0; i < 6; ++i)
-        out.writeByte (0); // frame sizes unknown
-    // rate (20 bits), channels - 1 (3), bits - 1 (5), frames (36)
-    const auto packed = ((juce::uint64) 44100 << 44) | ((juce::uint64) 15 << 36) | claimedFrames;
-    out.writeInt64BigEndian ((juce::int64) packed);
-    for (int i = 0; i < 16; ++i)
-        out.writeByte (0); // no MD5
-    file.replaceWithData (out.getData(), out.getDataSize());
+    const auto bytes = FuzzSeeds::emptyFlac (claimedFrames);
+    file.replaceWithData (bytes.getData(), bytes.getSize());
 }
 
 inline RyxWavetable::Ptr loadWavetable (const juce::File& file, bool is3D)

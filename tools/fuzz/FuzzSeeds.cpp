@@ -277,49 +277,58 @@ int writeSamples (const juce::File& root)
     information claims two million frames and that holds none. */
 int writeLyingAudio (const juce::File& root)
 {
-    juce::MemoryOutputStream aiff;
-    aiff.write ("FORM", 4);
-    aiff.writeIntBigEndian (4 + 26 + 16 + 16);
-    aiff.write ("AIFFCOMM", 8);
-    aiff.writeIntBigEndian (18);
-    aiff.writeShortBigEndian (1); // channels
-    aiff.writeIntBigEndian (16); // frames
-    aiff.writeShortBigEndian (-1); // bits
-    const juce::uint8 rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0};
-    aiff.write (rate44100, sizeof (rate44100));
-    aiff.write ("SSND", 4);
-    aiff.writeIntBigEndian (-1); // 0xffffffff bytes
-    aiff.writeIntBigEndian (0);
-    aiff.writeIntBigEndian (0);
-    for (int i = 0; i < 16; ++i)
-        aiff.writeByte ((char) (i * 9));
-
-    juce::MemoryOutputStream flac;
-    flac.write ("fLaC", 4);
-    const juce::uint8 lastStreamInfo[4] = {0x80, 0, 0, 34};
-    flac.write (lastStreamInfo, sizeof (lastStreamInfo));
-    flac.writeShortBigEndian (4096); // smallest and largest block
-    flac.writeShortBigEndian (4096);
-    for (int i = 0; i < 6; ++i)
-        flac.writeByte (0);
-    // rate 44100 (20 bits), mono (3), 16 bits (5), frames (36)
-    flac.writeInt64BigEndian (
-        (juce::int64) (((juce::uint64) 44100 << 44) | ((juce::uint64) 15 << 36) | (1u << 21)));
-    for (int i = 0; i < 16; ++i)
-        flac.writeByte (0);
-
+    const auto aiff = FuzzSeeds::aiffWithSampleSize (0xffff, 0xffffffffu);
+    const auto flac = FuzzSeeds::emptyFlac (1u << 21);
     int count = 0;
     for (const auto* target : {"wavetable", "impulse", "sample"})
     {
         SeedFolder folder (root, target);
-        folder.folder.getChildFile ("lying-sample-size.aif")
-            .replaceWithData (aiff.getData(), aiff.getDataSize());
-        folder.folder.getChildFile ("lying-length.flac").replaceWithData (flac.getData(), flac.getDataSize());
+        folder.folder.getChildFile ("lying-sample-size.aif").replaceWithData (aiff.getData(), aiff.getSize());
+        folder.folder.getChildFile ("lying-length.flac").replaceWithData (flac.getData(), flac.getSize());
         count += 2;
     }
     return count;
 }
 } // namespace
+
+juce::MemoryBlock FuzzSeeds::aiffWithSampleSize (juce::uint16 sampleSize, juce::uint32 soundBytes)
+{
+    juce::MemoryOutputStream out;
+    out.write ("FORM", 4);
+    out.writeIntBigEndian (4 + 26 + 16 + 16);
+    out.write ("AIFFCOMM", 8);
+    out.writeIntBigEndian (18);
+    out.writeShortBigEndian (1); // channels
+    out.writeIntBigEndian (16); // frames
+    out.writeShortBigEndian ((short) sampleSize);
+    const juce::uint8 rate44100[10] = {0x40, 0x0e, 0xac, 0x44, 0, 0, 0, 0, 0, 0}; // 80-bit extended
+    out.write (rate44100, sizeof (rate44100));
+    out.write ("SSND", 4);
+    out.writeIntBigEndian ((int) soundBytes);
+    out.writeIntBigEndian (0); // offset
+    out.writeIntBigEndian (0); // block size
+    for (int i = 0; i < 16; ++i)
+        out.writeByte ((char) (i * 9));
+    return out.getMemoryBlock();
+}
+
+juce::MemoryBlock FuzzSeeds::emptyFlac (juce::uint32 claimedFrames)
+{
+    juce::MemoryOutputStream out;
+    out.write ("fLaC", 4);
+    const juce::uint8 lastStreamInfo[4] = {0x80, 0, 0, 34};
+    out.write (lastStreamInfo, sizeof (lastStreamInfo));
+    out.writeShortBigEndian (4096); // smallest block
+    out.writeShortBigEndian (4096); // largest block
+    for (int i = 0; i < 6; ++i)
+        out.writeByte (0); // frame sizes unknown
+    // rate (20 bits), channels - 1 (3), bits - 1 (5), frames (36)
+    const auto packed = ((juce::uint64) 44100 << 44) | ((juce::uint64) 15 << 36) | claimedFrames;
+    out.writeInt64BigEndian ((juce::int64) packed);
+    for (int i = 0; i < 16; ++i)
+        out.writeByte (0); // no MD5
+    return out.getMemoryBlock();
+}
 
 int FuzzSeeds::write (const juce::File& root)
 {
