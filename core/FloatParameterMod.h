@@ -10,11 +10,11 @@
 class FloatParameterMod : public FloatParameter, public RyxModulationDestination
 {
 public:
-    FloatParameterMod (const juce::String& parameterID, const juce::String& name,
+    FloatParameterMod (const juce::String& parameterID, const juce::String& parameterName,
                        const juce::String& modulationName, const juce::String& modulationDisplayName,
                        const juce::String& unitLabel, bool perVoice, float minimum, float maximum,
                        float defaultPlain)
-        : FloatParameter (parameterID, name, unitLabel, minimum, maximum, defaultPlain),
+        : FloatParameter (parameterID, parameterName, unitLabel, minimum, maximum, defaultPlain),
           RyxModulationDestination (modulationName, modulationDisplayName, !perVoice)
     {
     }

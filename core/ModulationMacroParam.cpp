@@ -2,14 +2,15 @@
 
 #include "platform/VectorOps.h"
 
-ModulationMacroParam::ModulationMacroParam (const juce::String& parameterID, const juce::String& name,
+ModulationMacroParam::ModulationMacroParam (const juce::String& parameterID,
+                                            const juce::String& parameterName,
                                             const juce::String& modulationName,
                                             const juce::String& modulationDisplayName,
                                             const juce::String& unitLabel, bool perVoice, float minimum,
                                             float maximum, float defaultPlain, const juce::String& sourceName,
                                             const juce::String& sourceDisplayName, bool sourceIsGlobal)
-    : FloatParameterMod (parameterID, name, modulationName, modulationDisplayName, unitLabel, perVoice,
-                         minimum, maximum, defaultPlain),
+    : FloatParameterMod (parameterID, parameterName, modulationName, modulationDisplayName, unitLabel,
+                         perVoice, minimum, maximum, defaultPlain),
       RyxModulationSource (sourceName, sourceDisplayName, sourceIsGlobal)
 {
     ramp.setCurrentAndTargetValue (0.0f);

@@ -10,7 +10,7 @@ class ModulationMacroParam : public FloatParameterMod, public RyxModulationSourc
 public:
     static constexpr double rampSeconds = 0.1;
 
-    ModulationMacroParam (const juce::String& parameterID, const juce::String& name,
+    ModulationMacroParam (const juce::String& parameterID, const juce::String& parameterName,
                           const juce::String& modulationName, const juce::String& modulationDisplayName,
                           const juce::String& label, bool perVoice, float minimum, float maximum,
                           float defaultPlain, const juce::String& sourceName,

@@ -1,5 +1,7 @@
 #include "core/XmlReader.h"
 
+#include "core/OutsideFile.h"
+
 #include <expat.h>
 
 #include <cstring>
@@ -10,7 +12,7 @@
 namespace
 {
 // As much of a file as the preset database reads for a root element's opening tag.
-constexpr int openingTagBytes = 8192;
+constexpr size_t openingTagBytes = 8192;
 
 bool startsWithUtf16ByteOrderMark (const void* data, size_t size)
 {
@@ -54,7 +56,8 @@ public:
         openingTagOnly
     };
 
-    explicit TreeBuilder (Mode m) : mode (m), parser (XML_ParserCreate ("UTF-8"))
+    explicit TreeBuilder (Mode m, const juce::StringArray& kept = {})
+        : mode (m), attributesKept (kept), parser (XML_ParserCreate ("UTF-8"))
     {
         if (parser == nullptr)
             return;
@@ -77,7 +80,7 @@ public:
     /** Parses UTF-8 text; isFinal false reads only as far as the text goes (an opening tag). */
     std::unique_ptr<juce::XmlElement> build (const char* utf8, size_t length, bool isFinal)
     {
-        if (parser == nullptr || length > (size_t) std::numeric_limits<int>::max())
+        if (parser == nullptr || length > XmlReader::maxDocumentBytes)
             return nullptr;
 
         // The declaration must open the text for expat; the framework allowed white space first.
@@ -100,6 +103,17 @@ private:
     };
 
     static TreeBuilder& of (void* userData) { return *static_cast<TreeBuilder*> (userData); }
+
+    /** False past maxElements (text elements count too). */
+    bool countElement() { return ++numElements <= XmlReader::maxElements; }
+
+    bool isKept (const char* attributeName) const
+    {
+        for (const auto& name : attributesKept)
+            if (std::strcmp (name.toRawUTF8(), attributeName) == 0)
+                return true;
+        return false;
+    }
 
     void refuse()
     {
@@ -178,8 +192,12 @@ private:
     void flushText()
     {
         if (!text.empty() && textHasContent && !levels.empty())
+        {
+            if (!countElement())
+                return refuse();
             levels.back().children.push_back (std::unique_ptr<juce::XmlElement> (
                 juce::XmlElement::createTextElement (fromUtf8 (text.data(), text.size()))));
+        }
         text.clear();
         textHasContent = false;
     }
@@ -193,12 +211,25 @@ private:
             return b.refuse();
         b.flushText();
 
-        if (!b.countName (name))
+        if (b.refused || !b.countElement() || !b.countName (name))
             return b.refuse();
         int count = 0;
         for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
             if (++count > XmlReader::maxAttributesPerElement || !b.countName (a[0]))
                 return b.refuse();
+
+        if (b.mode == Mode::openingTagOnly)
+        {
+            // Only the names asked for become the framework's names.
+            b.root = std::make_unique<juce::XmlElement> (juce::String (juce::CharPointer_UTF8 (name)));
+            for (auto** a = attributes; a[0] != nullptr && a[1] != nullptr; a += 2)
+                if (b.isKept (a[0]))
+                    b.root->setAttribute (juce::String (juce::CharPointer_UTF8 (a[0])),
+                                          fromUtf8 (a[1], std::strlen (a[1])));
+            b.rootComplete = true;
+            XML_StopParser (b.parser, XML_FALSE);
+            return;
+        }
 
         auto element = withManyAttributes (attributes, count);
         if (element == nullptr)
@@ -210,14 +241,6 @@ private:
                                        fromUtf8 (a[1], std::strlen (a[1])));
         }
         element->setTagName (juce::CharPointer_UTF8 (name));
-
-        if (b.mode == Mode::openingTagOnly)
-        {
-            b.root = std::move (element);
-            b.rootComplete = true;
-            XML_StopParser (b.parser, XML_FALSE);
-            return;
-        }
         b.levels.push_back ({std::move (element), {}});
     }
 
@@ -287,33 +310,38 @@ private:
     }
 
     const Mode mode;
+    const juce::StringArray attributesKept;
     XML_Parser parser;
     std::vector<Level> levels;
     std::unique_ptr<juce::XmlElement> root;
     std::vector<juce::uint64> names;
     size_t numNames = 0;
+    int numElements = 0;
     std::string text;
     bool textHasContent = false, inCdata = false, refused = false, rootComplete = false;
 };
 
-std::unique_ptr<juce::XmlElement> build (const juce::String& text, TreeBuilder::Mode mode, bool isFinal)
+std::unique_ptr<juce::XmlElement> build (const juce::String& text, TreeBuilder::Mode mode, bool isFinal,
+                                         const juce::StringArray& attributesKept = {})
 {
     const auto* utf8 = text.toRawUTF8();
-    return TreeBuilder (mode).build (utf8, std::strlen (utf8), isFinal);
+    return TreeBuilder (mode, attributesKept).build (utf8, std::strlen (utf8), isFinal);
 }
 
 /** Bytes that are clean UTF-8 already (nearly every file) are parsed where they lie, the same
     text that decoding them would give; anything else is decoded first. */
 std::unique_ptr<juce::XmlElement> buildFromBytes (const char* bytes, size_t size, TreeBuilder::Mode mode,
-                                                  bool isFinal)
+                                                  bool isFinal, const juce::StringArray& attributesKept = {})
 {
+    if (size > XmlReader::maxDocumentBytes)
+        return nullptr;
     if (XmlReader::isSafeForFrameworkReader (bytes, size) && !startsWithUtf16ByteOrderMark (bytes, size))
     {
         if (size >= 3 && std::memcmp (bytes, "\xef\xbb\xbf", 3) == 0)
             bytes += 3, size -= 3;
-        return TreeBuilder (mode).build (bytes, size, isFinal);
+        return TreeBuilder (mode, attributesKept).build (bytes, size, isFinal);
     }
-    return build (XmlReader::decode (bytes, size), mode, isFinal);
+    return build (XmlReader::decode (bytes, size), mode, isFinal, attributesKept);
 }
 } // namespace
 
@@ -325,14 +353,14 @@ std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::String& text)
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const juce::File& file)
 {
     juce::MemoryBlock data;
-    if (!file.loadFileAsData (data))
+    if (!OutsideFile::read (file, maxDocumentBytes, data))
         return nullptr;
     return parse (data.getData(), data.getSize());
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parse (const void* data, size_t sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes > (size_t) std::numeric_limits<int>::max())
+    if (data == nullptr || sizeInBytes > maxDocumentBytes)
         return nullptr;
     return buildFromBytes (static_cast<const char*> (data), sizeInBytes, TreeBuilder::Mode::wholeDocument,
                            true);
@@ -373,21 +401,20 @@ bool XmlReader::isSafeForFrameworkParser (const juce::String& text)
     return *start != '<' || parse (text) != nullptr;
 }
 
-std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& file)
+std::unique_ptr<juce::XmlElement> XmlReader::parseOpeningTag (const juce::File& file,
+                                                              const juce::StringArray& attributesKept)
 {
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
-        return nullptr;
-
+    // One byte past the opening tag's share tells whether the file holds more.
     juce::MemoryBlock data;
-    in.readIntoMemoryBlock (data, openingTagBytes);
-    auto size = data.getSize();
-    const bool isWholeFile = in.isExhausted();
+    if (!OutsideFile::readStart (file, openingTagBytes + 1, data))
+        return nullptr;
+    const bool isWholeFile = data.getSize() <= openingTagBytes;
+    auto size = juce::jmin (data.getSize(), openingTagBytes);
     if (!isWholeFile && !startsWithUtf16ByteOrderMark (data.getData(), size))
         size = withoutCutCharacter (static_cast<const char*> (data.getData()), size);
 
     return buildFromBytes (static_cast<const char*> (data.getData()), size, TreeBuilder::Mode::openingTagOnly,
-                           isWholeFile);
+                           isWholeFile, attributesKept);
 }
 
 std::unique_ptr<juce::XmlElement> XmlReader::parseFromBinary (const void* data, int sizeInBytes)

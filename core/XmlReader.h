@@ -34,19 +34,32 @@ struct XmlReader
     static constexpr int maxAttributesPerElement = 2048;
     static constexpr int maxNames = 8192;
 
+    /** A host hands back whatever a project file holds: a document's size and its count of
+        elements (text elements too) are bounded, so that none costs more than a few hundred
+        megabytes or a few seconds to build. Our largest documents: a sound with a full
+        arpeggiator and chord memory holds about 100 kB and 1,100 elements, the skin's layout
+        60 kB and 700 elements. */
+    static constexpr size_t maxDocumentBytes = size_t (8) << 20;
+    static constexpr int maxElements = 100000;
+
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
     /** Files and bytes are decoded as the framework decodes a file: by a UTF-16 byte order mark,
-        else as UTF-8 when they are valid UTF-8, else as Windows-1252. */
+        else as UTF-8 when they are valid UTF-8, else as Windows-1252. A file is read through
+        OutsideFile: a regular file of at most maxDocumentBytes, or nothing. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::File& file);
     static std::unique_ptr<juce::XmlElement> parse (const void* data, size_t sizeInBytes);
 
     /** The host state's form: the framework's binary header, then the document's text. */
     static std::unique_ptr<juce::XmlElement> parseFromBinary (const void* data, int sizeInBytes);
 
-    /** The root element's opening tag alone (its attributes, no children), from at most the
-        first 8192 bytes of the file, decoded as parse decodes a file; a character cut by that
-        limit is left out. What the preset database reads of every file. */
-    static std::unique_ptr<juce::XmlElement> parseOpeningTag (const juce::File& file);
+    /** The root element's opening tag alone (no children), from at most the first 8192 bytes of
+        the file, decoded as parse decodes a file; a character cut by that limit is left out.
+        What the preset database reads of every file. Only the attributes named are kept: the
+        framework pools every attribute name it is given for the whole process and never frees
+        one, so a scan of thousands of files, each with names of its own, would grow it without
+        end (and each new name costs an insert into one sorted array). */
+    static std::unique_ptr<juce::XmlElement> parseOpeningTag (const juce::File& file,
+                                                              const juce::StringArray& attributesKept);
 
     /** Bytes as text, decoded as parse decodes them; the text ends at the first zero byte. */
     static juce::String decode (const void* data, size_t sizeInBytes);

@@ -23,7 +23,10 @@ OnePreset::OnePreset (const juce::File& presetFile, const juce::File& soundPrese
     const auto fileName = file.getFileName();
     name = fileName.contains (".") ? fileName.upToLastOccurrenceOf (".", false, false) : fileName;
 
-    header = XmlReader::parseOpeningTag (file);
+    // The header's names alone: the record needs no other, and a pack's own names would each
+    // stay in the framework's name pool for good.
+    header = XmlReader::parseOpeningTag (file, {"genres", "userTags", "subCategories", "categories", "author",
+                                                ratingAttribute, outerHeaderOnlyAttribute});
     if (header == nullptr || !header->getBoolAttribute (outerHeaderOnlyAttribute))
     {
         header = XmlReader::parse (file);

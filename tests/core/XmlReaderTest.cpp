@@ -255,7 +255,7 @@ TEST (XmlReader, TheOpeningTagReadRefusesWhatTheWholeReadRefuses)
         const auto file = roots.userRoot().getChildFile ("X.SndPr");
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
         ASSERT_TRUE (file.replaceWithData (c.text.data(), c.text.size()));
-        const auto header = XmlReader::parseOpeningTag (file);
+        const auto header = XmlReader::parseOpeningTag (file, {"rating"});
         EXPECT_EQ (header != nullptr, c.reads) << c.what;
         if (header != nullptr)
         {
@@ -263,6 +263,64 @@ TEST (XmlReader, TheOpeningTagReadRefusesWhatTheWholeReadRefuses)
             EXPECT_EQ (header->getIntAttribute ("rating"), 2) << c.what;
         }
     }
+}
+
+TEST (XmlReader, TheOpeningTagReadKeepsOnlyTheAttributesAskedFor)
+{
+    // Every other name would join the framework's process-wide pool of names for good.
+    TempDataRoots roots;
+    const auto file = roots.userRoot().getChildFile ("X.SndPr");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    juce::String tag ("<RYX2 rating=\"3\" author=\"me\"");
+    for (int i = 0; i < 600; ++i)
+        tag << " onlyHere" << i << "=\"1\"";
+    ASSERT_TRUE (file.replaceWithText (tag + "><pluginParameters/></RYX2>"));
+
+    const auto header = XmlReader::parseOpeningTag (file, {"rating", "author", "genres"});
+    ASSERT_NE (header, nullptr);
+    EXPECT_TRUE (header->hasTagName ("RYX2"));
+    EXPECT_EQ (header->getNumAttributes(), 2);
+    EXPECT_EQ (header->getIntAttribute ("rating"), 3);
+    EXPECT_EQ (header->getStringAttribute ("author"), "me");
+}
+
+TEST (XmlReader, RefusesDocumentsPastItsSizeAndElementBounds)
+{
+    const auto elements = [] (int n) {
+        std::string text ("<r>");
+        for (int i = 0; i < n; ++i)
+            text += "<n/>";
+        return text + "</r>";
+    };
+    const auto texts = [] (int n) {
+        std::string text ("<r>");
+        for (int i = 0; i < n; ++i)
+            text += "<n/>t";
+        return text + "</r>";
+    };
+    // clang-format off
+    const struct { const char* what; std::string text; bool reads; } cases[] = {
+        {"as many elements as allowed",    elements (XmlReader::maxElements - 1),                   true},
+        {"one element more",               elements (XmlReader::maxElements),                       false},
+        {"text elements count too",        texts (XmlReader::maxElements / 2),                      false},
+        {"one attribute past the size",    "<r a=\"" + repeated ("x", (int) XmlReader::maxDocumentBytes) + "\"/>", false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (XmlReader::parse (c.text.data(), c.text.size()) != nullptr, c.reads) << c.what;
+        EXPECT_EQ (XmlReader::parse (juce::String::fromUTF8 (c.text.data(), (int) c.text.size())) != nullptr,
+                   c.reads)
+            << c.what;
+    }
+
+    // A file past the size is refused by reading one byte more than the bound, whatever it holds.
+    TempDataRoots roots;
+    const auto file = roots.userRoot().getChildFile ("big.xml");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    const auto& big = cases[3].text;
+    ASSERT_TRUE (file.replaceWithData (big.data(), big.size()));
+    EXPECT_EQ (XmlReader::parse (file), nullptr);
 }
 
 TEST (XmlReader, OnlyTextTheFrameworksParserSurvivesIsSafeForIt)
