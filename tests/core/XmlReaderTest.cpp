@@ -273,7 +273,7 @@ TEST (XmlReader, TheOpeningTagReadKeepsOnlyTheAttributesAskedFor)
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
     juce::String tag ("<RYX2 rating=\"3\" author=\"me\"");
     for (int i = 0; i < 600; ++i)
-        tag << " onlyHere" << i << "=\"1\"";
+        tag << " n" << i << "=\"1\"";
     ASSERT_TRUE (file.replaceWithText (tag + "><pluginParameters/></RYX2>"));
 
     const auto header = XmlReader::parseOpeningTag (file, {"rating", "author", "genres"});

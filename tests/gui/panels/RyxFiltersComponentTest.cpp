@@ -92,7 +92,7 @@ TEST_F (RyxFiltersComponentTest, TheRoutingSwitchesAreOneUndoableChoice)
 
     processor->undoManager.undo();
     EXPECT_EQ (parallel->getValue(), 0.0f);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel().seriesButton.getToggleState(); }, 200));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return panel().seriesButton.getToggleState(); }));
     EXPECT_FALSE (panel().parallelButton.getToggleState());
 }
 
