@@ -1,5 +1,5 @@
 // The preset database's scan of a downloaded pack whose 5,000 sounds each carry 600 attribute
-// names of their own on the opening tag (about 8 KB a file): time, and how much the process grew
+// names of their own on the opening tag (about 7 KB a file): time, and how much the process grew
 // (the framework pools every name it is given for good, so a scan that hands it each file's
 // names grows with the pack).
 
@@ -34,8 +34,9 @@ struct NamePack
         {
             juce::String text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<RYX2 categories=\"Lead\" "
                                "rating=\"3\" outerHeaderOnly=\"1\"");
+            // Short names, so the whole tag stays within the bytes the database reads of a file.
             for (int n = 0; n < namesPerPreset; ++n)
-                text << " p" << i << "n" << n << "=\"1\"";
+                text << " x" << juce::String::toHexString (i * namesPerPreset + n) << "=\"\"";
             text << ">\r\n<pluginParameters/>\r\n</RYX2>\r\n";
             const auto file =
                 root.getChildFile ("DLC/Pack").getChildFile ("Sound " + juce::String (i) + ".SndPr");
