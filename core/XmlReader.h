@@ -36,9 +36,9 @@ struct XmlReader
 
     /** A host hands back whatever a project file holds: a document's size and its count of
         elements (text elements too) are bounded, so that none costs more than a few hundred
-        megabytes or a few seconds to build. Our largest documents: a sound with a full
-        arpeggiator and chord memory holds about 100 kB and 1,100 elements, the skin's layout
-        60 kB and 700 elements. */
+        megabytes or a few seconds to build. Ours: a factory sound holds at most 23 kB and 70
+        elements, the skin's layout 61 kB and 530; a state with every arpeggiator cell set and a
+        chord of sixteen notes on every key would hold some 4,000 elements. */
     static constexpr size_t maxDocumentBytes = size_t (8) << 20;
     static constexpr int maxElements = 100000;
 
