@@ -92,7 +92,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 // For test hosts only: the blocks the output guard silenced in this process. A host sees the
 // guard's silence and nothing else; a stress run reads this to fail on a NaN the guard hid. No
 // plug-in host looks for it, and it only reads a counter.
-extern "C" __attribute__ ((visibility ("default"))) int ryxNonFiniteBlockCount()
+extern "C" __attribute__ ((visibility ("default"))) int ryxNonFiniteBlockCount();
+extern "C" int ryxNonFiniteBlockCount()
 {
     return RyxAudioProcessor::nonFiniteBlocksInProcess.load (std::memory_order_relaxed);
 }

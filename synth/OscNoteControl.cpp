@@ -66,7 +66,7 @@ double OscNoteControl::frequencyOfNote (int note, float keyTrack) noexcept
         return 440.0 * std::pow (2.0, (note - 69) / 12.0);
     if (keyTrack == 0.0f)
         return middleCFrequency;
-    return middleCFrequency * std::pow (2.0, keyTrack * (note - 60) / 12.0);
+    return middleCFrequency * std::pow (2.0, keyTrack * (float) (note - 60) / 12.0);
 }
 
 float OscNoteControl::velocityGain (float sensitivity, float velocityValue) noexcept

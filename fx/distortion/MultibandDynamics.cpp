@@ -11,7 +11,6 @@ constexpr float lowCrossoverHz = 200.0f, highCrossoverHz = 4000.0f;
 constexpr float minBandGainDb = -60.0f, maxBandGainDb = 10.0f;
 constexpr double bandGainGlideSeconds = 0.1;
 constexpr float fullyWet = 1.0f;
-constexpr float tinyLevel = 1.0e-15f; // only ever left by silence: settles at zero
 
 enum Filter
 {

@@ -30,14 +30,14 @@ private:
         float previousS4 = 0.0f;
 
         /** One step; returns the saturator's output. */
-        inline float step (float x, float g, float k) noexcept
+        inline float step (float x, float gain, float feedback) noexcept
         {
-            const float s = FilterShaping::rationalTanh (x - k * (s4 + previousS4));
+            const float s = FilterShaping::rationalTanh (x - feedback * (s4 + previousS4));
             previousS4 = s4;
-            s1 += g * (s - s1);
-            s2 += g * (s1 - s2);
-            s3 += g * (s2 - s3);
-            s4 += g * (s3 - s4);
+            s1 += gain * (s - s1);
+            s2 += gain * (s1 - s2);
+            s3 += gain * (s2 - s3);
+            s4 += gain * (s3 - s4);
             return s;
         }
     };

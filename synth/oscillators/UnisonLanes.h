@@ -113,7 +113,10 @@ private:
     {
         auto backward = 0;
         for (int l = 0; l < inUse; ++l)
-            backward |= !(phases[(size_t) l] >= 0.0f) | !(increments[(size_t) l] >= 0.0f);
+        {
+            backward |= !(phases[(size_t) l] >= 0.0f);
+            backward |= !(increments[(size_t) l] >= 0.0f);
+        }
         for (int i = 0; i < b.numSamples; ++i)
             backward |= !(b.ratio[i] >= 0.0f); // also NaN
         return backward == 0;

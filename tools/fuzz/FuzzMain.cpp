@@ -41,6 +41,7 @@ RyxAudioProcessor& processor()
 }
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     static const auto* target = FuzzTargets::find (RYX_FUZZ_TARGET);

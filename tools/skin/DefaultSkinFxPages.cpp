@@ -338,7 +338,7 @@ void DefaultSkin::addFxPages (const SkinTypefaces& fonts)
                         const bool lit = s < 12 - frame;
                         const auto colour = s >= 10 ? juce::Colour (0xFFE0A040) : SkinPalette::accent;
                         g.setColour (lit ? colour : SkinPalette::track);
-                        g.fillRect ((float) (frame * 41 + 1 + s * 3.25f), 1.0f, 2.5f, 8.0f);
+                        g.fillRect ((float) (frame * 41 + 1) + (float) s * 3.25f, 1.0f, 2.5f, 8.0f);
                     }
             }));
         // Only the compressor model names its meter: its background alone shows the meter's well.
