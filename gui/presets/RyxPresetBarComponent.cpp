@@ -73,7 +73,7 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
     presetManager->addListener (this);
     currentPresetChanged (presetsList, presetsList->getCurrentPreset().get());
 
-    seams.openUrl = [] (const juce::URL& url) { UrlLauncher::openInBrowser (url); };
+    seams.openUrl = UrlLauncher::openInBrowser;
     seams.revealFolder = UrlLauncher::openFolder;
     seams.openFile = UrlLauncher::openFile;
     seams.chooseFile = [] (std::unique_ptr<juce::FileChooser> chooser, int chooserFlags,
@@ -237,7 +237,7 @@ void RyxPresetBarComponent::buttonClicked (juce::Button* button)
     else if (button == &helpButton)
     {
         if (const auto server = serverAddress(); server.isNotEmpty())
-            seams.openUrl (juce::URL (server + helpPath));
+            openPage ("Help", juce::URL (server + helpPath));
     }
     else if (button == &initButton)
     {

@@ -30,9 +30,9 @@ public:
     /** The outside world the settings menu reaches; tests replace them. */
     struct Seams
     {
-        std::function<void (const juce::URL&)> openUrl;
-        /** Show a folder in the file manager, or open a file with the desktop's default
-            application, and answer later on the message thread. */
+        /** Open a web page in the browser, show a folder in the file manager, or open a file
+            with the desktop's default application, and answer later on the message thread. */
+        std::function<void (const juce::URL&, UrlLauncher::Answer)> openUrl;
         std::function<void (const juce::File&, UrlLauncher::Answer)> revealFolder, openFile;
         /** Shows a chooser (without a modal loop); the callback gets the chosen file or none. */
         std::function<void (std::unique_ptr<juce::FileChooser>, int flags,
@@ -106,6 +106,9 @@ private:
     /** Opens a folder (or a file) for the settings menu's item, and tells the user, with its
         path, when it is not there or nothing could open it. */
     void openForMenuItem (int item, const juce::File& target, bool folder);
+    /** Opens a web page for what was chosen (a menu item's text, or "Help"), and tells the user,
+        with its address, when no browser could open it. */
+    void openPage (const juce::String& chosen, const juce::URL& page);
     void loadPresetFromAnywhere();
     void loadMidiMap();
     void saveMidiMap();

@@ -4,6 +4,7 @@
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetSettingsMenu.h"
 #include "gui/presets/RyxPresetBarComponent.h"
+#include "gui/update/OpenerAlert.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
 
@@ -69,7 +70,7 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
         case Menu::videoTutorials:
         case Menu::forum:
             if (const auto page = Menu::pageFor (result, bar->serverAddress()); !page.isEmpty())
-                bar->seams.openUrl (page);
+                bar->openPage (menuItemText (result), page);
             break;
         case Menu::loadMidiMap:
             bar->loadMidiMap();
@@ -94,18 +95,16 @@ void RyxPresetBarComponent::settingsMenuItemChosen (int result, RyxPresetBarComp
 
 void RyxPresetBarComponent::openForMenuItem (int item, const juce::File& target, bool folder)
 {
-    auto answer = [bar = juce::Component::SafePointer<RyxPresetBarComponent> (this), item, target,
-                   folder] (UrlLauncher::Outcome outcome) {
-        using Outcome = UrlLauncher::Outcome;
-        if (bar == nullptr || outcome == Outcome::opened)
-            return;
-        const juce::String what = folder ? "folder" : "file";
-        const auto message = outcome == Outcome::missing
-                                 ? "There is no " + what + " at\n" + target.getFullPathName()
-                                 : "No application could open the " + what + "\n" + target.getFullPathName();
-        bar->editor->showWarning (menuItemText (item), message);
-    };
+    using Target = OpenerAlert::Target;
+    auto answer = OpenerAlert::warnUnlessOpened (
+        *this, menuItemText (item), folder ? Target::folder : Target::file, target.getFullPathName());
     (folder ? seams.revealFolder : seams.openFile) (target, std::move (answer));
+}
+
+void RyxPresetBarComponent::openPage (const juce::String& chosen, const juce::URL& page)
+{
+    seams.openUrl (
+        page, OpenerAlert::warnUnlessOpened (*this, chosen, OpenerAlert::Target::page, page.toString (true)));
 }
 
 void RyxPresetBarComponent::loadPresetFromAnywhere()

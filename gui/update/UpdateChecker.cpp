@@ -24,13 +24,13 @@ bool isWebAddress (const juce::URL& url)
     return scheme == "https" || scheme == "http";
 }
 
-// The framework's JSON parser recurses once per nesting level, so a deep answer would overflow
-// the thread's stack; ours nest one level.
-constexpr int maxJsonDepth = 32;
-
-bool isNestedWithin (const juce::String& text, int maxDepth)
+/** Whether the framework's JSON parser may be given text: nested at most maxJsonDepth levels
+    (it recurses once a level, so a deep answer would overflow the thread's stack) and holding at
+    most maxJsonSeparators separators outside strings (it looks each key up along its object's
+    list, so 131,543 keys took seconds). One linear pass. */
+bool isWithinBounds (const juce::String& text)
 {
-    int depth = 0;
+    int depth = 0, separators = 0;
     bool inString = false;
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
@@ -44,10 +44,12 @@ bool isNestedWithin (const juce::String& text, int maxDepth)
         }
         else if (c == '"')
             inString = true;
-        else if ((c == '[' || c == '{') && ++depth > maxDepth)
+        else if ((c == '[' || c == '{') && ++depth > UpdateChecker::maxJsonDepth)
             return false;
         else if (c == ']' || c == '}')
             --depth;
+        else if ((c == ',' || c == ':') && ++separators > UpdateChecker::maxJsonSeparators)
+            return false;
     }
     return true;
 }
@@ -65,9 +67,12 @@ UpdateChecker::UpdateChecker (const juce::File& file) : juce::Thread ("Web conne
 
 UpdateChecker::~UpdateChecker()
 {
+    // A run hears this within one poll of its transfer and parses only bounded answers, so it
+    // ends within tens of milliseconds. It is never killed: that would leave the allocator's or
+    // the TLS library's locks held in a process that goes on.
     signalThreadShouldExit();
     notify();
-    waitForThreadToExit (-1);
+    waitForThreadToExit (stopTimeoutMs);
     cancelPendingUpdate();
 }
 
@@ -157,7 +162,7 @@ juce::var UpdateChecker::fetchObject (const juce::URL& url)
     if (!answer.complete || answer.status != httpOk || threadShouldExit())
         return {};
     const auto body = answer.body.toString();
-    return isNestedWithin (body, maxJsonDepth) ? juce::JSON::parse (body) : juce::var();
+    return isWithinBounds (body) ? juce::JSON::parse (body) : juce::var();
 }
 
 void UpdateChecker::handleAsyncUpdate()

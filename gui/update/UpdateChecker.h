@@ -9,13 +9,19 @@
 
     Requests are queued on the message thread and served one after another by the thread, which
     then waits for the next; a request made while another runs is served after it. A run delivers
-    only a complete answer: status 200, a body that is a JSON object (at most maxBodyBytes) holding
-    the requested key. Anything else delivers nothing and leaves the cached change log alone. The
-    release change log is also written to a file (CRLF line ends), which serves as a cache.
+    only a complete answer: status 200, a body that is a JSON object holding the requested key.
+    Anything else delivers nothing and leaves the cached change log alone. The release change log
+    is also written to a file (CRLF line ends), which serves as a cache.
 
-    Destruction asks the thread to stop and waits for it: a transfer in progress stops within
-    tens of milliseconds, a connection attempt gives up after connectTimeoutMs anyway. The thread
-    is never killed. */
+    An answer reaches the framework's JSON parser only within bounds far above ours (which hold
+    about a dozen keys and a change log of a few kilobytes): at most maxBodyBytes (1 MB), nested
+    at most maxJsonDepth (32) levels, with at most maxJsonSeparators (2048) commas and colons
+    outside strings, that is about a thousand keys; one linear pass over the text checks it.
+    Beyond them the parser's time grows with the square of the keys, or its stack with the depth.
+
+    Destruction asks the thread to stop and waits for it, stopTimeoutMs at most: a transfer in
+    progress stops within one poll of WebDocumentRequest (tens of milliseconds), whatever the
+    server does, and a bounded answer parses in well under that. The thread is never killed. */
 class UpdateChecker : public juce::Thread, public juce::AsyncUpdater
 {
 public:
@@ -32,6 +38,9 @@ public:
     static constexpr int connectTimeoutMs = 4000;
     static constexpr int maxRedirects = 5;
     static constexpr int maxBodyBytes = 1 << 20;
+    static constexpr int maxJsonDepth = 32;
+    static constexpr int maxJsonSeparators = 2048;
+    static constexpr int stopTimeoutMs = 5000;
 
     explicit UpdateChecker (const juce::File& changeLogFile);
     ~UpdateChecker() override;

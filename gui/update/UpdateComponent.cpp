@@ -1,6 +1,6 @@
 #include "gui/update/UpdateComponent.h"
 
-#include "gui/update/UrlLauncher.h"
+#include "gui/update/OpenerAlert.h"
 
 UpdateComponent::UpdateComponent() : openPage (UrlLauncher::openInBrowser)
 {
@@ -66,7 +66,8 @@ void UpdateComponent::buttonClicked (juce::Button* button)
         return;
 
     if (updateNow && openPage != nullptr)
-        openPage (updateUrl);
+        openPage (updateUrl, OpenerAlert::warnUnlessOpened (*this, "Update now", OpenerAlert::Target::page,
+                                                            updateUrl.toString (true)));
     setVisible (false);
     for (int i = listeners.size(); --i >= 0;)
         if (auto* l = listeners[i])

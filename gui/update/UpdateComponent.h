@@ -1,14 +1,16 @@
 #pragma once
 
 #include "gui/skin/ImageBasedComponent.h"
+#include "gui/update/UrlLauncher.h"
 #include "gui/widgets/StripImageButton.h"
 
 #include <functional>
 
 /** The update pop-up: the skin's picture with the change log over it and three buttons, skip this
-    version, remind me later and update now; the last opens the update page in the browser. Each
-    button hides the pop-up and tells the listeners which one it was. The words are part of the
-    skin's pictures. Message thread. */
+    version, remind me later and update now; the last opens the update page in the browser, and
+    an alert says so, with the address, when no browser could open it. Each button hides the
+    pop-up and tells the listeners which one it was. The words are part of the skin's pictures.
+    Message thread. */
 class UpdateComponent : public juce::Component, public juce::Button::Listener
 {
 public:
@@ -41,8 +43,9 @@ public:
     StripImageButton remindButton{"remindUpdateLaterButton"};
     StripImageButton updateButton{"updateNowButton"};
 
-    /** Opens the update page; the system browser unless replaced. */
-    std::function<bool (const juce::URL&)> openPage;
+    /** Opens the update page and answers on the message thread; the system browser unless
+        replaced. */
+    std::function<void (const juce::URL&, UrlLauncher::Answer)> openPage;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpdateComponent)

@@ -5,25 +5,11 @@
 #include <juce_events/juce_events.h>
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 extern char** environ;
 
 namespace
 {
-bool openDetached (const juce::String& target)
-{
-    // "setsid -f" detaches the opener and returns at once, so the child is reaped here and the
-    // browser outlives neither a zombie nor the host's process group.
-    const char* const argv[] = {"setsid", "-f", "xdg-open", target.toRawUTF8(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp (&pid, argv[0], nullptr, nullptr, const_cast<char* const*> (argv), environ) != 0)
-        return false;
-
-    int status = 0;
-    return waitpid (pid, &status, 0) == pid && WIFEXITED (status) && WEXITSTATUS (status) == 0;
-}
-
 void answerLater (UrlLauncher::Answer answer, UrlLauncher::Outcome outcome)
 {
     juce::MessageManager::callAsync ([answer = std::move (answer), outcome] {
@@ -34,8 +20,9 @@ void answerLater (UrlLauncher::Answer answer, UrlLauncher::Outcome outcome)
 
 void openWatched (const juce::String& target, UrlLauncher::Answer answer)
 {
-    // The opener is our own child, in a session of its own as with "setsid", so that its exit
-    // status tells whether anything could open the target; the watch reaps it.
+    // The opener is our own child, in a session of its own so that no signal to the host's
+    // process group or terminal reaches what it starts; its exit status tells whether anything
+    // could open the target, and the watch reaps it.
     posix_spawnattr_t attributes;
     posix_spawnattr_init (&attributes);
     posix_spawnattr_setflags (&attributes, POSIX_SPAWN_SETSID);
@@ -56,12 +43,13 @@ void openWatched (const juce::String& target, UrlLauncher::Answer answer)
 }
 } // namespace
 
-bool UrlLauncher::openInBrowser (const juce::URL& url)
+void UrlLauncher::openInBrowser (const juce::URL& url, Answer answer)
 {
     const auto scheme = url.getScheme();
-    if (scheme != "https" && scheme != "http")
-        return false;
-    return openDetached (url.toString (true));
+    if (scheme == "https" || scheme == "http")
+        openWatched (url.toString (true), std::move (answer));
+    else
+        answerLater (std::move (answer), Outcome::missing);
 }
 
 void UrlLauncher::openFolder (const juce::File& folder, Answer answer)

@@ -1,6 +1,7 @@
 #include "gui/update/WebDocumentRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <mutex>
 
@@ -37,7 +38,16 @@ int progress (void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 void initialiseOnce()
 {
     static std::once_flag once;
-    std::call_once (once, [] { curl_global_init (CURL_GLOBAL_DEFAULT); });
+    std::call_once (once, [] {
+        curl_global_init (CURL_GLOBAL_DEFAULT);
+        // A transfer dropped while its host name is looked up leaves the lookup to libcurl's
+        // resolver thread (CURLOPT_QUICK_EXIT) rather than wait for the system's resolver, which
+        // may take tens of seconds. That thread runs libcurl's code until the lookup ends, so
+        // libcurl stays loaded for the life of the process, even when the plug-in is unloaded.
+        Dl_info info{};
+        if (dladdr (reinterpret_cast<void*> (&curl_easy_init), &info) != 0 && info.dli_fname != nullptr)
+            dlopen (info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    });
 }
 } // namespace
 
@@ -69,6 +79,7 @@ WebDocumentRequest::Result WebDocumentRequest::get (const juce::URL& url, int co
     curl_easy_setopt (easy, CURLOPT_MAXREDIRS, (long) maxRedirects);
     curl_easy_setopt (easy, CURLOPT_CONNECTTIMEOUT_MS, (long) connectTimeoutMs);
     curl_easy_setopt (easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt (easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt (easy, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt (easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt (easy, CURLOPT_NOPROGRESS, 0L);

@@ -5,8 +5,8 @@
 #include <functional>
 
 /** One HTTP or HTTPS GET whose transfer stops within a few tens of milliseconds of being asked to,
-    whatever the server does. Only http and https are followed, redirects included. Blocking: run
-    it on a thread of its own. */
+    whatever the server or the name lookup does. Only http and https are followed, redirects
+    included. Blocking: run it on a thread of its own. */
 namespace WebDocumentRequest
 {
 struct Result

@@ -9,8 +9,9 @@
 #include <sys/socket.h>
 
 /** A small HTTP server on 127.0.0.1 (a free port) for tests of web requests: it answers each GET
-    with the response set for its path (404 otherwise), optionally after a delay. It serves at most
-    maxRequests requests and stops by itself after lifetimeMs, so a test that forgets it cannot hang. */
+    with the response set for its path (404 otherwise), optionally after a delay, and optionally
+    trickling its body a byte at a time. It serves at most maxRequests requests and stops by itself
+    after lifetimeMs, so a test that forgets it cannot hang. */
 class TestHttpServer : private juce::Thread
 {
 public:
@@ -20,6 +21,8 @@ public:
         juce::String body;
         int delayMs = 0;
         juce::String contentType{"application/json"};
+        /** When above 0, the body goes out one byte each trickleMs. */
+        int trickleMs = 0;
     };
 
     static constexpr int maxRequests = 64;
@@ -86,7 +89,7 @@ private:
         const auto path = request.upToFirstOccurrenceOf ("\r\n", false, false)
                               .fromFirstOccurrenceOf (" ", false, false)
                               .upToFirstOccurrenceOf (" ", false, false);
-        Response response{404, "not here", 0, "text/plain"};
+        Response response{404, "not here", 0, "text/plain", 0};
         {
             const juce::ScopedLock sl (lock);
             ++counts[path];
@@ -103,19 +106,37 @@ private:
         const juce::String head =
             "HTTP/1.1 " + juce::String (response.status) + " Test\r\nContent-Type: " + response.contentType +
             "\r\nContent-Length: " + juce::String ((int) body.size()) + "\r\nConnection: close\r\n\r\n";
-        if (sendAll (client, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+        if (!sendAll (client, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+            return;
+        if (response.trickleMs <= 0)
+        {
             sendAll (client, body.data(), body.size());
+            return;
+        }
+        for (size_t i = 0; i < body.size() && !threadShouldExit(); ++i)
+        {
+            if (!sendAll (client, body.data() + i, 1))
+                return;
+            for (int waited = 0; waited < response.trickleMs && !threadShouldExit(); waited += 10)
+                juce::Thread::sleep (10);
+        }
     }
 
     /** Writes without SIGPIPE: the client may have gone before its answer (a test closes what
-        asked, or ends, once the request is counted), and the signal would end the test process. */
-    static bool sendAll (juce::StreamingSocket& client, const char* data, size_t size)
+        asked, or ends, once the request is counted), and the signal would end the test process.
+        The socket does not block: a full send buffer is waited on until the client reads. */
+    bool sendAll (juce::StreamingSocket& client, const char* data, size_t size)
     {
         while (size > 0)
         {
             const auto sent = ::send (client.getRawSocketHandle(), data, size, MSG_NOSIGNAL);
             if (sent < 0 && errno == EINTR)
                 continue;
+            if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && !threadShouldExit())
+            {
+                client.waitUntilReady (false, 50);
+                continue;
+            }
             if (sent <= 0)
                 return false;
             data += sent;

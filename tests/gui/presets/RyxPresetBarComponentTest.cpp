@@ -149,7 +149,7 @@ TEST_F (RyxPresetBarTest, TheHelpButtonAndTheMenusServerItemsAreDisabledWhileNoS
     };
 
     juce::Array<juce::URL> opened;
-    bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
+    bar().seams.openUrl = [&] (const juce::URL& u, UrlLauncher::Answer) { opened.add (u); };
 
     auto& help = bar().helpButton;
     EXPECT_FALSE (help.isEnabled());
@@ -179,7 +179,7 @@ TEST_F (RyxPresetBarTest, TheSettingsMenuReachesTheWorldOnlyThroughItsSeams)
     juce::Array<juce::URL> opened;
     juce::File toChoose;
     bar().seams.revealFolder = [&] (const juce::File& f, UrlLauncher::Answer) { revealed.add (f); };
-    bar().seams.openUrl = [&] (const juce::URL& u) { opened.add (u); };
+    bar().seams.openUrl = [&] (const juce::URL& u, UrlLauncher::Answer) { opened.add (u); };
     bar().seams.chooseFile = [&] (std::unique_ptr<juce::FileChooser>, int,
                                   std::function<void (const juce::File&)> done) { done (toChoose); };
     using namespace PresetSettingsMenu;
@@ -232,7 +232,7 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
         warnings.add (title + ": " + message);
     };
     juce::Array<juce::URL> openedPages;
-    bar().seams.openUrl = [&] (const juce::URL& u) { openedPages.add (u); };
+    bar().seams.openUrl = [&] (const juce::URL& u, UrlLauncher::Answer) { openedPages.add (u); };
     settings().setValue ("updateBaseUrl", "https://updates.example.org/"); // no web page stands in
     const auto manual = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/manual.pdf");
     const auto presetFolder = database().presetsRoot.getChildFile ("User");
@@ -291,6 +291,43 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
                              "Open User Wave Folder: No application could open the folder\n" +
                                  waveFolder.getFullPathName()));
     EXPECT_TRUE (openedPages.isEmpty());
+}
+
+TEST_F (RyxPresetBarTest, TheWebPagesSayWhenNoBrowserCouldOpenThem)
+{
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& message) {
+        warnings.add (title + ": " + message);
+    };
+    settings().setValue ("updateBaseUrl", "https://updates.example.org/");
+    editor->changeListenerCallback (&settings());
+    using namespace PresetSettingsMenu;
+    // clang-format off
+    const struct { const char* title; std::function<void()> choose; const char* page; } pages[] = {
+        { "Video Tutorials", [&] { RyxPresetBarComponent::settingsMenuItemChosen (videoTutorials, &bar()); }, "/courses/ryx-2" },
+        { "RYX 2 Forum",     [&] { RyxPresetBarComponent::settingsMenuItemChosen (forum, &bar()); },          "/c/plugins/ryx-2" },
+        { "Help",            [&] { bar().buttonClicked (&bar().helpButton); },                                "/support/ryx-2" },
+    };
+    // clang-format on
+
+    // xdg-open ends with 0 when a browser took the page, 3 when it found none.
+    for (int status : {0, 3})
+        for (const auto& page : pages)
+        {
+            const FakeOpener opener (status);
+            const auto before = warnings.size();
+            page.choose();
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return !opener.arguments().isEmpty(); }, 5000));
+            runMessageLoopUntil ([&] { return warnings.size() > before; }, status == 0 ? 300 : 5000);
+            const auto address = juce::String ("https://updates.example.org") + page.page;
+            EXPECT_EQ (opener.arguments(), juce::StringArray ("1", address));
+            if (status == 0)
+                EXPECT_EQ (warnings.size(), before) << page.title;
+            else
+                EXPECT_EQ (warnings[warnings.size() - 1],
+                           juce::String (page.title) + ": No browser could open the page\n" + address);
+        }
+    EXPECT_EQ (warnings.size(), 3);
 }
 
 TEST_F (RyxPresetBarTest, AnOpenerThatEndsAfterTheEditorClosedTellsNoOne)

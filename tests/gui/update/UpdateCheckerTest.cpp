@@ -1,8 +1,17 @@
 #include "gui/update/UpdateChecker.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 #include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -154,6 +163,60 @@ TEST_F (UpdateCheckerTest, WithoutBothAddressesNothingIsAsked)
     EXPECT_EQ (recorder.versionCalls, 0);
 }
 
+TEST (UpdateCheckerBounds, AnAnswerOfTooManyKeysIsRefusedAndClosingDoesNotWaitForIt)
+{
+    // Distinct keys of one to three characters after the version: 131,543 of them stay under the
+    // size limit, and the framework's parser looked each up along the object's list, for seconds.
+    const auto answerWithKeys = [] (int count) {
+        std::string alphabet;
+        for (char c = ' '; c <= '~'; ++c)
+            if (c != '"' && c != '\\')
+                alphabet += c;
+        const int n = (int) alphabet.size();
+        std::string json = R"({"latest_version_number_mac": "3.0.0")";
+        for (int i = 0; i < count; ++i)
+        {
+            std::string key;
+            for (int rest = i; rest >= 0; rest = rest / n - 1)
+                key += alphabet[(size_t) (rest % n)];
+            json += ",\"" + key + "\":0";
+        }
+        return juce::String (json + "}");
+    };
+    const auto tooMany = answerWithKeys (131543);
+    ASSERT_LT (tooMany.getNumBytesAsUTF8(), (size_t) UpdateChecker::maxBodyBytes);
+
+    TestHttpServer server;
+    Recorder recorder;
+    auto checker = std::make_unique<UpdateChecker> (juce::File());
+    checker->latestVersionsUrl = juce::URL (server.address() + "/v");
+    checker->changeLogUrl = juce::URL (server.address() + "/c");
+    checker->addListener (&recorder);
+    const auto ask = [&] (const juce::String& answer) {
+        server.respond ("/v", {200, answer});
+        const auto before = server.requestsFor ("/v");
+        checker->requestLatestVersions();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return server.requestsFor ("/v") > before; }, 5000));
+    };
+
+    ask (tooMany);
+    runMessageLoopFor (300);
+    EXPECT_EQ (recorder.versionCalls, 0);
+
+    // The thread is free at once for the next request; a thousand keys are still taken.
+    ask (answerWithKeys (1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return recorder.versionCalls == 1; }, 5000));
+    EXPECT_EQ (recorder.version, "3.0.0");
+
+    // Closing while the refused answer is looked at does not wait for the parser.
+    ask (tooMany);
+    runMessageLoopFor (300);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    checker.reset();
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_EQ (recorder.versionCalls, 1);
+}
+
 TEST (UpdateCheckerShutdown, ClosingDuringASlowAnswerReturnsWithinASecond)
 {
     TestHttpServer server;
@@ -167,4 +230,93 @@ TEST (UpdateCheckerShutdown, ClosingDuringASlowAnswerReturnsWithinASecond)
     const auto start = juce::Time::getMillisecondCounterHiRes();
     checker.reset();
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+}
+
+TEST (UpdateCheckerShutdown, ClosingWhileTheServerTricklesOrNeverAnswersReturnsPromptly)
+{
+    // clang-format off
+    const struct { const char* what; TestHttpServer::Response response; } servers[] = {
+        { "never answers", { 200, "{}", 60000 } },
+        { "trickles",      { 200, R"({"latest_version_number_mac": "3.0.0", "change_log": "...."})", 0, "application/json", 100 } },
+    };
+    // clang-format on
+    for (const auto& [what, response] : servers)
+    {
+        TestHttpServer server;
+        server.respond ("/v", response);
+        auto checker = std::make_unique<UpdateChecker> (juce::File());
+        checker->latestVersionsUrl = juce::URL (server.address() + "/v");
+        checker->changeLogUrl = juce::URL (server.address() + "/c");
+        checker->requestLatestVersions();
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return server.requestsFor ("/v") == 1; }, 5000)) << what;
+        runMessageLoopFor (300);
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        checker.reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << what;
+    }
+}
+
+namespace
+{
+/** In a process of its own (a child of the test): a mount namespace whose resolv.conf names a
+    name server that takes questions and never answers, then a checker asked for a page on a
+    name to look up and destroyed while the lookup runs. Exits 0 when the destruction took under
+    a second, 2 without the rights to make the namespace, 3 when no question reached the server,
+    1 otherwise. */
+int closeDuringANameLookupThatNeverEnds (const juce::File& folder)
+{
+    if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return 2;
+    // An address of this process's own on the loopback device, port 53 as the resolver knows.
+    const auto pid = (unsigned) getpid();
+    const auto server = "127." + juce::String ((pid >> 8) & 0xff) + "." + juce::String (pid & 0xff) + ".53";
+    const int silent = socket (AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons (53);
+    inet_pton (AF_INET, server.toRawUTF8(), &address.sin_addr);
+    if (silent < 0 || bind (silent, reinterpret_cast<sockaddr*> (&address), sizeof (address)) != 0)
+        return 2;
+    const auto resolvConf = folder.getChildFile ("resolv.conf");
+    resolvConf.replaceWithText ("nameserver " + server + "\noptions timeout:5 attempts:2\n", false, false,
+                                "\n");
+    if (mount (resolvConf.getFullPathName().toRawUTF8(), "/etc/resolv.conf", nullptr, MS_BIND, nullptr) != 0)
+        return 2;
+
+    auto checker = std::make_unique<UpdateChecker> (juce::File());
+    checker->latestVersionsUrl = juce::URL ("https://updates.ryx-test.invalid/v");
+    checker->changeLogUrl = juce::URL ("https://updates.ryx-test.invalid/c");
+    checker->requestLatestVersions();
+    juce::Thread::sleep (500);
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    checker.reset();
+    const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+    // The lookup was under way: its question reached the silent server.
+    char question[512];
+    if (recv (silent, question, sizeof (question), MSG_DONTWAIT) <= 0)
+        return 3;
+    return took < 1000.0 ? 0 : 1;
+}
+} // namespace
+
+TEST (UpdateCheckerShutdown, ClosingDuringANameLookupThatNeverEndsReturnsPromptly)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("ryx-lookup-" + juce::Uuid().toString());
+    folder.createDirectory();
+    const HangGuard guard ("a checker closed during a name lookup", std::chrono::seconds (60));
+    const auto child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+        _exit (closeDuringANameLookupThatNeverEnds (folder));
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    folder.deleteRecursively();
+    ASSERT_TRUE (WIFEXITED (status));
+    if (WEXITSTATUS (status) == 2)
+        GTEST_SKIP() << "no mount namespace to give the resolver a silent name server";
+    EXPECT_NE (WEXITSTATUS (status), 3) << "the name lookup did not reach the silent server";
+    EXPECT_NE (WEXITSTATUS (status), 1) << "the checker waited for the name lookup";
+    EXPECT_EQ (WEXITSTATUS (status), 0);
 }

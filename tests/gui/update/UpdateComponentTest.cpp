@@ -1,5 +1,8 @@
 #include "gui/update/UpdateComponent.h"
 
+#include "../EditorFixture.h"
+#include "support/FakeOpener.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -41,10 +44,7 @@ TEST (UpdateComponent, EachButtonHidesThePopupAndSaysWhichItWas)
 {
     UpdateComponent popup;
     juce::StringArray opened;
-    popup.openPage = [&] (const juce::URL& url) {
-        opened.add (url.toString (true));
-        return true;
-    };
+    popup.openPage = [&] (const juce::URL& url, UrlLauncher::Answer) { opened.add (url.toString (true)); };
     popup.setUpdateUrl ("https://example.com/products/ryx-2/update?version=2.0.99");
     Closed closed;
     popup.addListener (&closed);
@@ -62,4 +62,40 @@ TEST (UpdateComponent, EachButtonHidesThePopupAndSaysWhichItWas)
     EXPECT_EQ (opened, juce::StringArray ("https://example.com/products/ryx-2/update?version=2.0.99"));
     EXPECT_TRUE (popup.changeLogText.isReadOnly());
     EXPECT_FALSE (popup.changeLogText.getWantsKeyboardFocus());
+}
+
+namespace
+{
+class UpdateNowInTheEditor : public EditorFixture
+{
+};
+} // namespace
+
+TEST_F (UpdateNowInTheEditor, SaysWhenNoBrowserCouldOpenThePageAndStillHidesTheReminder)
+{
+    auto editor = makeEditor();
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& message) {
+        warnings.add (title + ": " + message);
+    };
+    auto& notice = editor->updatesNotificationComponent;
+    const juce::String page = "https://updates.example.org/products/ryx-2/update?version=2.0.99";
+    notice.updateComponent.setUpdateUrl (page);
+
+    // xdg-open ends with 0 when a browser took the page, 3 when it found none.
+    for (int status : {0, 3})
+    {
+        const FakeOpener opener (status);
+        notice.updateStillAvailableButton->setVisible (true);
+        notice.updateComponent.setVisible (true);
+        notice.updateComponent.buttonClicked (&notice.updateComponent.updateButton);
+        EXPECT_FALSE (notice.updateComponent.isVisible());
+        EXPECT_FALSE (notice.updateStillAvailableButton->isVisible());
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return !opener.arguments().isEmpty(); }, 5000));
+        EXPECT_EQ (opener.arguments(), juce::StringArray ("1", page));
+        runMessageLoopUntil ([&] { return !warnings.isEmpty(); }, status == 0 ? 300 : 5000);
+        EXPECT_EQ (warnings.size(), status == 0 ? 0 : 1) << status;
+    }
+    EXPECT_EQ (warnings, juce::StringArray ("Update now: No browser could open the page\n" + page));
+    EXPECT_FALSE (settings().containsKey ("skip"));
 }

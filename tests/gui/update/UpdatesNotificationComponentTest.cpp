@@ -30,9 +30,8 @@ struct UpdateNotice : ::testing::Test
         server.respond (versionsPath, {200, "{\"latest_version_number_mac\": \"" + latest + "\"}"});
         auto notice = std::make_unique<UpdatesNotificationComponent> (*processor);
         notice->setBounds (0, 0, 1000, 500);
-        notice->updateComponent.openPage = [this] (const juce::URL& url) {
+        notice->updateComponent.openPage = [this] (const juce::URL& url, UrlLauncher::Answer) {
             opened.add (url.toString (true));
-            return true;
         };
         return notice;
     }

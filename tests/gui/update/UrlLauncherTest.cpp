@@ -13,7 +13,9 @@ using Outcome = UrlLauncher::Outcome;
 using Open = void (*) (const juce::File&, UrlLauncher::Answer);
 
 /** The answer to opening target, waited for on the message loop; none when it took too long. */
-std::optional<Outcome> answerTo (Open open, const juce::File& target, int timeoutMs = 5000)
+template <typename Target>
+std::optional<Outcome> answerTo (void (*open) (const Target&, UrlLauncher::Answer), const Target& target,
+                                 int timeoutMs = 5000)
 {
     // Shared: an answer after the timeout must find it alive.
     auto outcome = std::make_shared<std::optional<Outcome>>();
@@ -41,8 +43,10 @@ public:
 
 TEST (UrlLauncher, OnlyWebAddressesAreOpened)
 {
+    const FakeOpener opener (0);
     for (auto* address : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com/x", "", "/bin/sh"})
-        EXPECT_FALSE (UrlLauncher::openInBrowser (juce::URL (address))) << address;
+        EXPECT_EQ (answerTo (UrlLauncher::openInBrowser, juce::URL (address)), Outcome::missing) << address;
+    EXPECT_TRUE (opener.arguments().isEmpty()) << "the opener ran";
 }
 
 TEST (UrlLauncher, OnlyExistingFilesAndFoldersAreOpened)
@@ -67,7 +71,9 @@ TEST (UrlLauncher, TheOpenersExitStatusIsTheAnswer)
         { 0, Outcome::opened }, { 3, Outcome::failed }, { 4, Outcome::failed },
     };
     // clang-format on
+    const juce::URL page ("https://example.com/c/plugins/ryx-2?q=$(touch%20pwned)&x='`id`'");
     for (const auto& c : cases)
+    {
         for (const auto& [open, target] :
              {std::pair<Open, juce::File> (UrlLauncher::openFile, targets.file),
               std::pair<Open, juce::File> (UrlLauncher::openFolder, targets.folder)})
@@ -78,6 +84,11 @@ TEST (UrlLauncher, TheOpenersExitStatusIsTheAnswer)
             EXPECT_EQ (opener.arguments(), juce::StringArray ("1", target.getFullPathName()));
             EXPECT_TRUE (opener.ranInItsOwnSession());
         }
+        const FakeOpener opener (c.status);
+        EXPECT_EQ (answerTo (UrlLauncher::openInBrowser, page), c.outcome) << c.status;
+        EXPECT_EQ (opener.arguments(), juce::StringArray ("1", page.toString (true)));
+        EXPECT_TRUE (opener.ranInItsOwnSession());
+    }
     EXPECT_FALSE (targets.folder.getChildFile ("pwned").exists());
 
     // No opener to start at all.
@@ -85,6 +96,7 @@ TEST (UrlLauncher, TheOpenersExitStatusIsTheAnswer)
     opener.removeOpener();
     EXPECT_EQ (answerTo (UrlLauncher::openFile, targets.file), Outcome::failed);
     EXPECT_EQ (answerTo (UrlLauncher::openFolder, targets.folder), Outcome::failed);
+    EXPECT_EQ (answerTo (UrlLauncher::openInBrowser, page), Outcome::failed);
 }
 
 TEST (UrlLauncher, NoOneWaitsForTheOpenerToEnd)
