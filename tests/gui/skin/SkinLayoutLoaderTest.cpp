@@ -225,9 +225,10 @@ TEST (SkinLayoutLoader, PipesAndDevicesAreNeitherLayoutsNorImages)
 
 TEST (SkinLayoutLoader, ALongLayoutIsWalkedOnceForATreeOfManyComponents)
 {
-    // 100 panels of 50 knobs, and a layout of their entries among 90,000 others: looked up along
-    // the layout for each knob, that is a billion entries read.
-    constexpr int numPanels = 100, knobsPerPanel = 50, numExtra = 90000;
+    // 200 panels of 100 knobs, and a layout of 90,000 entries for nothing besides those for the
+    // knobs of the first 50 panels: looked up along the layout for each component, that is four
+    // billion attribute reads.
+    constexpr int numPanels = 200, knobsPerPanel = 100, panelsWithEntries = 50, numExtra = 90000;
     juce::Component top;
     juce::OwnedArray<juce::Component> panels, knobs;
     for (int p = 0; p < numPanels; ++p)
@@ -244,21 +245,19 @@ TEST (SkinLayoutLoader, ALongLayoutIsWalkedOnceForATreeOfManyComponents)
         for (int i = 0; i < extra; ++i)
             text << "<c name=\"extra" << i << "\" parent=\"panel" << (i % numPanels)
                  << "\" x=\"1\" y=\"2\" w=\"3\" h=\"4\"/>\n";
-        // For each knob a plain entry, then one for its parent, which wins; panels by name.
+        // For each knob a plain entry, then for the first panels one with the parent, which wins.
         for (int k = 0; k < knobsPerPanel; ++k)
             text << "<c name=\"knob" << k << "\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>\n";
         for (int p = 0; p < numPanels; ++p)
         {
             text << "<c name=\"panel" << p << "\" offsetX=\"" << p
                  << "\" x=\"0\" y=\"0\" w=\"500\" h=\"500\"/>\n";
-            for (int k = 0; k < knobsPerPanel; ++k)
+            for (int k = 0; p < panelsWithEntries && k < knobsPerPanel; ++k)
                 text << "<c name=\"knob" << k << "\" parent=\"panel" << p << "\" x=\"" << k << "\" y=\"" << p
                      << "\" w=\"2\" h=\"3\"/>\n";
         }
         text << "</skin>\n";
-        auto root = XmlReader::parse (text.toString());
-        EXPECT_NE (root, nullptr);
-        return root;
+        return XmlReader::parse (text.toString());
     };
     const auto shortLayout = layoutWith (0), longLayout = layoutWith (numExtra);
     ASSERT_TRUE (shortLayout != nullptr && longLayout != nullptr);
@@ -282,7 +281,9 @@ TEST (SkinLayoutLoader, ALongLayoutIsWalkedOnceForATreeOfManyComponents)
     {
         EXPECT_EQ (panels[p]->getBounds(), juce::Rectangle<int> (0, 0, 500, 500));
         for (int k = 0; k < knobsPerPanel; ++k)
-            ASSERT_EQ (knobs[p * knobsPerPanel + k]->getBounds(), juce::Rectangle<int> (k + p, p, 2, 3))
+            ASSERT_EQ (knobs[p * knobsPerPanel + k]->getBounds(), p < panelsWithEntries
+                                                                      ? juce::Rectangle<int> (k + p, p, 2, 3)
+                                                                      : juce::Rectangle<int> (p, 0, 1, 1))
                 << p << " " << k;
     }
 }
