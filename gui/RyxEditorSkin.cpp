@@ -109,7 +109,9 @@ void RyxEditor::tellSkinRefused (const juce::String& name)
         return;
     toldRefusedSkin = name;
 
-    auto text = "The skin \"" + name + "\" cannot be shown: its layout or background is missing or damaged.";
+    auto text = "The skin \"" + name +
+                "\" cannot be shown: its layout or background is missing or damaged, or its pictures are "
+                "too large.";
     if (name != RyxAudioProcessor::defaultTheme)
         text << " The skin \"" << RyxAudioProcessor::defaultTheme
              << "\" is shown instead; choose another on the SETTINGS page.";

@@ -1,5 +1,6 @@
 #include "gui/RyxSettingsComponent.h"
-
+#include "core/FolderWalk.h"
+#include "core/OutsideFile.h"
 #include "gui/RyxEditor.h"
 #include "gui/UiScaleSetting.h"
 #include "gui/skin/EditorSkin.h"
@@ -147,16 +148,19 @@ void RyxSettingsComponent::updateSkinLists()
     layoutsComboBox.clear (juce::dontSendNotification);
     presetLayoutComboBox.clear (juce::dontSendNotification);
 
+    // Each real folder once (a second link to one is left out), hidden ones aside; a skin is a
+    // folder whose "layout.xml" is a regular file, never a pipe or a device.
     juce::StringArray entries;
-    for (const auto& entry : EditorSkin::getSkinsFolder().findChildFiles (
-             juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*"))
-        entries.add (entry.getFullPathName());
+    for (const auto& entry :
+         FolderWalk::find (EditorSkin::getSkinsFolder(), false, FolderWalk::Find::folders))
+        if (!entry.getFileName().startsWithChar ('.'))
+            entries.add (entry.getFullPathName());
     entries.sortNatural();
 
     for (const auto& path : entries)
     {
         const juce::File entry (path);
-        if (!entry.getChildFile ("layout.xml").existsAsFile())
+        if (!OutsideFile::isRegularFile (entry.getChildFile ("layout.xml")))
             continue;
         const auto id = skinNames.size() + 2;
         layoutsComboBox.addItem (entry.getFileName(), id);

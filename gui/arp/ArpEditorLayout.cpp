@@ -1,4 +1,5 @@
 // ArpEditor: the skin's arpeggiator layout ("arpSequencerlayout" with one "comp" per target).
+#include "core/OutsideFile.h"
 #include "core/XmlReader.h"
 #include "gui/arp/ArpEditor.h"
 
@@ -8,6 +9,7 @@
 #include "gui/widgets/StripImageSlider.h"
 
 #include <cmath>
+#include <map>
 
 namespace
 {
@@ -57,14 +59,15 @@ LoadedImage loadImage (const juce::XmlElement& e, const juce::File& layoutFile, 
     bool doubled = false;
     if (useDoubleSizeImages)
     {
+        // A pipe or a device counts as missing, as everywhere in a skin.
         const auto twice = SkinPaths::highResolutionVariant (file);
-        if (twice.existsAsFile())
+        if (OutsideFile::isRegularFile (twice))
         {
             file = twice;
             doubled = true;
         }
     }
-    if (!file.existsAsFile())
+    if (!OutsideFile::isRegularFile (file))
         return {};
     return {SkinImageReader::getFromFile (file), doubled};
 }
@@ -72,7 +75,7 @@ LoadedImage loadImage (const juce::XmlElement& e, const juce::File& layoutFile, 
 
 void ArpEditor::loadSequencerLayout (const juce::File& layoutFile, bool useDoubleSizeImages, float scale)
 {
-    if (layoutFile == juce::File() || !layoutFile.existsAsFile())
+    if (layoutFile == juce::File() || !OutsideFile::isRegularFile (layoutFile))
         return;
     const auto root = XmlReader::parse (layoutFile);
     if (root == nullptr || !root->getTagName().equalsIgnoreCase ("arpSequencerlayout"))
@@ -81,7 +84,12 @@ void ArpEditor::loadSequencerLayout (const juce::File& layoutFile, bool useDoubl
         return;
 
     arpLookAndFeel.scale = scale;
-    const int ownChildren = getNumChildComponents();
+
+    // The page's own children by name, letter case aside, the first of each: a layout of any
+    // length is then walked once.
+    std::map<juce::String, juce::Component::SafePointer<juce::Component>> ownChildren;
+    for (auto* own : getChildren())
+        ownChildren.emplace (own->getName().toUpperCase(), own);
 
     // Only a "@2" picture is twice the page's size: a normal one is drawn as it is.
     const auto takePageSize = [this, scale] (const LoadedImage& loaded) {
@@ -144,11 +152,11 @@ void ArpEditor::loadSequencerLayout (const juce::File& layoutFile, bool useDoubl
             continue;
         }
 
-        juce::Component* child = nullptr;
-        for (int i = 0; i < ownChildren && child == nullptr; ++i)
-            if (getChildComponent (i)->getName().equalsIgnoreCase (name))
-                child = getChildComponent (i);
-        if (child == nullptr)
+        const auto own = ownChildren.find (name.toUpperCase());
+        if (own == ownChildren.end())
+            continue;
+        auto* child = own->second.getComponent();
+        if (child == nullptr || child->getParentComponent() != this)
             continue;
 
         if (const auto loaded = loadImage (*comp, layoutFile, useDoubleSizeImages); loaded.image.isValid())

@@ -1,7 +1,7 @@
 #include "gui/panels/RyxModMatrixComponent.h"
 
-#include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
+#include "gui/skin/ParsedLayoutCache.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "synth/modulation/MatrixTree.h"
 
@@ -21,7 +21,7 @@ void RyxModMatrixComponent::updateRows (MatrixTree* matrix)
     while (rows.size() > n)
         rows.remove (rows.size() - 1);
 
-    std::unique_ptr<juce::XmlElement> layout;
+    std::shared_ptr<const juce::XmlElement> layout;
     juce::File layoutFile;
     for (int i = 0; i < n; ++i)
     {
@@ -37,8 +37,8 @@ void RyxModMatrixComponent::updateRows (MatrixTree* matrix)
         {
             if (layout == nullptr)
             {
-                layoutFile = editor->skin.layoutFile; // the skin shown
-                layout = XmlReader::parse (layoutFile);
+                layoutFile = editor->skin.layoutFile; // the skin shown, parsed once for every row
+                layout = ParsedLayoutCache::get (layoutFile);
             }
             if (layout != nullptr)
                 SkinLayoutLoader::applyLayout (made, *layout, layoutFile.getParentDirectory(),

@@ -1,8 +1,8 @@
 #include "gui/presets/RyxSavePresetComp.h"
 
-#include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
 #include "gui/presets/PresetFileNames.h"
+#include "gui/skin/ParsedLayoutCache.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 #include "presets/PresetColumns.h"
@@ -76,24 +76,24 @@ void RyxSavePresetComp::skinConfirmation()
     const auto& layoutFile = editor->skin.layoutFile;
     const bool highRes = editor->skin.useHighResolutionImages;
     const float scale = currentScale();
-    if (const auto root = XmlReader::parse (layoutFile))
-        for (auto* element : root->getChildIterator())
-            if (element->getStringAttribute ("name") == confirmation.getName())
-            {
-                const auto imageTag =
-                    confirmation.getProperties().getWithDefault ("imageTag", "source").toString();
-                bool doubleResolution = false;
-                const auto image =
-                    SkinLayoutLoader::loadImage (SkinPaths::resolve (layoutFile.getParentDirectory(),
-                                                                     element->getStringAttribute (imageTag)),
-                                                 highRes, doubleResolution);
-                if (image.isValid())
-                    SkinLayoutLoader::setComponentImage (&confirmation, image, doubleResolution,
-                                                         element->getBoolAttribute ("hasDisabledImages"),
-                                                         scale);
-                break;
-            }
-    SkinLayoutLoader::loadLayoutFile (&confirmation, layoutFile, highRes, scale);
+    const auto root = ParsedLayoutCache::get (layoutFile);
+    if (root == nullptr)
+        return;
+    for (auto* element : root->getChildIterator())
+        if (element->getStringAttribute ("name") == confirmation.getName())
+        {
+            const auto imageTag =
+                confirmation.getProperties().getWithDefault ("imageTag", "source").toString();
+            bool doubleResolution = false;
+            const auto image = SkinLayoutLoader::loadImage (
+                SkinPaths::resolve (layoutFile.getParentDirectory(), element->getStringAttribute (imageTag)),
+                highRes, doubleResolution);
+            if (image.isValid())
+                SkinLayoutLoader::setComponentImage (&confirmation, image, doubleResolution,
+                                                     element->getBoolAttribute ("hasDisabledImages"), scale);
+            break;
+        }
+    SkinLayoutLoader::applyLayout (&confirmation, *root, layoutFile.getParentDirectory(), highRes, scale);
 }
 
 void RyxSavePresetComp::addListener (Listener* listener)

@@ -1,33 +1,89 @@
 #include "gui/skin/EditorSkin.h"
 
+#include "core/OutsideFile.h"
 #include "gui/skin/EditorSkinTables.h"
 #include "gui/skin/ParsedLayoutCache.h"
 #include "gui/skin/SkinFontData.h"
+#include "gui/skin/SkinImageBudget.h"
 #include "gui/skin/SkinLayoutLoader.h"
 #include "gui/skin/SkinPaths.h"
 #include "gui/skin/SkinValueText.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace
 {
 constexpr float minFontHeight = 0.1f;
 constexpr float maxFontHeight = 10000.0f;
 constexpr float defaultFontHeight = 10.0f;
+/** Our two fonts are 55 kB and 14 kB; a typeface keeps its own copy of a font file's bytes. */
+constexpr size_t maxFontFileBytes = size_t (8) << 20;
 
 float limitedHeight (float height)
 {
     return std::isfinite (height) ? juce::jlimit (minFontHeight, maxFontHeight, height) : defaultFontHeight;
 }
 
-const juce::XmlElement* firstChildNamed (const juce::XmlElement& root, const juce::String& name)
+struct StringHash
 {
-    for (auto* child : root.getChildIterator())
-        if (child->getStringAttribute ("name") == name)
-            return child;
-    return nullptr;
-}
+    size_t operator() (const juce::String& text) const noexcept { return text.hash(); }
+};
 } // namespace
+
+/** The entries a skin's colours, fonts, folders and background are read from, found in one walk
+    over the layout however many entries it holds: the first entry of each name read, the first of
+    each folder tag, and the background entries in document order. */
+struct EditorSkin::Entries
+{
+    explicit Entries (const juce::XmlElement& root)
+    {
+        for (const auto& entry : EditorSkinTables::colourKeys)
+            firstByName.emplace (entry.key, nullptr);
+        firstByName.emplace (EditorSkinTables::macrosKnobsTextColourKey, nullptr);
+        for (const auto& entry : EditorSkinTables::fontKeys)
+        {
+            firstByName.emplace (entry.key, nullptr);
+            firstByName.emplace (juce::String (entry.key) + "@2", nullptr);
+        }
+
+        bool backgroundsEnded = false;
+        for (auto* child : root.getChildIterator())
+        {
+            const auto name = child->getStringAttribute ("name");
+            if (const auto known = firstByName.find (name);
+                known != firstByName.end() && known->second == nullptr)
+                known->second = child;
+
+            for (size_t i = 0; i < std::size (EditorSkinTables::folderTags); ++i)
+                if (folders[i] == nullptr &&
+                    child->getTagName().equalsIgnoreCase (EditorSkinTables::folderTags[i]))
+                    folders[i] = child;
+
+            // The background entries end at the first "comp" without a name.
+            if (!backgroundsEnded && child->getTagName().equalsIgnoreCase ("comp"))
+            {
+                if (name.isEmpty())
+                    backgroundsEnded = true;
+                else if (name == "background")
+                    backgrounds.push_back (child);
+            }
+        }
+    }
+
+    /** The first entry of a name read; null for one the layout lacks. */
+    const juce::XmlElement* named (const juce::String& name) const
+    {
+        const auto found = firstByName.find (name);
+        return found != firstByName.end() ? found->second : nullptr;
+    }
+
+    std::unordered_map<juce::String, const juce::XmlElement*, StringHash> firstByName;
+    const juce::XmlElement* folders[std::size (EditorSkinTables::folderTags)] = {};
+    std::vector<const juce::XmlElement*> backgrounds;
+};
 
 EditorSkin::EditorSkin (juce::Component* ownerComponent) : owner (ownerComponent)
 {
@@ -49,15 +105,21 @@ bool EditorSkin::loadFromLayout (const juce::String& name, bool density, float s
     if (root == nullptr || !SkinLayoutLoader::placesWithinDesign (*root))
         return false;
 
+    // Every image the skin holds counts, whenever a panel decodes it: a skin past the budget is
+    // refused before any of its images is decoded.
+    if (!SkinImageBudget::fits (file.getParentDirectory()))
+        return false;
+
+    const Entries entries (*root);
     const auto highRes = density || scale > 1.0f;
-    const auto background = findBackground (*root, file, highRes);
+    const auto background = findBackground (entries, file, highRes);
     if (background.named && !background.image.isValid())
         return false;
 
-    readColours (*root);
-    readFonts (*root, file, highRes);
+    readColours (entries);
+    readFonts (entries, file, highRes);
     useHighResolutionImages = highRes ? 1 : 0;
-    readFolders (*root, file.getParentDirectory());
+    readFolders (entries, file.getParentDirectory());
     if (background.image.isValid())
         applyBackground (background, scale);
 
@@ -78,25 +140,25 @@ bool EditorSkin::isInstalled (const juce::String& name)
     return SkinPaths::isSkinName (name) && getSkinsFolder().getChildFile (name).isDirectory();
 }
 
-void EditorSkin::readColours (const juce::XmlElement& root)
+void EditorSkin::readColours (const Entries& entries)
 {
     for (const auto& entry : EditorSkinTables::colourKeys)
     {
         this->*entry.field = juce::Colour (entry.defaultArgb);
-        if (const auto* child = firstChildNamed (root, entry.key))
+        if (const auto* child = entries.named (entry.key))
             if (child->hasAttribute ("colour"))
                 this->*entry.field =
                     juce::Colour (SkinValueText::parseColour (child->getStringAttribute ("colour")));
     }
 
     macrosKnobsTextColour = knobsTextColour;
-    if (const auto* child = firstChildNamed (root, EditorSkinTables::macrosKnobsTextColourKey))
+    if (const auto* child = entries.named (EditorSkinTables::macrosKnobsTextColourKey))
         if (child->hasAttribute ("colour"))
             macrosKnobsTextColour =
                 juce::Colour (SkinValueText::parseColour (child->getStringAttribute ("colour")));
 }
 
-void EditorSkin::readFonts (const juce::XmlElement& root, const juce::File& file, bool highRes)
+void EditorSkin::readFonts (const Entries& entries, const juce::File& file, bool highRes)
 {
     auto base = loadFont (file, EditorSkinTables::futureFontFile, 12.0f);
     oscSamplerTitleFont = base.withHeight (13.0f);
@@ -117,16 +179,16 @@ void EditorSkin::readFonts (const juce::XmlElement& root, const juce::File& file
     for (const auto& entry : EditorSkinTables::fontKeys)
     {
         const juce::String key (entry.key);
-        const auto* child = highRes ? firstChildNamed (root, key + "@2") : nullptr;
+        const auto* child = highRes ? entries.named (key + "@2") : nullptr;
         if (child == nullptr)
-            child = firstChildNamed (root, key);
+            child = entries.named (key);
         if (child != nullptr)
             this->*entry.field = loadFont (file, child->getStringAttribute ("source"),
                                            (float) child->getDoubleAttribute ("height", defaultFontHeight));
     }
 }
 
-void EditorSkin::readFolders (const juce::XmlElement& root, const juce::File& skinFolder)
+void EditorSkin::readFolders (const Entries& entries, const juce::File& skinFolder)
 {
     juce::String* const folders[] = {&cmdFolder, &fxFolder, &arpFolder, &oscMixerFolder};
     const char* const defaults[] = {"CMD", "FX", "Arp", "OscMixer"};
@@ -134,38 +196,32 @@ void EditorSkin::readFolders (const juce::XmlElement& root, const juce::File& sk
     for (size_t i = 0; i < std::size (folders); ++i)
     {
         *folders[i] = defaults[i];
-        for (auto* child : root.getChildIterator())
+        if (const auto* child = entries.folders[i])
         {
-            if (!child->getTagName().equalsIgnoreCase (EditorSkinTables::folderTags[i]))
-                continue;
             const auto path = child->getStringAttribute ("path");
             // A folder entry leading out of the skin is ignored like an empty one.
             if (path.isNotEmpty() && SkinPaths::resolve (skinFolder, path) != juce::File())
                 *folders[i] = path;
-            break;
         }
     }
 }
 
-EditorSkin::Background EditorSkin::findBackground (const juce::XmlElement& root, const juce::File& file,
+EditorSkin::Background EditorSkin::findBackground (const Entries& entries, const juce::File& file,
                                                    bool highRes)
 {
     Background found;
-    for (auto* child : root.getChildIterator())
+    found.named = !entries.backgrounds.empty();
+
+    // The last one that can be used wins: looked for from the end, each file tried once.
+    std::unordered_set<juce::String, StringHash> tried;
+    for (auto it = entries.backgrounds.rbegin(); it != entries.backgrounds.rend(); ++it)
     {
-        if (!child->getTagName().equalsIgnoreCase ("comp"))
-            continue;
-
-        const auto name = child->getStringAttribute ("name");
-        if (name.isEmpty())
-            break;
-        if (name != "background")
-            continue;
-
-        found.named = true;
-        bool isDoubleResolution = false;
         const auto source =
-            SkinPaths::resolve (file.getParentDirectory(), child->getStringAttribute ("source"));
+            SkinPaths::resolve (file.getParentDirectory(), (*it)->getStringAttribute ("source"));
+        if (!tried.insert (source.getFullPathName()).second)
+            continue;
+
+        bool isDoubleResolution = false;
         const auto image = SkinLayoutLoader::loadImage (source, highRes, isDoubleResolution);
 
         // At 100 % the editor takes the background's size: at least a pixel, at most the limits.
@@ -176,9 +232,9 @@ EditorSkin::Background EditorSkin::findBackground (const juce::XmlElement& root,
             height > SkinValueText::maxDesignFactor * SkinValueText::designHeight)
             continue;
 
-        // The last one that can be used wins.
         found.image = image;
         found.isDoubleResolution = isDoubleResolution;
+        break;
     }
     return found;
 }
@@ -229,7 +285,7 @@ juce::Font EditorSkin::loadFont (const juce::File& layoutFile, const juce::Strin
     const auto file = SkinPaths::resolve (layoutFile.getParentDirectory(), relativePath);
 
     juce::MemoryBlock data;
-    if (file.hasFileExtension ("ttf;otf") && file.existsAsFile() && file.loadFileAsData (data) &&
+    if (file.hasFileExtension ("ttf;otf") && OutsideFile::read (file, maxFontFileBytes, data) &&
         SkinFontData::isUsable (data.getData(), data.getSize()))
         if (auto typeface = juce::Typeface::createSystemTypefaceFor (data.getData(), data.getSize()))
             if (typeface->getName().isNotEmpty()) // data that is no font gives a typeface without a name

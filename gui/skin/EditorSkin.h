@@ -7,10 +7,11 @@
     "layout.xml". Loading also sizes the owner from the background and lays out its component tree.
 
     A load that fails changes nothing and is not remembered, so asking again later retries. It fails
-    for a skin that is not installed, a layout file that is missing or does not parse, placements
-    beyond the design limits (SkinLayoutLoader::placesWithinDesign), and background entries none of
-    whose images can be used (refused or damaged, or sized outside the design limits at 100 %); a
-    layout without a background entry loads. Message thread only. */
+    for a skin that is not installed, a layout file that is missing, not a regular file or does not
+    parse, placements beyond the design limits (SkinLayoutLoader::placesWithinDesign), images that
+    add up past SkinImageBudget, and background entries none of whose images can be used (refused
+    or damaged, or sized outside the design limits at 100 %); a layout without a background entry
+    loads. The layout is walked once, whatever number of entries it holds. Message thread only. */
 class EditorSkin
 {
 public:
@@ -38,8 +39,9 @@ public:
     /** "layout.xml" in the skin's chord-memory sub-folder; empty for a name that is not a folder name. */
     juce::File getCmdLayoutFile (const juce::String& skinName) const;
 
-    /** A font from a file next to the layout file ("ttf" or "otf", inside the skin), else the default
-        font; the height is limited to 0.1 .. 10000. The file is read anew on every call. */
+    /** A font from a file next to the layout file ("ttf" or "otf", inside the skin, a regular file
+        of at most 8 MB), else the default font; the height is limited to 0.1 .. 10000. The file is
+        read anew on every call. */
     static juce::Font loadFont (const juce::File& layoutFile, const juce::String& relativePath, float height);
 
     juce::Component* owner = nullptr;
@@ -72,9 +74,10 @@ public:
     juce::String cmdFolder{"CMD"}, fxFolder{"FX"}, arpFolder{"Arp"}, oscMixerFolder{"OscMixer"};
 
 private:
-    void readColours (const juce::XmlElement& root);
-    void readFonts (const juce::XmlElement& root, const juce::File& file, bool highRes);
-    void readFolders (const juce::XmlElement& root, const juce::File& skinFolder);
+    struct Entries;
+    void readColours (const Entries& entries);
+    void readFonts (const Entries& entries, const juce::File& file, bool highRes);
+    void readFolders (const Entries& entries, const juce::File& skinFolder);
     struct Background
     {
         juce::Image image;
@@ -82,7 +85,7 @@ private:
         /** Whether the layout has a background entry at all, usable or not. */
         bool named = false;
     };
-    static Background findBackground (const juce::XmlElement& root, const juce::File& file, bool highRes);
+    static Background findBackground (const Entries& entries, const juce::File& file, bool highRes);
     void applyBackground (const Background& background, float scale);
 
     bool hasLoaded = false;

@@ -1,6 +1,8 @@
 #include "gui/skin/ParsedLayoutCache.h"
 
+#include "core/OutsideFile.h"
 #include "core/XmlReader.h"
+
 #include <atomic>
 #include <map>
 
@@ -8,8 +10,6 @@ namespace
 {
 // A skin has a handful of layout files; a few skins' worth is plenty.
 constexpr size_t maxEntries = 32;
-// Layout files are a few kilobytes; anything near this is not a layout.
-constexpr juce::int64 maxFileSize = 16 * 1024 * 1024;
 
 struct Entry
 {
@@ -33,17 +33,6 @@ Store& store()
     return s;
 }
 
-/** A layout comes with a skin from anywhere: an external entity must not pull another file's
-    text into it, so the document is parsed from its own text, with no file to resolve names from.
-    The text decoding still follows the file's byte-order mark, as the file parser's does. */
-std::unique_ptr<juce::XmlElement> parseWithoutExternalEntities (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    if (file.getSize() > maxFileSize || !file.loadFileAsData (data))
-        return nullptr;
-    return XmlReader::parse (data.getData(), data.getSize());
-}
-
 void evictLeastRecentlyUsed (std::map<juce::String, Entry>& entries)
 {
     auto oldest = entries.begin();
@@ -59,7 +48,8 @@ std::shared_ptr<const juce::XmlElement> ParsedLayoutCache::get (const juce::File
     auto& s = store();
     ++s.diskAccesses;
 
-    if (!layoutFile.existsAsFile())
+    // A pipe or a device named "layout.xml" is no layout: it is never opened, and never kept.
+    if (!OutsideFile::isRegularFile (layoutFile))
         return nullptr;
 
     const auto modified = layoutFile.getLastModificationTime().toMilliseconds();
@@ -76,7 +66,9 @@ std::shared_ptr<const juce::XmlElement> ParsedLayoutCache::get (const juce::File
         }
     }
 
-    std::shared_ptr<const juce::XmlElement> root (parseWithoutExternalEntities (layoutFile).release());
+    // A layout comes with a skin from anywhere: read as every outside document is, bounded in size
+    // and elements, without ever blocking, and with no entity that could pull in another file.
+    std::shared_ptr<const juce::XmlElement> root (XmlReader::parse (layoutFile).release());
     const juce::ScopedLock sl (s.lock);
     if (root == nullptr)
     {

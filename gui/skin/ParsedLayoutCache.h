@@ -14,7 +14,8 @@
 class ParsedLayoutCache
 {
 public:
-    /** The file's root element, or null when the file is missing, a folder or not XML. */
+    /** The file's root element, or null when the file is missing, not a regular file, or not a
+        document XmlReader accepts. */
     static std::shared_ptr<const juce::XmlElement> get (const juce::File& layoutFile);
 
     static void clear();

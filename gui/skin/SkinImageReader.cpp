@@ -1,5 +1,6 @@
 #include "gui/skin/SkinImageReader.h"
 
+#include "core/OutsideFile.h"
 #include "gui/skin/SkinImageCheck.h"
 
 #include <csetjmp>
@@ -272,17 +273,10 @@ juce::Image SkinImageReader::decode (const void* data, size_t size)
 
 juce::Image SkinImageReader::loadFile (const juce::File& file)
 {
-    juce::FileInputStream in (file);
-    if (!in.openedOk())
+    juce::MemoryBlock data;
+    if (!OutsideFile::read (file, (size_t) SkinImageCheck::maxFileBytes, data) || data.isEmpty())
         return {};
-    const auto length = in.getTotalLength();
-    if (length <= 0 || length > SkinImageCheck::maxFileBytes)
-        return {};
-
-    juce::HeapBlock<char> data ((size_t) length);
-    if (data == nullptr || in.read (data, (size_t) length) != (int) length)
-        return {};
-    return decode (data, (size_t) length);
+    return decode (data.getData(), data.getSize());
 }
 
 juce::Image SkinImageReader::getFromFile (const juce::File& file)

@@ -21,7 +21,8 @@ public:
         as the framework's readers give them. */
     static juce::Image decode (const void* data, size_t size);
 
-    /** Reads and decodes a file of at most SkinImageCheck::maxFileBytes; not cached. */
+    /** Reads (through OutsideFile: a regular file only) and decodes a file of at most
+        SkinImageCheck::maxFileBytes; not cached. */
     static juce::Image loadFile (const juce::File& file);
 
     /** The file's image from the image cache, decoded and cached first when it is not there. */

@@ -1,5 +1,6 @@
 #include "gui/skin/SkinLayoutLoader.h"
 
+#include "core/OutsideFile.h"
 #include "gui/skin/ImageBasedComponent.h"
 #include "gui/skin/ParsedLayoutCache.h"
 #include "gui/skin/SkinImageReader.h"
@@ -11,25 +12,94 @@
 #include "gui/widgets/StripImageSlider.h"
 #include "gui/widgets/VireloKeyboardComponent.h"
 
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace
 {
-const juce::XmlElement* findEntry (const juce::XmlElement& root, const juce::String& parentName,
-                                   const juce::String& name)
+struct StringHash
 {
-    if (parentName.isNotEmpty())
+    size_t operator() (const juce::String& text) const noexcept { return text.hash(); }
+};
+
+using NamePair = std::pair<juce::String, juce::String>; // a parent's name, a child's name
+
+struct PairHash
+{
+    size_t operator() (const NamePair& pair) const noexcept
+    {
+        return pair.first.hash() * 31 + pair.second.hash();
+    }
+};
+
+/** The entries of a layout for the components of one tree, found in one walk over the layout: for
+    each name a component of the tree bears, its first entry, and for each parent and child of the
+    tree, the first entry that names both. Entries for no component of the tree are not kept, so
+    that a layout of any length costs one walk and an index no larger than the tree. */
+class EntryIndex
+{
+public:
+    EntryIndex (const juce::XmlElement& layout, juce::Component& tree) : root (layout) { build (tree); }
+
+    /** Matching: the first entry naming both the parent (when it has a name) and the child, else
+        the first naming the child. A child met in the pass that was not in the tree when the index
+        was built (a resized handler made it) has the layout walked again, once for each such. */
+    const juce::XmlElement* find (juce::Component& parent, const juce::String& parentName,
+                                  const juce::String& name)
+    {
+        if (names.count (name) == 0 || (parentName.isNotEmpty() && pairs.count ({parentName, name}) == 0))
+            build (parent);
+
+        if (parentName.isNotEmpty())
+            if (const auto found = firstForPair.find ({parentName, name}); found != firstForPair.end())
+                return found->second;
+        const auto found = firstForName.find (name);
+        return found != firstForName.end() ? found->second : nullptr;
+    }
+
+private:
+    /** Adds the names and pairs of the tree below top, then walks the layout for them. */
+    void build (juce::Component& top)
+    {
+        std::vector<juce::Component*> waiting{&top};
+        while (!waiting.empty())
+        {
+            auto* component = waiting.back();
+            waiting.pop_back();
+            for (auto* child : component->getChildren())
+            {
+                if (child->getName().isNotEmpty())
+                {
+                    names.insert (child->getName());
+                    if (component->getName().isNotEmpty())
+                        pairs.insert ({component->getName(), child->getName()});
+                }
+                waiting.push_back (child);
+            }
+        }
+
+        firstForName.clear();
+        firstForPair.clear();
         for (auto* entry : root.getChildIterator())
-            if (entry->getStringAttribute ("parent") == parentName &&
-                entry->getStringAttribute ("name") == name)
-                return entry;
+        {
+            const auto name = entry->getStringAttribute ("name");
+            if (names.count (name) == 0)
+                continue;
+            firstForName.emplace (name, entry); // the first one stays
+            const auto parentName = entry->getStringAttribute ("parent");
+            if (parentName.isNotEmpty() && pairs.count ({parentName, name}) != 0)
+                firstForPair.emplace (NamePair (parentName, name), entry);
+        }
+    }
 
-    for (auto* entry : root.getChildIterator())
-        if (entry->getStringAttribute ("name") == name)
-            return entry;
-
-    return nullptr;
-}
+    const juce::XmlElement& root;
+    std::unordered_set<juce::String, StringHash> names;
+    std::unordered_set<NamePair, PairHash> pairs;
+    std::unordered_map<juce::String, const juce::XmlElement*, StringHash> firstForName;
+    std::unordered_map<NamePair, const juce::XmlElement*, PairHash> firstForPair;
+};
 
 int intAttribute (const juce::XmlElement& entry, const char* attribute, int whenMissing)
 {
@@ -182,35 +252,66 @@ void SkinLayoutLoader::applyElement (juce::Component* component, const juce::Xml
                                      const juce::File& imageFolder, bool highDensity, juce::Point<int> offset,
                                      float uiScale)
 {
-    if (component == nullptr || component->getNumChildComponents() == 0)
+    if (component == nullptr)
         return;
 
-    if (auto* viewport = dynamic_cast<juce::Viewport*> (component))
-    {
-        if (auto* viewed = viewport->getViewedComponent())
-        {
-            applyElement (viewed, root, imageFolder, highDensity, {}, uiScale);
-            return;
-        }
-    }
-
     const auto want2x = highDensity || uiScale > 1.0f;
-    const auto parentName = component->getName();
+    EntryIndex index (root, *component);
 
-    // Resized handlers run by this pass may add, remove or delete children: walk the children as
-    // they were, and skip any that has gone or moved elsewhere meanwhile.
-    std::vector<juce::Component::SafePointer<juce::Component>> children;
-    children.reserve ((size_t) component->getNumChildComponents());
-    for (auto* child : component->getChildren())
-        children.emplace_back (child);
-
-    for (auto& safeChild : children)
+    /** A component whose children are being laid out: its children as they were when it was
+        reached (resized handlers run by this pass may add, remove or delete children; any that has
+        gone or moved elsewhere meanwhile is skipped) and the offset their entries are placed at. */
+    struct Level
     {
+        juce::Component* component;
+        juce::String name; // as it was when reached
+        std::vector<juce::Component::SafePointer<juce::Component>> children;
+        size_t next;
+        juce::Point<int> offset;
+    };
+    // Levels wait on a list, never on the stack: children come in child order, each followed by
+    // its own subtree, as a recursive pass would take them.
+    std::vector<Level> levels;
+    const auto enter = [&levels] (juce::Component* c, juce::Point<int> childOffset) {
+        if (c->getNumChildComponents() == 0)
+            return;
+        // A viewport is passed through to what it shows, whose children take no offset.
+        while (auto* viewport = dynamic_cast<juce::Viewport*> (c))
+        {
+            auto* viewed = viewport->getViewedComponent();
+            if (viewed == nullptr)
+                break;
+            c = viewed;
+            childOffset = {};
+            if (c->getNumChildComponents() == 0)
+                return;
+        }
+        Level level{c, c->getName(), {}, 0, childOffset};
+        level.children.reserve ((size_t) c->getNumChildComponents());
+        for (auto* child : c->getChildren())
+            level.children.emplace_back (child);
+        levels.push_back (std::move (level));
+    };
+
+    enter (component, offset);
+    while (!levels.empty())
+    {
+        auto& level = levels.back();
+        if (level.next == level.children.size())
+        {
+            levels.pop_back();
+            continue;
+        }
+        auto* parent = level.component;
+        const auto parentName = level.name;
+        const auto parentOffset = level.offset;
+        auto safeChild = level.children[level.next++];
+
         auto* child = safeChild.getComponent();
-        if (child == nullptr || child->getParentComponent() != component || child->getName().isEmpty())
+        if (child == nullptr || child->getParentComponent() != parent || child->getName().isEmpty())
             continue;
 
-        const auto* entry = findEntry (root, parentName, child->getName());
+        const auto* entry = index.find (*parent, parentName, child->getName());
         juce::Point<int> childOffset;
         if (entry != nullptr)
         {
@@ -220,14 +321,15 @@ void SkinLayoutLoader::applyElement (juce::Component* component, const juce::Xml
                 applyImage (*child, *entry, imageFolder, want2x, uiScale);
             if (safeChild == nullptr)
                 continue;
-            applyBounds (*child, *entry, offset, uiScale);
+            applyBounds (*child, *entry, parentOffset, uiScale);
             if (safeChild == nullptr)
                 continue;
             applyTextColour (*child, *entry);
             childOffset = {placed (*entry, offsetXIndex, uiScale), placed (*entry, offsetYIndex, uiScale)};
         }
 
-        applyElement (child, root, imageFolder, highDensity, childOffset, uiScale);
+        if (safeChild != nullptr)
+            enter (child, childOffset);
     }
 }
 
@@ -238,17 +340,18 @@ juce::Image SkinLayoutLoader::loadImage (const juce::File& file, bool wantHighRe
     if (file == juce::File())
         return {};
 
+    // A pipe or a device is no image file: it counts as missing, and is never opened.
     if (wantHighResolution)
     {
         const auto variant = SkinPaths::highResolutionVariant (file);
-        if (variant.existsAsFile())
+        if (OutsideFile::isRegularFile (variant))
         {
             isDoubleResolution = true;
             return SkinImageReader::getFromFile (variant);
         }
     }
 
-    return file.existsAsFile() ? SkinImageReader::getFromFile (file) : juce::Image();
+    return OutsideFile::isRegularFile (file) ? SkinImageReader::getFromFile (file) : juce::Image();
 }
 
 bool SkinLayoutLoader::placesWithinDesign (const juce::XmlElement& root)

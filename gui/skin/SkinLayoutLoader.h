@@ -11,6 +11,10 @@
     them; a viewport is passed through to the component it shows. Paths that lead out of the skin
     are ignored.
 
+    A layout comes with a skin from anywhere and may hold any number of entries: a pass walks it
+    once, keeping only the entries that name components of the tree it lays out, and walks the tree
+    from a list of its own, never by recursion.
+
     Stateless; message thread only. A caller that lays out many components from one file gets the
     parsed document once (ParsedLayoutCache) and calls applyLayout for each. */
 class SkinLayoutLoader
@@ -24,14 +28,15 @@ public:
     static void applyLayout (juce::Component* target, const juce::XmlElement& root,
                              const juce::File& imageFolder, bool highDensity, float uiScale);
 
-    /** The recursive pass over one component's children; the offset shifts their positions. */
+    /** The pass over one component's descendants; the offset shifts its children's positions. */
     static void applyElement (juce::Component* component, const juce::XmlElement& root,
                               const juce::File& imageFolder, bool highDensity, juce::Point<int> offset,
                               float uiScale);
 
     /** The image of a file, or of its "@2" variant when that is wanted and exists (the flag tells
         which one was used); a variant that exists but does not decode gives a null image and the
-        plain file is not tried. Images pass SkinImageReader's check and come from JUCE's image cache. */
+        plain file is not tried. Only regular files count as existing (a pipe or a device is never
+        opened). Images pass SkinImageReader's check and come from JUCE's image cache. */
     static juce::Image loadImage (const juce::File& file, bool wantHighResolution, bool& isDoubleResolution);
 
     /** Whether every position, size and offset of the layout's entries lies within the design

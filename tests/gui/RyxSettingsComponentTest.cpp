@@ -1,6 +1,8 @@
 #include "gui/RyxSettingsComponent.h"
 #include "EditorFixture.h"
 #include "gui/UiScaleSetting.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 
 #include <thread>
 
@@ -68,6 +70,24 @@ TEST_F (RyxSettingsComponentTest, SkinsAreTheFoldersWithALayoutInNaturalOrder)
     panel->layoutsComboBox.setSelectedId (4, juce::sendNotificationSync);
     EXPECT_EQ (settings().getValue ("theme"), "B");
     EXPECT_FALSE (settings().needsToBeSaved());
+}
+
+TEST_F (RyxSettingsComponentTest, SkinsAreRealFoldersWhoseLayoutIsAFile)
+{
+    const auto skins = SkinPaths::skinsFolder();
+    addSkin ("Good");
+    addSkin (".Hidden");
+    ASSERT_TRUE (HostileFiles::fifo (skins.getChildFile ("Piped/layout.xml")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (skins.getChildFile ("Zeroed/layout.xml")));
+    ASSERT_TRUE (HostileFiles::fifo (skins.getChildFile ("Pipe")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (skins.getChildFile ("Zero")));
+    ASSERT_EQ (::symlink (".", skins.getChildFile ("Loop").getFullPathName().toRawUTF8()), 0);
+    {
+        const HangGuard guard ("listing skins beside pipes and devices", std::chrono::seconds (30));
+        panel->updateSkinLists();
+    }
+    const juce::StringArray expected{"Default=2", "Good=3"};
+    EXPECT_EQ (itemsOf (panel->layoutsComboBox), expected);
 }
 
 TEST_F (RyxSettingsComponentTest, SizesAreWrittenOnlyWhenChosen)

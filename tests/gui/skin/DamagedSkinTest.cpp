@@ -1,12 +1,16 @@
 #include "../EditorFixture.h"
 #include "DamagedImageFiles.h"
+#include "core/XmlReader.h"
 #include "gui/RyxSettingsComponent.h"
 #include "gui/panels/RyxLcdComponent.h"
 #include "support/ComponentSnapshot.h"
 #include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 
 #include <cstring>
 #include <functional>
+#include <map>
+#include <vector>
 
 namespace
 {
@@ -35,6 +39,55 @@ Damage layoutBecomes (std::function<juce::String (const juce::String&)> edit)
     return [edit] (const juce::File& skin) {
         const auto layout = skin.getChildFile ("layout.xml");
         ASSERT_TRUE (layout.replaceWithText (edit (layout.loadFileAsString())));
+    };
+}
+
+/** Makes each file named (relative to the skin) a pipe or a device in place. */
+Damage filesBecome (std::vector<const char*> paths, bool (*make) (const juce::File&))
+{
+    return [paths, make] (const juce::File& skin) {
+        for (const auto* path : paths)
+            ASSERT_TRUE (make (skin.getChildFile (path))) << path;
+    };
+}
+
+/** The same for the layouts of the skin's panels, every "layout.xml" below the skin's own. */
+Damage panelLayoutsBecome (bool (*make) (const juce::File&))
+{
+    return [make] (const juce::File& skin) {
+        const auto layouts =
+            skin.findChildFiles (juce::File::findFiles, true, "layout.xml", juce::File::FollowSymlinks::no);
+        ASSERT_GE (layouts.size(), 4);
+        for (const auto& layout : layouts)
+        {
+            if (layout.getParentDirectory() != skin)
+            {
+                ASSERT_TRUE (make (layout)) << layout.getFullPathName();
+            }
+        }
+    };
+}
+
+/** The knob strips, both sizes, become strips of 1024 x 16384 pixels: each within the image
+    check, six of them 100 million pixels. */
+Damage knobsBecomeHugeStrips()
+{
+    return [] (const juce::File& skin) {
+        juce::Image strip (juce::Image::ARGB, 1024, 16384, true);
+        juce::Graphics g (strip);
+        for (int frame = 0; frame < 16; ++frame)
+        {
+            g.setColour (juce::Colours::orange.withRotatedHue ((float) frame / 16.0f));
+            g.fillEllipse (
+                juce::Rectangle<float> (0.0f, 1024.0f * (float) frame, 1024.0f, 1024.0f).reduced (64.0f));
+        }
+        juce::MemoryOutputStream png;
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (strip, png));
+        for (const auto* knob : {"knob_28", "knob_32", "knob_28_bipolar"})
+            for (const auto* suffix : {".png", "@2.png"})
+                ASSERT_TRUE (DamagedImageFiles::write (
+                    skin.getChildFile ("Images").getChildFile (juce::String (knob) + suffix),
+                    png.getMemoryBlock()));
     };
 }
 
@@ -117,6 +170,25 @@ const DamagedSkin damagedSkins[] = {
                 text.substring (root + 6);
      }),
      true},
+    // Files that never end or never open: a layout that cannot be read is a damaged one, a font or
+    // an image one that is missing.
+    {"Layout Links To Zero", filesBecome ({"layout.xml"}, HostileFiles::linkToDevZero), true},
+    {"Layout Is A Pipe", filesBecome ({"layout.xml"}, HostileFiles::fifo), true},
+    {"Background Is A Pipe", filesBecome ({"Images/editor.png", "Images/editor@2.png"}, HostileFiles::fifo),
+     true},
+    {"Knob Links To Zero",
+     filesBecome ({"Images/knob_28.png", "Images/knob_28@2.png"}, HostileFiles::linkToDevZero), false},
+    {"Knob Is A Pipe", filesBecome ({"Images/knob_28.png", "Images/knob_28@2.png"}, HostileFiles::fifo),
+     false},
+    {"Fonts Link To Zero",
+     filesBecome ({"Fonts/Virelo Future.ttf", "Fonts/pf_tempesta_five.ttf"}, HostileFiles::linkToDevZero),
+     false},
+    {"Fonts Are Pipes",
+     filesBecome ({"Fonts/Virelo Future.ttf", "Fonts/pf_tempesta_five.ttf"}, HostileFiles::fifo), false},
+    {"Panel Layouts Link To Zero", panelLayoutsBecome (HostileFiles::linkToDevZero), false},
+    {"Panel Layouts Are Pipes", panelLayoutsBecome (HostileFiles::fifo), false},
+    // Pictures each within the image check, together past the skin's budget.
+    {"Huge Knob Strips", knobsBecomeHugeStrips(), true},
 };
 
 class DamagedSkinTest : public EditorFixture
@@ -249,5 +321,57 @@ TEST_F (DamagedSkinTest, ASkinThatIsNotInstalledLeavesTheSkinShownUntold)
     EXPECT_EQ (editor->skin.skinName, "Default");
     EXPECT_EQ (editor->getBounds(),
                juce::Rectangle<int> (RyxEditor::fallbackWidth, RyxEditor::fallbackHeight));
+    EXPECT_TRUE (told.isEmpty()) << told.joinIntoString ("\n");
+}
+
+TEST_F (DamagedSkinTest, ALayoutWithNinetyThousandExtraControlsPlacesWhatTheFactorySkinPlaces)
+{
+    /** Where each named component lies, by its path of names. */
+    const auto placements = [] (juce::Component& root) {
+        std::map<juce::String, juce::Rectangle<int>> found;
+        std::vector<std::pair<juce::Component*, juce::String>> waiting{{&root, {}}};
+        while (!waiting.empty())
+        {
+            const auto [component, path] = waiting.back();
+            waiting.pop_back();
+            for (auto* child : component->getChildren())
+            {
+                const auto childPath = path + "/" + child->getName();
+                found.emplace (childPath, child->getBounds());
+                waiting.emplace_back (child, childPath);
+            }
+        }
+        return found;
+    };
+    const auto expected = placements (*makeEditor());
+
+    // Half of them new names, half the names of the skin's own entries again, placed elsewhere:
+    // the first entry of a name is the one used.
+    chooseDamagedCopy ("Crowded", layoutBecomes ([] (const juce::String& text) {
+                           const auto root = XmlReader::parse (text);
+                           juce::StringArray names;
+                           for (auto* entry : root->getChildIterator())
+                               if (entry->getStringAttribute ("name").isNotEmpty())
+                                   names.add (entry->getStringAttribute ("name"));
+                           juce::MemoryOutputStream extra;
+                           for (int i = 0; i < 90000; ++i)
+                               extra << "<comp name=\""
+                                     << (i % 2 == 0 ? "extra" + juce::String (i) : names[i % names.size()])
+                                     << "\" x=\"" << (i % 1000)
+                                     << "\" y=\"7\" w=\"9\" h=\"9\" source=\"Images/knob_28.png\"/>\n";
+                           const auto end = text.lastIndexOf ("</skin>");
+                           return text.substring (0, end) + extra.toString() + text.substring (end);
+                       }));
+
+    juce::StringArray told;
+    std::unique_ptr<RyxEditor> editor;
+    {
+        const HangGuard guard ("an editor with 90,000 extra controls", std::chrono::seconds (120));
+        editor = makeEditorTellingInto (told);
+        ComponentSnapshot::render (*editor);
+    }
+    EXPECT_EQ (editor->skin.skinName, "Crowded");
+    EXPECT_EQ (placements (*editor), expected);
+    runMessageLoopFor (20);
     EXPECT_TRUE (told.isEmpty()) << told.joinIntoString ("\n");
 }

@@ -1,12 +1,17 @@
 #include "gui/skin/SkinLayoutLoader.h"
 #include "SkinTestFolder.h"
+#include "core/XmlReader.h"
 #include "gui/skin/ImageBasedComponent.h"
+#include "gui/skin/SkinImageReader.h"
 #include "gui/widgets/ParamButton.h"
 #include "gui/widgets/ParamComboBox.h"
 #include "gui/widgets/StripImageButton.h"
 #include "gui/widgets/StripImageSlider.h"
 #include "gui/widgets/StripImageToggle.h"
 #include "gui/widgets/VireloKeyboardComponent.h"
+#include "support/AllocationCounter.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +184,107 @@ TEST (SkinLayoutLoader, MissingOrMalformedFilesChangeNothing)
         SkinLayoutLoader::loadLayoutFile (&tree.top, folder.skin().getChildFile ("missing.xml"), false, 1.0f);
         SkinLayoutLoader::loadLayoutFile (&tree.top, folder.skin(), false, 1.0f); // a folder
         EXPECT_EQ (tree.panel.getBounds(), untouched) << text;
+    }
+}
+
+TEST (SkinLayoutLoader, PipesAndDevicesAreNeitherLayoutsNorImages)
+{
+    SkinTestFolder folder;
+    const HangGuard guard ("layouts and images that are pipes or devices", std::chrono::seconds (30));
+    const auto zero = folder.skin().getChildFile ("zero.xml"), pipe = folder.skin().getChildFile ("pipe.xml");
+    ASSERT_TRUE (HostileFiles::linkToDevZero (zero));
+    ASSERT_TRUE (HostileFiles::fifo (pipe));
+    for (const auto& layout : {zero, pipe})
+    {
+        Tree tree;
+        SkinLayoutLoader::loadLayoutFile (&tree.top, layout, false, 1.0f);
+        EXPECT_EQ (tree.panel.getBounds(), untouched) << layout.getFileName();
+        EXPECT_EQ (ParsedLayoutCache::get (layout), nullptr);
+    }
+
+    // An image that is one counts as missing: a "@2" pipe leaves the plain file to be shown.
+    folder.writeImage ("panel.png", 40, 20);
+    ASSERT_TRUE (HostileFiles::fifo (folder.skin().getChildFile ("panel@2.png")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (folder.skin().getChildFile ("zero.png")));
+    ASSERT_TRUE (HostileFiles::fifo (folder.skin().getChildFile ("pipe.png")));
+    juce::Component top;
+    ImageBasedComponent panel ("panel"), zeroPanel ("zeroPanel"), pipePanel ("pipePanel");
+    for (auto* c : {&panel, &zeroPanel, &pipePanel})
+        top.addChildComponent (c);
+    SkinLayoutLoader::loadLayoutFile (&top, folder.writeLayout (R"(<c name="panel" source="panel.png"/>
+                                                             <c name="zeroPanel" source="zero.png"/>
+                                                             <c name="pipePanel" source="pipe.png"/>)"),
+                                      true, 1.0f);
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 40, 20));
+    EXPECT_FALSE (panel.isHighResolutionImage());
+    EXPECT_FALSE (zeroPanel.getImage().isValid());
+    EXPECT_FALSE (pipePanel.getImage().isValid());
+    for (const auto* name : {"zero.png", "pipe.png"})
+        EXPECT_FALSE (SkinImageReader::loadFile (folder.skin().getChildFile (name)).isValid()) << name;
+}
+
+TEST (SkinLayoutLoader, ALongLayoutIsWalkedOnceForATreeOfManyComponents)
+{
+    // 200 panels of 100 knobs, and a layout of 90,000 entries for nothing besides those for the
+    // knobs of the first 50 panels: looked up along the layout for each component, that is four
+    // billion attribute reads.
+    constexpr int numPanels = 200, knobsPerPanel = 100, panelsWithEntries = 50, numExtra = 90000;
+    juce::Component top;
+    juce::OwnedArray<juce::Component> panels, knobs;
+    for (int p = 0; p < numPanels; ++p)
+    {
+        auto* panel = panels.add (new juce::Component ("panel" + juce::String (p)));
+        top.addChildComponent (panel);
+        for (int k = 0; k < knobsPerPanel; ++k)
+            panel->addChildComponent (knobs.add (new juce::Component ("knob" + juce::String (k))));
+    }
+
+    const auto layoutWith = [&] (int extra) {
+        juce::MemoryOutputStream text;
+        text << "<skin>\n";
+        for (int i = 0; i < extra; ++i)
+            text << "<c name=\"extra" << i << "\" parent=\"panel" << (i % numPanels)
+                 << "\" x=\"1\" y=\"2\" w=\"3\" h=\"4\"/>\n";
+        // For each knob a plain entry, then for the first panels one with the parent, which wins.
+        for (int k = 0; k < knobsPerPanel; ++k)
+            text << "<c name=\"knob" << k << "\" x=\"0\" y=\"0\" w=\"1\" h=\"1\"/>\n";
+        for (int p = 0; p < numPanels; ++p)
+        {
+            text << "<c name=\"panel" << p << "\" offsetX=\"" << p
+                 << "\" x=\"0\" y=\"0\" w=\"500\" h=\"500\"/>\n";
+            for (int k = 0; p < panelsWithEntries && k < knobsPerPanel; ++k)
+                text << "<c name=\"knob" << k << "\" parent=\"panel" << p << "\" x=\"" << k << "\" y=\"" << p
+                     << "\" w=\"2\" h=\"3\"/>\n";
+        }
+        text << "</skin>\n";
+        return XmlReader::parse (text.toString());
+    };
+    const auto shortLayout = layoutWith (0), longLayout = layoutWith (numExtra);
+    ASSERT_TRUE (shortLayout != nullptr && longLayout != nullptr);
+    ASSERT_GT (longLayout->getNumChildElements(), numExtra);
+
+    // The index holds the entries of the tree's names only: the long layout costs no more memory.
+    int allocations[2] = {};
+    {
+        const HangGuard guard ("a layout of 90,000 extra entries", std::chrono::seconds (60));
+        for (int i = 0; i < 2; ++i)
+        {
+            AllocationCounter::reset();
+            const AllocationCounter::Scope counting;
+            SkinLayoutLoader::applyLayout (&top, i == 0 ? *shortLayout : *longLayout, {}, false, 1.0f);
+            allocations[i] = AllocationCounter::count();
+        }
+    }
+    EXPECT_LE (allocations[1], allocations[0] + 16);
+
+    for (int p = 0; p < numPanels; ++p)
+    {
+        EXPECT_EQ (panels[p]->getBounds(), juce::Rectangle<int> (0, 0, 500, 500));
+        for (int k = 0; k < knobsPerPanel; ++k)
+            ASSERT_EQ (knobs[p * knobsPerPanel + k]->getBounds(), p < panelsWithEntries
+                                                                      ? juce::Rectangle<int> (k + p, p, 2, 3)
+                                                                      : juce::Rectangle<int> (p, 0, 1, 1))
+                << p << " " << k;
     }
 }
 
