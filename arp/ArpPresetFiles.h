@@ -17,6 +17,9 @@ public:
     static constexpr const char* folderName = "Arp Presets";
     /** Sub-folders deeper than this are not listed. */
     static constexpr int maxFolderDepth = 8;
+    /** Entries (presets and sub-folders) listed of one folder: far above any real library, and
+        few enough that its menu opens at once. */
+    static constexpr int maxEntriesPerFolder = 1000;
 
     /** One item of the listing: a preset file, or a folder with its own items. */
     struct Entry
@@ -29,7 +32,9 @@ public:
 
     /** The folder's presets (".xml" in any letter case, shown as the upper-case name without
         extension) and sub-folders (as sub-lists, even when empty), each level sorted by path in
-        natural order ignoring case. A folder reached twice (through links) is listed once. */
+        natural order ignoring case and holding its first maxEntriesPerFolder entries. One walk
+        of the folder: a folder reached twice (through links) is listed once, by the way met
+        first, and only plain files are presets. */
     static std::vector<Entry> list (const juce::File& folder);
 
     /** Points the sequencer's presetFile at the file and, when it is a preset, reads it even while

@@ -1,5 +1,7 @@
 #include "presets/PresetsListInternal.h"
 
+#include "core/FolderWalk.h"
+
 #include "presets/PresetColumns.h"
 #include "presets/PresetComparator.h"
 #include "presets/PresetsList.h"
@@ -24,18 +26,14 @@ void PresetsListInternal::run()
 
 juce::Array<juce::File> PresetsListInternal::findPresetFiles()
 {
-    // The extension matches ignoring case, as on the file systems the presets come from; links
-    // that lead back into a folder already walked are not followed again.
+    // The extension matches ignoring case, as on the file systems the presets come from; each
+    // real folder is walked once, whatever links lead back into it, and only plain files count.
     juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (presetsRoot, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-    {
-        if (threadShouldExit())
-            break;
-        const auto& f = entry.getFile();
-        if (f.getFileName().endsWithIgnoreCase (extension))
-            files.add (f);
-    }
+    FolderWalk::walk (presetsRoot, true, FolderWalk::Find::files, [&] (const FolderWalk::Entry& entry) {
+        if (entry.file.getFileName().endsWithIgnoreCase (extension))
+            files.add (entry.file);
+        return !threadShouldExit();
+    });
 
     std::sort (files.begin(), files.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compareNatural (b.getFullPathName(), false) < 0;

@@ -1,6 +1,8 @@
 #include "presets/RyxPresetsUpdater.h"
 
+#include "core/FolderWalk.h"
 #include "core/XmlReader.h"
+
 namespace
 {
 constexpr const char* presetExtension = ".SndPr";
@@ -53,12 +55,14 @@ bool RyxPresetsUpdater::updateDocument (juce::XmlElement& root, const juce::Stri
 
 void RyxPresetsUpdater::run()
 {
-    // The extension matches ignoring case, as on the file systems the presets come from.
+    // The extension matches ignoring case, as on the file systems the presets come from; each
+    // real folder is walked once, whatever links lead back into it, and only plain files count.
     juce::Array<juce::File> files;
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findFiles,
-                                                            juce::File::FollowSymlinks::noCycles))
-        if (entry.getFile().getFileName().endsWithIgnoreCase (presetExtension))
-            files.add (entry.getFile());
+    FolderWalk::walk (folder, true, FolderWalk::Find::files, [&] (const FolderWalk::Entry& entry) {
+        if (entry.file.getFileName().endsWithIgnoreCase (presetExtension))
+            files.add (entry.file);
+        return true;
+    });
 
     int parsed = 0;
     for (const auto& file : files)

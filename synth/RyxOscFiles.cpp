@@ -2,7 +2,11 @@
 
 #include "core/AudioFileReader.h"
 #include "core/DataFolders.h"
+#include "core/FolderWalk.h"
 #include "synth/RyxSamplerTable.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -121,24 +125,59 @@ bool RyxOscFiles::isLoadableFile (const juce::String& path)
 
 juce::StringArray RyxOscFiles::buildOscFileList (const juce::File& folder, const juce::String& wildcard)
 {
-    juce::Array<juce::File> folders;
-    if (!folder.isDirectory())
-        return {};
-
-    for (const auto& entry : juce::RangedDirectoryIterator (folder, true, "*", juce::File::findDirectories))
+    // One walk: each folder found is noted with the folder it sits in, and the first matching
+    // file of a folder marks it and every folder above it. Searching each folder found again
+    // for its files made a deep library take minutes.
+    struct Found
     {
-        const auto sub = entry.getFile();
-        juce::RangedDirectoryIterator audioFiles (sub, true, wildcard, juce::File::findFiles);
-        if (audioFiles != juce::RangedDirectoryIterator())
-            folders.add (sub);
-    }
+        juce::String path;
+        int parent; // -1: the folder walked
+        bool holdsFiles = false;
+    };
+    std::vector<Found> found;
+    std::unordered_map<juce::String, int> indexOfPath{{folder.getFullPathName(), -1}};
+    juce::String lastParentPath;
+    int lastParent = -1;
 
-    juce::File::NaturalFileComparator order (true);
-    folders.sort (order);
+    FolderWalk::walk (folder, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& entry) {
+        const auto& path = entry.file.getFullPathName();
+        const int slash = path.lastIndexOfChar ('/');
+        // A folder's entries come together: its index is looked up once for all of them.
+        if (slash != lastParentPath.length() || !path.startsWith (lastParentPath))
+        {
+            const auto known = indexOfPath.find (slash == 0 ? juce::String ("/") : path.substring (0, slash));
+            if (known == indexOfPath.end())
+                return true;
+            lastParentPath = known->first;
+            lastParent = known->second;
+        }
+        if (entry.isFolder)
+        {
+            indexOfPath.emplace (path, (int) found.size());
+            found.push_back ({path, lastParent});
+        }
+        else if (lastParent >= 0 && !found[(size_t) lastParent].holdsFiles &&
+                 FolderWalk::matchesWildcard (entry.file.getFileName(), wildcard))
+        {
+            for (int i = lastParent; i >= 0 && !found[(size_t) i].holdsFiles; i = found[(size_t) i].parent)
+                found[(size_t) i].holdsFiles = true;
+        }
+        return true;
+    });
+
+    std::vector<juce::String> listed;
+    for (auto& f : found)
+        if (f.holdsFiles)
+            listed.push_back (std::move (f.path));
+    // The framework's natural file order, without asking the file system about each entry again.
+    std::stable_sort (listed.begin(), listed.end(), [] (const juce::String& a, const juce::String& b) {
+        return a.compareNatural (b, false) < 0;
+    });
 
     juce::StringArray result;
-    for (const auto& f : folders)
-        result.add (f.getFullPathName());
+    result.ensureStorageAllocated ((int) listed.size());
+    for (const auto& path : listed)
+        result.add (path);
     return result;
 }
 

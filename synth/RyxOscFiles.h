@@ -55,7 +55,8 @@ public:
     static bool isLoadableFile (const juce::String& path);
 
     /** Every folder below folder, at any depth, that holds a file matching wildcard somewhere
-        below it, in natural path order. */
+        below it, in natural path order. One walk of the folder: a folder reached again through
+        a link is listed once, by the way met first, and the walk's bounds hold. */
     static juce::StringArray buildOscFileList (const juce::File& folder, const juce::String& wildcard);
     /** The browse folders of the main oscillators over Factory, User and DLC, without "HD" folders. */
     static juce::StringArray buildMainOscFolders();

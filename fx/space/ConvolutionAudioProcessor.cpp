@@ -2,6 +2,7 @@
 
 #include "core/AudioFileReader.h"
 #include "core/DataFolders.h"
+#include "core/FolderWalk.h"
 #include "fx/FxUnitHelpers.h"
 #include "platform/FileNameMatching.h"
 #include "platform/VectorOps.h"
@@ -67,11 +68,12 @@ ConvolutionAudioProcessor::ConvolutionAudioProcessor (FxModuleParameters& slotPa
       userFolder (FileNameMatching::childIgnoringCase (impulseFolder, "User")),
       convolution (juce::dsp::Convolution::NonUniform{headPartition}, loader)
 {
-    if (impulseFolder.isDirectory())
-        for (const auto& entry :
-             juce::RangedDirectoryIterator (impulseFolder, true, "*", juce::File::findFiles))
-            if (isImpulseFileName (entry.getFile()))
-                impulseFiles.add (entry.getFile());
+    // Users link libraries in here: each real folder is walked once, within the walk's bounds.
+    FolderWalk::walk (impulseFolder, true, FolderWalk::Find::files, [this] (const FolderWalk::Entry& entry) {
+        if (isImpulseFileName (entry.file))
+            impulseFiles.add (entry.file);
+        return true;
+    });
     std::sort (impulseFiles.begin(), impulseFiles.end(), [] (const juce::File& a, const juce::File& b) {
         return a.getFullPathName().compareNatural (b.getFullPathName()) < 0;
     });

@@ -29,7 +29,7 @@ public:
     /** Selects file in the list, reporting the selection as a user choice only when notify. */
     void showSelected (const juce::File& file, bool notify);
 
-    juce::DirectoryContentsList contents;
+    FolderContentsList contents;
     RyxFileListComponent list;
     juce::File selectedFile;
     bool broadcastSelection = true;

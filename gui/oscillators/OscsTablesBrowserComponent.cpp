@@ -1,10 +1,14 @@
 #include "gui/oscillators/OscsTablesBrowserComponent.h"
 
+#include "core/FolderWalk.h"
 #include "gui/MessageThreadCall.h"
 #include "gui/RyxEditor.h"
 #include "gui/oscillators/BrowserMetrics.h"
 #include "platform/FileNameMatching.h"
 #include "synth/RyxOscFiles.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -163,23 +167,72 @@ juce::String OscsTablesBrowserComponent::columnKey (bool sampler, int k)
 juce::PopupMenu OscsTablesBrowserComponent::buildFolderMenu (const juce::File& folder,
                                                              const juce::StringArray& folderList)
 {
-    juce::PopupMenu menu;
-    auto subFolders = folder.findChildFiles (juce::File::findDirectories, false, "*");
-    juce::File::NaturalFileComparator order{false};
-    subFolders.sort (order);
-    for (const auto& sub : subFolders)
+    // Item ids by path, the first of equal paths winning, looked up once a folder.
+    std::unordered_map<juce::String, int> idOfFolder;
+    for (int i = folderList.size(); --i >= 0;)
+        if (juce::File::isAbsolutePath (folderList[i]))
+            idOfFolder[juce::File (folderList[i]).getFullPathName()] = i + 1;
+
+    struct Level
     {
-        const int index = indexOfFolder (folderList, sub);
-        if (index < 0 || sub.getFileName() == RyxOscFiles::hdFolderName)
+        juce::Array<juce::File> subFolders; // natural order
+        int next = 0, shown = 0;
+        juce::String text;
+        int itemId = 0;
+        juce::PopupMenu menu;
+    };
+    // The folder's direct sub-folders, each folder listed once, whatever the depth of the menus.
+    auto levelOf = [] (const juce::File& parent) {
+        // Sub-folders of one folder share its path: compared from the separator before their
+        // names they sort as their full paths do, naturally, ignoring case.
+        std::vector<std::pair<juce::String, juce::File>> found;
+        FolderWalk::walk (parent, false, FolderWalk::Find::folders, [&] (const FolderWalk::Entry& entry) {
+            found.emplace_back ("/" + entry.file.getFileName(), entry.file);
+            return true;
+        });
+        std::stable_sort (found.begin(), found.end(), [] (const auto& a, const auto& b) {
+            return a.first.compareNatural (b.first, false) < 0;
+        });
+        Level level;
+        level.subFolders.ensureStorageAllocated ((int) found.size());
+        for (const auto& sub : found)
+            level.subFolders.add (sub.second);
+        return level;
+    };
+
+    // Depth first, without recursion: a sub-menu is finished, then added to its parent's menu.
+    // A menu takes the first folders up to the bound.
+    std::vector<Level> levels;
+    levels.push_back (levelOf (folder));
+    for (;;)
+    {
+        if (levels.back().next == levels.back().subFolders.size() || levels.back().shown == maxItemsPerMenu)
+        {
+            if (levels.size() == 1)
+                return std::move (levels.back().menu);
+            auto finished = std::move (levels.back());
+            levels.pop_back();
+            levels.back().menu.addSubMenu (finished.text, finished.menu, true, nullptr, false,
+                                           finished.itemId);
+            continue;
+        }
+
+        const auto sub = levels.back().subFolders[levels.back().next++];
+        const auto id = idOfFolder.find (sub.getFullPathName());
+        if (id == idOfFolder.end() || sub.getFileName() == RyxOscFiles::hdFolderName)
             continue;
         const auto text = sub.getFileNameWithoutExtension().toUpperCase();
-        if (juce::RangedDirectoryIterator (sub, false, "*", juce::File::findDirectories) !=
-            juce::RangedDirectoryIterator())
-            menu.addSubMenu (text, buildFolderMenu (sub, folderList), true, nullptr, false, index + 1);
-        else
-            menu.addItem (index + 1, text);
+        ++levels.back().shown;
+        auto inner = levelOf (sub);
+        if (inner.subFolders.isEmpty())
+        {
+            levels.back().menu.addItem (id->second, text);
+            continue;
+        }
+        inner.text = text;
+        inner.itemId = id->second;
+        levels.push_back (std::move (inner));
     }
-    return menu;
 }
 
 void OscsTablesBrowserComponent::writeDefaultColumnsWhenMissing()

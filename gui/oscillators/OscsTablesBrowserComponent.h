@@ -77,8 +77,11 @@ public:
 
     /** The settings key of column k of a kind. */
     static juce::String columnKey (bool sampler, int k);
-    /** The combo menu of the listed folders below folder, "HD" folders left out. */
+    /** The combo menu of the listed folders below folder, "HD" folders left out; each menu
+        holds the first maxItemsPerMenu of its folders. Each folder is listed once. */
     static juce::PopupMenu buildFolderMenu (const juce::File& folder, const juce::StringArray& folderList);
+    /** Folders one menu shows: far above any real library, and few enough that it opens at once. */
+    static constexpr int maxItemsPerMenu = 1000;
 
     RyxEditor* const editor;
     RyxSynth& synth;

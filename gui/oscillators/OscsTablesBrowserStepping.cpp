@@ -6,7 +6,7 @@
 namespace
 {
 /** The position of file among the entries of contents, or 0 when it is not listed. */
-int positionIn (const juce::DirectoryContentsList& contents, const juce::File& file)
+int positionIn (const FolderContentsList& contents, const juce::File& file)
 {
     for (int i = contents.getNumFiles(); --i >= 0;)
         if (FileNameMatching::samePath (contents.getFile (i), file))
@@ -14,7 +14,7 @@ int positionIn (const juce::DirectoryContentsList& contents, const juce::File& f
     return 0;
 }
 
-bool inside (const juce::File& file, const juce::DirectoryContentsList& contents)
+bool inside (const juce::File& file, const FolderContentsList& contents)
 {
     return contents.getDirectory() != juce::File() &&
            FileNameMatching::isInside (file, contents.getDirectory());

@@ -28,10 +28,10 @@ public:
     void mouseDown (const juce::MouseEvent& e) override
     {
         owner.selectRowsBasedOnModifierKeys (index, e.mods, true);
-        owner.sendMouseClickMessage (file, e);
+        owner.tellClicked (file, e);
     }
 
-    void mouseDoubleClick (const juce::MouseEvent&) override { owner.sendDoubleClickMessage (file); }
+    void mouseDoubleClick (const juce::MouseEvent&) override { owner.tellDoubleClicked (file); }
 
     void paint (juce::Graphics& g) override
     {
@@ -46,17 +46,34 @@ public:
     bool isDirectory = false;
 };
 
-RyxFileListComponent::RyxFileListComponent (juce::DirectoryContentsList& contents)
-    : juce::ListBox ({}, nullptr), juce::DirectoryContentsDisplayComponent (contents)
+RyxFileListComponent::RyxFileListComponent (FolderContentsList& contents)
+    : juce::ListBox ({}, nullptr), juce::DirectoryContentsDisplayComponent (contents.getDisplayBaseListing()),
+      listing (contents)
 {
     setModel (this);
-    contents.addChangeListener (this);
+    listing.addChangeListener (this);
     takeListing();
 }
 
 RyxFileListComponent::~RyxFileListComponent()
 {
-    directoryContentsList.removeChangeListener (this);
+    listing.removeChangeListener (this);
+}
+
+void RyxFileListComponent::tellClicked (const juce::File& file, const juce::MouseEvent& e)
+{
+    if (!listing.getDirectory().exists())
+        return;
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [&] (juce::FileBrowserListener& l) { l.fileClicked (file, e); });
+}
+
+void RyxFileListComponent::tellDoubleClicked (const juce::File& file)
+{
+    if (!listing.getDirectory().exists())
+        return;
+    juce::Component::BailOutChecker checker (this);
+    listeners.callChecked (checker, [&] (juce::FileBrowserListener& l) { l.fileDoubleClicked (file); });
 }
 
 juce::File RyxFileListComponent::fileOfRow (int row, bool* isDirectory) const
@@ -70,11 +87,11 @@ juce::File RyxFileListComponent::fileOfRow (int row, bool* isDirectory) const
 void RyxFileListComponent::takeListing()
 {
     rows.clear();
-    const auto folder = directoryContentsList.getDirectory();
-    juce::DirectoryContentsList::FileInfo info;
-    // Read up to the listing's end as it is at each step: a refresh on the scan thread empties it.
-    for (int i = 0; directoryContentsList.getFileInfo (i, info); ++i)
-        rows.push_back ({folder.getChildFile (info.filename), info.isDirectory});
+    juce::File folder;
+    const auto entries = listing.getEntries (folder);
+    rows.reserve (entries.size());
+    for (const auto& entry : entries)
+        rows.push_back ({folder.getChildFile (entry.filename), entry.isDirectory});
 }
 
 int RyxFileListComponent::getNumSelectedFiles() const
@@ -118,7 +135,7 @@ void RyxFileListComponent::selectRowOf (const juce::File& file)
 
 void RyxFileListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    if (lastDirectory == directoryContentsList.getDirectory())
+    if (lastDirectory == listing.getDirectory())
     {
         updateKeepingSelectedFile();
         return;
@@ -126,7 +143,7 @@ void RyxFileListComponent::changeListenerCallback (juce::ChangeBroadcaster*)
     const juce::ScopedValueSetter<bool> relisting (updatingFromListing, true);
     takeListing();
     updateContent();
-    lastDirectory = directoryContentsList.getDirectory();
+    lastDirectory = listing.getDirectory();
     deselectAllRows();
     selectionFile = juce::File();
 }
@@ -167,5 +184,5 @@ void RyxFileListComponent::selectedRowsChanged (int)
 
 void RyxFileListComponent::returnKeyPressed (int row)
 {
-    sendDoubleClickMessage (fileOfRow (row));
+    tellDoubleClicked (fileOfRow (row));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/oscillators/FolderContentsList.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -17,7 +19,7 @@ class RyxFileListComponent : public juce::ListBox,
                              private juce::ChangeListener
 {
 public:
-    explicit RyxFileListComponent (juce::DirectoryContentsList& contents);
+    explicit RyxFileListComponent (FolderContentsList& contents);
     ~RyxFileListComponent() override;
 
     int getNumSelectedFiles() const override;
@@ -39,6 +41,10 @@ public:
 private:
     class ItemComponent;
 
+    /** The display base's click notifications, told while the folder exists. */
+    void tellClicked (const juce::File& file, const juce::MouseEvent& e);
+    void tellDoubleClicked (const juce::File& file);
+
     /** Takes in the listing as it is now, keeping the selection on the file it was made on. */
     void updateKeepingSelectedFile();
     void takeListing();
@@ -58,6 +64,7 @@ private:
         juce::File file;
         bool isDirectory = false;
     };
+    FolderContentsList& listing;
     std::vector<Row> rows;
     /** The file of the selected row when the selection last changed. The list box selects row
         numbers, and entries arriving in a sorted listing move files under them. */

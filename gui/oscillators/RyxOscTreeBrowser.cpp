@@ -1,5 +1,6 @@
 #include "gui/oscillators/RyxOscTreeBrowser.h"
 
+#include "core/FolderWalk.h"
 #include "gui/oscillators/BrowserMetrics.h"
 #include "gui/oscillators/SimpleFileFilter.h"
 #include "platform/FileNameMatching.h"
@@ -230,13 +231,12 @@ bool RyxOscTreeBrowser::descendTo (const juce::File& file)
             return true;
         }
         juce::File next;
-        for (const auto& entry :
-             juce::RangedDirectoryIterator (last->getFolder(), false, "*", juce::File::findDirectories))
-            if (holds (entry.getFile(), file))
-            {
-                next = entry.getFile();
-                break;
-            }
+        FolderWalk::walk (last->getFolder(), false, FolderWalk::Find::folders,
+                          [&] (const FolderWalk::Entry& entry) {
+                              if (holds (entry.file, file))
+                                  next = entry.file;
+                              return next == juce::File();
+                          });
         // A folder on the way that cannot be read, or that the file system names otherwise,
         // ends the descent where it is.
         if (next == juce::File())

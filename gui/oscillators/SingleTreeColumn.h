@@ -29,7 +29,7 @@ public:
     void fileDoubleClicked (const juce::File&) override;
     void browserRootChanged (const juce::File&) override {}
 
-    juce::DirectoryContentsList contents;
+    FolderContentsList contents;
     RyxFileListComponent list;
     juce::File selectedFile;
     juce::Label emptyLabel{"isEmptyLabel", "(empty)"};

@@ -1,10 +1,15 @@
 #include "gui/panels/OneGEnvBigComponent.h"
 
 #include "core/DataFolders.h"
+#include "core/FolderWalk.h"
 #include "gui/panels/RyxGEnvComponent.h"
 #include "gui/panels/SectionPanelParts.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "synth/modulation/MatrixTree.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -108,37 +113,126 @@ void OneGEnvBigComponent::rebuildPresetsMenu()
 
 void OneGEnvBigComponent::buildPresetsMenu (juce::PopupMenu& menu, const juce::File& folder)
 {
-    auto children = folder.findChildFiles (
-        juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*");
-    if (children.isEmpty())
-        return;
-    juce::File::NaturalFileComparator order (false);
-    children.sort (order);
-
-    const auto extension = presetWildcard.fromFirstOccurrenceOf ("*", false, false);
-    for (const auto& child : children)
+    // One walk of the whole tree. Each entry joins the folder it sits in; a preset file marks its
+    // folder and the folders above it as holding presets. Hidden entries are left out with what
+    // they hold, as the framework's listing leaves them out.
+    struct Item
     {
-        if (child.isDirectory())
+        juce::File file;
+        bool isFolder = false;
+        int parent = -1; // -1: the folder listed
+        juce::String sortKey;
+        std::vector<int> children;
+        bool holdsPresets = false;
+    };
+    std::vector<Item> items;
+    std::vector<int> top;
+    std::unordered_map<juce::String, int> indexOfFolder{{folder.getFullPathName(), -1}};
+    juce::String lastParentPath;
+    int lastParent = -1;
+    const auto extension = presetWildcard.fromFirstOccurrenceOf ("*", false, false);
+
+    FolderWalk::walk (folder, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& found) {
+        const auto& path = found.file.getFullPathName();
+        const int slash = path.lastIndexOfChar ('/');
+        if (path[slash + 1] == '.')
+            return true;
+        // A folder's entries come together: its index is looked up once for all of them.
+        if (slash != lastParentPath.length() || !path.startsWith (lastParentPath))
         {
-            bool holdsPresets = false;
-            for (const auto& entry : juce::RangedDirectoryIterator (
-                     child, true, presetWildcard, juce::File::findFiles | juce::File::ignoreHiddenFiles))
+            const auto known =
+                indexOfFolder.find (slash == 0 ? juce::String ("/") : path.substring (0, slash));
+            if (known == indexOfFolder.end())
+                return true; // inside a hidden folder
+            lastParentPath = known->first;
+            lastParent = known->second;
+        }
+
+        if (found.isFolder)
+        {
+            indexOfFolder.emplace (path, (int) items.size());
+        }
+        else
+        {
+            // A folder holds presets by the wildcard's own letter case, as the framework's search
+            // matched it; a file is listed by its extension in any letter case.
+            if (lastParent >= 0 && !items[(size_t) lastParent].holdsPresets &&
+                FolderWalk::matchesWildcard (found.file.getFileName(), presetWildcard))
+                for (int i = lastParent; i >= 0 && !items[(size_t) i].holdsPresets;
+                     i = items[(size_t) i].parent)
+                    items[(size_t) i].holdsPresets = true;
+            if (!found.file.hasFileExtension (extension))
+                return true;
+        }
+
+        (lastParent < 0 ? top : items[(size_t) lastParent].children).push_back ((int) items.size());
+        // The entries of one folder share its path: compared from the separator before their
+        // names they sort as their full paths do, naturally, ignoring case.
+        items.push_back ({found.file, found.isFolder, lastParent, path.substring (slash), {}, false});
+        return true;
+    });
+
+    // The entries a menu shows, in order: folders without presets left out, then the first
+    // maxItemsPerMenu picked before they are sorted, rather than sorting a huge folder whole.
+    // Names equal but for letter case keep one order, by their case.
+    const auto before = [&items] (int a, int b) {
+        const auto& x = items[(size_t) a].sortKey;
+        const auto& y = items[(size_t) b].sortKey;
+        const int natural = x.compareNatural (y, false);
+        return natural != 0 ? natural < 0 : x.compare (y) < 0;
+    };
+    const auto shown = [&items, &before] (std::vector<int> indices) {
+        indices.erase (std::remove_if (indices.begin(), indices.end(),
+                                       [&items] (int i) {
+                                           return items[(size_t) i].isFolder &&
+                                                  !items[(size_t) i].holdsPresets;
+                                       }),
+                       indices.end());
+        if (indices.size() > (size_t) maxItemsPerMenu)
+        {
+            std::nth_element (indices.begin(), indices.begin() + maxItemsPerMenu, indices.end(), before);
+            indices.resize ((size_t) maxItemsPerMenu);
+        }
+        std::sort (indices.begin(), indices.end(), before);
+        return indices;
+    };
+
+    // Depth first, as the ids run: a sub-menu is finished, then added to its parent's menu.
+    struct Level
+    {
+        std::vector<int> entries;
+        size_t next = 0;
+        int folderItem = -1;
+        juce::PopupMenu subMenu;
+    };
+    std::vector<Level> levels;
+    levels.push_back ({shown (std::move (top)), 0, -1, {}});
+    while (!levels.empty())
+    {
+        auto& level = levels.back();
+        auto& target = levels.size() == 1 ? menu : level.subMenu;
+        if (level.next == level.entries.size())
+        {
+            auto finished = std::move (levels.back());
+            levels.pop_back();
+            if (!levels.empty())
             {
-                juce::ignoreUnused (entry);
-                holdsPresets = true;
-                break;
+                auto& parentMenu = levels.size() == 1 ? menu : levels.back().subMenu;
+                parentMenu.addSubMenu (items[(size_t) finished.folderItem].file.getFileName(),
+                                       finished.subMenu);
             }
-            if (!holdsPresets)
-                continue;
-            juce::PopupMenu sub;
-            buildPresetsMenu (sub, child);
-            menu.addSubMenu (child.getFileName(), sub);
+            continue;
         }
-        else if (child.hasFileExtension (extension))
+
+        const int index = level.entries[level.next++];
+        auto& item = items[(size_t) index];
+        if (item.isFolder)
         {
-            menu.addItem (presetFiles.size() + 1, child.getFileNameWithoutExtension());
-            presetFiles.add (child.getFullPathName());
+            levels.push_back ({shown (std::move (item.children)), 0, index, {}});
+            continue;
         }
+        target.addItem (presetFiles.size() + 1, item.file.getFileNameWithoutExtension());
+        presetFiles.add (item.file.getFullPathName());
     }
 }
 

@@ -45,8 +45,13 @@ public:
     void componentVisibilityChanged() override;
 
     /** Lists the folder's preset files and, as sub-menus, its sub-folders that hold some at any
-        depth, in natural order of their paths; ids follow the order files join presetFiles. */
+        depth, in natural order of their paths; ids follow the order files join presetFiles. The
+        folder is walked once (each real folder once, within the walk's bounds); a menu holds the
+        first maxItemsPerMenu entries of its folder. */
     void buildPresetsMenu (juce::PopupMenu& menu, const juce::File& folder);
+    /** Entries (presets and sub-menus) one menu shows: far above any real library, and few
+        enough that the menu opens at once. */
+    static constexpr int maxItemsPerMenu = 1000;
     /** Lists the presets folder again into the presets box. */
     void rebuildPresetsMenu();
     /** Opens "Save as..." in the presets folder (made when missing). */

@@ -1,5 +1,7 @@
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
@@ -126,16 +128,22 @@ TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)
          {"b.xml", "A10.xml", "a2.xml", "notes.txt", "LOUD.XML", "Bass/x.xml", "Bass/Deep/y.xml"})
         ASSERT_TRUE (folder.getChildFile (name).create());
     ASSERT_TRUE (folder.getChildFile ("Empty").createDirectory());
-    // A link back up the tree, and one to a sibling already listed.
+    // A link back up the tree, and one to a sibling: one folder under two names, listed once.
     ASSERT_EQ (symlink (folder.getFullPathName().toRawUTF8(),
                         folder.getChildFile ("Bass/Deep/Up").getFullPathName().toRawUTF8()),
                0);
     ASSERT_EQ (symlink (folder.getChildFile ("Bass").getFullPathName().toRawUTF8(),
                         folder.getChildFile ("Zed").getFullPathName().toRawUTF8()),
                0);
+    // Nothing but plain files is listed: reading a pipe waits for a writer, a device never ends.
+    ASSERT_TRUE (HostileFiles::fifo (folder.getChildFile ("Pipe.xml")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (folder.getChildFile ("Zero.xml")));
 
     const auto entries = ArpPresetFiles::list (folder);
-    EXPECT_EQ (describe (entries), "A2,A10,B,Bass[Deep[Y],X],Empty[],LOUD");
+    const auto listing = describe (entries);
+    EXPECT_TRUE (listing == "A2,A10,B,Bass[Deep[Y],X],Empty[],LOUD" ||
+                 listing == "A2,A10,B,Empty[],LOUD,Zed[Deep[Y],X]")
+        << listing;
     ASSERT_EQ (entries.size(), 6u);
     EXPECT_EQ (entries[0].file, folder.getChildFile ("a2.xml"));
 
@@ -144,9 +152,12 @@ TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)
     for (int level = 0; level < ArpPresetFiles::maxFolderDepth + 3; ++level)
         deep = deep.getChildFile ("d");
     ASSERT_TRUE (deep.getChildFile ("z.xml").create());
-    const auto listing = ArpPresetFiles::list (folder);
+    const auto listed = ArpPresetFiles::list (folder);
+    const auto empty =
+        std::find_if (listed.begin(), listed.end(), [] (const auto& e) { return e.name == "Empty"; });
+    ASSERT_NE (empty, listed.end());
     int folders = 0; // listed along the chain, "Empty" included
-    for (const auto* level = &listing[4];; level = &level->children[0])
+    for (const auto* level = &*empty;; level = &level->children[0])
     {
         ++folders;
         if (level->children.empty())
@@ -154,4 +165,20 @@ TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)
     }
     EXPECT_EQ (folders, ArpPresetFiles::maxFolderDepth);
 }
+
+TEST (ArpPresetFiles, LinksBackUpAndADeepChainAreListedInBoundedTime)
+{
+    TempDataRoots roots;
+    const auto folder = roots.folder().getChildFile ("Arp Presets");
+    const auto pack = folder.getChildFile ("pack");
+    ASSERT_TRUE (HostileFiles::linksBackUp (pack));
+    ASSERT_TRUE (pack.getChildFile ("p.xml").create());
+    ASSERT_NE (HostileFiles::deepChain (folder.getChildFile ("chain"), 1000), juce::File());
+
+    const HangGuard guard ("listing arpeggiator presets over links and a deep chain",
+                           std::chrono::seconds (60));
+    const auto listing = describe (ArpPresetFiles::list (folder));
+    EXPECT_EQ (listing, "chain[d[d[d[d[d[d[d[]]]]]]]],pack[P]");
+}
+
 } // namespace ArpPresetFilesTests

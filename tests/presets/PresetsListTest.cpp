@@ -1,5 +1,7 @@
 #include "presets/PresetsList.h"
 #include "PresetTestFiles.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,26 @@ TEST_F (PresetsListTest, ScansRecordsAndTagColumns)
 
     // Taking the scan over: the current preset, then the list.
     EXPECT_EQ (log.calls, juce::StringArray ({"changed", "current none", "changed"}));
+}
+
+TEST_F (PresetsListTest, EachPresetIsScannedOnceWhateverLinksAndDepthTheFolderHolds)
+{
+    // Links back up in a user bank, a second link to a factory bank, a chain of 1000 folders
+    // with a preset near its top and one past any depth a library has, and files that are no
+    // plain files.
+    ASSERT_TRUE (HostileFiles::linksBackUp (file ("User/pack")));
+    ASSERT_TRUE (file ("Factory/Other Pack").createSymbolicLink (file ("User/Again"), true));
+    const auto deepest = HostileFiles::deepChain (file ("User/Chain"), 1000);
+    ASSERT_NE (deepest, juce::File());
+    files.write ("User/Chain/d/d/Near.SndPr");
+    PresetTestFiles::writeBelow (deepest, "Far.SndPr");
+    ASSERT_TRUE (HostileFiles::fifo (file ("User/pack/Pipe.SndPr")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (file ("User/pack/Zero.SndPr")));
+
+    const HangGuard guard ("scanning presets over links and a deep chain", std::chrono::seconds (60));
+    auto list = makeList();
+    EXPECT_EQ (visibleNames (*list), juce::StringArray ({".hidden", "Bright Lead", "Loose", "LOUD", "my pad",
+                                                         "Near", "Old", "Pad One", "Sub 2", "Sub 10"}));
 }
 
 TEST_F (PresetsListTest, AnEmptyOrMissingFolderGivesEmptyColumns)

@@ -2,6 +2,8 @@
 #include "PresetTestFiles.h"
 #include "presets/OnePreset.h"
 #include "presets/PresetsList.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,21 @@ TEST (RyxPresetsUpdater, ProgressCountsTheFilesThatParse)
     RyxPresetsUpdater empty (files.roots.folder().getChildFile ("Nothing"), "RYX2");
     runUpdater (empty);
     EXPECT_EQ (empty.getProgress(), 0.0);
+}
+
+TEST (RyxPresetsUpdater, LinksBackUpAChainAndPipesLeaveEveryPresetUpdated)
+{
+    PresetTestFiles files;
+    const auto old = writeText (files.root.getChildFile ("User/pack/Old.SndPr"), "<RYX2 a=\"1\"/>");
+    ASSERT_TRUE (HostileFiles::linksBackUp (files.root.getChildFile ("User/pack")));
+    ASSERT_NE (HostileFiles::deepChain (files.root.getChildFile ("User/Chain"), 1000), juce::File());
+    ASSERT_TRUE (HostileFiles::fifo (files.root.getChildFile ("User/pack/Pipe.SndPr")));
+
+    RyxPresetsUpdater updater (files.root, "RYX2");
+    const HangGuard guard ("updating presets over links and a deep chain", std::chrono::seconds (60));
+    runUpdater (updater);
+    EXPECT_DOUBLE_EQ (updater.getProgress(), 1.0) << "the pipe is no preset file";
+    EXPECT_FALSE (OnePreset (old, files.root).needsUpdate);
 }
 
 TEST (RyxPresetsUpdater, TheDatabaseOffersTheUpdateUntilItIsDone)

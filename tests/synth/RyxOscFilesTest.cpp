@@ -1,5 +1,8 @@
 #include "synth/RyxOscFiles.h"
 #include "TableTestSupport.h"
+#include "plugin/RyxAudioProcessor.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TempDataRoots.h"
 #include "synth/RyxSamplerTable.h"
 
@@ -128,6 +131,72 @@ TEST_F (RyxOscFilesTest, BrowseListsHoldFoldersWithAudioBelowThem)
         waves().getChildFile ("DLC/Sampler Osc/Pack").getFullPathName()};
     EXPECT_EQ (RyxOscFiles::buildSamplerOscFolders(), expectedSampler);
     EXPECT_TRUE (RyxOscFiles::buildOscFileList (roots.folder().getChildFile ("none"), "*.wav").isEmpty());
+}
+
+TEST_F (RyxOscFilesTest, TheBrowseListKeepsEveryFolderOfARealLibraryInNaturalOrder)
+{
+    const auto main = waves().getChildFile ("Factory/Main Osc");
+    const auto outside = roots.folder().getChildFile ("outside library");
+    for (const auto* path : {"Analog/a.wav", "Pad 10/a.aif", "Pad 2/a.wav", "Upper/Only/deep.wave",
+                             ".hidden/x.wav", "Case/A.WAV", "Docs/readme.txt", "Empty/Deeper/"})
+    {
+        const auto file = main.getChildFile (path);
+        if (juce::String (path).endsWithChar ('/'))
+            ASSERT_TRUE (file.createDirectory());
+        else
+            ASSERT_TRUE (file.getParentDirectory().createDirectory() && file.create());
+    }
+    ASSERT_TRUE (outside.getChildFile ("Sub").createDirectory());
+    ASSERT_TRUE (outside.getChildFile ("l.aiff").create() && outside.getChildFile ("Sub/s.wav").create());
+    ASSERT_TRUE (outside.createSymbolicLink (main.getChildFile ("Linked"), true));
+
+    // Folders holding audio at any depth, by the wildcard's letter case, hidden ones too; a
+    // linked library under the link's name.
+    juce::StringArray expected;
+    for (const auto* folder :
+         {".hidden", "Analog", "Linked", "Linked/Sub", "Pad 2", "Pad 10", "Upper", "Upper/Only"})
+        expected.add (main.getChildFile (folder).getFullPathName());
+    EXPECT_EQ (RyxOscFiles::buildOscFileList (main, RyxOscFiles::audioFileWildcard), expected);
+}
+
+TEST (RyxOscFilesHostile, AnInstanceIsMadeWhateverLinksOrDepthTheUserFoldersHold)
+{
+    // clang-format off
+    const struct { const char* what; const char* kind; int depth; } cases[] = {
+        {"links back up in the wavetables", RyxOscFiles::mainOscFolderName, 0},
+        {"links back up in the samples", RyxOscFiles::samplerOscFolderName, 0},
+        {"a chain of 1000 folders", RyxOscFiles::mainOscFolderName, 1000},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempDataRoots roots;
+        const auto user = RyxOscFiles::getFactoryWavesFolder().getChildFile ("User").getChildFile (c.kind);
+        juce::StringArray expected;
+        if (c.depth == 0)
+        {
+            const auto pack = user.getChildFile ("pack");
+            ASSERT_TRUE (HostileFiles::linksBackUp (pack));
+            ASSERT_TRUE (pack.getChildFile ("t.wav").create());
+            expected.add (pack.getFullPathName());
+        }
+        else
+        {
+            ASSERT_NE (HostileFiles::deepChain (user, c.depth), juce::File());
+            // A table ten folders down lists the ten folders on its way.
+            auto folder = user;
+            for (int level = 0; level < 10; ++level)
+                expected.add ((folder = folder.getChildFile ("d")).getFullPathName());
+            ASSERT_TRUE (folder.getChildFile ("t.wav").create());
+        }
+
+        const HangGuard guard (std::string ("a new instance with ") + c.what, std::chrono::seconds (60));
+        RyxAudioProcessor processor;
+        const auto sampler = juce::String (c.kind) == RyxOscFiles::samplerOscFolderName;
+        const auto& listed = sampler ? processor.synth.samplerOscFolders : processor.synth.mainOscFolders;
+        EXPECT_EQ (listed, expected);
+    }
 }
 
 TEST_F (RyxOscFilesTest, SubWavesListOnlyFilesThatOpen)

@@ -4,6 +4,7 @@
 #include "fx/space/ConvolutionAudioProcessor.h"
 #include "fx/space/SpaceTestSupport.h"
 #include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "tests/synth/TableTestSupport.h"
 
@@ -304,4 +305,29 @@ TEST_F (ConvolutionReverbTest, AFileAtALowRateGivesAtMostTwoSecondsOfImpulse)
     ASSERT_EQ (conv().getCurrentImpulseFile(), file);
     ASSERT_TRUE (waitForImpulse (conv(), midi));
     EXPECT_NEAR (conv().getCurrentImpulseLength(), 2.0 * sampleRate, 0.01 * sampleRate);
+}
+
+TEST_F (ConvolutionReverbTest, LinksBackUpInTheUserFolderListEachImpulseOnce)
+{
+    // A library holding links to its parent: the unit's constructor walked them for good.
+    const auto pack = irFolder().getChildFile ("User").getChildFile ("pack");
+    ASSERT_TRUE (HostileFiles::linksBackUp (pack));
+    ASSERT_TRUE (ContentAudioFile::write (pack.getChildFile ("Room.wav"), testImpulse(), 48000.0));
+
+    select (FxTypes::none);
+    {
+        const HangGuard guard ("a convolution over links back up", std::chrono::seconds (60));
+        select (FxTypes::convolution);
+    }
+    juce::StringArray names;
+    for (const auto& f : conv().getImpulseFiles())
+        names.add (f.getRelativePathFrom (irFolder()));
+    EXPECT_EQ (names.joinIntoString (","), "Factory/Other.WAV,Loose.aif,User/pack/Room.wav,User/Tone.wav");
+
+    // A state naming an impulse of that folder plays it.
+    juce::XmlElement state ("slot");
+    state.setAttribute ("IR", "IR Presets/User/pack/Room.wav");
+    conv().loadCustomStateFromXml (state);
+    EXPECT_EQ (conv().getCurrentImpulseFile(), pack.getChildFile ("Room.wav"));
+    EXPECT_TRUE (waitForImpulse (conv(), midi));
 }

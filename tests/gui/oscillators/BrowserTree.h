@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/oscillators/FolderContentsList.h"
 #include "support/MessageLoop.h"
 #include "synth/RyxOscFiles.h"
 
@@ -65,7 +66,7 @@ inline int rowsShown (const juce::ListBox& list)
 }
 
 /** Runs the message loop until the listing holds count entries. */
-inline bool listed (const juce::DirectoryContentsList& contents, int count)
+inline bool listed (const FolderContentsList& contents, int count)
 {
     return runMessageLoopUntil ([&] { return !contents.isStillLoading() && contents.getNumFiles() == count; },
                                 scanBoundMs);

@@ -96,11 +96,24 @@ TEST_F (OscsTablesBrowserComponentTest, TheFolderMenusLeaveOutHdAndUnlistedFolde
     const auto menu =
         OscsTablesBrowserComponent::buildFolderMenu (BrowserTree::mainOsc(), browser->wavetableFolders);
     juce::StringArray items;
+    juce::Array<int> ids;
     for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+    {
         items.add (it.getItem().text);
+        ids.add (it.getItem().itemID);
+    }
     // "Empty" lists only through its sub-folders, "Deep" holds the file.
     EXPECT_EQ (items, juce::StringArray ("3D WAVETABLES", "ANALOG", "DIGITAL", "EMPTY", "SUB", "DEEP",
                                          "RYX LEGACY"));
+    // Each item, sub-menus too, chooses its folder of the list.
+    juce::Array<int> expectedIds;
+    for (const auto* folder :
+         {"3D Wavetables", "Analog", "Digital", "Empty", "Empty/Sub", "Empty/Sub/Deep", "RYX Legacy"})
+        expectedIds.add (browser->wavetableFolders.indexOf (
+                             BrowserTree::mainOsc().getChildFile (folder).getFullPathName()) +
+                         1);
+    EXPECT_FALSE (expectedIds.contains (0));
+    EXPECT_EQ (ids, expectedIds);
 }
 
 TEST_F (OscsTablesBrowserComponentTest, TwoBrowsersFollowEachOthersColumns)

@@ -54,7 +54,7 @@ protected:
     TempDataRoots roots;
     juce::TimeSliceThread thread{"listing"};
     juce::WildcardFileFilter filter{"*.wav", {}, "wav"};
-    juce::DirectoryContentsList contents{&filter, thread};
+    FolderContentsList contents{&filter, thread};
     RyxFileListComponent list{contents};
     juce::StringArray told; // the selected file at each selection message
 

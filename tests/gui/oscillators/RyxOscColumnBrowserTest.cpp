@@ -3,6 +3,8 @@
 #include "BrowserTree.h"
 #include "gui/oscillators/SimpleFileFilter.h"
 #include "gui/widgets/RyxLookAndFeel.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +72,27 @@ TEST_F (RyxOscColumnBrowserTest, AColumnListsItsTablesByNameWithoutSubFoldersOrO
     EXPECT_EQ (list.fileOfRow (0).getFileName(), "Pulse.wav");
     EXPECT_EQ (list.fileOfRow (1).getFileName(), "Saw.wav");
     EXPECT_EQ (list.fileOfRow (3), juce::File()) << "a row past the end is no file";
+}
+
+TEST_F (RyxOscColumnBrowserTest, AFolderOfTwentyThousandTablesIsListedWholeInNaturalOrder)
+{
+    // The framework's listing sorted every table again for each one it took in: 5,000 took over
+    // a minute, and each row painted waited for the sort.
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        ASSERT_TRUE (table ("Huge/Table " + juce::String (i) + ".wav").create());
+    ASSERT_TRUE (table ("Huge/.hidden.wav").create());
+    ASSERT_TRUE (table ("Huge/Sub").createDirectory());
+    ASSERT_TRUE (HostileFiles::fifo (table ("Huge/Pipe.wav")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (table ("Huge/Zero.wav")));
+
+    const HangGuard guard ("listing 20,000 tables", std::chrono::seconds (120));
+    show (0, "Huge", count);
+    auto& list = view.columns[0]->list;
+    EXPECT_EQ (list.fileOfRow (0).getFileName(), "Table 0.wav");
+    EXPECT_EQ (list.fileOfRow (2).getFileName(), "Table 2.wav");
+    EXPECT_EQ (list.fileOfRow (10).getFileName(), "Table 10.wav");
+    EXPECT_EQ (list.fileOfRow (count - 1).getFileName(), "Table 19999.wav");
 }
 
 TEST_F (RyxOscColumnBrowserTest, TheFileListSelectsAPathInOtherCaseAndDeselectsOnceWhenTheFolderChanges)

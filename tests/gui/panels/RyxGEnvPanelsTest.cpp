@@ -2,6 +2,8 @@
 #include "core/DataFolders.h"
 #include "gui/panels/RyxGEnvBigComponent.h"
 #include "gui/panels/RyxGEnvComponent.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "synth/modulation/MatrixTree.h"
 
 class RyxGEnvPanelsTest : public EditorFixture
@@ -100,6 +102,43 @@ TEST_F (RyxGEnvPanelsTest, ThePresetsMenuListsFilesNaturallyAndLoadsKeepingTheGr
     EXPECT_TRUE (env().getSnapToGrid());
     EXPECT_TRUE (env().getStepMode());
     EXPECT_TRUE (modified());
+}
+
+TEST_F (RyxGEnvPanelsTest, ThePresetsMenuIsBuiltOverLinksBackUpAndADeepChain)
+{
+    // A pack holding links to its parent made the menu list itself again without end.
+    const auto pack = presets().getChildFile ("User/pack");
+    ASSERT_TRUE (HostileFiles::linksBackUp (pack));
+    ASSERT_TRUE (pack.getChildFile ("p.GnvPr").create());
+    const auto chain = presets().getChildFile ("Chain");
+    ASSERT_NE (HostileFiles::deepChain (chain, 1000), juce::File());
+    ASSERT_TRUE (chain.getChildFile ("d/d/d/q.GnvPr").create());
+
+    const HangGuard guard ("the presets menu over links and a deep chain", std::chrono::seconds (60));
+    OneGEnvBigComponent editor ("genvBigComp1", processor.get(), 0);
+    EXPECT_EQ (editor.presetFiles, juce::StringArray (chain.getChildFile ("d/d/d/q.GnvPr").getFullPathName(),
+                                                      pack.getChildFile ("p.GnvPr").getFullPathName()));
+    juce::StringArray texts;
+    for (juce::PopupMenu::MenuItemIterator it (*editor.presetsBox.getRootMenu(), true); it.next();)
+        texts.add (it.getItem().text);
+    EXPECT_EQ (texts, juce::StringArray ({"Chain", "d", "d", "d", "q", "User", "pack", "p"}));
+}
+
+TEST_F (RyxGEnvPanelsTest, AMenuShowsTheFirstPresetsOfAHugeFolder)
+{
+    const auto many = presets().getChildFile ("Many");
+    ASSERT_TRUE (many.createDirectory());
+    const int count = OneGEnvBigComponent::maxItemsPerMenu + 5;
+    for (int i = count; --i >= 0;)
+        ASSERT_TRUE (many.getChildFile ("Curve " + juce::String (i) + ".GnvPr").create());
+    ASSERT_TRUE (presets().getChildFile ("Top.GnvPr").create());
+
+    OneGEnvBigComponent editor ("genvBigComp1", processor.get(), 0);
+    ASSERT_EQ (editor.presetFiles.size(), OneGEnvBigComponent::maxItemsPerMenu + 1);
+    EXPECT_TRUE (editor.presetFiles[0].endsWith ("Many/Curve 0.GnvPr"));
+    EXPECT_TRUE (editor.presetFiles[OneGEnvBigComponent::maxItemsPerMenu - 1].endsWith (
+        "Many/Curve " + juce::String (OneGEnvBigComponent::maxItemsPerMenu - 1) + ".GnvPr"));
+    EXPECT_TRUE (editor.presetFiles.strings.getLast().endsWith ("Top.GnvPr")) << "the rest of the tree stays";
 }
 
 TEST_F (RyxGEnvPanelsTest, SaveAsWritesTheCurveAndListsIt)
