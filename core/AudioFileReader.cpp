@@ -1,6 +1,7 @@
 #include "core/AudioFileReader.h"
 
 #include "core/EndWatchingInputStream.h"
+#include "core/OutsideFileInputStream.h"
 
 #include <FLAC/stream_decoder.h>
 
@@ -56,6 +57,13 @@ bool isSafeToRead (const juce::AudioFormatReader& reader, juce::int64 fileSize)
     // stores every sample in its bytes per sample; a compressed file's size bounds nothing.
     return !isUncompressed (reader) || length <= fileSize / frameBytes;
 }
+
+/** Whether the read should end: shouldStop answers true, or the reading thread is asked to exit. */
+bool stopRequested (const std::function<bool()>& shouldStop)
+{
+    return (shouldStop && shouldStop()) || juce::Thread::currentThreadShouldExit();
+}
+
 /** Makes room for frames up to needed (at most wanted) in a buffer that grows with what is read:
     doubling, so a long file is copied a few times only. */
 void makeRoom (juce::AudioBuffer<float>& buffer, int numChannels, juce::int64 needed, juce::int64 wanted)
@@ -79,6 +87,7 @@ struct FlacDecoding
     static constexpr int maxIdleCalls = 16;
 
     juce::InputStream& input;
+    const std::function<bool()>& shouldStop;
     juce::AudioBuffer<float> buffer;
     int numChannels, shift;
     juce::int64 wanted, bytesRead = 0;
@@ -88,6 +97,10 @@ struct FlacDecoding
                                                void* client)
     {
         auto& d = *static_cast<FlacDecoding*> (client);
+        // One call may read far while the decoder looks for a frame (a sparse file's gigabytes
+        // of zeros): a stop request is heard between its reads.
+        if (stopRequested (d.shouldStop))
+            return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
         const auto n = d.input.read (bytes, (int) juce::jmin (*size, (size_t) 1 << 20));
         *size = (size_t) juce::jmax (0, n);
         d.bytesRead += juce::jmax (0, n);
@@ -130,7 +143,8 @@ juce::AudioBuffer<float> readFlac (juce::InputStream& input, int bitsPerSample, 
     if (!input.setPosition (0) || decoder == nullptr)
         return {};
 
-    FlacDecoding d{input, juce::AudioBuffer<float> (numChannels, 0), numChannels, 32 - bitsPerSample, wanted};
+    FlacDecoding d{input,       shouldStop,         juce::AudioBuffer<float> (numChannels, 0),
+                   numChannels, 32 - bitsPerSample, wanted};
     if (FLAC__stream_decoder_init_stream (decoder.get(), FlacDecoding::read, nullptr, nullptr, nullptr,
                                           nullptr, FlacDecoding::write, nullptr, FlacDecoding::error,
                                           &d) != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
@@ -139,7 +153,7 @@ juce::AudioBuffer<float> readFlac (juce::InputStream& input, int bitsPerSample, 
 
     for (int idle = 0; d.numRead < wanted && idle < FlacDecoding::maxIdleCalls;)
     {
-        if (shouldStop && shouldStop())
+        if (stopRequested (shouldStop))
             return {};
         const auto framesBefore = d.numRead;
         const auto bytesBefore = d.bytesRead;
@@ -151,8 +165,8 @@ juce::AudioBuffer<float> readFlac (juce::InputStream& input, int bitsPerSample, 
         idle = d.numRead == framesBefore && d.bytesRead == bytesBefore ? idle + 1 : 0;
     }
 
-    if (d.numRead == 0)
-        return {}; // no frame in it: no file to read
+    if (d.numRead == 0 || stopRequested (shouldStop))
+        return {}; // no frame in it: no file to read (or stopped in a read)
     d.buffer.setSize (numChannels, d.numRead, true, false, false);
     return std::move (d.buffer);
 }
@@ -164,23 +178,24 @@ std::unique_ptr<juce::AudioFormatReader> AudioFileReader::open (juce::AudioForma
     if (!juce::File::isAbsolutePath (path))
         return {};
 
-    const juce::File file (path);
-    if (!file.existsAsFile())
-        return {};
-
     // As the format manager opens a file (the first format that takes its extension and opens
-    // it), through a stream that tells the read where a compressed file's input ends.
+    // it), through a stream that tells the read where a compressed file's input ends. Only a
+    // regular file opens, without blocking (a pipe would hold the thread for good, a device
+    // never end), and its size is that of what was opened: a device's reads 0, a path's may
+    // change in between.
+    const juce::File file (path);
     for (auto* format : formats)
     {
         if (!format->canHandleFile (file))
             continue;
-        auto input = file.createInputStream();
+        auto input = OutsideFileInputStream::open (file);
         if (input == nullptr)
             return {};
+        const auto fileSize = input->getTotalLength();
         std::unique_ptr<juce::AudioFormatReader> reader (
             format->createReaderFor (new EndWatchingInputStream (std::move (input)), true));
         if (reader != nullptr)
-            return isSafeToRead (*reader, file.getSize()) ? std::move (reader) : nullptr;
+            return isSafeToRead (*reader, fileSize) ? std::move (reader) : nullptr;
     }
     return {};
 }
@@ -204,14 +219,14 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
     // Only what the decoder does from here on counts: opening may have touched the end.
     const auto growsWithInput = input != nullptr && !isUncompressed (reader);
     if (input != nullptr)
-        input->watch();
+        input->watch (shouldStop);
 
     juce::AudioBuffer<float> buffer (
         numChannels, (int) (growsWithInput ? juce::jmin (wanted, (juce::int64) readPieceFrames) : wanted));
     int numRead = 0;
     while (numRead < wanted && !(growsWithInput && input->hasReachedEnd()))
     {
-        if (shouldStop && shouldStop())
+        if (stopRequested (shouldStop))
             return {};
 
         const auto piece = (int) juce::jmin ((juce::int64) readPieceFrames, wanted - numRead);
@@ -233,6 +248,10 @@ juce::AudioBuffer<float> AudioFileReader::read (juce::AudioFormatReader& reader,
                         : 0.0f;
         numRead += piece;
     }
+
+    // Stopped in the last piece's read, which then gave silence.
+    if (stopRequested (shouldStop))
+        return {};
 
     // A compressed file that held less than its header claims keeps only what was read.
     if (numRead < buffer.getNumSamples())

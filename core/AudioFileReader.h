@@ -7,12 +7,14 @@
 
 /** The one way our code opens audio files from outside: wavetables, sub waves, samples and
     impulse responses. Only the framework's basic formats open (WAV, AIFF, FLAC and Ogg on Linux);
-    anything else, a relative path, or a file whose header the framework's readers cannot walk
-    safely gives no reader: no sample rate from 1 kHz to 768 kHz, no length, no channel or more
-    than 64, a sample size the format does not have (WAV and AIFF: 8, 16, 24 or 32 bits), frames
-    too large for the framework's read buffer, or a WAV or AIFF file too short for the samples
-    its header claims. The check is made on the header alone, before any sample is read. Used
-    on the tables' loading threads, the state reader's and the message thread. */
+    anything else, a relative path, anything but a regular file (a pipe, a device, a folder:
+    refused as a missing file, without ever blocking on it; read through OutsideFileInputStream),
+    or a file whose header the framework's readers cannot walk safely gives no reader: no sample
+    rate from 1 kHz to 768 kHz, no length, no channel or more than 64, a sample size the format
+    does not have (WAV and AIFF: 8, 16, 24 or 32 bits), frames too large for the framework's read
+    buffer, or a WAV or AIFF file too short for the samples its header claims. The check is made
+    on the header alone, before any sample is read. Used on the tables' loading threads, the
+    state reader's and the message thread. */
 class AudioFileReader
 {
 public:
@@ -26,7 +28,8 @@ public:
         whatever it claims. FLAC is decoded frame by frame on libFLAC and holds exactly the frames
         decoded; an Ogg read ends after the piece in which its decoder ran out of input or lost
         its way (the frames of that piece past it read as silence). Gives no channels when the
-        read fails, the file holds no frame, or shouldStop answers true between two pieces. */
+        read fails, the file holds no frame, or the read is stopped: shouldStop answers true, or
+        the reading thread is asked to exit, between two pieces or two reads of the file. */
     static juce::AudioBuffer<float> read (juce::AudioFormatReader& reader, juce::int64 maxFrames,
                                           int maxChannelsToRead, const std::function<bool()>& shouldStop);
 

@@ -5,8 +5,9 @@ EndWatchingInputStream::EndWatchingInputStream (std::unique_ptr<juce::InputStrea
     jassert (source != nullptr);
 }
 
-void EndWatchingInputStream::watch() noexcept
+void EndWatchingInputStream::watch (std::function<bool()> shouldStop)
 {
+    stopTest = std::move (shouldStop);
     watching = true;
     reachedEnd = false;
 }
@@ -25,7 +26,8 @@ bool EndWatchingInputStream::isExhausted()
 
 int EndWatchingInputStream::read (void* destBuffer, int maxBytesToRead)
 {
-    const auto numRead = source->read (destBuffer, maxBytesToRead);
+    const auto stopped = juce::Thread::currentThreadShouldExit() || (stopTest && stopTest());
+    const auto numRead = stopped ? 0 : source->read (destBuffer, maxBytesToRead);
     reachedEnd = reachedEnd || (watching && maxBytesToRead > 0 && numRead <= 0);
     return numRead;
 }

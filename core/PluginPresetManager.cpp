@@ -1,15 +1,18 @@
 #include "core/PluginPresetManager.h"
 
 #include "core/DataFolders.h"
+#include "core/OutsideFile.h"
 #include "core/PluginProcessor.h"
 #include "core/XmlReader.h"
 #include "platform/FileNameMatching.h"
 
 namespace
 {
+/** A regular file (or a link to one): a pipe, a device or a socket counts as missing, so it
+    only becomes current and is never opened. */
 bool isLoadableFile (const juce::File& f)
 {
-    return f.getFullPathName().isNotEmpty() && f.existsAsFile();
+    return OutsideFile::isRegularFile (f);
 }
 
 juce::File makePresetsFolder (const PluginProcessor& processor)

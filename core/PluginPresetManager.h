@@ -24,8 +24,9 @@ public:
     explicit PluginPresetManager (PluginProcessor& owner);
     ~PluginPresetManager() override;
 
-    /** Makes file the current preset and loads it (see the class comment). A missing file or a
-        folder only becomes current. The same file requested again without a change loads nothing. */
+    /** Makes file the current preset and loads it (see the class comment). A missing file, a
+        folder, or anything else that is not a regular file (a pipe, a device) only becomes
+        current. The same file requested again without a change loads nothing. */
     void loadPresetFile (const juce::File& file);
 
     void setHasBeenModified (bool modified);

@@ -1,4 +1,5 @@
 #include "core/DataFolders.h"
+#include "core/OutsideFile.h"
 #include "core/PluginPresetManager.h"
 #include "core/XmlReader.h"
 #include "plugin/RyxAudioProcessor.h"
@@ -68,7 +69,8 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     const auto first = getPresetsFolder()
                            .getChildFile (RyxAudioProcessor::soundPresetsFolder)
                            .getChildFile (RyxAudioProcessor::firstFactoryPreset);
-    const bool firstExists = first.existsAsFile();
+    // Not a regular file (a pipe, a link to a device): as if the sound were not installed.
+    const bool firstExists = OutsideFile::isRegularFile (first);
 
     const auto wrapper = processor->wrapperType;
     if (firstExists && (wrapper == juce::AudioProcessor::wrapperType_VST3 ||

@@ -1,10 +1,12 @@
 #include "core/AudioFileReader.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempDataRoots.h"
 #include "tests/synth/TableTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -339,4 +341,93 @@ TEST (AudioFileReader, ACompressedFileCostsWhatItHoldsWhateverItsHeaderClaims)
     EXPECT_LE (cut.getNumSamples(), decoded + piece);
     EXPECT_EQ (
         std::memcmp (cut.getReadPointer (0), whole.getReadPointer (0), sizeof (float) * (size_t) decoded), 0);
+}
+
+TEST (AudioFileReader, OnlyARegularFileOpensAndNothingBlocksOnIt)
+{
+    // Opening a pipe for reading waits for a writer: a table, sample or impulse named so held its
+    // loading thread in open() until the plug-in was unloaded and the thread killed by force. A
+    // link to /dev/zero sizes 0 and never ends: FLAC's decoder looked for its start in it for good.
+    TempDataRoots roots;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const HangGuard guard ("opening a pipe, a device or a folder as audio", std::chrono::seconds (60));
+    for (const juce::String extension : {".wav", ".aif", ".flac", ".ogg"})
+    {
+        const auto file = [&] (const char* name) { return roots.folder().getChildFile (name + extension); };
+        ASSERT_TRUE (HostileFiles::fifo (file ("pipe")));
+        ASSERT_TRUE (HostileFiles::linkToDevZero (file ("zero")));
+        ASSERT_TRUE (file ("folder").createDirectory());
+        for (const auto* name : {"pipe", "zero", "folder", "missing"})
+        {
+            SCOPED_TRACE (name + extension);
+            EXPECT_EQ (AudioFileReader::open (formats, file (name).getFullPathName()), nullptr);
+        }
+
+        // A real file of the format opens, through a link to it too.
+        ASSERT_TRUE (ContentAudioFile::write (file ("real"), chord (1, 4096), 44100.0, 16));
+        ASSERT_TRUE (file ("real").createSymbolicLink (file ("link"), true));
+        EXPECT_NE (AudioFileReader::open (formats, file ("link").getFullPathName()), nullptr) << extension;
+    }
+}
+
+TEST (AudioFileReader, AStopRequestIsHeardInsideADecodersSearchForAFrame)
+{
+    // A FLAC header claiming frames, then gigabytes of zeros (a sparse file): the decoder reads
+    // on in one call, looking for a frame. A stop request between two pieces came only once it
+    // had read them all.
+    constexpr juce::int64 zeros = (juce::int64) 4 << 30, stopAfter = 64 << 20;
+    TempDataRoots roots;
+    const auto file = roots.folder().getChildFile ("zeros.flac");
+    TableTest::writeEmptyFlac (file, 1u << 21);
+    ASSERT_EQ (::truncate (file.getFullPathName().toRawUTF8(), file.getSize() + zeros), 0);
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const auto reader = AudioFileReader::open (formats, file.getFullPathName());
+    ASSERT_NE (reader, nullptr);
+    auto* const input = reader->input;
+    const auto audio =
+        AudioFileReader::read (*reader, 1 << 21, 1, [input] { return input->getPosition() > stopAfter; });
+    EXPECT_EQ (audio.getNumChannels(), 0);
+    EXPECT_LT (input->getPosition(), 4 * stopAfter);
+}
+
+TEST (AudioFileReader, AThreadAskedToExitReadsNothingMore)
+{
+    // Whatever stop test the caller passed, a thread asked to exit (an unload's stop request)
+    // reads no further, in any format.
+    TempDataRoots roots;
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    for (const juce::String extension : {".wav", ".flac", ".ogg"})
+    {
+        SCOPED_TRACE (extension);
+        const auto file = roots.folder().getChildFile ("file" + extension);
+        ASSERT_TRUE (ContentAudioFile::write (file, chord (2, 100000), 44100.0, 16));
+
+        struct Reading : juce::Thread
+        {
+            Reading (juce::AudioFormatManager& f, const juce::File& file)
+                : juce::Thread ("reading"), formats (f), path (file.getFullPathName())
+            {
+            }
+            void run() override
+            {
+                const auto reader = AudioFileReader::open (formats, path);
+                opened = reader != nullptr;
+                signalThreadShouldExit();
+                if (reader != nullptr)
+                    channels = AudioFileReader::read (*reader, 1 << 20, 2, {}).getNumChannels();
+            }
+            juce::AudioFormatManager& formats;
+            const juce::String path;
+            std::atomic<bool> opened{false};
+            std::atomic<int> channels{-1};
+        } reading (formats, file);
+        reading.startThread();
+        ASSERT_TRUE (reading.waitForThreadToExit (20000));
+        EXPECT_TRUE (reading.opened);
+        EXPECT_EQ (reading.channels, 0);
+    }
 }

@@ -1,4 +1,6 @@
 #include "core/PluginPresetManager.h"
+#include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
@@ -67,6 +69,35 @@ TEST_F (PresetLoaderTest, MissingFileAndFolderOnlyBecomeCurrent)
     }
     EXPECT_EQ (processor.customLoads, 0);
     EXPECT_TRUE (loader().hasBeenModified());
+}
+
+TEST_F (PresetLoaderTest, APipeOrADeviceOnlyBecomesCurrentAndAHugeFileChangesNothing)
+{
+    // As a missing file: never opened (a pipe waits for a writer in open(), /dev/zero never
+    // ends). A sparse file of gigabytes is read no further than the largest preset.
+    const auto pipe = roots.folder().getChildFile ("pipe.SndPr");
+    const auto zero = roots.folder().getChildFile ("zero.SndPr");
+    const auto huge = roots.folder().getChildFile ("huge.SndPr");
+    ASSERT_TRUE (HostileFiles::fifo (pipe));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (zero));
+    ASSERT_TRUE (HostileFiles::sparse (huge, (juce::int64) 4 << 30));
+
+    const HangGuard guard ("loading a pipe, a device or a sparse file as a preset",
+                           std::chrono::seconds (60));
+    loader().setHasBeenModified (true);
+    for (const auto& f : {pipe, zero})
+    {
+        loader().loadPresetFile (f);
+        EXPECT_EQ (loader().getCurrentPresetFile(), f);
+    }
+    EXPECT_TRUE (loader().hasBeenModified());
+
+    // On the loader's thread.
+    std::thread other ([&] { loader().loadPresetFile (huge); });
+    other.join();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return !loader().isLoading(); }));
+    EXPECT_EQ (processor.customLoads, 0);
+    EXPECT_NE (loader().getCurrentPresetFile(), huge);
 }
 
 TEST_F (PresetLoaderTest, NonXmlChangesNothing)

@@ -1,6 +1,7 @@
 #include "synth/RyxSamplerTable.h"
 #include "TableTestSupport.h"
 #include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -129,4 +130,28 @@ TEST (RyxSamplerTable, HostileAudioHeadersNeitherHangNorCostWhatTheyClaim)
     }
     // The header claims two million frames; the file decodes nothing.
     EXPECT_LE (TableTest::loadSample (flac)->getLength(), 4096);
+}
+
+TEST (RyxSamplerTable, APipeOrADeviceFailsAndItsThreadEndsOnItsOwn)
+{
+    // A sample named by a pipe held its loading thread in open() for good, and the unload killed
+    // it by force; a link to /dev/zero was read without end.
+    TempDataRoots roots;
+    const auto folder = roots.folder();
+    ASSERT_TRUE (HostileFiles::fifo (folder.getChildFile ("pipe_C3.wav")));
+    ASSERT_TRUE (HostileFiles::fifo (folder.getChildFile ("pipe_C3.ogg")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (folder.getChildFile ("zero_C3.flac")));
+
+    const HangGuard guard ("loading samples from a pipe or a device", std::chrono::seconds (60));
+    for (const auto* name : {"pipe_C3.wav", "pipe_C3.ogg", "zero_C3.flac"})
+    {
+        SCOPED_TRACE (name);
+        TableTest::CountingSampleListener listener;
+        RyxSamplerTable::Ptr sample (new RyxSamplerTable (folder.getChildFile (name).getFullPathName()));
+        sample->addListener (&listener);
+        sample->startThread();
+        ASSERT_TRUE (sample->waitForThreadToExit (TableTest::loadTimeoutMs));
+        EXPECT_EQ (listener.calls, 1);
+        EXPECT_EQ (sample->getLength(), 0);
+    }
 }

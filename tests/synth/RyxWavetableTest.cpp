@@ -1,6 +1,7 @@
 #include "synth/RyxWavetable.h"
 #include "TableTestSupport.h"
 #include "support/HangGuard.h"
+#include "support/HostileFiles.h"
 #include "support/TempDataRoots.h"
 
 #include <gtest/gtest.h>
@@ -268,4 +269,30 @@ TEST (RyxWavetable, DestroyedWhileBuildingStopsWithoutTellingAnyone)
         juce::Thread::sleep (40); // past the read, well inside the 43,000 transforms of the build
     }
     EXPECT_EQ (listener.calls, 0);
+}
+
+TEST (RyxWavetable, APipeOrADeviceGivesAnEmptyTableAndItsThreadEndsOnItsOwn)
+{
+    // A table (or sub wave) named by a pipe held its loading thread in open() for good, and the
+    // unload killed it by force; a link to /dev/zero was read without end.
+    TempDataRoots roots;
+    const auto folder = roots.folder();
+    ASSERT_TRUE (HostileFiles::fifo (folder.getChildFile ("pipe.wav")));
+    ASSERT_TRUE (HostileFiles::fifo (folder.getChildFile ("3D/pipe.flac")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (folder.getChildFile ("zero.wav")));
+    ASSERT_TRUE (HostileFiles::linkToDevZero (folder.getChildFile ("3D/zero.flac")));
+
+    const HangGuard guard ("loading tables from a pipe or a device", std::chrono::seconds (60));
+    for (const auto* name : {"pipe.wav", "3D/pipe.flac", "zero.wav", "3D/zero.flac"})
+    {
+        SCOPED_TRACE (name);
+        CountingWavetableListener listener;
+        RyxWavetable::Ptr table (new RyxWavetable (folder.getChildFile (name).getFullPathName(),
+                                                   juce::String (name).startsWith ("3D")));
+        table->addListenerWhenLoaded (&listener);
+        table->startThread();
+        ASSERT_TRUE (table->waitForThreadToExit (TableTest::loadTimeoutMs));
+        expectEmpty (*table);
+        EXPECT_EQ (listener.calls, 1);
+    }
 }

@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 
+#include "core/OutsideFile.h"
 #include "core/XmlReader.h"
 
 #include <dlfcn.h>
@@ -168,9 +169,14 @@ juce::MidiBuffer HostedPlugin::makeDemoPhrase (double sampleRate, double bpm, in
 bool HostedPlugin::readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events,
                                  int& lengthInSamples)
 {
-    juce::FileInputStream in (file);
+    // Read whole and bounded first: the framework's reader would read a device to its end and
+    // wait on a pipe for good.
+    juce::MemoryBlock data;
+    if (!OutsideFile::read (file, maxMidiFileBytes, data))
+        return false;
+    juce::MemoryInputStream in (data, false);
     juce::MidiFile midi;
-    if (!in.openedOk() || !midi.readFrom (in))
+    if (!midi.readFrom (in))
         return false;
 
     midi.convertTimestampTicksToSeconds();
@@ -178,11 +184,16 @@ bool HostedPlugin::readMidiFile (const juce::File& file, double sampleRate, juce
     for (int t = 0; t < midi.getNumTracks(); ++t)
         for (const auto* holder : *midi.getTrack (t))
         {
+            // A file without a time division gives no finite times; the song's length is bounded
+            // before any audio is made for it.
             const auto& m = holder->message;
-            lastSeconds = juce::jmax (lastSeconds, m.getTimeStamp());
+            const auto seconds = m.getTimeStamp();
+            if (!(seconds >= 0.0 && seconds <= maxSongSeconds))
+                return false;
+            lastSeconds = juce::jmax (lastSeconds, seconds);
             if (m.isNoteOnOrOff() || m.isController() || m.isPitchWheel() || m.isAftertouch() ||
                 m.isChannelPressure() || m.isProgramChange())
-                events.addEvent (m, (int) std::lround (m.getTimeStamp() * sampleRate));
+                events.addEvent (m, (int) std::lround (seconds * sampleRate));
         }
 
     lengthInSamples = (int) std::lround ((lastSeconds + 1.0) * sampleRate);

@@ -46,9 +46,17 @@ public:
     /** A short phrase: a few chords and a melody over numBars bars at the given tempo. */
     static juce::MidiBuffer makeDemoPhrase (double sampleRate, double bpm, int& lengthInSamples);
 
-    /** Reads a standard MIDI file and flattens its tracks into sample-timed events. */
+    /** Reads a standard MIDI file and flattens its tracks into sample-timed events. False for
+        anything but a regular file of at most maxMidiFileBytes, and for a song longer than
+        maxSongSeconds (or with times that are no numbers). */
     static bool readMidiFile (const juce::File& file, double sampleRate, juce::MidiBuffer& events,
                               int& lengthInSamples);
+
+    /** Far above any real song's file (a few hundred kilobytes), low enough that its events
+        cost a few hundred megabytes at most. */
+    static constexpr size_t maxMidiFileBytes = size_t (4) << 20;
+    /** The render is kept in memory: half an hour at 768 kHz still counts its samples in an int. */
+    static constexpr double maxSongSeconds = 1800.0;
 
     static bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate);
 };

@@ -5,6 +5,7 @@
 //              [--block 256] [--bpm 120] [--state state.xml] [--repeat N]
 
 #include "../host/HostedPlugin.h"
+#include "core/OutsideFile.h"
 #include "core/XmlReader.h"
 
 #include <cmath>
@@ -34,6 +35,11 @@ int fail (const juce::String& message)
 // JUCE's VST3 hosting keeps the component's state, base64-coded, in this child of its document.
 constexpr const char* hostComponentTag = "IComponent";
 
+// The largest state file read: the largest document the plug-in reads, in the framework's binary
+// form (its magic number and length before the text, a zero byte after it).
+constexpr size_t binaryHeaderBytes = 9;
+constexpr size_t maxStateBytes = XmlReader::maxDocumentBytes + binaryHeaderBytes;
+
 /** A document from the XML text or the framework's binary form; null for anything else. Read as
     the plug-in reads outside text: damaged bytes are decoded safely, and text the framework's
     reader would never return from is refused unread. */
@@ -49,8 +55,7 @@ std::unique_ptr<juce::XmlElement> readDocument (const juce::MemoryBlock& data)
     when the file is none of them. */
 bool applyState (juce::AudioPluginInstance& plugin, const juce::File& file, juce::String& error)
 {
-    juce::MemoryBlock data;
-    if (!file.existsAsFile() || !file.loadFileAsData (data))
+    if (!file.exists() || file.isDirectory())
     {
         error = "cannot read state " + file.getFullPathName();
         return false;
@@ -71,6 +76,14 @@ bool applyState (juce::AudioPluginInstance& plugin, const juce::File& file, juce
                 "host's saved state of it";
         return false;
     };
+
+    // Read once, and only a regular file up to the bound: a pipe would never answer, a device
+    // never end, and a file too large for any state would only cost memory.
+    juce::MemoryBlock data;
+    if (!OutsideFile::isRegularFile (file))
+        return notAState ("not a regular file");
+    if (!OutsideFile::read (file, maxStateBytes, data))
+        return notAState ("larger than any state, or unreadable");
 
     auto document = readDocument (data);
     if (document == nullptr)
