@@ -1,10 +1,14 @@
 #include "core/RyxMidiLearn.h"
+#include "core/XmlReader.h"
 #include "support/AllocationCounter.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -158,4 +162,69 @@ TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
     stop = true;
     audio.join();
     EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
+}
+
+TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
+{
+    // As many parameters as the synthesiser has, with short IDs so that the file holds many.
+    TempDataRoots roots;
+    constexpr int numExtra = 512;
+    struct ManyParameters : TestProcessor
+    {
+        ManyParameters()
+        {
+            for (int i = 0; i < numExtra; ++i)
+                addParameter (new FloatParameter ("p" + juce::String (i), "P", "", 0.0f, 1.0f, 0.0f));
+        }
+    } processor;
+    RyxMidiLearn learn (processor);
+    const int numParameters = learn.getParameterIDs().size();
+
+    // Every controller first bound to a parameter of its own, repeated as often as a list may
+    // be long; then controller 5 named again under 1,919 more names ("cc5x0", "cc5x1", ...), each
+    // time with every other parameter: each binding used to search the 127 other full lists.
+    // The file is about 5 MB, within what the reader takes.
+    std::string text ("<RyxMidiMap");
+    for (int cc = 0; cc < RyxMidiLearn::numControllers; ++cc)
+    {
+        const auto id = "p" + std::to_string (cc);
+        text += " cc" + std::to_string (cc) + "=\"" + id;
+        for (int i = 1; i < numParameters; ++i)
+            text += ";" + id;
+        text += "\"";
+    }
+    std::string others;
+    for (int i = 0; i < numParameters; ++i)
+        others += (i > 0 ? ";p" : "p") + std::to_string (RyxMidiLearn::numControllers +
+                                                         i % (numExtra - RyxMidiLearn::numControllers));
+    constexpr int numRepeats = 1919;
+    for (int k = 0; k < numRepeats; ++k)
+        text += " cc5x" + std::to_string (k) + "=\"" + others + "\"";
+    text += "/>";
+    const auto file = roots.userRoot().getChildFile ("map.xml");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    ASSERT_LT (file.getSize(), (juce::int64) XmlReader::maxDocumentBytes);
+
+    {
+        const HangGuard guard ("loading a MIDI map that names a controller 2,000 times",
+                               std::chrono::seconds (120));
+        const auto map = XmlReader::parse (file);
+        ASSERT_NE (map, nullptr);
+        learn.readFromXml (*map);
+    }
+
+    // Controller 5 holds the list named last, each other controller its own parameter, and no
+    // parameter is bound to two controllers.
+    const auto five = learn.getMapping (5);
+    ASSERT_EQ (five.size(), numParameters);
+    EXPECT_EQ (learn.getParameterIDs()[five.getFirst()], "p128");
+    EXPECT_EQ (learn.getControllerFor ("p5"), -1);
+    EXPECT_EQ (learn.getControllerFor ("p300"), 5);
+    for (int cc : {0, 4, 6, 127})
+    {
+        const auto list = learn.getMapping (cc);
+        EXPECT_EQ (list.size(), numParameters) << cc;
+        EXPECT_EQ (learn.getControllerFor ("p" + juce::String (cc)), cc);
+    }
 }
