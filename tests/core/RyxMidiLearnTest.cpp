@@ -166,9 +166,9 @@ TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
 
 TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
 {
-    // As many parameters as the synthesiser has, with short IDs so that the file holds many.
+    // Many parameters with short IDs, so that a list may be long and a file holds many items.
     TempDataRoots roots;
-    constexpr int numExtra = 512;
+    static constexpr int numExtra = 5200;
     struct ManyParameters : TestProcessor
     {
         ManyParameters()
@@ -178,28 +178,32 @@ TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
         }
     } processor;
     RyxMidiLearn learn (processor);
-    const int numParameters = learn.getParameterIDs().size();
 
-    // Every controller first bound to a parameter of its own, repeated as often as a list may
-    // be long; then controller 5 named again under 1,919 more names ("cc5x0", "cc5x1", ...), each
-    // time with every other parameter: each binding used to search the 127 other full lists.
-    // The file is about 5 MB, within what the reader takes.
+    // Every controller first bound to a parameter of its own, repeated 5,000 times; then
+    // controller 5 named again under 1,919 more names ("cc5x0", "cc5x1", ...), each time with
+    // 400 other parameters: each binding used to search the 127 other long lists. The file
+    // is just under what the reader takes.
+    constexpr int fillerLength = 5000, numRepeats = 1919, perRepeat = 400;
+    constexpr int numOthers = numExtra - RyxMidiLearn::numControllers;
+    const auto other = [] (int k, int i) {
+        return "p" + std::to_string (RyxMidiLearn::numControllers + (k * perRepeat + i) % numOthers);
+    };
     std::string text ("<RyxMidiMap");
     for (int cc = 0; cc < RyxMidiLearn::numControllers; ++cc)
     {
         const auto id = "p" + std::to_string (cc);
         text += " cc" + std::to_string (cc) + "=\"" + id;
-        for (int i = 1; i < numParameters; ++i)
+        for (int i = 1; i < fillerLength; ++i)
             text += ";" + id;
         text += "\"";
     }
-    std::string others;
-    for (int i = 0; i < numParameters; ++i)
-        others += (i > 0 ? ";p" : "p") + std::to_string (RyxMidiLearn::numControllers +
-                                                         i % (numExtra - RyxMidiLearn::numControllers));
-    constexpr int numRepeats = 1919;
     for (int k = 0; k < numRepeats; ++k)
-        text += " cc5x" + std::to_string (k) + "=\"" + others + "\"";
+    {
+        text += " cc5x" + std::to_string (k) + "=\"" + other (k, 0);
+        for (int i = 1; i < perRepeat; ++i)
+            text += ";" + other (k, i);
+        text += "\"";
+    }
     text += "/>";
     const auto file = roots.userRoot().getChildFile ("map.xml");
     ASSERT_TRUE (file.getParentDirectory().createDirectory());
@@ -214,17 +218,17 @@ TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
         learn.readFromXml (*map);
     }
 
-    // Controller 5 holds the list named last, each other controller its own parameter, and no
-    // parameter is bound to two controllers.
+    // Controller 5 holds the list named last; what earlier lists named is bound nowhere now;
+    // every other controller keeps its own parameter.
     const auto five = learn.getMapping (5);
-    ASSERT_EQ (five.size(), numParameters);
-    EXPECT_EQ (learn.getParameterIDs()[five.getFirst()], "p128");
+    ASSERT_EQ (five.size(), perRepeat);
+    EXPECT_EQ (learn.getParameterIDs()[five.getFirst()], juce::String (other (numRepeats - 1, 0)));
+    EXPECT_EQ (learn.getControllerFor (other (numRepeats - 1, perRepeat - 1)), 5);
+    EXPECT_EQ (learn.getControllerFor (other (numRepeats - 2, 0)), -1);
     EXPECT_EQ (learn.getControllerFor ("p5"), -1);
-    EXPECT_EQ (learn.getControllerFor ("p300"), 5);
     for (int cc : {0, 4, 6, 127})
     {
-        const auto list = learn.getMapping (cc);
-        EXPECT_EQ (list.size(), numParameters) << cc;
+        EXPECT_EQ (learn.getMapping (cc).size(), fillerLength) << cc;
         EXPECT_EQ (learn.getControllerFor ("p" + juce::String (cc)), cc);
     }
 }
