@@ -1,6 +1,8 @@
 #include "arp/ArpNoteStore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -107,16 +109,44 @@ void readArpNoteEntries (ArpNoteStore& store, const juce::XmlElement* storedEntr
     if (storedEntries == nullptr)
         return;
 
-    // From the last to the first: the first entry seen for a cell is the file's last one, and the
-    // cell is taken from then on, so an earlier duplicate is dropped.
-    for (int i = storedEntries->getNumChildElements(); --i >= 0;)
+    // Read from the last entry to the first, a cell taken by the first entry seen for it: so each
+    // cell keeps the file's last usable entry for it, and the entries come back in reverse order.
+    // The list is walked once, forwards (asking for child i walks it from the start again), and
+    // only one entry a cell is kept, however many the file holds.
+    struct Kept
     {
-        const auto& stored = *storedEntries->getChildElement (i);
-        const int step = storedInt (stored, "step", -1);
-        const int pitch = storedInt (stored, "pitch", -1);
-        const int octave = storedInt (stored, "octave", -2);
-        const int length = storedInt (stored, "length", 0);
-        if (ArpNoteStore::isInsideGrid (step, pitch, octave) && store.cell (step, octave + 1, pitch) == 0)
-            addArpNoteEntry (store, step, pitch, octave, length);
+        int index = -1, length = 0;
+    };
+    constexpr int numCells = ArpNoteStore::numSteps * ArpNoteStore::numOctaves * ArpNoteStore::numRows;
+    std::array<Kept, (size_t) numCells> kept;
+    const auto cellIndex = [] (int step, int pitch, int octave) {
+        return (step * ArpNoteStore::numOctaves + octave + 1) * ArpNoteStore::numRows + pitch;
+    };
+
+    int index = 0;
+    for (const auto* stored : storedEntries->getChildIterator())
+    {
+        const int step = storedInt (*stored, "step", -1);
+        const int pitch = storedInt (*stored, "pitch", -1);
+        const int octave = storedInt (*stored, "octave", -2);
+        const int length = storedInt (*stored, "length", 0);
+        if (ArpNoteStore::isInsideGrid (step, pitch, octave) && length >= 1)
+            kept[(size_t) cellIndex (step, pitch, octave)] = {index, length};
+        ++index;
+    }
+
+    std::vector<int> cells;
+    for (int c = 0; c < numCells; ++c)
+        if (kept[(size_t) c].index >= 0)
+            cells.push_back (c);
+    std::sort (cells.begin(), cells.end(),
+               [&kept] (int a, int b) { return kept[(size_t) a].index > kept[(size_t) b].index; });
+
+    for (const int c : cells)
+    {
+        const int pitch = c % ArpNoteStore::numRows;
+        const int octave = (c / ArpNoteStore::numRows) % ArpNoteStore::numOctaves - 1;
+        const int step = c / (ArpNoteStore::numRows * ArpNoteStore::numOctaves);
+        addArpNoteEntry (store, step, pitch, octave, kept[(size_t) c].length);
     }
 }

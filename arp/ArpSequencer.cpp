@@ -190,8 +190,10 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
 
     readArpNoteEntries (noteStore, element.getChildByName ("NoteEntries"));
 
+    // An element's attributes are counted along its list, and each is found from the start of it:
+    // the count is taken once (the reader bounds an element's attributes).
     if (const auto* values = element.getChildByName ("Parameters"))
-        for (int i = 0; i < values->getNumAttributes(); ++i)
+        for (int i = 0, n = values->getNumAttributes(); i < n; ++i)
             for (auto* p : arpParameters)
                 if (p->paramID == values->getAttributeName (i))
                 {
@@ -204,16 +206,19 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
                 }
 
     resetModulationData();
+    // Rows are matched by position: the file's first rows, as many as there are lanes, walked once.
     if (const auto* lanes = element.getChildByName (modulationDataTree.getType().toString()))
-        for (int r = 0; r < juce::jmin (lanes->getNumChildElements(), modulationDataTree.getNumChildren());
-             ++r)
+    {
+        int r = 0;
+        for (const auto* stored : lanes->getChildIterator())
         {
-            const auto* stored = lanes->getChildElement (r);
-            auto row = modulationDataTree.getChild (r);
+            if (r >= modulationDataTree.getNumChildren())
+                break;
+            auto row = modulationDataTree.getChild (r++);
             for (int k = row.getNumProperties(); --k >= 0;)
                 if (!stored->hasAttribute (row.getPropertyName (k).toString()))
                     row.removeProperty (row.getPropertyName (k), nullptr);
-            for (int a = 0; a < stored->getNumAttributes(); ++a)
+            for (int a = 0, n = stored->getNumAttributes(); a < n; ++a)
             {
                 // A row has 64 steps; a step past them (or a value that is not finite) would only
                 // grow the document and come back with every save.
@@ -223,6 +228,7 @@ void ArpSequencer::readState (const juce::XmlElement& element, bool force)
                     row.setProperty (name, std::isfinite (value) ? value : 0.0, nullptr);
             }
         }
+    }
 }
 
 void ArpSequencer::resetModulationData()

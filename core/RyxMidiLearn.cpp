@@ -4,12 +4,22 @@
 #include "core/PluginProcessorGlobalSettings.h"
 
 #include <thread>
+#include <vector>
 
 RyxMidiLearn::RyxMidiLearn (PluginProcessor& owner) : processor (owner), current (new Map())
 {
     for (auto* p : processor.getParameters())
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
+        {
+            indexOfID.emplace (withId->paramID, parameterIDs.size()); // the first of a name
             parameterIDs.add (withId->paramID);
+        }
+}
+
+int RyxMidiLearn::indexOfParameter (const juce::String& parameterID) const
+{
+    const auto found = indexOfID.find (parameterID);
+    return found != indexOfID.end() ? found->second : -1;
 }
 
 RyxMidiLearn::~RyxMidiLearn()
@@ -54,7 +64,7 @@ void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
     {
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
-        const int index = parameterIDs.indexOf (parameterID);
+        const int index = indexOfParameter (parameterID);
         unbind (*map, index, cc);
         map->lists[(size_t) cc].addIfNotAlreadyThere (index);
         map->hasEntry[(size_t) cc] = true;
@@ -68,7 +78,7 @@ void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
 
 void RyxMidiLearn::removeMapping (const juce::String& parameterID)
 {
-    const int index = parameterIDs.indexOf (parameterID);
+    const int index = indexOfParameter (parameterID);
     {
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
@@ -79,32 +89,72 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
     sendChangeMessage();
 }
 
+juce::Array<int> RyxMidiLearn::readList (const juce::String& value) const
+{
+    // Split by hand: the framework's split keeps every item of the text, however many, before
+    // a list could be cut. A controller drives at most every parameter once: a longer list is
+    // cut there.
+    juce::Array<int> list;
+    auto p = value.getCharPointer();
+    while (!p.isEmpty() && list.size() < parameterIDs.size())
+    {
+        const auto start = p;
+        while (!p.isEmpty() && *p != ';')
+            ++p;
+        if (p.getAddress() != start.getAddress())
+            list.add (indexOfParameter (juce::String (start, p)));
+        if (!p.isEmpty())
+            ++p;
+    }
+    return list;
+}
+
 void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
 {
-    for (int i = 0; i < element.getNumAttributes(); ++i)
+    bool changed = false;
     {
-        // "cc7" -> 7; a name without a number reads as controller 0.
-        const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
-        const auto& value = element.getAttributeValue (i);
-
-        // A controller drives at most every parameter once: a longer list is cut there.
-        juce::Array<int> list;
-        for (const auto& item : juce::StringArray::fromTokens (value, ";", {}))
-            if (item.isNotEmpty() && list.size() < parameterIDs.size())
-                list.add (parameterIDs.indexOf (item));
-
-        if (!juce::isPositiveAndBelow (cc, numControllers))
-            continue;
-
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
-        for (int index : list)
-            unbind (*map, index, cc);
-        map->lists[(size_t) cc] = list;
-        map->hasEntry[(size_t) cc] = true;
-        publish (std::move (map));
-        sendChangeMessage();
+
+        // Where each parameter is bound, known once: a parameter named again moves to the
+        // controller named last, and the lists it left are tidied once at the end, so a map that
+        // names controllers over and over costs what it holds.
+        std::vector<int> controllerOf ((size_t) parameterIDs.size(), -1);
+        for (int cc = 0; cc < numControllers; ++cc)
+            for (int index : map->lists[(size_t) cc])
+                if (juce::isPositiveAndBelow (index, parameterIDs.size()))
+                    controllerOf[(size_t) index] = cc;
+
+        // The count is taken once: the element counts along its list.
+        for (int i = 0, n = element.getNumAttributes(); i < n; ++i)
+        {
+            // "cc7" -> 7; a name without a number reads as controller 0.
+            const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
+            if (!juce::isPositiveAndBelow (cc, numControllers))
+                continue;
+
+            auto& list = map->lists[(size_t) cc];
+            for (int index : list)
+                if (index >= 0 && controllerOf[(size_t) index] == cc)
+                    controllerOf[(size_t) index] = -1;
+            list = readList (element.getAttributeValue (i));
+            for (int index : list)
+                if (index >= 0)
+                    controllerOf[(size_t) index] = cc;
+            map->hasEntry[(size_t) cc] = true;
+            changed = true;
+        }
+
+        if (changed)
+        {
+            for (int cc = 0; cc < numControllers; ++cc)
+                map->lists[(size_t) cc].removeIf (
+                    [&] (int index) { return index >= 0 && controllerOf[(size_t) index] != cc; });
+            publish (std::move (map));
+        }
     }
+    if (changed)
+        sendChangeMessage();
     // A map read from a file becomes the stored one as well.
     triggerAsyncUpdate();
 }
@@ -136,7 +186,7 @@ void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
 
 void RyxMidiLearn::setLearnTarget (const juce::String& parameterID)
 {
-    learnTargetIndex.store (parameterID.isEmpty() ? -1 : parameterIDs.indexOf (parameterID));
+    learnTargetIndex.store (parameterID.isEmpty() ? -1 : indexOfParameter (parameterID));
 }
 
 juce::String RyxMidiLearn::getLearnTarget() const
@@ -187,7 +237,7 @@ juce::Array<int> RyxMidiLearn::getMapping (int cc) const
 
 int RyxMidiLearn::getControllerFor (const juce::String& parameterID) const
 {
-    const int index = parameterIDs.indexOf (parameterID);
+    const int index = indexOfParameter (parameterID);
     const juce::ScopedLock sl (mapLock);
     for (int cc = 0; cc < numControllers; ++cc)
         if (current.load()->lists[(size_t) cc].contains (index))

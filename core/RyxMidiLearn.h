@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <unordered_map>
 
 class PluginProcessor;
 
@@ -67,6 +68,10 @@ private:
     std::unique_ptr<Map> copyOfCurrent() const;
     /** Takes a parameter off every controller but keepCC (-1: all); false when it was on none. */
     static bool unbind (Map& map, int index, int keepCC);
+    /** The position of an ID in parameterIDs, -1 when it is none. */
+    int indexOfParameter (const juce::String& parameterID) const;
+    /** A stored list ("id;id;..."), empty items skipped, cut at one entry a parameter. */
+    juce::Array<int> readList (const juce::String& value) const;
 
     PluginProcessor& processor;
     juce::CriticalSection mapLock;
@@ -77,6 +82,7 @@ private:
         (index * numControllers + cc), -1 when none waits. */
     std::atomic<int> learnedPair{-1};
     juce::StringArray parameterIDs;
+    std::unordered_map<juce::String, int> indexOfID;
     MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)

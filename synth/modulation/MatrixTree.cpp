@@ -106,18 +106,31 @@ void MatrixTree::restoreFromXml (const juce::XmlElement& parent)
         return;
     }
 
-    auto loaded = juce::ValueTree::fromXml (*element);
-    if (!loaded.isValid())
-        loaded = juce::ValueTree (tree.getType());
-    for (int i = loaded.getNumChildren(); --i >= 0;)
-        if ((bool) loaded.getChild (i).getProperty (IDs::hidden, false))
-            loaded.removeChild (i, nullptr);
-    // A stored document holds no more rows than the matrix has, each with a usable depth.
-    while (loaded.getNumChildren() > rowCount)
-        loaded.removeChild (loaded.getNumChildren() - 1, nullptr);
-    for (auto row : loaded)
+    // A stored document holds no more rows than the matrix has, each with a usable depth, and
+    // hidden rows are dropped before they are counted: the rows are walked once and only those
+    // kept are built, however many the element holds. Values read as the framework's conversion
+    // reads them; nothing below a row is kept, as no row has children.
+    juce::NamedValueSet properties;
+    properties.setFromXmlAttributes (*element);
+    juce::ValueTree loaded (element->getTagName());
+    for (int i = 0; i < properties.size(); ++i)
+        loaded.setProperty (properties.getName (i), properties.getValueAt (i), nullptr);
+
+    for (const auto* child : element->getChildIterator())
+    {
+        if (loaded.getNumChildren() >= rowCount)
+            break;
+        if (child->isTextElement())
+            continue;
+        properties.setFromXmlAttributes (*child);
+        if ((bool) properties.getWithDefault (IDs::hidden, false))
+            continue;
+        auto row = juce::ValueTree::fromXml (*child);
+        row.removeAllChildren (nullptr);
         if (row.hasProperty (IDs::depth))
             row.setProperty (IDs::depth, (double) readMatrixDepth (row), nullptr);
+        loaded.appendChild (row, nullptr);
+    }
     padRows (loaded, rowCount);
 
     // Replacing the tree tells every listening matrix, which rebuilds from these final rows.

@@ -52,9 +52,9 @@ public:
     /** The rows whose property equals value, in row order. */
     juce::Array<int> findConnections (const juce::Identifier& property, const juce::var& value) const;
 
-    /** Restores the document from parent's child element of the document's type. Rows marked
-        hidden are dropped and the document padded before the new tree replaces the old one, so
-        the matrices rebuild once, from the final rows. Without such a child only the padding runs. */
+    /** Restores the document from parent's child element of the document's type: its first
+        rowCount rows not marked hidden, padded to rowCount, replace the old tree at once, so the
+        matrices rebuild once, from the final rows. Without such a child only the padding runs. */
     void restoreFromXml (const juce::XmlElement& parent);
 
     /** The destination menu: item 1 a line of dashes, then destinations under their sections. */

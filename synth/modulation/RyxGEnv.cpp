@@ -4,6 +4,7 @@
 #include "platform/VectorOps.h"
 #include "synth/modulation/TempoSync.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -13,6 +14,53 @@ RyxGEnv::Node readNode (const juce::XmlElement& e)
 {
     return {(float) e.getDoubleAttribute ("x"), (float) e.getDoubleAttribute ("y"),
             (float) e.getDoubleAttribute ("c"), e.getIntAttribute ("s")};
+}
+
+/** The "node" children that the curve keeps of a stored list, walked once: the curve sorts the
+    list by x (equal x in file order) and keeps its first maxNodes - 1 nodes and its last, so the
+    maxNodes first in that order and the last one are all it needs, whatever the file holds. */
+std::vector<RyxGEnv::Node> keptNodes (const juce::XmlElement& element)
+{
+    struct Ranked
+    {
+        RyxGEnv::Node node;
+        int index;
+        bool operator<(const Ranked& other) const noexcept
+        {
+            return node.x < other.node.x || (node.x == other.node.x && index < other.index);
+        }
+    };
+
+    std::vector<Ranked> first; // a heap whose top is the latest in curve order
+    first.reserve ((size_t) GEnvCurve::maxNodes);
+    Ranked last{};
+    int count = 0;
+    for (const auto* child : element.getChildWithTagNameIterator (RyxGEnv::nodeTag))
+    {
+        const Ranked r{GEnvCurve::clamped (readNode (*child)), count++};
+        if (count == 1 || last < r)
+            last = r;
+        if (first.size() < (size_t) GEnvCurve::maxNodes)
+        {
+            first.push_back (r);
+            std::push_heap (first.begin(), first.end());
+        }
+        else if (r < first.front())
+        {
+            std::pop_heap (first.begin(), first.end());
+            first.back() = r;
+            std::push_heap (first.begin(), first.end());
+        }
+    }
+
+    std::sort (first.begin(), first.end());
+    std::vector<RyxGEnv::Node> nodes;
+    nodes.reserve (first.size() + 1);
+    for (const auto& r : first)
+        nodes.push_back (r.node);
+    if (count > GEnvCurve::maxNodes)
+        nodes.push_back (last.node);
+    return nodes;
 }
 } // namespace
 
@@ -280,25 +328,22 @@ std::unique_ptr<juce::XmlElement> RyxGEnv::createXml (const juce::String& tag) c
 
 bool RyxGEnv::restoreFromXml (const juce::XmlElement& element)
 {
-    const int numChildren = element.getNumChildElements();
-    if (numChildren == 0)
+    // Counting the children would walk the list once more: the first two tell all that is asked.
+    const auto* first = element.getFirstChildElement();
+    if (first == nullptr)
         return false;
 
     const juce::ScopedLock sl (nodeLock);
-    if (numChildren == 1)
+    if (first->getNextElement() == nullptr)
     {
-        const auto& child = *element.getFirstChildElement();
-        if (!child.hasTagName (nodeTag))
+        if (!first->hasTagName (nodeTag))
             return false;
-        const auto n = readNode (child);
+        const auto n = readNode (*first);
         addNode (n.s, true, n.x, n.y, n.c);
         return true;
     }
 
-    std::vector<Node> loaded;
-    for (auto* child : element.getChildWithTagNameIterator (nodeTag))
-        loaded.push_back (readNode (*child));
-    if (!curve.replaceWith (std::move (loaded)))
+    if (!curve.replaceWith (keptNodes (element)))
         return false;
     ++nodeListVersion;
     notifyNodesChanged();

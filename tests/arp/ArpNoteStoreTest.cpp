@@ -1,4 +1,5 @@
 #include "arp/ArpNoteStore.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,48 @@ TEST (ArpNoteStore, StoredEntriesAreCheckedBeforeTheyReachTheGrid)
     readArpNoteEntries (store, nullptr); // no entries: an empty pattern
     EXPECT_EQ (store.noteEntries.getNumChildren(), 0);
     EXPECT_EQ (filledCells (store), 0);
+}
+
+TEST (ArpNoteStore, HalfAMillionStoredEntriesAreWalkedOnceAndOneEntryACellIsKept)
+{
+    // A host state of 2 MB holds this many: each cell named over and over, with empty entries
+    // between. Built from the end, as prepending is what costs nothing here.
+    constexpr int numEntries = 500000;
+    constexpr int numCells = ArpNoteStore::numSteps * ArpNoteStore::numOctaves * ArpNoteStore::numRows;
+    juce::XmlElement stored ("NoteEntries");
+    for (int i = numEntries; --i >= 0;)
+    {
+        auto* entry = new juce::XmlElement (i % 2 == 0 ? "note" : "n");
+        if (i % 2 == 0)
+        {
+            const int cell = (i / 2) % numCells;
+            entry->setAttribute ("step", cell / (ArpNoteStore::numOctaves * ArpNoteStore::numRows));
+            entry->setAttribute ("octave", (cell / ArpNoteStore::numRows) % ArpNoteStore::numOctaves - 1);
+            entry->setAttribute ("pitch", cell % ArpNoteStore::numRows);
+            entry->setAttribute ("length", 1 + i % 5);
+        }
+        stored.prependChildElement (entry);
+    }
+
+    ArpNoteStore store;
+    {
+        const HangGuard guard ("reading half a million arpeggiator entries", std::chrono::seconds (120));
+        readArpNoteEntries (store, &stored);
+    }
+
+    // One entry a cell: the file's last for it, the last read first.
+    ASSERT_EQ (store.noteEntries.getNumChildren(), numCells);
+    EXPECT_EQ (filledCells (store), numCells);
+    for (int k = 0; k < numCells; ++k)
+    {
+        const int i = numEntries - 2 - 2 * k; // the last entries of the file, from its end
+        const int cell = (i / 2) % numCells;
+        const int step = cell / (ArpNoteStore::numOctaves * ArpNoteStore::numRows);
+        const int octave = (cell / ArpNoteStore::numRows) % ArpNoteStore::numOctaves - 1;
+        const int pitch = cell % ArpNoteStore::numRows;
+        const auto entry = store.noteEntries.getChild (k);
+        ASSERT_TRUE (arpNoteEntryMatches (entry, step, pitch, octave)) << k;
+        EXPECT_EQ ((int) entry["length"], 1 + i % 5) << k;
+        EXPECT_EQ (store.cell (step, octave + 1, pitch), 1 + i % 5) << k;
+    }
 }

@@ -1,5 +1,6 @@
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
+#include "core/XmlReader.h"
 #include "support/HangGuard.h"
 #include "support/HostileFiles.h"
 #include "support/MessageLoop.h"
@@ -181,4 +182,40 @@ TEST (ArpPresetFiles, LinksBackUpAndADeepChainAreListedInBoundedTime)
     EXPECT_EQ (listing, "chain[d[d[d[d[d[d[d[]]]]]]]],pack[P]");
 }
 
+TEST (ArpPresetFiles, APresetOfFiftyThousandEntriesLoadsInOnePass)
+{
+    TempDataRoots roots;
+    const auto folder = roots.folder().getChildFile (ArpPresetFiles::folderName);
+    ASSERT_TRUE (folder.createDirectory());
+    constexpr int numCells = ArpNoteStore::numSteps * ArpNoteStore::numOctaves * ArpNoteStore::numRows;
+    const auto presetOf = [&] (int numEntries, const char* name) {
+        std::string text ("<DIZi2Ziz><NoteEntries>");
+        for (int i = 0; i < numEntries; ++i)
+        {
+            const int cell = i % numCells;
+            text += "<note step=\"" +
+                    std::to_string (cell / (ArpNoteStore::numOctaves * ArpNoteStore::numRows)) +
+                    "\" pitch=\"" + std::to_string (cell % ArpNoteStore::numRows) + "\" octave=\"" +
+                    std::to_string ((cell / ArpNoteStore::numRows) % ArpNoteStore::numOctaves - 1) +
+                    "\" length=\"1\"/>";
+        }
+        text += "</NoteEntries></DIZi2Ziz>";
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (text.data(), text.size()));
+        return file;
+    };
+
+    Sequencer s;
+    {
+        const HangGuard guard ("an arpeggiator preset of 50,000 entries", std::chrono::seconds (120));
+        EXPECT_TRUE (ArpPresetFiles::load (s.arp, presetOf (50000, "Long.xml")));
+    }
+    EXPECT_EQ (s.arp.noteStore.noteEntries.getNumChildren(), numCells); // one entry a cell
+
+    // Past the reader's bound the file is refused as a damaged one is: the pattern stays.
+    const auto tooLong = presetOf (XmlReader::maxElements, "Too Long.xml");
+    EXPECT_FALSE (ArpPresetFiles::load (s.arp, tooLong));
+    EXPECT_EQ (s.arp.presetFile, tooLong);
+    EXPECT_EQ (s.arp.noteStore.noteEntries.getNumChildren(), numCells);
+}
 } // namespace ArpPresetFilesTests

@@ -1,4 +1,6 @@
 #include "CMDTestSupport.h"
+#include "core/XmlReader.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -168,5 +170,35 @@ TEST (CMDProcessorState, ThePresetLockKeepsChordsAndModeFromStates)
     d.cmd.readState (other, true);
     EXPECT_FALSE (d.cmd.isMultiMode());
     EXPECT_TRUE (d.cmd.getChordOfInputNote (48).isEmpty());
+}
+
+TEST (CMDProcessorState, AChordPresetOfTensOfThousandsOfChordsKeepsWhatTheDeviceHolds)
+{
+    Device d;
+    const auto presetOf = [&] (int numChords, const char* name) {
+        std::string text ("<Preset MultiOn=\"1\">");
+        for (int k = 0; k < numChords; ++k)
+            text += "<InputNote Value=\"" + std::to_string (k % 1000) + "\"><OutputNote Value=\"" +
+                    std::to_string (k % 128) + "\"/></InputNote>";
+        text += "<SingleMode Value=\"60\"/></Preset>";
+        const auto file = d.cmd.presetsFolder.getChildFile (name);
+        EXPECT_TRUE (file.getParentDirectory().createDirectory());
+        EXPECT_TRUE (file.replaceWithData (text.data(), text.size()));
+        return file;
+    };
+
+    {
+        const HangGuard guard ("a chord preset of 45,000 chords", std::chrono::seconds (120));
+        ASSERT_TRUE (d.cmd.loadPresetFile (presetOf (45000, "Many.xml")));
+    }
+    // The first input notes up to a full map, each with the chord of its last entry.
+    const auto written = parse (stateText (d.cmd, false));
+    EXPECT_EQ (written->getNumChildElements(), ChordMap::maxEntries + 1); // and "SingleMode"
+    EXPECT_EQ (d.cmd.getChordOfInputNote (5), juce::Array<int> ({44005 % 128}));
+    const auto kept = stateText (d.cmd);
+
+    // Past the reader's bound the file is refused as a damaged one is: the chords stay.
+    EXPECT_FALSE (d.cmd.loadPresetFile (presetOf (XmlReader::maxElements / 2, "Too Many.xml")));
+    EXPECT_EQ (stateText (d.cmd), kept);
 }
 } // namespace CMDProcessorStateTests

@@ -1,10 +1,14 @@
 #include "core/RyxMidiLearn.h"
+#include "core/XmlReader.h"
 #include "support/AllocationCounter.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace
 {
@@ -158,4 +162,73 @@ TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
     stop = true;
     audio.join();
     EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
+}
+
+TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
+{
+    // Many parameters with short IDs, so that a list may be long and a file holds many items.
+    TempDataRoots roots;
+    static constexpr int numExtra = 5200;
+    struct ManyParameters : TestProcessor
+    {
+        ManyParameters()
+        {
+            for (int i = 0; i < numExtra; ++i)
+                addParameter (new FloatParameter ("p" + juce::String (i), "P", "", 0.0f, 1.0f, 0.0f));
+        }
+    } processor;
+    RyxMidiLearn learn (processor);
+
+    // Every controller first bound to a parameter of its own, repeated 5,000 times; then
+    // controller 5 named again under 1,919 more names ("cc5x0", "cc5x1", ...), each time with
+    // 400 other parameters: each binding used to search the 127 other long lists. The file
+    // is just under what the reader takes.
+    constexpr int fillerLength = 5000, numRepeats = 1919, perRepeat = 400;
+    constexpr int numOthers = numExtra - RyxMidiLearn::numControllers;
+    const auto other = [] (int k, int i) {
+        return "p" + std::to_string (RyxMidiLearn::numControllers + (k * perRepeat + i) % numOthers);
+    };
+    std::string text ("<RyxMidiMap");
+    for (int cc = 0; cc < RyxMidiLearn::numControllers; ++cc)
+    {
+        const auto id = "p" + std::to_string (cc);
+        text += " cc" + std::to_string (cc) + "=\"" + id;
+        for (int i = 1; i < fillerLength; ++i)
+            text += ";" + id;
+        text += "\"";
+    }
+    for (int k = 0; k < numRepeats; ++k)
+    {
+        text += " cc5x" + std::to_string (k) + "=\"" + other (k, 0);
+        for (int i = 1; i < perRepeat; ++i)
+            text += ";" + other (k, i);
+        text += "\"";
+    }
+    text += "/>";
+    const auto file = roots.userRoot().getChildFile ("map.xml");
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithData (text.data(), text.size()));
+    ASSERT_LT (file.getSize(), (juce::int64) XmlReader::maxDocumentBytes);
+
+    {
+        const HangGuard guard ("loading a MIDI map that names a controller 2,000 times",
+                               std::chrono::seconds (120));
+        const auto map = XmlReader::parse (file);
+        ASSERT_NE (map, nullptr);
+        learn.readFromXml (*map);
+    }
+
+    // Controller 5 holds the list named last; what earlier lists named is bound nowhere now;
+    // every other controller keeps its own parameter.
+    const auto five = learn.getMapping (5);
+    ASSERT_EQ (five.size(), perRepeat);
+    EXPECT_EQ (learn.getParameterIDs()[five.getFirst()], juce::String (other (numRepeats - 1, 0)));
+    EXPECT_EQ (learn.getControllerFor (other (numRepeats - 1, perRepeat - 1)), 5);
+    EXPECT_EQ (learn.getControllerFor (other (numRepeats - 2, 0)), -1);
+    EXPECT_EQ (learn.getControllerFor ("p5"), -1);
+    for (int cc : {0, 4, 6, 127})
+    {
+        EXPECT_EQ (learn.getMapping (cc).size(), fillerLength) << cc;
+        EXPECT_EQ (learn.getControllerFor ("p" + juce::String (cc)), cc);
+    }
 }

@@ -3,9 +3,11 @@
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
 #include "tests/plugin/ProcessorTestSupport.h"
+#include "tests/support/HangGuard.h"
 
 using namespace SynthTest;
 
@@ -332,4 +334,91 @@ TEST (RyxAudioProcessorCustomState, CpuEstimate)
     RyxAudioProcessor p;
     setSwitch (p.eqActive, true);
     EXPECT_EQ (p.estimateCpuLoad(), 9);
+}
+
+TEST (RyxAudioProcessorCustomState, LongChildListsAreReadOnceAndOnlyWhatEachPartHoldsIsKept)
+{
+    // A host hands back whatever its project holds: each list of the state as long as the
+    // reader lets a document be (just under its count of elements), or one element longer.
+    struct Case
+    {
+        const char* what;
+        const char* element;
+        std::function<juce::XmlElement*(int)> child;
+        std::function<void (RyxAudioProcessor&)> check;
+    };
+    static constexpr int justUnder = 90000;
+    static constexpr int numCells = ArpNoteStore::numSteps * ArpNoteStore::numOctaves * ArpNoteStore::numRows;
+    const Case cases[] = {
+        {"arpeggiator entries", "NoteEntries",
+         [] (int i) {
+             auto* e = new juce::XmlElement ("note");
+             const int cell = i % numCells;
+             e->setAttribute ("step", cell / (ArpNoteStore::numOctaves * ArpNoteStore::numRows));
+             e->setAttribute ("octave", (cell / ArpNoteStore::numRows) % ArpNoteStore::numOctaves - 1);
+             e->setAttribute ("pitch", cell % ArpNoteStore::numRows);
+             e->setAttribute ("length", 1);
+             return e;
+         },
+         [] (RyxAudioProcessor& p) { EXPECT_EQ (p.noteEntries.getNumChildren(), numCells); }},
+        {"matrix connections, the first half hidden", "ModMatrix",
+         [] (int i) {
+             auto* e = new juce::XmlElement ("connection");
+             e->setAttribute ("dest", "d" + juce::String (i - justUnder / 2));
+             if (i < justUnder / 2)
+                 e->setAttribute ("hidden", 1);
+             return e;
+         },
+         [] (RyxAudioProcessor& p) {
+             const auto& tree = p.synth.modMatrixTree->tree;
+             ASSERT_EQ (tree.getNumChildren(), MatrixTree::defaultRowCount);
+             // The first sixteen rows not hidden; the rest, the document's own among them, go.
+             EXPECT_EQ (tree.getChild (0)["dest"].toString(), "d0");
+             EXPECT_EQ (tree.getChild (15)["dest"].toString(), "d15");
+         }},
+        {"graphical envelope nodes", "GEnv0",
+         [] (int i) {
+             auto* e = new juce::XmlElement ("node");
+             e->setAttribute ("x", 1.0 - i / (double) justUnder);
+             e->setAttribute ("y", (i % 3) / 2.0);
+             return e;
+         },
+         [] (RyxAudioProcessor& p) { EXPECT_EQ (p.gEnvs[0]->getNumNodes(), GEnvCurve::maxNodes); }},
+        {"chord memory entries", "cmd",
+         [] (int i) {
+             auto* e = new juce::XmlElement ("InputNote");
+             e->setAttribute ("Value", i % 1000);
+             return e;
+         },
+         [] (RyxAudioProcessor& p) {
+             juce::XmlElement state ("cmd");
+             p.cmd->writeState (state);
+             EXPECT_EQ (state.getNumChildElements(), ChordMap::maxEntries + 1); // and "SingleMode"
+         }},
+    };
+
+    TempDataRoots roots;
+    for (const auto& c : cases)
+        for (const bool pastTheBound : {false, true})
+        {
+            SCOPED_TRACE (std::string (c.what) + (pastTheBound ? ", past the bound" : ""));
+            RyxAudioProcessor p;
+            auto document = documentOf (p);
+            auto* list = document->getChildByName (c.element);
+            ASSERT_NE (list, nullptr);
+            // Prepended from the last: appending walks the list each time.
+            const int count = pastTheBound ? XmlReader::maxElements : justUnder;
+            for (int i = count; --i >= 0;)
+                list->prependChildElement (c.child (i));
+
+            const auto before = documentOf (p);
+            {
+                const HangGuard guard (c.what, std::chrono::seconds (120));
+                load (p, *document);
+            }
+            if (pastTheBound)
+                EXPECT_TRUE (documentOf (p)->isEquivalentTo (before.get(), false)); // refused whole
+            else
+                c.check (p);
+        }
 }

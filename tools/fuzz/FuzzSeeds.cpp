@@ -6,7 +6,11 @@
 #include "FactoryGEnvPresets.h"
 #include "FactorySoundBank.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 #include "plugin/RyxAudioProcessor.h"
+
+#include <functional>
+#include <string>
 
 namespace
 {
@@ -247,6 +251,217 @@ int writeHostileDocuments (const juce::File& root)
     return count;
 }
 
+/** An opening tag's attributes: count distinct names "<prefix>0", "<prefix>1", ... */
+std::string manyAttributes (const char* prefix, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += " " + std::string (prefix) + std::to_string (i) + "=\"" + std::to_string (i % 7) + "\"";
+    return text;
+}
+
+void writeText (SeedFolder& folder, const juce::String& extension, const std::string& text)
+{
+    folder.next (extension).replaceWithData (text.data(), text.size());
+}
+
+/** Lists as long and names as many as the reader takes (just under its bounds on elements and
+    distinct names): each reader must walk a list once and keep only what it holds, so that a
+    reader turned quadratic shows as a slow input. Each document's own names leave room under
+    the name bound. */
+constexpr int longList = XmlReader::maxElements - 10000;
+constexpr int namesPerElement = 1900;
+constexpr int numNamedElements = (XmlReader::maxNames - 1000) / namesPerElement;
+
+/** The state of a new processor with every list it reads grown, in its binary form; and one
+    whose elements carry thousands of names no reader knows. Also as sound presets. */
+int writeLongStates (const juce::File& root)
+{
+    SeedFolder states (root, "state"), presets (root, "preset");
+    states.count = presets.count = 200;
+    const auto write = [&] (const juce::XmlElement& document) {
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (document, blob);
+        states.next (".bin").replaceWithData (blob.getData(), blob.getSize());
+        document.writeTo (presets.next (".SndPr"));
+    };
+
+    RyxAudioProcessor processor;
+    juce::MemoryBlock own;
+    processor.getStateInformation (own);
+    const auto fresh = juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+    if (fresh == nullptr)
+        return 0;
+
+    // Prepended from the last: appending walks the list each time.
+    const auto grow = [] (juce::XmlElement* list, int count,
+                          const std::function<juce::XmlElement*(int)>& child) {
+        if (list != nullptr)
+            for (int i = count; --i >= 0;)
+                list->prependChildElement (child (i));
+    };
+    {
+        juce::XmlElement document (*fresh);
+        grow (document.getChildByName ("NoteEntries"), longList / 3, [] (int i) {
+            auto* e = new juce::XmlElement ("note");
+            e->setAttribute ("step", i % 64);
+            e->setAttribute ("pitch", i % 6);
+            e->setAttribute ("octave", i % 3 - 1);
+            e->setAttribute ("length", 1 + i % 4);
+            return e;
+        });
+        grow (document.getChildByName ("ModMatrix"), longList / 6, [] (int i) {
+            auto* e = new juce::XmlElement ("connection");
+            e->setAttribute ("source", "LFO 1");
+            e->setAttribute ("dest", "Volume All");
+            e->setAttribute ("depth", (i % 200) / 100.0 - 1.0);
+            e->setAttribute ("hidden", i % 2);
+            return e;
+        });
+        grow (document.getChildByName ("GEnv0"), longList / 6, [] (int i) {
+            auto* e = new juce::XmlElement ("node");
+            e->setAttribute ("x", (i * 7919 % 1000) / 999.0);
+            e->setAttribute ("y", (i % 5) / 4.0);
+            return e;
+        });
+        grow (document.getChildByName ("cmd"), longList / 6, [] (int i) {
+            auto* e = new juce::XmlElement ("InputNote");
+            e->setAttribute ("Value", i % 300);
+            if (i % 2 == 0)
+                e->createNewChildElement ("OutputNote")->setAttribute ("Value", i % 140);
+            return e;
+        });
+        write (document);
+    }
+    {
+        juce::XmlElement document (*fresh);
+        // Elements with few names of their own, each kept under the bound on one element's.
+        const char* named[] = {"NoteEntries", "Parameters", "ModMatrix", "cmd"};
+        for (int n = 0; n < numNamedElements; ++n)
+            if (auto* element = document.getChildByName (named[n % 4]))
+                for (int i = 0; i < namesPerElement; ++i)
+                    element->setAttribute ("n" + juce::String (n) + "_" + juce::String (i), i % 7);
+        write (document);
+    }
+    return 4;
+}
+
+/** Arpeggiator presets: a note list as long as the reader takes, lane rows past the three there
+    are, and elements with thousands of names. */
+int writeLongArpPresets (const juce::File& root)
+{
+    SeedFolder arps (root, "arp");
+    arps.count = 200;
+    std::string text ("<DIZi2Ziz><NoteEntries>");
+    for (int i = 0; i < longList - 5000; ++i)
+        text += "<note step=\"" + std::to_string (i % 64) + "\" pitch=\"" + std::to_string (i % 6) +
+                "\" octave=\"" + std::to_string (i % 3 - 1) + "\" length=\"" + std::to_string (1 + i % 9) +
+                "\"/>";
+    text += "</NoteEntries><modulationDataTree>";
+    for (int r = 0; r < 5000; ++r)
+        text += "<modData0 step" + std::to_string (r % 64) + "=\"0.5\"/>";
+    text += "</modulationDataTree></DIZi2Ziz>";
+    writeText (arps, ".xml", text);
+
+    text = "<DIZi2Ziz><Parameters" + manyAttributes ("p", namesPerElement) + "/><modulationDataTree>";
+    const char* prefixes[] = {"step", "s", "v"};
+    for (int r = 0; r < juce::jmin (3, numNamedElements - 1); ++r)
+        text += "<modData0" + manyAttributes (prefixes[r], namesPerElement) + "/>";
+    text += "</modulationDataTree></DIZi2Ziz>";
+    writeText (arps, ".xml", text);
+    return 2;
+}
+
+/** Chord presets: more chords than the device holds, a chord of more notes than it holds, and
+    elements with thousands of names. */
+int writeLongChordPresets (const juce::File& root)
+{
+    SeedFolder chords (root, "chords");
+    chords.count = 200;
+    std::string text ("<Preset MultiOn=\"1\"><InputNote Value=\"60\">");
+    for (int n = 0; n < 5000; ++n)
+        text += "<OutputNote Value=\"" + std::to_string (n % 200) + "\"/>";
+    text += "</InputNote>";
+    for (int k = 0; k < (longList - 5000) / 2; ++k)
+        text += "<InputNote Value=\"" + std::to_string (k % 400 - 100) + "\"><OutputNote Value=\"" +
+                std::to_string (k % 128) + "\"/></InputNote>";
+    text += "<SingleMode Value=\"60\"><OutputNote Value=\"64\"/></SingleMode></Preset>";
+    writeText (chords, ".xml", text);
+
+    text = "<Preset" + manyAttributes ("m", namesPerElement) + ">";
+    for (int n = 1; n < numNamedElements; ++n)
+        text += "<InputNote Value=\"" + std::to_string (n) + "\"" +
+                manyAttributes (("i" + std::to_string (n) + "_").c_str(), namesPerElement) + "/>";
+    text += "</Preset>";
+    writeText (chords, ".xml", text);
+    return 2;
+}
+
+/** Curve presets: far more nodes than a curve keeps, in no order, and nodes with thousands of
+    names. */
+int writeLongCurvePresets (const juce::File& root)
+{
+    SeedFolder curves (root, "genv");
+    curves.count = 200;
+    std::string text ("<GEnvPreset>");
+    for (int i = 0; i < longList; ++i)
+        text += "<node x=\"" + std::to_string ((i * 7919 % 10007) / 10006.0) + "\" y=\"" +
+                std::to_string ((i % 11) / 10.0) + "\" c=\"" + std::to_string ((i % 5) / 2.0 - 1.0) +
+                "\" s=\"0\"/>";
+    text += "</GEnvPreset>";
+    writeText (curves, ".GnvPr", text);
+
+    text = "<GEnvPreset>";
+    for (int n = 0; n < numNamedElements; ++n)
+        text += "<node x=\"" + std::to_string (n / (numNamedElements - 1.0)) + "\" y=\"0.5\"" +
+                manyAttributes (("a" + std::to_string (n) + "_").c_str(), namesPerElement) + "/>";
+    text += "</GEnvPreset>";
+    writeText (curves, ".GnvPr", text);
+    return 2;
+}
+
+/** MIDI maps: every controller named again and again under names of its own ("cc5x17" reads
+    as controller 5), each time with long lists; and a map with a long list of children, which
+    no reader takes. */
+int writeLongMidiMaps (const juce::File& root)
+{
+    SeedFolder maps (root, "midimap");
+    maps.count = 200;
+    const char* ids[] = {"morphOsc0", "outGain",  "freqFilter0", "resFilter0",
+                         "macro1",    "rateLFO0", "unknown"};
+    std::string text ("<RyxMidiMap");
+    for (int k = 0; k < XmlReader::maxAttributesPerElement - 1; ++k)
+    {
+        text += " cc" + std::to_string (k % 128) + "x" + std::to_string (k / 128) + "=\"";
+        for (int i = 0; i < 60; ++i)
+            text += std::string (i > 0 ? ";" : "") + ids[(k + i) % 7];
+        text += "\"";
+    }
+    text += "/>";
+    writeText (maps, ".xml", text);
+
+    text = "<RyxMidiMap cc1=\"outGain\">";
+    for (int i = 0; i < longList; ++i)
+        text += "<cc" + std::to_string (i % 128) + "/>";
+    text += "</RyxMidiMap>";
+    writeText (maps, ".xml", text);
+    return 2;
+}
+
+/** A settings file of tens of thousands of values, each of its own name, under the file's size
+    bound: the framework's properties look each name up along a list. */
+int writeManySettings (const juce::File& root)
+{
+    SeedFolder settings (root, "settings");
+    settings.count = 200;
+    std::string text ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PROPERTIES>");
+    for (int i = 0; i < 30000; ++i)
+        text += "<VALUE name=\"k" + std::to_string (i) + "\" val=\"" + std::to_string (i % 10) + "\"/>";
+    text += "</PROPERTIES>\n";
+    writeText (settings, ".settings", text);
+    return 1;
+}
+
 /** Short samples as the sampler reads them: mono and stereo, WAV, AIFF and FLAC. */
 int writeSamples (const juce::File& root)
 {
@@ -334,5 +549,7 @@ int FuzzSeeds::write (const juce::File& root)
 {
     return writeSounds (root) + writeMidiMaps (root) + writeFactoryPresets (root) + writeSettings (root) +
            writeWavetables (root) + writeImpulses (root) + writeSamples (root) + writeLyingAudio (root) +
-           writeHostileDocuments (root);
+           writeHostileDocuments (root) + writeLongStates (root) + writeLongArpPresets (root) +
+           writeLongChordPresets (root) + writeLongCurvePresets (root) + writeLongMidiMaps (root) +
+           writeManySettings (root);
 }

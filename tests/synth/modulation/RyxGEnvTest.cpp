@@ -1,5 +1,7 @@
 #include "synth/modulation/RyxGEnv.h"
+#include "core/XmlReader.h"
 #include "support/AllocationCounter.h"
+#include "support/HangGuard.h"
 #include "support/TempDataRoots.h"
 #include "synth/modulation/TempoSync.h"
 
@@ -519,5 +521,44 @@ TEST (RyxGEnv, NewSampleRatePlacesThePhase)
         EXPECT_GE (env.getPhase(), 0.0f);
         EXPECT_LT (env.getPhase(), 1.0f);
     }
+}
+
+TEST (RyxGEnv, APresetOfNinetyThousandNodesKeepsWhatTheCurveHolds)
+{
+    TempDataRoots roots;
+    const auto folder = roots.folder().getChildFile (RyxGEnv::presetFolderName);
+    ASSERT_TRUE (folder.createDirectory());
+    // Pairs of nodes on one x, from x = 1 down to 0: sorted, each pair keeps its file order.
+    const auto presetOf = [&] (int numPairs, const char* name) {
+        std::string text ("<GEnvPreset>");
+        for (int p = 0; p < numPairs; ++p)
+        {
+            const auto x = std::to_string ((double) (numPairs - 1 - p) / (numPairs - 1));
+            text += "<node x=\"" + x + "\" y=\"0.25\"/><node x=\"" + x + "\" y=\"0.75\"/>";
+        }
+        text += "</GEnvPreset>";
+        const auto file = folder.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (text.data(), text.size()));
+        return file;
+    };
+
+    RyxGEnv env ("G-Env 1");
+    {
+        const HangGuard guard ("a curve preset of 90,000 nodes", std::chrono::seconds (120));
+        ASSERT_TRUE (env.loadPresetFile (presetOf (45000, "Dense.GnvPr")));
+    }
+    // The first maxNodes - 1 in x order and the last: the later node of the pair at 1.
+    const auto nodes = nodesOf (env);
+    ASSERT_EQ ((int) nodes.size(), GEnvCurve::maxNodes);
+    EXPECT_EQ (nodes[0].x, 0.0f);
+    for (int k = 0; k < GEnvCurve::maxNodes - 1; ++k)
+        EXPECT_EQ (nodes[(size_t) k].y, k % 2 == 0 ? 0.25f : 0.75f) << k;
+    EXPECT_EQ (nodes.back().x, 1.0f);
+    EXPECT_EQ (nodes.back().y, 0.75f);
+    expectUsableCurve (env);
+
+    // Past the reader's bound the file is refused as a damaged one is: the curve stays.
+    EXPECT_FALSE (env.loadPresetFile (presetOf (XmlReader::maxElements / 2, "Too Dense.GnvPr")));
+    EXPECT_TRUE (sameNodes (nodesOf (env), nodes));
 }
 } // namespace RyxGEnvTests
