@@ -49,17 +49,18 @@ void RyxEditor::SimplePanel::paint (juce::Graphics& g)
 
 //==================================================================================================
 RyxEditor::RyxEditor (RyxAudioProcessor& p)
-    : juce::AudioProcessorEditor (p), processor (p), settingsFile (p.getSettingsFile()), macrosComponent (p),
-      portamentoComponent (p), skin (this), wavetableCopyPopup (RyxOscFiles::getUserMainOscFolder()),
+    : juce::AudioProcessorEditor (p), ryxProcessor (p), settingsFile (p.getSettingsFile()),
+      macrosComponent (p), portamentoComponent (p), skin (this),
+      wavetableCopyPopup (RyxOscFiles::getUserMainOscFolder()),
       samplerCopyPopup (RyxOscFiles::getUserSamplerOscFolder()), updatesNotificationComponent (p)
 {
-    processor.addSkinListener (this);
+    ryxProcessor.addSkinListener (this);
     setName ("RyxEditor");
     setComponentID ("PluginEditor");
     setOpaque (true);
 
     addChildComponent (aboutComp);
-    aboutComp.versionLabel.setText (RyxAboutComp::versionLine (processor.getVersionString()),
+    aboutComp.versionLabel.setText (RyxAboutComp::versionLine (ryxProcessor.getVersionString()),
                                     juce::dontSendNotification);
     for (auto* corner : {&aboutButtonLeft, &aboutButtonRight})
     {
@@ -92,10 +93,10 @@ RyxEditor::RyxEditor (RyxAudioProcessor& p)
 
 RyxEditor::~RyxEditor()
 {
-    processor.removeSkinListener (this);
-    processor.cmd->removeChangeListener (this);
+    ryxProcessor.removeSkinListener (this);
+    ryxProcessor.cmd->removeChangeListener (this);
     if (cmdFrontPanel != nullptr)
-        processor.cmd->removeListener (cmdFrontPanel.get());
+        ryxProcessor.cmd->removeListener (cmdFrontPanel.get());
 
     settingsFile.removeChangeListener (this);
     {
@@ -213,7 +214,7 @@ bool RyxEditor::isOnHighDensityDisplay() const
 
 void RyxEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    if (source == processor.cmd.get())
+    if (source == ryxProcessor.cmd.get())
         showChordMemoryState();
     else if (source == &settingsFile)
         applySettings();
@@ -245,7 +246,7 @@ void RyxEditor::applyUiScale()
     if (scale == uiScale)
         return;
     uiScale = scale;
-    skinChanged (processor.getActiveSkin(), false);
+    skinChanged (ryxProcessor.getActiveSkin(), false);
     if (settingsComponent != nullptr)
         settingsComponent->showUiScale();
 }
@@ -256,7 +257,7 @@ void RyxEditor::timerCallback()
     if (dense != highDensityDisplay)
     {
         highDensityDisplay = dense;
-        skinChanged (processor.getActiveSkin(), false);
+        skinChanged (ryxProcessor.getActiveSkin(), false);
     }
     // A window that moved to a smaller screen, or first came on one, takes a size that fits.
     applyUiScale();
@@ -303,7 +304,7 @@ void RyxEditor::paint (juce::Graphics& g)
     g.setFont (g.getCurrentFont().withHeight (versionFontHeight * uiScale));
     auto strip =
         getLocalBounds().reduced (versionMarginX, versionMarginY).removeFromBottom (versionStripHeight);
-    g.drawText ("v" + processor.getVersionString(), strip, juce::Justification::right, true);
+    g.drawText ("v" + ryxProcessor.getVersionString(), strip, juce::Justification::right, true);
 }
 
 void RyxEditor::resized()

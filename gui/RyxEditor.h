@@ -228,7 +228,7 @@ public:
     juce::SharedResourcePointer<DefaultLookAndFeel> defaultLookAndFeel;
     bool wasInForeground = false;
     juce::Point<float> lastScreenPosition;
-    RyxAudioProcessor& processor;
+    RyxAudioProcessor& ryxProcessor;
     juce::PropertiesFile& settingsFile;
     int designWidth = 0, designHeight = 0;
     RyxAboutComp aboutComp;

@@ -96,14 +96,14 @@ void RyxEditor::oscFileSelected (int slot, const juce::File& file)
     if (!file.existsAsFile())
         return;
     if (juce::isPositiveAndBelow (slot, numSelectorPages))
-        processor.synth.loadWavetable (slot, file.getFullPathName());
+        ryxProcessor.synth.loadWavetable (slot, file.getFullPathName());
     else if (juce::isPositiveAndBelow (slot - numSelectorPages, numSelectorPages))
-        processor.synth.loadSamplerSample (slot - numSelectorPages, file.getFullPathName());
+        ryxProcessor.synth.loadSamplerSample (slot - numSelectorPages, file.getFullPathName());
 }
 
 void RyxEditor::showChordMemoryState()
 {
-    auto& device = *processor.cmd;
+    auto& device = *ryxProcessor.cmd;
     if (keyboard != nullptr)
         keyboard->setMarkedNotes (device.getMappedInputNotes());
     cmdChordNameLabel.setText (device.getChordName(), juce::dontSendNotification);

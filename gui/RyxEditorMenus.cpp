@@ -80,7 +80,7 @@ void toggleConnection (MatrixTree& matrix, const juce::Identifier& fixedKey, con
 juce::PopupMenu RyxEditor::buildParameterMenu (const ParameterMenuTarget& target)
 {
     juce::PopupMenu menu;
-    const int cc = processor.getMidiLearn().getControllerFor (target.parameterID);
+    const int cc = ryxProcessor.getMidiLearn().getControllerFor (target.parameterID);
     if (cc < 0)
         menu.addItem (setMidiLearnId, "Set Midi Learn");
     else
@@ -105,7 +105,7 @@ juce::PopupMenu RyxEditor::buildParameterMenu (const ParameterMenuTarget& target
 
 juce::Array<MatrixTree*> RyxEditor::parameterMenuMatrices (const ParameterMenuTarget& target)
 {
-    auto& synth = processor.synth;
+    auto& synth = ryxProcessor.synth;
     // A macro knob, rendered per voice, may only be driven from the macro matrix.
     if (target.renderedPerVoice)
         return {synth.macroMatrixTree.get()};
@@ -127,12 +127,12 @@ void RyxEditor::parameterMenuResult (int result, RyxEditor* editor, ParameterMen
         return;
     if (result == removeCcId)
     {
-        editor->processor.getMidiLearn().removeMapping (target.parameterID);
+        editor->ryxProcessor.getMidiLearn().removeMapping (target.parameterID);
         return;
     }
     if (result == setMidiLearnId)
     {
-        editor->processor.getMidiLearn().setLearnTarget (target.parameterID);
+        editor->ryxProcessor.getMidiLearn().setLearnTarget (target.parameterID);
         return;
     }
     if (target.destination.isEmpty())
@@ -160,7 +160,7 @@ void RyxEditor::parameterMenuResult (int result, RyxEditor* editor, ParameterMen
 //==================================================================================================
 juce::PopupMenu RyxEditor::buildSourceTargetMenu (const juce::String& sourceName)
 {
-    auto& matrix = *processor.synth.modMatrixTree;
+    auto& matrix = *ryxProcessor.synth.modMatrixTree;
     const auto dests = connected (matrix, MatrixTree::IDs::source, sourceName, MatrixTree::IDs::dest);
     const auto sections = getModulationSectionNames();
     std::vector<juce::PopupMenu> subMenus ((size_t) sections.size());
@@ -198,7 +198,7 @@ void RyxEditor::sourceTargetMenuResult (int result, RyxEditor* editor, juce::Str
 {
     if (result < 1 || editor == nullptr)
         return;
-    auto& matrix = *editor->processor.synth.modMatrixTree;
+    auto& matrix = *editor->ryxProcessor.synth.modMatrixTree;
     if (result == clearId)
         clearConnections (matrix, MatrixTree::IDs::source, sourceName);
     else if (juce::isPositiveAndBelow (result - firstChoiceId, matrix.destinations.size()))
@@ -227,7 +227,7 @@ void RyxEditor::gEnvMenuResult (int result, RyxEditor* editor, int gEnvIndex)
 {
     if (result < 1 || editor == nullptr)
         return;
-    auto& gEnvs = editor->processor.gEnvs;
+    auto& gEnvs = editor->ryxProcessor.gEnvs;
     auto* source = gEnvs[gEnvIndex];
     if (source == nullptr)
         return;

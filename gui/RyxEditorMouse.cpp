@@ -71,7 +71,7 @@ void RyxEditor::openContextMenu (juce::Component& pressed, const juce::ModifierK
     }
     else if (auto* curve = dynamic_cast<GEnvFunctionComp*> (&pressed))
     {
-        const int index = processor.gEnvs.indexOf (curve->getGEnv());
+        const int index = ryxProcessor.gEnvs.indexOf (curve->getGEnv());
         if (curve->getGEnv() != nullptr && index >= 0)
             showGEnvMenu (index);
     }

@@ -134,9 +134,9 @@ void RyxEditor::importOscFile (bool isSampler, int index, const juce::File& file
     if (FileNameMatching::isInside (file, userFolder))
     {
         if (isSampler)
-            processor.synth.loadSamplerSample (index, file.getFullPathName());
+            ryxProcessor.synth.loadSamplerSample (index, file.getFullPathName());
         else
-            processor.synth.loadWavetable (index, file.getFullPathName());
+            ryxProcessor.synth.loadWavetable (index, file.getFullPathName());
         return;
     }
     auto& popup = isSampler ? samplerCopyPopup : wavetableCopyPopup;
@@ -174,9 +174,9 @@ void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::F
         return;
     }
     if (isSampler)
-        processor.synth.loadSamplerSample (slot, copy.getFullPathName());
+        ryxProcessor.synth.loadSamplerSample (slot, copy.getFullPathName());
     else
-        processor.synth.loadWavetable (slot, copy.getFullPathName());
+        ryxProcessor.synth.loadWavetable (slot, copy.getFullPathName());
 }
 
 juce::PopupMenu RyxEditor::buildOscillatorMenu (int index, bool isSampler) const
@@ -190,7 +190,7 @@ juce::PopupMenu RyxEditor::buildOscillatorMenu (int index, bool isSampler) const
     menu.addItem (importId, "Import Sample");
     if (!isSampler && juce::isPositiveAndBelow (index, numFmFilterOscillators))
     {
-        auto* parameter = processor.oscParameters[(size_t) index].fmFilter;
+        auto* parameter = ryxProcessor.oscParameters[(size_t) index].fmFilter;
         const int current =
             parameter != nullptr ? (int) parameter->convertFrom0to1 (parameter->getValue()) : 0;
         juce::PopupMenu filters;
@@ -221,7 +221,7 @@ void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)
 {
     if (!juce::isPositiveAndBelow (index, numSelectorPages))
         return;
-    auto& synth = processor.synth;
+    auto& synth = ryxProcessor.synth;
     if (result >= copyToFirstId && result < copyToFirstId + numSelectorPages)
         synth.copyOscillator (index, result - copyToFirstId, isSampler);
     else if (result == resetId && isSampler)
@@ -232,7 +232,7 @@ void RyxEditor::oscillatorMenuResult (int result, int index, bool isSampler)
         chooseImportFile (index, isSampler);
     else if (!isSampler && index < numFmFilterOscillators && result >= fmFilterFirstId &&
              result < fmFilterFirstId + (int) std::size (fmFilterTexts))
-        if (auto* parameter = processor.oscParameters[(size_t) index].fmFilter)
+        if (auto* parameter = ryxProcessor.oscParameters[(size_t) index].fmFilter)
         {
             // One gesture, as a host records an automation touch; not an undo step.
             parameter->beginChangeGesture();

@@ -56,7 +56,7 @@ void showPopupsOnEditor (RyxAdsrComponent& panel, RyxEditor& editor)
 
 void RyxEditor::buildSectionPages()
 {
-    presetBar = std::make_unique<RyxPresetBarComponent> (processor, this);
+    presetBar = std::make_unique<RyxPresetBarComponent> (ryxProcessor, this);
     addAndMakeVisible (*presetBar);
     presetBar->setName ("PresetBarComponent");
 
@@ -67,10 +67,10 @@ void RyxEditor::buildSectionPages()
     tablesBrowser->addChangeListener (this);
     updateAdditionalFolders();
 
-    auto& synth = processor.synth;
+    auto& synth = ryxProcessor.synth;
     for (int s = 0; s < numSelectorPages; ++s)
         addChildComponent (wavetableOscPanels.add (
-            new RyxWavetableOscComponent (&processor, s, processor.oscParameters[(size_t) s],
+            new RyxWavetableOscComponent (&ryxProcessor, s, ryxProcessor.oscParameters[(size_t) s],
                                           &synth.wavetableOscData[(size_t) s], tablesBrowser.get())));
     addSelectors (*this, oscButtons, "oscButton", numSelectorPages, wavetableRadioGroup);
     addAndMakeVisible (wavetableMenuButton);
@@ -78,7 +78,7 @@ void RyxEditor::buildSectionPages()
 
     for (int s = 0; s < numSelectorPages; ++s)
         addChildComponent (samplerOscPanels.add (new RyxSamplerOscComponent (
-            &processor, numSelectorPages + s, processor.samplerParameters[(size_t) s],
+            &ryxProcessor, numSelectorPages + s, ryxProcessor.samplerParameters[(size_t) s],
             &synth.samplerOscData[(size_t) s], tablesBrowser.get())));
     addSelectors (*this, samplerOscButtons, "samplerOscButton", numSelectorPages, samplerRadioGroup);
     samplerMenuButton = std::make_unique<StripImageButton> ("samplerMenuButton");
@@ -89,7 +89,7 @@ void RyxEditor::buildSectionPages()
     addAndMakeVisible (*filtersPanel);
 
     for (int n = 0; n < numSelectorPages; ++n)
-        addChildComponent (lfoPanels.add (new RyxLfoComponent (&processor, n, synth.modMatrixTree.get())));
+        addChildComponent (lfoPanels.add (new RyxLfoComponent (&ryxProcessor, n, synth.modMatrixTree.get())));
     addSelectors (*this, lfoButtons, "lfoButton", numSelectorPages, lfoRadioGroup);
 
     addAndMakeVisible (macrosComponent);
@@ -98,45 +98,46 @@ void RyxEditor::buildSectionPages()
 
 void RyxEditor::buildMasterAndDevicePages()
 {
-    masterComponent = std::make_unique<RyxMasterComponent> (*this, processor);
+    masterComponent = std::make_unique<RyxMasterComponent> (*this, ryxProcessor);
     addAndMakeVisible (*masterComponent);
 
     // Envelopes: amplitude and filter always shown, one modulation envelope and one G-Env at a time.
-    auto& envelopes = processor.envelopeParameters;
-    ampEnvPanel =
-        std::make_unique<RyxAdsrComponent> ("AmpEnv", &processor, envelopes[RyxAudioProcessor::ampEnvelope]);
+    auto& envelopes = ryxProcessor.envelopeParameters;
+    ampEnvPanel = std::make_unique<RyxAdsrComponent> ("AmpEnv", &ryxProcessor,
+                                                      envelopes[RyxAudioProcessor::ampEnvelope]);
     addAndMakeVisible (*ampEnvPanel);
     showPopupsOnEditor (*ampEnvPanel, *this);
-    filterEnvPanel = std::make_unique<RyxAdsrComponent> ("FiltEnv", &processor,
+    filterEnvPanel = std::make_unique<RyxAdsrComponent> ("FiltEnv", &ryxProcessor,
                                                          envelopes[RyxAudioProcessor::filterEnvelope]);
     addAndMakeVisible (*filterEnvPanel);
     showPopupsOnEditor (*filterEnvPanel, *this);
     for (int n = 0; n < numModEnvelopes; ++n)
     {
         auto* panel = modEnvPanels.add (new RyxAdsrComponent (
-            "ModEnv", &processor, envelopes[(size_t) (RyxAudioProcessor::firstModEnvelope + n)]));
+            "ModEnv", &ryxProcessor, envelopes[(size_t) (RyxAudioProcessor::firstModEnvelope + n)]));
         addChildComponent (panel);
         showPopupsOnEditor (*panel, *this);
     }
     addSelectors (*this, modEnvButtons, "ModEnvButton", numModEnvelopes, modEnvRadioGroup);
 
     for (int n = 0; n < numSelectorPages; ++n)
-        addChildComponent (gEnvPanels.add (new RyxGEnvComponent (
-            "GEnv", &processor, processor.synthParameters.gEnvs[(size_t) n], processor.gEnvs[n], n)));
+        addChildComponent (gEnvPanels.add (
+            new RyxGEnvComponent ("GEnv", &ryxProcessor, ryxProcessor.synthParameters.gEnvs[(size_t) n],
+                                  ryxProcessor.gEnvs[n], n)));
     addSelectors (*this, gEnvButtons, "GEnvButton", numSelectorPages, gEnvRadioGroup);
     showGenvEditorButton = std::make_unique<StripImageButton> ("showGenvEditorButton");
     addAndMakeVisible (*showGenvEditorButton);
     showGenvEditorButton->addListener (this);
-    gEnvBigComponent = std::make_unique<RyxGEnvBigComponent> ("gEnvBigComponent", &processor);
+    gEnvBigComponent = std::make_unique<RyxGEnvBigComponent> ("gEnvBigComponent", &ryxProcessor);
     addChildComponent (*gEnvBigComponent);
 
     modEditor = std::make_unique<RyxModulationsMatricesComponent> (
-        this, processor.synth.macroMatrixTree.get(), processor.synth.modMatrixTree.get());
+        this, ryxProcessor.synth.macroMatrixTree.get(), ryxProcessor.synth.modMatrixTree.get());
     addChildComponent (*modEditor);
     modEditor->setName ("modEditor");
 
-    auto& masterEq = processor.fx->masterEq;
-    eqEditor = std::make_unique<EqComponent> (masterEq, &processor.undoManager);
+    auto& masterEq = ryxProcessor.fx->masterEq;
+    eqEditor = std::make_unique<EqComponent> (masterEq, &ryxProcessor.undoManager);
     addChildComponent (*eqEditor);
     eqEditor->setName ("eqEditor");
 
@@ -150,21 +151,22 @@ void RyxEditor::buildDevicePages()
     settingsComponent->setName ("settingsComponent");
 
     const auto presets = getPresetsFolder();
-    auto arpPage = std::make_unique<ArpEditor> (processor.arp.get(), processor.synth.modMatrixTree.get(),
-                                                presets.getChildFile ("Arp Presets"), &processor.synth);
+    auto arpPage =
+        std::make_unique<ArpEditor> (ryxProcessor.arp.get(), ryxProcessor.synth.modMatrixTree.get(),
+                                     presets.getChildFile ("Arp Presets"), &ryxProcessor.synth);
     arpEditorPage = arpPage.get();
-    arpSlot = std::make_unique<RyxSlotComponent> ("arp", arpPage.release(), processor.arpOnOff);
+    arpSlot = std::make_unique<RyxSlotComponent> ("arp", arpPage.release(), ryxProcessor.arpOnOff);
     addChildComponent (*arpSlot);
     arpSlot->setName ("arpEditor");
     arpSlot->setLookAndFeel (&defaultLookAndFeel.get());
     arpSlot->addChangeListener (this);
 
-    keyboard = std::make_unique<RyxKeyboardComponent> (processor.keyboardState,
+    keyboard = std::make_unique<RyxKeyboardComponent> (ryxProcessor.keyboardState,
                                                        juce::MidiKeyboardComponent::horizontalKeyboard);
     addAndMakeVisible (*keyboard);
     keyboard->setAvailableRange (lowestKey, highestKey);
     keyboard->setName ("keyboard");
-    auto& device = *processor.cmd;
+    auto& device = *ryxProcessor.cmd;
     device.addChangeListener (this);
 
     // The chord page is built on the Default skin's chord layout; the active skin's follows.
@@ -172,7 +174,7 @@ void RyxEditor::buildDevicePages()
                                                 skin.getCmdLayoutFile ("Default").getParentDirectory());
     cmdEditorPage = cmdPage.get();
 
-    cmdFrontPanel = std::make_unique<RyxCmdFrontPanel> (&processor, cmdEditorPage, this);
+    cmdFrontPanel = std::make_unique<RyxCmdFrontPanel> (&ryxProcessor, cmdEditorPage, this);
     addAndMakeVisible (*cmdFrontPanel);
     cmdFrontPanel->addChangeListener (this);
     device.addListener (cmdFrontPanel.get());
@@ -180,7 +182,7 @@ void RyxEditor::buildDevicePages()
     cmdFrontPanel->cmdPresetChanged (presetFile == juce::File() ? juce::String()
                                                                 : presetFile.getFullPathName());
 
-    cmdSlot = std::make_unique<RyxSlotComponent> ("cmd", cmdPage.release(), processor.cmdActive);
+    cmdSlot = std::make_unique<RyxSlotComponent> ("cmd", cmdPage.release(), ryxProcessor.cmdActive);
     addChildComponent (*cmdSlot);
     cmdSlot->setName ("cmdEditor");
     cmdSlot->addChangeListener (this);
@@ -199,11 +201,11 @@ void RyxEditor::buildDevicePages()
 
 void RyxEditor::buildMixerAndDisplay()
 {
-    oscMixer = std::make_unique<RyxOscMixerComponent> (processor);
+    oscMixer = std::make_unique<RyxOscMixerComponent> (ryxProcessor);
     addChildComponent (*oscMixer);
     oscMixer->setName ("oscEditor");
 
-    lcd = std::make_unique<RyxLcdComponent> (processor, this);
+    lcd = std::make_unique<RyxLcdComponent> (ryxProcessor, this);
     addAndMakeVisible (*lcd);
     lcd->setName ("lcd");
     lcd->addChangeListener (this);

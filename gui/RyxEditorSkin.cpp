@@ -83,7 +83,7 @@ void RyxEditor::reloadSkin()
 
 void RyxEditor::loadActiveSkin()
 {
-    const auto wanted = processor.getActiveSkin();
+    const auto wanted = ryxProcessor.getActiveSkin();
     if (skin.loadFromLayout (wanted, highDensityDisplay, uiScale))
     {
         toldRefusedSkin.clear();

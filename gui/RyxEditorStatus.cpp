@@ -11,17 +11,17 @@ constexpr double outGainInterval = 0.01;
 
 void RyxEditor::buildStatusDisplays()
 {
-    outGainFader = std::make_unique<ParamSlider> (processor.outGain, juce::Slider::RotaryVerticalDrag,
-                                                  juce::Slider::NoTextBox, &processor.undoManager);
+    outGainFader = std::make_unique<ParamSlider> (ryxProcessor.outGain, juce::Slider::RotaryVerticalDrag,
+                                                  juce::Slider::NoTextBox, &ryxProcessor.undoManager);
     outGainFader->setName ("outGainFader");
     outGainFader->setRange (outGainFader->getMinimum(), outGainFader->getMaximum(), outGainInterval);
     outGainFader->getProperties().set ("popupPosition", "right");
     addAndMakeVisible (*outGainFader);
 
-    masterMeterL = std::make_unique<PeakMeterComponent> (processor.outputMeterLeft);
+    masterMeterL = std::make_unique<PeakMeterComponent> (ryxProcessor.outputMeterLeft);
     masterMeterL->setName ("masterMeterL");
     addAndMakeVisible (*masterMeterL);
-    masterMeterR = std::make_unique<PeakMeterComponent> (processor.outputMeterRight);
+    masterMeterR = std::make_unique<PeakMeterComponent> (ryxProcessor.outputMeterRight);
     masterMeterR->setName ("masterMeterR");
     addAndMakeVisible (*masterMeterR);
 
@@ -39,15 +39,15 @@ int RyxEditor::oscillatorVoicesPerNote() const
     int perNote = 0;
     for (int i = 0; i < RyxSynth::numOscillators; ++i)
     {
-        if (!processor.isOscillatorActive (i))
+        if (!ryxProcessor.isOscillatorActive (i))
             continue;
-        const int unison = processor.getUnisonVoiceCount (i);
+        const int unison = ryxProcessor.getUnisonVoiceCount (i);
         if (unison < 1)
             continue;
-        perNote += unison + (processor.isSubOscillatorSounding (i) ? 1 : 0);
+        perNote += unison + (ryxProcessor.isSubOscillatorSounding (i) ? 1 : 0);
     }
     for (int j = 0; j < RyxSynth::numOscillators; ++j)
-        if (processor.isOscillatorActive (RyxSynth::numOscillators + j) && processor.isSampleLoaded (j))
+        if (ryxProcessor.isOscillatorActive (RyxSynth::numOscillators + j) && ryxProcessor.isSampleLoaded (j))
             ++perNote;
     return perNote;
 }
@@ -56,9 +56,9 @@ juce::String RyxEditor::voiceCountText() const
 {
     const int perNote = oscillatorVoicesPerNote();
     int sounding = 0;
-    auto& synth = processor.synth;
+    auto& synth = ryxProcessor.synth;
     for (int v = 0; v < synth.getNumVoices(); ++v)
         if (auto* voice = synth.getVoice (v)) // fetched under the synthesiser lock
             sounding += voice->isVoiceActive() ? 1 : 0;
-    return juce::String (perNote * sounding) + " / " + juce::String (perNote * processor.getVoiceLimit());
+    return juce::String (perNote * sounding) + " / " + juce::String (perNote * ryxProcessor.getVoiceLimit());
 }

@@ -54,12 +54,12 @@ void RyxEditor::saveWindowState()
     state->setAttribute ("currentSampler", currentSampler);
     state->setAttribute ("currentOsc", currentOsc);
     state->setAttribute ("lastSelectedOsc", lastSelectedOsc);
-    processor.editorWindowsState = std::move (state);
+    ryxProcessor.editorWindowsState = std::move (state);
 }
 
 void RyxEditor::restoreWindowState()
 {
-    const auto* state = processor.editorWindowsState.get();
+    const auto* state = ryxProcessor.editorWindowsState.get();
     if (state == nullptr || !state->hasTagName (stateTag))
     {
         for (auto* family : {&oscButtons, &samplerOscButtons, &lfoButtons, &modEnvButtons, &gEnvButtons})

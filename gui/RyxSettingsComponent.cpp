@@ -13,7 +13,7 @@ const juce::Colour veilColour = juce::Colour (128, 128, 128).withAlpha ((juce::u
 } // namespace
 
 RyxSettingsComponent::RyxSettingsComponent (RyxEditor& e)
-    : editor (e), processor (e.processor), settingsFile (e.processor.getSettingsFile())
+    : editor (e), processor (e.ryxProcessor), settingsFile (e.ryxProcessor.getSettingsFile())
 {
     settingsCloseButton.setName ("settingsCloseButton");
     sameNoteOptimButton.setName ("sameNoteOptimButton");

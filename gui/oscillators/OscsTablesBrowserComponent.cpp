@@ -32,7 +32,7 @@ int indexOfFolder (const juce::StringArray& folders, const juce::File& folder)
 } // namespace
 
 OscsTablesBrowserComponent::OscsTablesBrowserComponent (RyxEditor& e)
-    : OscsTablesBrowserComponent (&e, e.processor.synth, e.settingsFile)
+    : OscsTablesBrowserComponent (&e, e.ryxProcessor.synth, e.settingsFile)
 {
 }
 

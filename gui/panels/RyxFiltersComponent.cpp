@@ -12,7 +12,7 @@ constexpr double continuous = 0.0, fine = 0.01;
 } // namespace
 
 RyxFiltersComponent::RyxFiltersComponent (RyxEditor* editor)
-    : processor (editor->processor), undoManager (&processor.undoManager)
+    : processor (editor->ryxProcessor), undoManager (&processor.undoManager)
 {
     seriesButton.setName ("seriesFilterButton");
     parallelButton.setName ("parallelFilterButton");

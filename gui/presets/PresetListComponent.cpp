@@ -171,8 +171,8 @@ void PresetListComponent::resized()
 }
 
 //==============================================================================
-PresetListComponent::TableModel::TableModel (PresetListComponent& table, PresetsList& presets)
-    : owner (&table), database (&presets)
+PresetListComponent::TableModel::TableModel (PresetListComponent& list, PresetsList& presets)
+    : owner (&list), database (&presets)
 {
 }
 

@@ -25,7 +25,7 @@ const std::pair<const char*, const char*> selectableColumns[] = {
 } // namespace
 
 RyxPresetsBrowserComponent::RyxPresetsBrowserComponent (PresetsList* database, RyxEditor* editor)
-    : macrosComponent (editor->processor), presetsList (database)
+    : macrosComponent (editor->ryxProcessor), presetsList (database)
 {
     addAndMakeVisible (presetsBackground);
     setName (browserName);

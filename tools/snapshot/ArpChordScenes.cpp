@@ -41,7 +41,7 @@ void showParameterValues (juce::Component& c)
     with the chord of its C chosen, as the page's preset box loads it. */
 bool chooseChordPreset (RyxEditor& editor)
 {
-    auto& device = *editor.processor.cmd;
+    auto& device = *editor.ryxProcessor.cmd;
     if (!device.loadPresetFile (device.presetsFolder.getChildFile ("Factory/C Major Sevenths.xml")))
         return false;
     device.selectInputNote (48);
@@ -68,8 +68,8 @@ juce::Array<juce::File> ArpChordScenes::write (RyxEditor& editor, const juce::Fi
     juce::Array<juce::File> written;
     if (!chooseArpPreset (*editor.arpEditorPage) || !chooseChordPreset (editor))
         return written;
-    editor.processor.arpOnOff->setValueNotifyingHost (1.0f);
-    editor.processor.cmdActive->setValueNotifyingHost (1.0f);
+    editor.ryxProcessor.arpOnOff->setValueNotifyingHost (1.0f);
+    editor.ryxProcessor.cmdActive->setValueNotifyingHost (1.0f);
 
     const auto save = [&] (const juce::Image& image, const juce::String& name) {
         const auto file = folder.getChildFile (name + "-" + juce::String (percent) + ".png");

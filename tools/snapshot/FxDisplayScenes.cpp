@@ -36,7 +36,7 @@ juce::Array<juce::File> FxDisplayScenes::write (RyxEditor& editor, const juce::F
     }
     // A lifted middle band and a lowered top shelf, so the curve has a shape. The editor is not on
     // a screen here, so the page's timers, which run while it is shown, are stepped by hand.
-    const auto& bands = editor.processor.fx->masterEq.bandParameters;
+    const auto& bands = editor.ryxProcessor.fx->masterEq.bandParameters;
     for (const auto& [band, decibels] : {std::pair<size_t, float> (1, 6.0f), {3, -4.0f}})
         if (auto* gain = bands.gain[band])
             gain->setValueNotifyingHost (gain->convertTo0to1 (decibels));

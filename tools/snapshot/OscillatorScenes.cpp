@@ -33,10 +33,10 @@ juce::Array<juce::File> OscillatorScenes::write (RyxEditor& editor, const juce::
 {
     // A 3D table from a folder the browser's columns show, so that its pictures name the same
     // table; the morph knob picks a frame between the sine and the saw.
-    auto& synth = editor.processor.synth;
+    auto& synth = editor.ryxProcessor.synth;
     synth.loadWavetable (
         0, factoryFile (RyxOscFiles::mainOscFolderName, "3D Wavetables/Sine To Saw.wav").getFullPathName());
-    auto* morph = editor.processor.oscParameters[0].morph;
+    auto* morph = editor.ryxProcessor.oscParameters[0].morph;
     morph->setValueNotifyingHost (morph->convertTo0to1 (60.0f));
     synth.loadSamplerSample (
         0, factoryFile (RyxOscFiles::samplerOscFolderName, "Keys/Pluck_C3.wav").getFullPathName());

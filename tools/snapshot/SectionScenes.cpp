@@ -54,7 +54,7 @@ void setUpSound (RyxAudioProcessor& processor)
 juce::Array<juce::File> SectionScenes::write (RyxEditor& editor, const juce::File& folder, int percent,
                                               const std::function<void()>& settle)
 {
-    setUpSound (editor.processor);
+    setUpSound (editor.ryxProcessor);
     juce::Array<juce::File> written;
     const auto save = [&] (juce::Rectangle<int> area, const juce::String& name) {
         settle();

@@ -23,7 +23,7 @@ juce::String DistortionEditor::backgroundName (int modelIndex)
 }
 
 DistortionEditor::DistortionEditor (DistortionWrapper& unit)
-    : FxPage (unit, unit.getSlotParameters(), backgroundName (unit.getModelIndex())), processor (unit)
+    : FxPage (unit, unit.getSlotParameters(), backgroundName (unit.getModelIndex())), fxUnit (unit)
 {
     const int modelIndex = unit.getModelIndex();
     const Distortion* model = unit.getModel();

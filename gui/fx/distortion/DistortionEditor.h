@@ -21,7 +21,7 @@ public:
     /** The background's name for a model index; empty outside 0 .. 10. */
     static juce::String backgroundName (int modelIndex);
 
-    DistortionWrapper& processor;
+    DistortionWrapper& fxUnit;
     std::array<DistFxSlider*, 6> knobs{};
     HorizontalVuMeterComponent* vuMeter = nullptr;
     ParamButton* cabinetButton = nullptr;

@@ -8,7 +8,7 @@ juce::String MultibandDynamicsEditor::backgroundName (int mode)
 }
 
 MultibandDynamicsEditor::MultibandDynamicsEditor (MultibandDynamics& unit)
-    : FxPage (unit, unit.getSlotParameters(), backgroundName (unit.getMode())), processor (unit)
+    : FxPage (unit, unit.getSlotParameters(), backgroundName (unit.getMode())), fxUnit (unit)
 {
     for (int b = 0; b < MultibandDynamics::numBands; ++b)
     {

@@ -17,7 +17,7 @@ public:
     /** "compressorBackground", "limiterBackground", or empty for another mode. */
     static juce::String backgroundName (int mode);
 
-    MultibandDynamics& processor;
+    MultibandDynamics& fxUnit;
     std::array<RyxGainRedictonMeter*, MultibandDynamics::numBands> gainReductionMeters{};
     std::array<FxSlider*, MultibandDynamics::numBands> thresholdSliders{}, gainSliders{};
 

@@ -1,7 +1,7 @@
 #include "gui/fx/space/ConvolutionEditor.h"
 
 ConvolutionEditor::ConvolutionEditor (ConvolutionAudioProcessor& unit)
-    : FxPage (unit, unit.getSlotParameters(), "background"), processor (unit)
+    : FxPage (unit, unit.getSlotParameters(), "background"), fxUnit (unit)
 {
     addKnob ("highPassSlider", slot.ctrl[1], unit.highPassParameter);
     addKnob ("lowPassSlider", slot.ctrl[0], unit.lowPassParameter);
@@ -36,13 +36,13 @@ ConvolutionEditor::ConvolutionEditor (ConvolutionAudioProcessor& unit)
 
 ConvolutionEditor::~ConvolutionEditor()
 {
-    processor.removeChangeListener (this);
+    fxUnit.removeChangeListener (this);
     filesMenu.removeListener (this);
 }
 
 int ConvolutionEditor::idOf (const juce::File& file) const
 {
-    const auto& files = processor.getImpulseFiles();
+    const auto& files = fxUnit.getImpulseFiles();
     const auto path = file.getFullPathName();
     if (path.isEmpty())
         return 0;
@@ -55,12 +55,12 @@ int ConvolutionEditor::idOf (const juce::File& file) const
 void ConvolutionEditor::comboBoxChanged (juce::ComboBox*)
 {
     const int index = filesMenu.getSelectedId() - 1;
-    const auto& files = processor.getImpulseFiles();
-    processor.loadImpulseResponse (juce::isPositiveAndBelow (index, files.size()) ? files.getReference (index)
-                                                                                  : juce::File());
+    const auto& files = fxUnit.getImpulseFiles();
+    fxUnit.loadImpulseResponse (juce::isPositiveAndBelow (index, files.size()) ? files.getReference (index)
+                                                                               : juce::File());
 }
 
 void ConvolutionEditor::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    filesMenu.setSelectedId (idOf (processor.getCurrentImpulseFile()), juce::dontSendNotification);
+    filesMenu.setSelectedId (idOf (fxUnit.getCurrentImpulseFile()), juce::dontSendNotification);
 }

@@ -20,7 +20,7 @@ public:
     void comboBoxChanged (juce::ComboBox*) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
-    ConvolutionAudioProcessor& processor;
+    ConvolutionAudioProcessor& fxUnit;
     juce::ComboBox filesMenu{"convolutionFilesMenu"};
 
 private:
