@@ -4,9 +4,6 @@
 #include "core/FolderWalk.h"
 #include "core/XmlReader.h"
 
-#include <algorithm>
-#include <unordered_map>
-
 std::vector<ArpPresetFiles::Entry> ArpPresetFiles::list (const juce::File& folder)
 {
     // One walk of the whole tree; each item joins the folder it sits in, and the folders are
@@ -19,23 +16,17 @@ std::vector<ArpPresetFiles::Entry> ArpPresetFiles::list (const juce::File& folde
     };
     std::vector<Item> items;
     std::vector<int> top;
-    std::unordered_map<juce::String, int> indexOfFolder{{folder.getFullPathName(), -1}};
-    juce::String lastParentPath;
-    int lastParent = -1;
+    constexpr int unlisted = -2;
+    std::vector<int> itemOfFolder; // each folder's item, by the walk's numbers
 
     FolderWalk::walk (folder, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& found) {
-        const auto& path = found.file.getFullPathName();
-        const int slash = path.lastIndexOfChar ('/');
-        // A folder's entries come together: its index is looked up once for all of them.
-        if (slash != lastParentPath.length() || !path.startsWith (lastParentPath))
-        {
-            const auto known =
-                indexOfFolder.find (slash == 0 ? juce::String ("/") : path.substring (0, slash));
-            if (known == indexOfFolder.end())
-                return true; // inside a folder too deep to be listed
-            lastParentPath = known->first;
-            lastParent = known->second;
-        }
+        const int parent = found.parent < 0 ? -1 : itemOfFolder[(size_t) found.parent];
+        const bool listedParent = parent != unlisted;
+        if (found.isFolder)
+            itemOfFolder.push_back (listedParent && found.depth < maxFolderDepth ? (int) items.size()
+                                                                                 : unlisted);
+        if (!listedParent)
+            return true; // inside a folder too deep to be listed
 
         Entry entry;
         entry.file = found.file;
@@ -45,7 +36,6 @@ std::vector<ArpPresetFiles::Entry> ArpPresetFiles::list (const juce::File& folde
                 return true;
             entry.isFolder = true;
             entry.name = found.file.getFileNameWithoutExtension();
-            indexOfFolder.emplace (path, (int) items.size());
         }
         else if (found.file.getFileExtension().equalsIgnoreCase (".xml"))
         {
@@ -56,28 +46,17 @@ std::vector<ArpPresetFiles::Entry> ArpPresetFiles::list (const juce::File& folde
             return true;
         }
 
-        (lastParent < 0 ? top : items[(size_t) lastParent].children).push_back ((int) items.size());
+        (parent < 0 ? top : items[(size_t) parent].children).push_back ((int) items.size());
         // The entries of one folder share its path: compared from the separator before their
         // names they sort as their full paths do, naturally, ignoring case.
-        items.push_back ({std::move (entry), path.substring (slash), {}});
+        items.push_back ({std::move (entry), "/" + found.file.getFileName(), {}});
         return true;
     });
 
-    // A folder's first entries up to the bound are picked before they are sorted, rather than
-    // sorting a huge folder whole. Names equal but for letter case keep one order, by their case.
-    const auto before = [&items] (int a, int b) {
-        const auto& x = items[(size_t) a].sortKey;
-        const auto& y = items[(size_t) b].sortKey;
-        const int natural = x.compareNatural (y, false);
-        return natural != 0 ? natural < 0 : x.compare (y) < 0;
-    };
-    const auto listed = [&items, &before] (std::vector<int>& indices) {
-        if (indices.size() > (size_t) maxEntriesPerFolder)
-        {
-            std::nth_element (indices.begin(), indices.begin() + maxEntriesPerFolder, indices.end(), before);
-            indices.resize ((size_t) maxEntriesPerFolder);
-        }
-        std::sort (indices.begin(), indices.end(), before);
+    const auto listed = [&items] (std::vector<int>& indices) {
+        FolderWalk::keepFirstInNaturalOrder (
+            indices, (size_t) maxEntriesPerFolder,
+            [&items] (int i) -> const juce::String& { return items[(size_t) i].sortKey; });
         std::vector<Entry> entries;
         entries.reserve (indices.size());
         for (const int i : indices)

@@ -14,6 +14,7 @@ struct Folder
 {
     juce::String path;
     int depth; // of its children
+    int number;
 };
 
 /** Closes an open folder however the walk of it ends. */
@@ -69,9 +70,9 @@ void FolderWalk::walk (const juce::File& folder, bool recursive, Find what,
         return;
 
     std::set<std::pair<dev_t, ino_t>> seen{{info.st_dev, info.st_ino}};
-    std::vector<Folder> waiting{{rootPath, 0}};
+    std::vector<Folder> waiting{{rootPath, 0, -1}};
     const auto wantsFiles = what != Find::folders, wantsFolders = what != Find::files;
-    int numEntries = 0, numEntered = 1;
+    int numEntries = 0, numEntered = 1, numFolders = 0;
 
     while (!waiting.empty())
     {
@@ -103,12 +104,12 @@ void FolderWalk::walk (const juce::File& folder, bool recursive, Find what,
                 continue;
 
             const Entry entry{juce::File (prefix + juce::String::fromUTF8 (child->d_name)), isFolder,
-                              current.depth};
+                              current.depth, current.number, isFolder ? numFolders++ : -1};
             if ((isFolder ? wantsFolders : wantsFiles) && !visit (entry))
                 return;
 
             if (isFolder && recursive && current.depth < maxDepth && ++numEntered <= maxFolders)
-                waiting.push_back ({entry.file.getFullPathName(), current.depth + 1});
+                waiting.push_back ({entry.file.getFullPathName(), current.depth + 1, entry.number});
         }
     }
 }

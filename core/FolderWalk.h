@@ -2,7 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 /** Walks a folder from outside (tables, samples, sub waves, impulses, presets of every kind,
     skins), where users link their libraries in. Each real folder is met once, known by its
@@ -23,11 +25,16 @@ public:
         filesAndFolders
     };
 
+    /** Each folder the walk meets gets the next number, from 0, whether reported or not: a
+        caller keeps what it builds for a folder by that number and finds it again as an entry's
+        parent, without comparing paths. With folders asked for, they come in their numbers' order. */
     struct Entry
     {
         juce::File file;
         bool isFolder = false;
         int depth = 0; // 0: a child of the folder walked
+        int parent = -1; // the number of the folder it sits in; -1: the folder walked
+        int number = -1; // a folder's own number; -1 for a file
     };
 
     /** Folders below the one walked are entered to this depth at most (a library nests a few). */
@@ -52,6 +59,27 @@ public:
 
     /** Whether a name matches the framework's wildcard, as find matches it. */
     static bool matchesWildcard (const juce::String& fileName, const juce::String& wildcard);
+
+    /** Keeps the first maxCount of indices in the natural order of their keys (keyOf (index):
+        a name, or a path), sorted. They are picked before they are sorted, so a huge folder is
+        never sorted whole; keys equal but for letter case keep one order, by their case. */
+    template <typename KeyOf>
+    static void keepFirstInNaturalOrder (std::vector<int>& indices, size_t maxCount, KeyOf keyOf)
+    {
+        const auto before = [&keyOf] (int a, int b) {
+            const juce::String& x = keyOf (a);
+            const juce::String& y = keyOf (b);
+            const int natural = x.compareNatural (y, false);
+            return natural != 0 ? natural < 0 : x.compare (y) < 0;
+        };
+        if (indices.size() > maxCount)
+        {
+            std::nth_element (indices.begin(), indices.begin() + (std::ptrdiff_t) maxCount, indices.end(),
+                              before);
+            indices.resize (maxCount);
+        }
+        std::sort (indices.begin(), indices.end(), before);
+    }
 
 private:
     FolderWalk() = delete;

@@ -5,7 +5,6 @@
 #include "core/FolderWalk.h"
 #include "synth/RyxSamplerTable.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -134,32 +133,17 @@ juce::StringArray RyxOscFiles::buildOscFileList (const juce::File& folder, const
         int parent; // -1: the folder walked
         bool holdsFiles = false;
     };
-    std::vector<Found> found;
-    std::unordered_map<juce::String, int> indexOfPath{{folder.getFullPathName(), -1}};
-    juce::String lastParentPath;
-    int lastParent = -1;
+    std::vector<Found> found; // in the walk's numbers' order
 
     FolderWalk::walk (folder, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& entry) {
-        const auto& path = entry.file.getFullPathName();
-        const int slash = path.lastIndexOfChar ('/');
-        // A folder's entries come together: its index is looked up once for all of them.
-        if (slash != lastParentPath.length() || !path.startsWith (lastParentPath))
-        {
-            const auto known = indexOfPath.find (slash == 0 ? juce::String ("/") : path.substring (0, slash));
-            if (known == indexOfPath.end())
-                return true;
-            lastParentPath = known->first;
-            lastParent = known->second;
-        }
         if (entry.isFolder)
         {
-            indexOfPath.emplace (path, (int) found.size());
-            found.push_back ({path, lastParent});
+            found.push_back ({entry.file.getFullPathName(), entry.parent});
         }
-        else if (lastParent >= 0 && !found[(size_t) lastParent].holdsFiles &&
+        else if (entry.parent >= 0 && !found[(size_t) entry.parent].holdsFiles &&
                  FolderWalk::matchesWildcard (entry.file.getFileName(), wildcard))
         {
-            for (int i = lastParent; i >= 0 && !found[(size_t) i].holdsFiles; i = found[(size_t) i].parent)
+            for (int i = entry.parent; i >= 0 && !found[(size_t) i].holdsFiles; i = found[(size_t) i].parent)
                 found[(size_t) i].holdsFiles = true;
         }
         return true;

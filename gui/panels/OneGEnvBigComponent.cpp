@@ -8,7 +8,6 @@
 #include "synth/modulation/MatrixTree.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -127,73 +126,49 @@ void OneGEnvBigComponent::buildPresetsMenu (juce::PopupMenu& menu, const juce::F
     };
     std::vector<Item> items;
     std::vector<int> top;
-    std::unordered_map<juce::String, int> indexOfFolder{{folder.getFullPathName(), -1}};
-    juce::String lastParentPath;
-    int lastParent = -1;
+    constexpr int hidden = -2;
+    std::vector<int> itemOfFolder; // each folder's item, by the walk's numbers
     const auto extension = presetWildcard.fromFirstOccurrenceOf ("*", false, false);
 
     FolderWalk::walk (folder, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& found) {
-        const auto& path = found.file.getFullPathName();
-        const int slash = path.lastIndexOfChar ('/');
-        if (path[slash + 1] == '.')
-            return true;
-        // A folder's entries come together: its index is looked up once for all of them.
-        if (slash != lastParentPath.length() || !path.startsWith (lastParentPath))
-        {
-            const auto known =
-                indexOfFolder.find (slash == 0 ? juce::String ("/") : path.substring (0, slash));
-            if (known == indexOfFolder.end())
-                return true; // inside a hidden folder
-            lastParentPath = known->first;
-            lastParent = known->second;
-        }
-
+        const int parent = found.parent < 0 ? -1 : itemOfFolder[(size_t) found.parent];
+        const bool isHidden = parent == hidden || found.file.getFileName().startsWithChar ('.');
         if (found.isFolder)
-        {
-            indexOfFolder.emplace (path, (int) items.size());
-        }
-        else
+            itemOfFolder.push_back (isHidden ? hidden : (int) items.size());
+        if (isHidden)
+            return true;
+
+        if (!found.isFolder)
         {
             // A folder holds presets by the wildcard's own letter case, as the framework's search
             // matched it; a file is listed by its extension in any letter case.
-            if (lastParent >= 0 && !items[(size_t) lastParent].holdsPresets &&
+            if (parent >= 0 && !items[(size_t) parent].holdsPresets &&
                 FolderWalk::matchesWildcard (found.file.getFileName(), presetWildcard))
-                for (int i = lastParent; i >= 0 && !items[(size_t) i].holdsPresets;
-                     i = items[(size_t) i].parent)
+                for (int i = parent; i >= 0 && !items[(size_t) i].holdsPresets; i = items[(size_t) i].parent)
                     items[(size_t) i].holdsPresets = true;
             if (!found.file.hasFileExtension (extension))
                 return true;
         }
 
-        (lastParent < 0 ? top : items[(size_t) lastParent].children).push_back ((int) items.size());
+        (parent < 0 ? top : items[(size_t) parent].children).push_back ((int) items.size());
         // The entries of one folder share its path: compared from the separator before their
         // names they sort as their full paths do, naturally, ignoring case.
-        items.push_back ({found.file, found.isFolder, lastParent, path.substring (slash), {}, false});
+        items.push_back ({found.file, found.isFolder, parent, "/" + found.file.getFileName(), {}, false});
         return true;
     });
 
     // The entries a menu shows, in order: folders without presets left out, then the first
-    // maxItemsPerMenu picked before they are sorted, rather than sorting a huge folder whole.
-    // Names equal but for letter case keep one order, by their case.
-    const auto before = [&items] (int a, int b) {
-        const auto& x = items[(size_t) a].sortKey;
-        const auto& y = items[(size_t) b].sortKey;
-        const int natural = x.compareNatural (y, false);
-        return natural != 0 ? natural < 0 : x.compare (y) < 0;
-    };
-    const auto shown = [&items, &before] (std::vector<int> indices) {
+    // maxItemsPerMenu in name order.
+    const auto shown = [&items] (std::vector<int> indices) {
         indices.erase (std::remove_if (indices.begin(), indices.end(),
                                        [&items] (int i) {
                                            return items[(size_t) i].isFolder &&
                                                   !items[(size_t) i].holdsPresets;
                                        }),
                        indices.end());
-        if (indices.size() > (size_t) maxItemsPerMenu)
-        {
-            std::nth_element (indices.begin(), indices.begin() + maxItemsPerMenu, indices.end(), before);
-            indices.resize ((size_t) maxItemsPerMenu);
-        }
-        std::sort (indices.begin(), indices.end(), before);
+        FolderWalk::keepFirstInNaturalOrder (
+            indices, (size_t) maxItemsPerMenu,
+            [&items] (int i) -> const juce::String& { return items[(size_t) i].sortKey; });
         return indices;
     };
 

@@ -44,6 +44,38 @@ TEST (FolderWalk, FindsFilesAndFoldersByWildcardAtEveryDepth)
     EXPECT_FALSE (FolderWalk::containsFile (root.getChildFile ("empty"), "*"));
 }
 
+TEST (FolderWalk, EachEntryKnowsItsFolderByNumber)
+{
+    // Callers build a tree by the numbers alone: each folder's number is its place among the
+    // folders reported, and every entry's parent is its own folder's number (-1: the one walked).
+    Folder f;
+    const auto root = f.folder;
+    for (const auto* name : {"a.wav", "x/b.wav", "x/y/c.wav", "x/y/z/d.wav", "w/e.wav"})
+        ASSERT_TRUE (root.getChildFile (name).create().wasOk());
+    ASSERT_TRUE (HostileFiles::linksBackUp (root.getChildFile ("x/y")));
+
+    std::vector<juce::File> folders;
+    int numEntries = 0;
+    FolderWalk::walk (root, true, FolderWalk::Find::filesAndFolders, [&] (const FolderWalk::Entry& e) {
+        ++numEntries;
+        const auto expectedParent = e.file.getParentDirectory();
+        EXPECT_EQ (e.parent < 0 ? root : folders[(size_t) e.parent], expectedParent)
+            << e.file.getFullPathName();
+        if (e.isFolder)
+        {
+            EXPECT_EQ (e.number, (int) folders.size());
+            folders.push_back (e.file);
+        }
+        else
+        {
+            EXPECT_EQ (e.number, -1);
+        }
+        return true;
+    });
+    EXPECT_EQ (folders.size(), 4u); // x, y, z and w: the links back up lead to folders met already
+    EXPECT_EQ (numEntries, 9);
+}
+
 TEST (FolderWalk, LeavesOutPipesDevicesAndBrokenLinks)
 {
     Folder f;
