@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -305,11 +307,17 @@ TEST (UpdateCheckerShutdown, ClosingDuringANameLookupThatNeverEndsReturnsPromptl
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("ryx-lookup-" + juce::Uuid().toString());
     folder.createDirectory();
-    const HangGuard guard ("a checker closed during a name lookup", std::chrono::seconds (60));
+    // Forked before any other thread of ours exists: a thread starting at that moment may hold
+    // the allocator's lock, which the child would then wait on for good. The child dies with
+    // this process, so a guard firing here leaves no child behind holding the test's output.
     const auto child = fork();
     ASSERT_GE (child, 0);
     if (child == 0)
+    {
+        prctl (PR_SET_PDEATHSIG, SIGKILL);
         _exit (closeDuringANameLookupThatNeverEnds (folder));
+    }
+    const HangGuard guard ("a checker closed during a name lookup", std::chrono::seconds (60));
     int status = 0;
     ASSERT_EQ (waitpid (child, &status, 0), child);
     folder.deleteRecursively();
