@@ -341,3 +341,106 @@ TEST_F (HostileHomeRender, TheToolsOwnInputsAreReadOnceAndBounded)
         EXPECT_FALSE (out.existsAsFile());
     }
 }
+
+TEST_F (HostileHomeRender, LibrariesThatLinkBackUpOrNestDeep)
+{
+    // Two links back up in the tables' user folder hung the plug-in's creation for good, and the
+    // same in the impulses' folder the convolution's constructor once a state used it; a chain of
+    // 1,000 folders took minutes, each folder walked again from inside the first walk.
+    for (const auto* folder : {"Waves/User/Main Osc", "Waves/User/Sampler Osc", "Presets/IR Presets/User"})
+    {
+        ASSERT_TRUE (HostileFiles::linksBackUp (data (folder).getChildFile ("pack")));
+        ASSERT_NE (HostileFiles::deepChain (data (folder).getChildFile ("chain"), 1000), juce::File());
+    }
+
+    auto state = firstSoundState();
+    ASSERT_NE (state, nullptr);
+    auto* values = state->getChildByName ("pluginParameters");
+    ASSERT_NE (values, nullptr);
+    values->setAttribute ("inserts", "26;0;0;0;0");
+    values->setAttribute ("InsertFx1Active", 1);
+    const auto stateFile = home.getChildFile ("state.xml");
+    ASSERT_TRUE (state->writeTo (stateFile));
+
+    const HangGuard guard ("the render tool over libraries that link back up", std::chrono::seconds (300));
+    std::cout << "  the built-in phrase" << std::endl;
+    expectAWellRun (render(), true);
+    std::cout << "  a state using the convolution" << std::endl;
+    expectAWellRun (render ({"--state", stateFile.getFullPathName()}), true);
+}
+
+TEST_F (HostileHomeRender, HostStatesOfMillionsOfEntries)
+{
+    // States a host handed back cost gigabytes and took up to a minute to set. Past the reader's
+    // bounds each is refused as a damaged state is (the tool says it is no state of the plug-in);
+    // within them only what the plug-in keeps is built, in seconds and a few hundred megabytes.
+    auto state = firstSoundState();
+    ASSERT_NE (state, nullptr);
+    const auto own = state->toString();
+    const auto closing = "</" + state->getTagName() + ">";
+
+    // The plug-in's own state with count copies of child before its end.
+    const auto withMany = [&] (const char* name, const juce::String& child, int count) {
+        const auto file = home.getChildFile (name);
+        juce::FileOutputStream stream (file);
+        stream << own.upToLastOccurrenceOf (closing, false, false);
+        for (int i = 0; i < count; ++i)
+            stream << child;
+        stream << closing << "\n";
+        return file;
+    };
+    // The plug-in's own state with count children made by make at the start of its list.
+    const auto withLongList = [&] (const char* name, const char* list, int count,
+                                   const std::function<juce::XmlElement*(int)>& make) {
+        juce::XmlElement copy (*state);
+        auto* parent = copy.getChildByName (list);
+        EXPECT_NE (parent, nullptr);
+        if (parent != nullptr)
+            for (int i = count; --i >= 0;) // prepended from the last: appending walks the list
+                parent->prependChildElement (make (i));
+        const auto file = home.getChildFile (name);
+        EXPECT_TRUE (copy.writeTo (file));
+        return file;
+    };
+    const auto connection = [] (int i) {
+        auto* e = new juce::XmlElement ("connection");
+        e->setAttribute ("dest", "d" + juce::String (i));
+        e->setAttribute ("hidden", 1);
+        return e;
+    };
+    const auto node = [] (int i) {
+        auto* e = new juce::XmlElement ("node");
+        e->setAttribute ("x", 1.0 - i / 90000.0);
+        e->setAttribute ("y", (i % 3) / 2.0);
+        return e;
+    };
+
+    // clang-format off
+    const struct { const char* what; juce::File file; bool isTaken; } cases[] = {
+        {"500,000 arpeggiator entries", withMany ("arp.xml", "<NoteEntries>" +
+             juce::String::repeatedString ("<n/>", 500000) + "</NoteEntries>", 1), false},
+        {"1,000,000 text elements",     withMany ("text.xml", "<t>x</t>", 1000000), false},
+        {"90,000 matrix connections",   withLongList ("matrix.xml", "ModMatrix", 90000, connection), true},
+        {"90,000 curve nodes",          withLongList ("curve.xml", "GEnv0", 90000, node), true},
+    };
+    // clang-format on
+    const HangGuard guard ("the render tool with host states of long lists", std::chrono::seconds (300));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        std::cout << "  " << c.what << std::endl;
+        const auto run = render ({"--state", c.file.getFullPathName()});
+        EXPECT_LT (run.seconds, 30.0);
+        if (c.isTaken)
+        {
+            expectAWellRun (run, true);
+            continue;
+        }
+        SCOPED_TRACE (run.output);
+        EXPECT_FALSE (run.overran);
+        EXPECT_EQ (run.signal, 0);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.output.contains ("is not a state"));
+        EXPECT_LT (run.maxResidentKb, maxResidentKb);
+    }
+}
