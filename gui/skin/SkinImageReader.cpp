@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include <png.h>
 
@@ -285,12 +286,43 @@ juce::Image SkinImageReader::getFromFile (const juce::File& file)
     // lets either one find what the other stored.
     const auto key = file.hashCode64();
     auto image = juce::ImageCache::getFromHashCode (key);
-    if (image.isNull())
+    if (image.isNull() && !failures.isKnown (file, key))
     {
         image = loadFile (file);
         juce::ImageCache::addImageToCache (image, key); // a null image is not stored
+        if (image.isNull())
+            failures.add (file, key);
     }
     return image;
+}
+
+//==================================================================================================
+SkinImageReader::Failures SkinImageReader::failures;
+
+SkinImageReader::Failures::Version SkinImageReader::Failures::versionOf (const juce::File& file)
+{
+    // A file written anew (the framework replaces a file by renaming a new one onto it) has
+    // another inode; one changed in place, another size or time.
+    struct stat info = {};
+    if (::stat (file.getFullPathName().toRawUTF8(), &info) != 0)
+        return {};
+    return {(juce::int64) info.st_ino, (juce::int64) info.st_size,
+            (juce::int64) info.st_mtim.tv_sec * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+bool SkinImageReader::Failures::isKnown (const juce::File& file, juce::int64 key)
+{
+    const juce::ScopedLock lock (mutex);
+    const auto found = versions.find (key);
+    return found != versions.end() && found->second == versionOf (file);
+}
+
+void SkinImageReader::Failures::add (const juce::File& file, juce::int64 key)
+{
+    const juce::ScopedLock lock (mutex);
+    if (versions.size() >= maxKept)
+        versions.clear();
+    versions[key] = versionOf (file);
 }
 
 juce::Image SkinImageReader::getFromMemory (const void* data, int size)

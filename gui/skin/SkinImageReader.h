@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <unordered_map>
+
 /** Decodes the images of skins, after SkinImageCheck has passed the file's header, with our own
     reads on the system libpng and libjpeg.
 
@@ -25,7 +28,9 @@ public:
         SkinImageCheck::maxFileBytes; not cached. */
     static juce::Image loadFile (const juce::File& file);
 
-    /** The file's image from the image cache, decoded and cached first when it is not there. */
+    /** The file's image from the image cache, decoded and cached first when it is not there. A
+        file that gave no image is not read again until it is written again: a skin's cut
+        knob would otherwise be decoded once for every control that shows it. */
     static juce::Image getFromFile (const juce::File& file);
 
     /** The same for images built into the plug-in, cached as the framework caches them (by address). */
@@ -33,4 +38,21 @@ public:
 
 private:
     SkinImageReader() = delete;
+
+    /** Files that gave no image, by cache key, with the inode, size and time they had then. */
+    class Failures
+    {
+    public:
+        bool isKnown (const juce::File& file, juce::int64 key);
+        void add (const juce::File& file, juce::int64 key);
+
+    private:
+        using Version = std::array<juce::int64, 3>; // inode, size, modification time
+        static Version versionOf (const juce::File& file);
+        static constexpr size_t maxKept = 4096;
+
+        juce::CriticalSection mutex;
+        std::unordered_map<juce::int64, Version> versions;
+    };
+    static Failures failures;
 };

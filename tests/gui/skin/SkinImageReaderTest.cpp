@@ -196,12 +196,31 @@ TEST (SkinImageReader, FilesAreCachedWhereTheFrameworksGetFromFileLooks)
     EXPECT_EQ (SkinImageReader::getFromFile (file), image); // the same pixels, decoded once
     EXPECT_EQ (juce::ImageCache::getFromFile (file), image);
 
-    // A refused file is not kept: the next look reads it again.
+    // A refused file is not kept in the cache, and once mended it is read again.
     const auto cutFile = roots.folder().getChildFile ("cut.png");
     ASSERT_TRUE (
         DamagedImageFiles::write (cutFile, DamagedImageFiles::cut (DamagedImageFiles::png (6, 5), 40)));
     EXPECT_FALSE (SkinImageReader::getFromFile (cutFile).isValid());
+    EXPECT_FALSE (SkinImageReader::getFromFile (cutFile).isValid());
     EXPECT_FALSE (juce::ImageCache::getFromHashCode (cutFile.hashCode64()).isValid());
+    ASSERT_TRUE (DamagedImageFiles::write (cutFile, DamagedImageFiles::png (6, 5)));
+    EXPECT_TRUE (SkinImageReader::getFromFile (cutFile).isValid());
+    {
+        // Changed in place to a cut file again, then mended in place: each state is seen.
+        juce::FileOutputStream out (cutFile);
+        ASSERT_TRUE (out.setPosition (0) && out.truncate().wasOk());
+        const auto cut = DamagedImageFiles::cut (DamagedImageFiles::png (7, 5), 40);
+        out.write (cut.getData(), cut.getSize());
+    }
+    juce::ImageCache::releaseUnusedImages();
+    EXPECT_FALSE (SkinImageReader::getFromFile (cutFile).isValid());
+    {
+        juce::FileOutputStream out (cutFile);
+        ASSERT_TRUE (out.setPosition (0) && out.truncate().wasOk());
+        const auto whole = DamagedImageFiles::png (7, 5);
+        out.write (whole.getData(), whole.getSize());
+    }
+    EXPECT_TRUE (SkinImageReader::getFromFile (cutFile).isValid());
 
     // A file larger than any skin image is not read, whatever its first bytes say.
     const auto large = roots.folder().getChildFile ("large.png");
