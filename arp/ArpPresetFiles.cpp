@@ -84,9 +84,9 @@ bool ArpPresetFiles::load (ArpSequencer& arp, const juce::File& file)
     return read;
 }
 
-bool ArpPresetFiles::save (const ArpSequencer& arp, const juce::File& file)
+UserFileWriter::Result ArpPresetFiles::save (const ArpSequencer& arp, const juce::File& file)
 {
     juce::XmlElement root (rootTag);
     arp.writeState (root);
-    return root.writeTo (file); // the default text form: UTF-8 header, 60 columns, CR LF
+    return UserFileWriter::writeXml (file, root); // the default text form: UTF-8 header, 60 columns, CR LF
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 #include <vector>
@@ -41,9 +43,9 @@ public:
         the sequencer is locked; always signals its stateBroadcaster. True when it was read. */
     static bool load (ArpSequencer& arp, const juce::File& file);
 
-    /** Writes the sequencer's state as a preset (through a temporary file); false when the file
-        could not be written. The sequencer's presetFile stays as it is. */
-    static bool save (const ArpSequencer& arp, const juce::File& file);
+    /** Writes the sequencer's state as a preset (through a temporary file); says why when the
+        file could not be written. The sequencer's presetFile stays as it is. */
+    static UserFileWriter::Result save (const ArpSequencer& arp, const juce::File& file);
 
 private:
     ArpPresetFiles() = delete;

@@ -7,6 +7,7 @@
 #include "core/FloatParameter.h"
 #include "core/IntParameter.h"
 #include "core/MessageThreadRelay.h"
+#include "core/UserFileWriter.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_events/juce_events.h>
@@ -96,8 +97,8 @@ public:
     /** Loads a chord preset (any root element), lock or not; false, changing nothing, when the
         file is missing, a folder or not XML. */
     bool loadPresetFile (const juce::File& file);
-    /** Writes the state into file under the root "Preset"; false when it could not be written. */
-    bool savePresetFile (const juce::File& file) const;
+    /** Writes the state into file under the root "Preset"; says why when it could not be written. */
+    UserFileWriter::Result savePresetFile (const juce::File& file) const;
 
     /** The chord page's preset lock: while on, loaded sounds and states keep the chords and the
         mode (the loader leaves the mode parameter alone). */

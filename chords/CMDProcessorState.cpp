@@ -108,11 +108,11 @@ bool CMDProcessor::loadPresetFile (const juce::File& file)
     return true;
 }
 
-bool CMDProcessor::savePresetFile (const juce::File& file) const
+UserFileWriter::Result CMDProcessor::savePresetFile (const juce::File& file) const
 {
     juce::XmlElement root ("Preset");
     writeState (root);
-    return file.getParentDirectory().createDirectory().wasOk() && root.writeTo (file);
+    return UserFileWriter::writeXml (file, root);
 }
 
 void CMDProcessor::setPresetLocked (bool locked)

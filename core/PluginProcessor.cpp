@@ -66,7 +66,7 @@ PluginProcessor::~PluginProcessor()
     // Members go in reverse order: the settings share first, then the preset loader.
 }
 
-juce::PropertiesFile& PluginProcessor::getSettingsFile() const
+SafePropertiesFile& PluginProcessor::getSettingsFile() const
 {
     return globalSettings->properties;
 }

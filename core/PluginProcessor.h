@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SafePropertiesFile.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
@@ -58,7 +60,7 @@ public:
 
     PluginPresetManager& getPresetManager() const { return *presetManager; }
     GlobalSettings& getGlobalSettings() const { return *globalSettings; }
-    juce::PropertiesFile& getSettingsFile() const;
+    SafePropertiesFile& getSettingsFile() const;
 
     static constexpr const char* versionNumber = "2.0.99";
 

@@ -19,27 +19,17 @@ public:
     /** Where the settings file lives: the per-user data folder of the plug-in. */
     static juce::File getSettingsFileLocation();
 
-    /** Reads the file again, as the constructor does. */
+    /** Reads the file again, as the constructor does, forgetting unsaved changes. */
     void reload();
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override { sendChangeMessage(); }
 
     SafePropertiesFile properties;
 
-    /** The framework reads the file itself, and its parser crashes or hangs on some text (see
-        XmlReader): larger than this, the file is no settings file of ours. */
-    static constexpr juce::int64 maxFileBytes = 1 << 20;
-
-    /** The framework's properties look each value's name up along every name before it, so a
-        file of tens of thousands of names takes minutes to load: a file holding more values than
-        this is no settings file of ours. Our code reads 46 keys and writes 22 of them. */
-    static constexpr int maxValues = 1024;
+    /** The bounds of what is read (and so of what is written); see SafePropertiesFile. */
+    static constexpr juce::int64 maxFileBytes = SafePropertiesFile::maxFileBytes;
+    static constexpr int maxValues = SafePropertiesFile::maxValues;
 
 private:
-    /** A file the framework may not read (see isReadable in the source), and anything at the
-        path that is not a regular file, is moved aside, kept for the musician as
-        "<name>.damaged", and the settings start from their defaults. Returns the file to read. */
-    static juce::File setAsideIfUnreadable (const juce::File& file);
-
     JUCE_DECLARE_NON_COPYABLE (GlobalSettings)
 };

@@ -229,7 +229,7 @@ public:
     bool wasInForeground = false;
     juce::Point<float> lastScreenPosition;
     RyxAudioProcessor& ryxProcessor;
-    juce::PropertiesFile& settingsFile;
+    SafePropertiesFile& settingsFile;
     int designWidth = 0, designHeight = 0;
     RyxAboutComp aboutComp;
     std::unique_ptr<ParamSlider> outGainFader;

@@ -160,17 +160,18 @@ void RyxEditor::copyToUserFolderAndLoad (bool isSampler, int slot, const juce::F
     const bool fileOk = file.existsAsFile() && file.hasFileExtension (audioExtensions);
     const auto copy = targetFolder.getChildFile (file.getFileName());
     bool copied = folderOk && fileOk && juce::isPositiveAndBelow (slot, numSelectorPages);
+    juce::String why;
     if (copied && !FileNameMatching::samePath (copy, file))
     {
-        // Into a temporary file first, then renamed over the target: a failed copy leaves a
-        // same-named file of the user's as it was.
-        const auto temporary = targetFolder.getNonexistentChildFile (".import", ".tmp", false);
-        copied = file.copyFileTo (temporary) && temporary.replaceFileIn (copy);
-        temporary.deleteFile();
+        // A failed copy leaves a same-named file of the user's as it was.
+        const auto result = UserFileWriter::copy (file, copy);
+        copied = result.wasOk();
+        why = result.describe();
     }
     if (!copied)
     {
-        showWarning ("Error!", "Failed to copy file");
+        showWarning ("Error!",
+                     why.isEmpty() ? juce::String ("Failed to copy file") : "Failed to copy file\n" + why);
         return;
     }
     if (isSampler)

@@ -72,7 +72,7 @@ public:
 
     RyxEditor& editor;
     RyxAudioProcessor& processor;
-    juce::PropertiesFile& settingsFile;
+    SafePropertiesFile& settingsFile;
 
     StripImageToggle settingsCloseButton, sameNoteOptimButton, hdOnButton, loadPresetsSkinsButton;
     juce::StringArray skinNames;

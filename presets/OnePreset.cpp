@@ -11,9 +11,9 @@ constexpr const char* ratingAttribute = "rating";
 constexpr std::array<const char*, 3> bankFolders{"Factory", "User", "DLC"};
 
 /** Written the framework's default way: UTF-8 declaration, CR LF, through a temporary file. */
-bool writeDocument (const juce::XmlElement& root, const juce::File& file)
+UserFileWriter::Result writeDocument (const juce::XmlElement& root, const juce::File& file)
 {
-    return root.writeTo (file, juce::XmlElement::TextFormat());
+    return UserFileWriter::writeXml (file, root, juce::XmlElement::TextFormat());
 }
 } // namespace
 
@@ -187,11 +187,13 @@ bool OnePreset::writeAttribute (const juce::String& attributeName, const juce::S
     // rewritten it since this record read it, and an older copy held here must never be written
     // over a newer sound. A file that no longer parses is left alone. The document goes through a
     // temporary file, so a failed write leaves the old file whole.
+    lastWrite = {};
+    lastWrite.file = file;
     auto document = XmlReader::parse (file);
     if (document == nullptr)
         return true;
     document->setAttribute (attributeName, value);
-    if (!writeDocument (*document, file))
+    if (lastWrite = writeDocument (*document, file); !lastWrite)
         return false;
     header = std::move (document);
     return true;

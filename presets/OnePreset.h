@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_events/juce_events.h>
 
@@ -29,6 +31,8 @@ public:
     void setUserTags (const juce::StringArray& values);
     /** Writes "rating" (0 to 5) when it differs from the current one; sends nothing. */
     void setRating (int newRating);
+    /** The outcome of the last write into the file, for the view that asked for it to tell. */
+    UserFileWriter::Result lastWrite;
 
     /** Writes one list attribute (values joined with ";") into the file; false when the write
         failed (a file that no longer parses is left alone and counts as written). */

@@ -255,11 +255,13 @@ void PresetsList::addColumnValue (const juce::String& columnName, const juce::St
     listeners.call ([this, &columnName] (Listener& l) { l.columnValuesChanged (this, columnName); });
 }
 
-void PresetsList::removeColumnValue (const juce::String& columnName, const juce::String& value)
+UserFileWriter::Result PresetsList::removeColumnValue (const juce::String& columnName,
+                                                       const juce::String& value)
 {
     const juce::ScopedLock sl (listLock);
+    UserFileWriter::Result firstFailure;
     if (finishedList == nullptr)
-        return;
+        return firstFailure;
 
     for (auto* column : finishedList->columns)
         if (column->name == columnName)
@@ -271,12 +273,22 @@ void PresetsList::removeColumnValue (const juce::String& columnName, const juce:
         auto& list = preset->listForColumn (columnName);
         if (list.contains (value))
         {
-            list.removeString (value);
-            preset->writeListAttribute (attribute, list);
+            // A file that could not be written keeps the value, and so does its record.
+            auto without = list;
+            without.removeString (value);
+            if (preset->writeListAttribute (attribute, without))
+                list = without;
+            else if (firstFailure)
+                firstFailure = preset->lastWrite;
         }
         preset->sendChangeMessage();
     }
+    if (!firstFailure)
+        for (auto* column : finishedList->columns)
+            if (column->name == columnName)
+                column->allValues.addIfNotAlreadyThere (value);
     listeners.call ([this, &columnName] (Listener& l) { l.columnValuesChanged (this, columnName); });
+    return firstFailure;
 }
 
 void PresetsList::refilter()

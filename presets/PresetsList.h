@@ -76,8 +76,9 @@ public:
     juce::StringArray getAvailableColumnValues (const juce::String& columnName) const;
     /** Adds a value to a column (no file changes) and tells the listeners. */
     void addColumnValue (const juce::String& columnName, const juce::String& value);
-    /** Removes a value from a column and from every record, rewriting the files that held it. */
-    void removeColumnValue (const juce::String& columnName, const juce::String& value);
+    /** Removes a value from a column and from every record, rewriting the files that held it; a
+        file that could not be written keeps it, and the first such failure is returned. */
+    UserFileWriter::Result removeColumnValue (const juce::String& columnName, const juce::String& value);
 
     /** Rebuilds the visible list (in name order) and every column's rejected list from the filter,
         then tells the listeners presetsListChanged. */

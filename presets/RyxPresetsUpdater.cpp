@@ -76,7 +76,26 @@ void RyxPresetsUpdater::run()
             continue;
         progress = (double) ++parsed / (double) files.size();
 
-        if (updateDocument (*root, tagName))
-            root->writeTo (file, juce::XmlElement::TextFormat());
+        if (!updateDocument (*root, tagName))
+            continue;
+        if (const auto written = UserFileWriter::writeXml (file, *root, juce::XmlElement::TextFormat());
+            !written)
+        {
+            const juce::ScopedLock sl (failureLock);
+            if (failureCount++ == 0)
+                firstFailure = written;
+        }
     }
+}
+
+int RyxPresetsUpdater::getFailureCount() const
+{
+    const juce::ScopedLock sl (failureLock);
+    return failureCount;
+}
+
+UserFileWriter::Result RyxPresetsUpdater::getFirstFailure() const
+{
+    const juce::ScopedLock sl (failureLock);
+    return firstFailure;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
+
 #include <juce_core/juce_core.h>
 
 /** Rewrites the sound-preset files of the older layout below a folder into the current one: the
@@ -18,6 +20,9 @@ public:
     void run() override;
     /** Files parsed so far over files found, 0 to 1. */
     double getProgress() const { return progress.load(); }
+    /** How many files could not be rewritten (each is left as it was), and the first of them. */
+    int getFailureCount() const;
+    UserFileWriter::Result getFirstFailure() const;
 
     /** Rewrites one document in memory; false when it is left as it was. */
     static bool updateDocument (juce::XmlElement& root, const juce::String& presetTagName);
@@ -31,6 +36,9 @@ public:
 
 private:
     std::atomic<double> progress{0.0};
+    juce::CriticalSection failureLock;
+    int failureCount = 0;
+    UserFileWriter::Result firstFailure;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RyxPresetsUpdater)
 };

@@ -5,6 +5,7 @@
 #include "core/FolderWalk.h"
 #include "synth/RyxSamplerTable.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace
@@ -197,27 +198,47 @@ juce::StringArray RyxOscFiles::findSubWaveFiles (juce::AudioFormatManager& forma
     return result;
 }
 
-juce::File RyxOscFiles::copyToUserFolder (const juce::String& sourcePath, bool sampler)
+juce::File RyxOscFiles::copyToUserFolder (const juce::String& sourcePath, bool sampler,
+                                          UserFileWriter::Result* outcome)
 {
+    UserFileWriter::Result result;
+    auto done = [&result, outcome] (const juce::File& file) {
+        if (outcome != nullptr)
+            *outcome = result;
+        return file;
+    };
     const auto source = fileFor (sourcePath);
+    result.file = source;
     if (!source.existsAsFile())
-        return {};
+    {
+        result.failure = UserFileWriter::Failure::sourceUnreadable;
+        return done ({});
+    }
 
     const auto folder =
         (sampler ? getUserSamplerOscFolder() : getUserMainOscFolder()).getChildFile (importedFolderName);
-    if (!folder.createDirectory())
-        return {};
+    if (result = UserFileWriter::createFolder (folder); !result)
+        return done ({});
 
     auto target = folder.getChildFile (source.getFileName());
     for (int n = 2; target.exists(); ++n)
     {
         // The same file, or an earlier copy of it: nothing to copy.
         if (target == source || (target.existsAsFile() && target.hasIdenticalContentTo (source)))
-            return target;
+        {
+            result.file = target;
+            return done (target);
+        }
         if (n > maxImportNameTries)
-            return {};
+        {
+            result.file = target;
+            result.failure = UserFileWriter::Failure::other;
+            result.error = EEXIST;
+            return done ({});
+        }
         target = folder.getChildFile (numberedName (source.getFileName(), n));
     }
 
-    return source.copyFileTo (target) ? target : juce::File();
+    result = UserFileWriter::copy (source, target);
+    return done (result ? target : juce::File());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 /** Where the oscillators' wavetables and samples live, and the file decisions behind the
@@ -68,8 +70,10 @@ public:
     /** Copies an oscillator's file into the "Imported" folder of the user's main or sampler
         folder, creating it when missing. A file already there is used as it is; a different
         file of the same name is kept and the copy gets a free name that keeps the root-note
-        text at its end ("Piano (2)_C3.wav"). Returns the file to load, or {} when the copy failed. */
-    static juce::File copyToUserFolder (const juce::String& sourcePath, bool sampler);
+        text at its end ("Piano (2)_C3.wav"). Returns the file to load, or {} when the copy failed;
+        outcome, when given, tells why. */
+    static juce::File copyToUserFolder (const juce::String& sourcePath, bool sampler,
+                                        UserFileWriter::Result* outcome = nullptr);
 
 private:
     RyxOscFiles() = delete;

@@ -2,6 +2,7 @@
 
 #include "core/ParameterSmoother.h"
 #include "core/RyxModulationSourceValue.h"
+#include "core/UserFileWriter.h"
 #include "synth/FilterBlockData.h"
 #include "synth/HeldNoteStack.h"
 #include "synth/RyxSamplerOscData.h"
@@ -154,8 +155,9 @@ public:
     void initMainOscillator (int oscillator);
     /** "Copy to": the channel (but "filterBypass"), the oscillator's own parameters and files. */
     void copyOscillator (int from, int to, bool sampler);
-    /** Copies the file of a slot into the user's "Imported" folder and loads the copy. */
-    bool copyOscFileToUserFolder (int slot);
+    /** Copies the file of a slot into the user's "Imported" folder and loads the copy; a failed
+        copy keeps the slot's file and says why. */
+    UserFileWriter::Result copyOscFileToUserFolder (int slot);
 
     /** The synthesiser's part of the plug-in state: the three file lists as attributes of the
         state's "pluginParameters" element, relative to the shared data folder. */

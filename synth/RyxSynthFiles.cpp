@@ -10,13 +10,33 @@ constexpr const char* samplerFilesAttribute = "samplerOscsFiles";
 constexpr const char* subFilesAttribute = "subOscsFiles";
 constexpr const char* listSeparator = ";";
 
+/** The attribute that holds, whole, entry i of a list whose entry holds the separator. */
+juce::String wholeEntryAttribute (const char* listAttribute, int i)
+{
+    return juce::String (listAttribute) + "Entry" + juce::String (i);
+}
+
+/** The paths joined with ";", as states have always stored them. A path that holds a ";" itself
+    would split in two on reading and move every later entry: its place in the list stays empty
+    and the path goes whole into an attribute of its own. */
 template <typename Array>
-juce::String joinStoredPaths (const Array& paths)
+void writeStoredPaths (juce::XmlElement& values, const char* listAttribute, const Array& paths)
 {
     juce::StringArray stored;
     for (const auto& p : paths)
-        stored.add (RyxOscFiles::toStoredPath (p));
-    return stored.joinIntoString (listSeparator);
+    {
+        const auto path = RyxOscFiles::toStoredPath (p);
+        if (path.contains (listSeparator))
+        {
+            values.setAttribute (wholeEntryAttribute (listAttribute, stored.size()), path);
+            stored.add ({});
+        }
+        else
+        {
+            stored.add (path);
+        }
+    }
+    values.setAttribute (listAttribute, stored.joinIntoString (listSeparator));
 }
 } // namespace
 
@@ -187,22 +207,24 @@ void RyxSynth::copyOscillator (int from, int to, bool sampler)
     loadSubOscWave (to, subOscsFiles[(size_t) from]);
 }
 
-bool RyxSynth::copyOscFileToUserFolder (int slot)
+UserFileWriter::Result RyxSynth::copyOscFileToUserFolder (int slot)
 {
+    UserFileWriter::Result result;
+    result.failure = UserFileWriter::Failure::sourceUnreadable;
     if (!juce::isPositiveAndBelow (slot, numSlots))
-        return false;
+        return result;
 
     const bool sampler = slot >= numOscillators;
     const auto source = oscFile (slot);
-    const auto copy = RyxOscFiles::copyToUserFolder (source, sampler);
+    const auto copy = RyxOscFiles::copyToUserFolder (source, sampler, &result);
     if (copy == juce::File())
-        return false;
+        return result;
 
     if (sampler)
         loadSamplerSample (slot - numOscillators, copy.getFullPathName());
     else
         loadWavetable (slot, copy.getFullPathName());
-    return true;
+    return result;
 }
 
 //==================================================================================================
@@ -219,17 +241,27 @@ juce::String RyxSynth::oscFile (int slot) const
 void RyxSynth::writeOscFileLists (juce::XmlElement& values) const
 {
     const juce::ScopedLock sl (filesLock);
-    values.setAttribute (mainFilesAttribute, joinStoredPaths (mainOscsFiles));
-    values.setAttribute (samplerFilesAttribute, joinStoredPaths (samplerOscsFiles));
-    values.setAttribute (subFilesAttribute, joinStoredPaths (subOscsFiles));
+    writeStoredPaths (values, mainFilesAttribute, mainOscsFiles);
+    writeStoredPaths (values, samplerFilesAttribute, samplerOscsFiles);
+    writeStoredPaths (values, subFilesAttribute, subOscsFiles);
 }
 
 void RyxSynth::readOscFileLists (const juce::XmlElement& values)
 {
     // Oscillators beyond the stored entries keep their files; an absent list stores none.
     auto read = [&] (const char* attribute, void (RyxSynth::*load) (int, const juce::String&)) {
-        const auto entries =
+        auto entries =
             juce::StringArray::fromTokens (values.getStringAttribute (attribute), listSeparator, "");
+        // An entry that holds a ";" is stored whole beside the list (older states have none).
+        for (int i = 0; i < numOscillators; ++i)
+        {
+            const auto whole = wholeEntryAttribute (attribute, i);
+            if (!values.hasAttribute (whole))
+                continue;
+            while (entries.size() <= i)
+                entries.add ({});
+            entries.set (i, values.getStringAttribute (whole));
+        }
         for (int i = 0; i < juce::jmin (entries.size(), numOscillators); ++i)
             (this->*load) (i, entries[i]);
     };

@@ -4,6 +4,7 @@
 
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
+#include "gui/WriteFailureAlert.h"
 #include "gui/arp/ArpPresetMenu.h"
 #include "synth/modulation/MatrixTree.h"
 
@@ -43,10 +44,12 @@ void ArpEditor::savePreset()
             if (safeThis == nullptr || file == juce::File())
                 return;
             auto& page = *safeThis;
-            const auto target = file.hasFileExtension ("xml") ? file : file.withFileExtension ("xml");
-            // A failed write leaves the list and its selection as they are.
-            if (!ArpPresetFiles::save (*page.arpSequencer, target))
-                return;
+            // Appended, so that a typed "Run v1.2" keeps its ".2".
+            const auto target =
+                file.hasFileExtension ("xml") ? file : file.getSiblingFile (file.getFileName() + ".xml");
+            // A failed write is told and leaves the list and its selection as they are.
+            if (const auto written = ArpPresetFiles::save (*page.arpSequencer, target); !written)
+                return WriteFailureAlert::tell (page, WriteFailureAlert::arpPresetNotSaved, written);
             page.selectedPresetPath = target.getFullPathName();
             page.refreshPresetList();
         });

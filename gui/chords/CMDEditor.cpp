@@ -1,5 +1,6 @@
 #include "gui/chords/CMDEditor.h"
 
+#include "gui/WriteFailureAlert.h"
 #include "gui/skin/SkinLayoutLoader.h"
 
 namespace
@@ -169,7 +170,8 @@ void CMDEditor::buttonClicked (juce::Button* b)
                             if (safeThis == nullptr)
                                 return;
                             if (file != juce::File())
-                                safeThis->processor->savePresetFile (file);
+                                WriteFailureAlert::tell (*safeThis, WriteFailureAlert::chordPresetNotSaved,
+                                                         safeThis->processor->savePresetFile (file));
                             safeThis->refreshPresetList();
                         });
     }

@@ -2,12 +2,14 @@
 
 #include "core/DataFolders.h"
 #include "core/FolderWalk.h"
+#include "gui/WriteFailureAlert.h"
 #include "gui/panels/RyxGEnvComponent.h"
 #include "gui/panels/SectionPanelParts.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "synth/modulation/MatrixTree.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace
@@ -233,28 +235,40 @@ void OneGEnvBigComponent::saveAs()
     presetsFolder.createDirectory();
     fileChooser = std::make_unique<juce::FileChooser> ("Save as...", presetsFolder, presetWildcard);
     juce::Component::SafePointer<OneGEnvBigComponent> self (this);
-    fileChooser->launchAsync (juce::FileBrowserComponent::saveMode |
-                                  juce::FileBrowserComponent::canSelectFiles |
-                                  juce::FileBrowserComponent::warnAboutOverwriting,
-                              [self] (const juce::FileChooser& chooser) {
-                                  if (self == nullptr)
-                                      return;
-                                  const auto file = chooser.getResult();
-                                  if (file != juce::File())
-                                      self->savePreset (file);
-                              });
+    fileChooser->launchAsync (
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+            juce::FileBrowserComponent::warnAboutOverwriting,
+        [self] (const juce::FileChooser& chooser) {
+            if (self == nullptr)
+                return;
+            const auto file = chooser.getResult();
+            if (file != juce::File())
+                WriteFailureAlert::tell (*self, WriteFailureAlert::envelopePresetNotSaved,
+                                         self->savePreset (file));
+        });
 }
 
-bool OneGEnvBigComponent::savePreset (juce::File file)
+UserFileWriter::Result OneGEnvBigComponent::savePreset (juce::File file)
 {
+    // Appended, so that a typed "Swell v1.2" keeps its ".2".
     if (!file.hasFileExtension (RyxGEnv::presetExtension))
-        file = file.withFileExtension (RyxGEnv::presetExtension);
+        file = file.getSiblingFile (file.getFileName() + RyxGEnv::presetExtension);
     const auto xml = getGEnv().createXml ("GEnvPreset");
-    if (xml == nullptr || !file.getParentDirectory().createDirectory() || !xml->writeTo (file))
-        return false;
-    currentPresetFile = file.getFullPathName();
-    rebuildPresetsMenu();
-    return true;
+    if (xml == nullptr)
+    {
+        UserFileWriter::Result nothing;
+        nothing.file = file;
+        nothing.failure = UserFileWriter::Failure::other;
+        nothing.error = EINVAL;
+        return nothing;
+    }
+    const auto written = UserFileWriter::writeXml (file, *xml);
+    if (written)
+    {
+        currentPresetFile = file.getFullPathName();
+        rebuildPresetsMenu();
+    }
+    return written;
 }
 
 //==================================================================================================

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
 #include "gui/panels/GEnvFunctionComp.h"
 #include "gui/panels/ModulationComboboxAttachement.h"
 #include "gui/widgets/NavigationArrowsComp.h"
@@ -57,8 +58,8 @@ public:
     /** Opens "Save as..." in the presets folder (made when missing). */
     void saveAs();
     /** Writes the curve to file (".GnvPr" added when missing), then lists the presets again;
-        false when it could not be written. */
-    bool savePreset (juce::File file);
+        says why when it could not be written, and then changes nothing. */
+    UserFileWriter::Result savePreset (juce::File file);
 
     RyxGEnv& getGEnv() const { return *functionView->getGEnv(); }
 

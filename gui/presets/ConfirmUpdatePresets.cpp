@@ -1,5 +1,6 @@
 #include "gui/presets/ConfirmUpdatePresets.h"
 
+#include "gui/WriteFailureAlert.h"
 #include "presets/RyxPresetsUpdater.h"
 
 /** The progress window: its thread runs the updater's thread to its end and shows its progress. */
@@ -31,7 +32,16 @@ public:
         setProgress (1.0);
     }
 
-    void threadComplete (bool) override { panel.updateFinished(); }
+    void threadComplete (bool) override
+    {
+        // Files that could not be rewritten stay in the older layout, which still loads.
+        if (const int failed = updater.getFailureCount(); failed > 0)
+            WriteFailureAlert::show (WriteFailureAlert::presetsNotUpdated,
+                                     juce::String (failed) + (failed == 1 ? " preset" : " presets") +
+                                         " could not be rewritten, among them\n" +
+                                         updater.getFirstFailure().describe());
+        panel.updateFinished();
+    }
 
 private:
     ConfirmUpdatePresets& panel;

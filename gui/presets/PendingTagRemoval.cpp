@@ -18,10 +18,12 @@ bool PendingTagRemoval::itemChosen (int result)
     return isPending();
 }
 
-void PendingTagRemoval::answer (bool confirmed, PresetsList& database)
+UserFileWriter::Result PendingTagRemoval::answer (bool confirmed, PresetsList& database)
 {
+    UserFileWriter::Result result;
     if (confirmed && isPending())
-        database.removeColumnValue (column, value);
+        result = database.removeColumnValue (column, value);
     column.clear();
     value.clear();
+    return result;
 }

@@ -13,8 +13,9 @@ public:
     /** The menu's result: 0 (dismissed) or an id outside the shown values leaves nothing pending.
         True when a value is pending now. */
     bool itemChosen (int result);
-    /** The confirmation's answer: removes the pending pair when confirmed; nothing stays pending. */
-    void answer (bool confirmed, PresetsList& database);
+    /** The confirmation's answer: removes the pending pair when confirmed; nothing stays pending.
+        The first preset file that could not be rewritten is returned. */
+    UserFileWriter::Result answer (bool confirmed, PresetsList& database);
 
     bool isPending() const { return value.isNotEmpty(); }
     const juce::String& getColumn() const { return column; }

@@ -17,7 +17,9 @@ juce::File saveTarget (const juce::File& folder, const juce::String& typedName, 
     const auto legal = legalName (typedName);
     if (!isUsable (legal))
         return {};
-    return folder.getChildFile (legal).withFileExtension (extension);
+    // Appended rather than put in place of whatever follows the last dot: "Pad v1.2" is saved as
+    // "Pad v1.2.SndPr", and so shown and found again under the name that was typed.
+    return folder.getChildFile (legal + (extension.startsWithChar ('.') ? extension : "." + extension));
 }
 
 juce::File freeTarget (const juce::File& folder, const juce::String& fileName)

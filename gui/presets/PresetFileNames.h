@@ -10,8 +10,8 @@ juce::String legalName (const juce::String& typedName);
 /** False for a legal name that is empty or only dots and blanks: such a name would write beside
     or outside the user presets folder. */
 bool isUsable (const juce::String& legal);
-/** The folder's file of the typed name; whatever follows its last dot becomes the extension.
-    An unusable name gives no file. */
+/** The folder's file of the typed name with the extension appended, so that the file's name
+    without its extension is the legal name whole, dots and all. An unusable name gives no file. */
 juce::File saveTarget (const juce::File& folder, const juce::String& typedName,
                        const juce::String& extension);
 /** The folder's file of that name, or "Name (2)", "Name (3)", ... when it is taken. */

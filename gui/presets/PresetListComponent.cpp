@@ -1,5 +1,6 @@
 #include "gui/presets/PresetListComponent.h"
 
+#include "gui/WriteFailureAlert.h"
 #include "gui/presets/ChooserListBoxModel.h"
 #include "gui/presets/RatingStarsComponent.h"
 #include "gui/widgets/RyxLookAndFeel.h"
@@ -106,6 +107,8 @@ int PresetListComponent::rateRow (int row, int rating)
     if (preset == nullptr)
         return rating;
     preset->setRating (juce::jlimit (0, OnePreset::maxRating, rating));
+    if (preset->rating != juce::jlimit (0, OnePreset::maxRating, rating))
+        WriteFailureAlert::tell (*this, WriteFailureAlert::ratingNotSaved, preset->lastWrite);
     return preset->rating;
 }
 

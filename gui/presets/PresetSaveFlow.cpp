@@ -1,5 +1,6 @@
 #include "gui/presets/PresetSaveFlow.h"
 
+#include "gui/WriteFailureAlert.h"
 #include "gui/presets/PresetFileNames.h"
 #include "plugin/RyxAudioProcessor.h"
 #include "synth/RyxOscFiles.h"
@@ -25,6 +26,9 @@ PresetSaveFlow::PresetSaveFlow (RyxAudioProcessor& owner) : processor (owner)
             juce::MessageBoxIconType::QuestionIcon, "Copy Samples?",
             "Do you want to copy external samples to the user folder?", {}, {}, nullptr,
             juce::ModalCallbackFunction::create ([answer] (int result) { answer (result != 0); }));
+    };
+    showWarning = [] (const juce::String& title, const juce::String& message) {
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message);
     };
 }
 
@@ -63,9 +67,12 @@ void PresetSaveFlow::save (const juce::File& target, const Metadata& metadata)
     askToCopySamples ([this, target, metadata, external, flowAlive = alive] (bool copy) {
         if (!*flowAlive)
             return;
+        // A sample that could not be copied stops the save: the preset would point outside the
+        // user folder, which is what the musician asked to avoid.
         if (copy)
             for (int slot : external)
-                processor.synth.copyOscFileToUserFolder (slot);
+                if (const auto copied = processor.synth.copyOscFileToUserFolder (slot); !copied)
+                    return fail (WriteFailureAlert::samplesNotCopied, copied);
         write (target, metadata);
     });
 }
@@ -83,13 +90,23 @@ void PresetSaveFlow::write (const juce::File& target, const Metadata& metadata)
     if (const int rating = juce::jlimit (0, OnePreset::maxRating, metadata.rating); rating != 0)
         root.setAttribute ("rating", rating);
     root.setAttribute ("outerHeaderOnly", 1);
-    root.writeTo (target);
+    if (const auto written = UserFileWriter::writeXml (target, root); !written)
+        return fail (WriteFailureAlert::presetNotSaved, written);
+    lastResult = UserFileWriter::Result();
+    lastResult.file = target;
 
     auto& loader = processor.getPresetManager();
     loader.setCurrentPresetFile (target);
     processor.getPresetsList().rescan (target);
     if (loader.hasBeenModified())
         loader.setHasBeenModified (false);
+}
+
+void PresetSaveFlow::fail (const char* title, const UserFileWriter::Result& result)
+{
+    lastResult = result;
+    if (showWarning)
+        showWarning (title, result.describe());
 }
 
 PresetSaveFlow::Metadata PresetSaveFlow::metadataOf (const OnePreset& preset)
@@ -115,7 +132,7 @@ juce::File PresetSaveFlow::importPreset (const juce::File& chosen, const juce::F
     if (chosen.isAChildOf (soundPresetsRoot))
         return chosen;
     const auto folder = soundPresetsRoot.getChildFile ("User").getChildFile ("User Presets");
-    folder.createDirectory();
+    UserFileWriter::createFolder (folder);
     const auto copy = PresetFileNames::freeTarget (folder, chosen.getFileName());
-    return chosen.copyFileTo (copy) ? copy : chosen;
+    return UserFileWriter::copy (chosen, copy) ? copy : chosen;
 }

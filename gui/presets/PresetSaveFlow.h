@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UserFileWriter.h"
 #include "presets/OnePreset.h"
 
 #include <functional>
@@ -9,7 +10,9 @@ class RyxAudioProcessor;
 /** Writes the current sound and its metadata into a preset file: asks first whether samples from
     outside the factory waves go into the user folder, writes the sound with its header in one
     pass through a temporary file, makes it the loader's current file and has the database scan
-    it. Also brings a preset file from elsewhere into the user presets. Message thread. */
+    it. A copy or a write that fails is told, with the file's path and the reason, and changes
+    nothing else: the current preset, its name and the modified mark stay as they were. Also
+    brings a preset file from elsewhere into the user presets. Message thread. */
 class PresetSaveFlow
 {
 public:
@@ -23,6 +26,8 @@ public:
 
     /** Asks whether to copy outside samples; the answer is given to the callback, later. */
     using CopyQuestion = std::function<void (std::function<void (bool copy)>)>;
+    /** Tells the user of a failure without blocking. */
+    using Warning = std::function<void (const juce::String& title, const juce::String& message)>;
 
     explicit PresetSaveFlow (RyxAudioProcessor& processor);
     ~PresetSaveFlow();
@@ -44,9 +49,15 @@ public:
     juce::Array<int> externalSlots() const;
 
     CopyQuestion askToCopySamples;
+    /** JUCE's asynchronous message box unless the bar or a test sets its own. */
+    Warning showWarning;
+    /** The outcome of the last save that ran to its end: the preset's write, or the copy of a
+        sample that stopped it. */
+    UserFileWriter::Result lastResult;
 
 private:
     void write (const juce::File& target, const Metadata& metadata);
+    void fail (const char* title, const UserFileWriter::Result& result);
 
     RyxAudioProcessor& processor;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);

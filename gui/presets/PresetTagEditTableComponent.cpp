@@ -1,5 +1,6 @@
 #include "gui/presets/PresetTagEditTableComponent.h"
 
+#include "gui/WriteFailureAlert.h"
 #include "presets/PresetColumns.h"
 
 PresetTagEditTableComponent::PresetTagEditTableComponent (const juce::StringArray& fixed,
@@ -144,6 +145,7 @@ void PresetTagEditTableComponent::writeColumn (OnePresetTagEditColumn& column)
         return;
     // A write that failed kept the old values: the column shows what the preset holds.
     column.showValues (currentPreset->listForColumn (name));
+    WriteFailureAlert::tell (*this, WriteFailureAlert::tagsNotSaved, currentPreset->lastWrite);
     // The record may now pass or fail the filter, and carry or drop a value the chooser's columns
     // dim: the database reads its filter again, as after a click in the chooser.
     if (presetsList != nullptr)

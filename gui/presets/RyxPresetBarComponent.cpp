@@ -21,6 +21,10 @@ RyxPresetBarComponent::RyxPresetBarComponent (RyxAudioProcessor& p, RyxEditor* e
       confirmUpdatePresets (p.getPresetsList().presetsRoot, p.getPresetTagName()), saveFlow (p),
       settingsFile (p.getSettingsFile())
 {
+    // A failed save is told the editor's way, so that it reaches whoever the editor tells.
+    saveFlow.showWarning = [this] (const juce::String& title, const juce::String& message) {
+        editor->showWarning (title, message);
+    };
     addAndMakeVisible (presetComboBox);
     presetComboBox.setName ("presetComboBox");
     presetComboBox.addListener (this);

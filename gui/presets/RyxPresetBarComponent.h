@@ -95,7 +95,7 @@ public:
         server: without one they are disabled. */
     void followServerAddress();
 
-    juce::PropertiesFile& settingsFile;
+    SafePropertiesFile& settingsFile;
     Seams seams;
 
 private:

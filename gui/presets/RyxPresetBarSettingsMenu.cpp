@@ -2,6 +2,7 @@
 // folders, the about panel, the web pages, the manual and the update check.
 #include "core/XmlReader.h"
 #include "gui/RyxEditor.h"
+#include "gui/WriteFailureAlert.h"
 #include "gui/presets/PresetSettingsMenu.h"
 #include "gui/presets/RyxPresetBarComponent.h"
 #include "gui/update/OpenerAlert.h"
@@ -151,6 +152,7 @@ void RyxPresetBarComponent::saveMidiMap()
                 return;
             juce::XmlElement map (midiMapTag);
             bar->processor.getMidiLearn().writeToXml (map);
-            map.writeTo (file);
+            WriteFailureAlert::tell (*bar, WriteFailureAlert::midiMapNotSaved,
+                                     UserFileWriter::writeXml (file, map));
         });
 }

@@ -1,6 +1,7 @@
 #include "gui/presets/RyxPresetsBrowserComponent.h"
 
 #include "gui/RyxEditor.h"
+#include "gui/WriteFailureAlert.h"
 #include "gui/widgets/PopupMenuLauncher.h"
 #include "presets/PresetColumns.h"
 
@@ -276,7 +277,8 @@ void RyxPresetsBrowserComponent::changeListenerCallback (juce::ChangeBroadcaster
     else if (source == &removeUserTagComp)
     {
         removeUserTagComp.setVisible (false);
-        tagToRemove.answer (removeUserTagComp.isConfirmed(), *presetsList);
+        WriteFailureAlert::tell (*this, WriteFailureAlert::tagsNotSaved,
+                                 tagToRemove.answer (removeUserTagComp.isConfirmed(), *presetsList));
     }
 }
 

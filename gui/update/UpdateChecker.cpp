@@ -1,5 +1,6 @@
 #include "gui/update/UpdateChecker.h"
 
+#include "core/UserFileWriter.h"
 #include "gui/update/WebDocumentRequest.h"
 
 namespace
@@ -16,7 +17,6 @@ const char* const versionKeys[4][2] = {
 constexpr const char* requiredVersionKey = "latest_version_number_mac";
 constexpr const char* defaultVersion = "0.0.0";
 constexpr int httpOk = 200;
-constexpr int fileBufferBytes = 16384;
 
 bool isWebAddress (const juce::URL& url)
 {
@@ -229,17 +229,6 @@ void UpdateChecker::announceChangeLog()
 
 bool UpdateChecker::writeChangeLogFile (const juce::File& file, const juce::String& text)
 {
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temp.getFile(), fileBufferBytes);
-        if (!out.openedOk())
-            return false;
-        // Every line feed gets its carriage return, one already in front of it is kept single.
-        const auto crlf = text.replace ("\r\n", "\n").replace ("\n", "\r\n");
-        out.writeText (crlf, false, false, nullptr);
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-    return temp.overwriteTargetFileWithTemporary();
+    // Every line feed gets its carriage return, one already in front of it is kept single.
+    return UserFileWriter::writeText (file, text.replace ("\r\n", "\n").replace ("\n", "\r\n")).wasOk();
 }

@@ -6,6 +6,7 @@
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
+#include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
@@ -113,12 +114,16 @@ TEST (ArpPresetFiles, AFailedWriteIsNotReportedAsSaved)
     Sequencer s;
     const auto notAFolder = roots.folder().getChildFile ("plain");
     ASSERT_TRUE (notAFolder.replaceWithText ("x"));
-    for (const auto& target :
-         {roots.folder().getChildFile ("No Such Folder/A.xml"), notAFolder.getChildFile ("A.xml")})
+    // A missing folder on the way is made; one this user may not write is not.
+    const auto readOnly = roots.folder().getChildFile ("Read Only");
+    ASSERT_TRUE (WriteFailures::makeReadOnly (readOnly));
+    for (const auto& target : {readOnly.getChildFile ("A.xml"), notAFolder.getChildFile ("A.xml")})
     {
+        const WriteFailures::UnprivilegedAccess normalUser;
         EXPECT_FALSE (ArpPresetFiles::save (s.arp, target)) << target.getFullPathName();
         EXPECT_FALSE (target.existsAsFile());
     }
+    EXPECT_TRUE (ArpPresetFiles::save (s.arp, roots.folder().getChildFile ("No Such Folder/A.xml")));
 }
 
 TEST (ArpPresetFiles, TheListingSortsNaturallyAndSurvivesLinkCycles)

@@ -6,6 +6,7 @@
 #include "core/XmlReader.h"
 #include "fx/FxTypes.h"
 #include "fx/RyxFxProcessor.h"
+#include "synth/RyxOscFiles.h"
 #include "tests/plugin/ProcessorTestSupport.h"
 #include "tests/support/HangGuard.h"
 
@@ -421,4 +422,48 @@ TEST (RyxAudioProcessorCustomState, LongChildListsAreReadOnceAndOnlyWhatEachPart
             else
                 c.check (p);
         }
+}
+
+TEST (RyxAudioProcessorCustomState, APathHoldingTheListSeparatorComesBackWholeAndTheListKeepsItsForm)
+{
+    // The lists join their entries with ";": a sample in a folder "a;b" split in two, played
+    // nothing, and moved every later entry one slot on.
+    TempDataRoots roots;
+    const auto odd = roots.folder().getChildFile ("a;b/x_C3.wav");
+    const auto plain = roots.folder().getChildFile ("ab/y_C3.wav");
+    for (const auto& f : {odd, plain})
+        ASSERT_TRUE (f.getParentDirectory().createDirectory() && f.replaceWithText ("RIFF"));
+
+    RyxAudioProcessor first;
+    first.synth.loadSamplerSample (0, odd.getFullPathName());
+    first.synth.loadSamplerSample (1, plain.getFullPathName());
+    first.synth.loadWavetable (2, odd.getFullPathName());
+    const auto document = documentOf (first);
+    const auto* values = document->getChildByName ("pluginParameters");
+    ASSERT_NE (values, nullptr);
+    // Byte for byte as before for every path without ";"; the other stands whole beside the list.
+    const auto stored = [] (const juce::File& f) { return RyxOscFiles::toStoredPath (f.getFullPathName()); };
+    EXPECT_EQ (values->getStringAttribute ("samplerOscsFiles"), ";" + stored (plain) + ";");
+    EXPECT_EQ (values->getStringAttribute ("samplerOscsFilesEntry0"), stored (odd));
+    EXPECT_EQ (values->getStringAttribute ("mainOscsFilesEntry2"), stored (odd));
+    EXPECT_FALSE (values->hasAttribute ("samplerOscsFilesEntry1"));
+
+    RyxAudioProcessor second;
+    load (second, *document);
+    EXPECT_EQ (second.synth.samplerOscsFiles[0], odd.getFullPathName());
+    EXPECT_EQ (second.synth.samplerOscsFiles[1], plain.getFullPathName());
+    EXPECT_EQ (second.synth.samplerOscsFiles[2], "");
+    EXPECT_EQ (second.synth.mainOscsFiles[2], odd.getFullPathName());
+
+    // An older state, which had no whole entries, reads as it always did: split at every ";".
+    auto older = std::make_unique<juce::XmlElement> (*document);
+    auto* olderValues = older->getChildByName ("pluginParameters");
+    olderValues->removeAttribute ("samplerOscsFilesEntry0");
+    olderValues->setAttribute ("samplerOscsFiles", stored (odd) + ";" + stored (plain));
+    RyxAudioProcessor third;
+    load (third, *older);
+    EXPECT_EQ (third.synth.samplerOscsFiles[0],
+               RyxOscFiles::resolveStoredPath (stored (odd).upToFirstOccurrenceOf (";", false, false)));
+    EXPECT_EQ (third.synth.samplerOscsFiles[1],
+               RyxOscFiles::resolveStoredPath (stored (odd).fromFirstOccurrenceOf (";", false, false)));
 }

@@ -2,6 +2,7 @@
 
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
+#include "support/WriteFailures.h"
 
 #include <juce_core/juce_core.h>
 
@@ -53,13 +54,11 @@ public:
         return file;
     }
 
-    /** Moves a preset to a name so long that the temporary file of a rewrite cannot be created
-        beside it: writing it fails even for a user who may write everywhere. */
-    static juce::File moveToUnwritableName (const juce::File& preset)
+    /** Makes the preset's folder one a normal user may not write (see
+        WriteFailures::UnprivilegedAccess): a rewrite's temporary file cannot be made beside it. */
+    static juce::File makeUnwritable (const juce::File& preset)
     {
-        const auto moved =
-            preset.getSiblingFile (juce::String::repeatedString ("n", 245) + preset.getFileExtension());
-        return preset.moveFileTo (moved) ? moved : juce::File();
+        return WriteFailures::makeReadOnly (preset.getParentDirectory()) ? preset : juce::File();
     }
 
     TempDataRoots roots;

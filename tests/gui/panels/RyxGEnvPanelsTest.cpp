@@ -4,7 +4,10 @@
 #include "gui/panels/RyxGEnvComponent.h"
 #include "support/HangGuard.h"
 #include "support/HostileFiles.h"
+#include "support/WriteFailures.h"
 #include "synth/modulation/MatrixTree.h"
+
+#include <sys/stat.h>
 
 class RyxGEnvPanelsTest : public EditorFixture
 {
@@ -157,6 +160,26 @@ TEST_F (RyxGEnvPanelsTest, SaveAsWritesTheCurveAndListsIt)
     ASSERT_TRUE (loaded.loadPresetFile (saved));
     EXPECT_EQ (loaded.getNumNodes(), 3);
     EXPECT_EQ (loaded.getNode (1).c, 0.5f);
+}
+
+TEST_F (RyxGEnvPanelsTest, ATypedNameKeepsItsDotsAndAFailedSaveSaysWhyAndListsNothing)
+{
+    OneGEnvBigComponent editor ("genvBigComp1", processor.get(), 0);
+    ASSERT_TRUE (WriteFailures::makeReadOnly (presets()));
+    UserFileWriter::Result failed;
+    {
+        const WriteFailures::UnprivilegedAccess normalUser;
+        failed = editor.savePreset (presets().getChildFile ("Swell v1.2"));
+    }
+    EXPECT_EQ (failed.failure, UserFileWriter::Failure::noPermission);
+    EXPECT_EQ (failed.file, presets().getChildFile ("Swell v1.2.GnvPr"));
+    EXPECT_TRUE (editor.presetFiles.isEmpty());
+
+    ::chmod (presets().getFullPathName().toRawUTF8(), 0755);
+    ASSERT_TRUE (editor.savePreset (presets().getChildFile ("Swell v1.2")));
+    EXPECT_EQ (editor.presetFiles,
+               juce::StringArray (presets().getChildFile ("Swell v1.2.GnvPr").getFullPathName()));
+    EXPECT_EQ (editor.presetsBox.getText(), "Swell v1.2");
 }
 
 TEST_F (RyxGEnvPanelsTest, TheTargetMenuClaimsARowAndFollowsTheMatrix)

@@ -9,10 +9,11 @@ TEST (PresetFileNames, TargetsStayInsideTheFolder)
     const auto folder = roots.folder().getChildFile ("User Presets");
     // clang-format off
     const struct { const char* typed; const char* file; } cases[] = {
-        { "Bass.old",   "Bass.SndPr" },
+        { "Bass.old",   "Bass.old.SndPr" },
         { "Pad",        "Pad.SndPr" },
         { "a/b:c?",     "abc.SndPr" },
-        { "Pad v1.2",   "Pad v1.SndPr" }, // the overwrite question guards it
+        { "Pad v1.2",   "Pad v1.2.SndPr" }, // what follows a dot is the name's, not an extension
+        { "Pad v1.3",   "Pad v1.3.SndPr" },
         { "",           "" },
         { ".",          "" },
         { "..",         "" },

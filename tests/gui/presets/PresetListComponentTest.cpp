@@ -1,5 +1,6 @@
 #include "gui/presets/PresetListComponent.h"
 #include "PresetUiFixture.h"
+#include "gui/WriteFailureAlert.h"
 #include "gui/presets/RatingStarsComponent.h"
 #include "gui/widgets/RyxLookAndFeel.h"
 
@@ -186,7 +187,7 @@ TEST_F (PresetListComponentTest, WithoutAFinishedScanThereAreNoRows)
 TEST_F (PresetListComponentTest, AfterAFailedRatingWriteTheStarsShowTheStoredRating)
 {
     const auto file =
-        PresetTestFiles::moveToUnwritableName (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
+        PresetTestFiles::makeUnwritable (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
     ASSERT_TRUE (file.existsAsFile());
     const auto text = file.loadFileAsString();
     makeTable();
@@ -196,6 +197,12 @@ TEST_F (PresetListComponentTest, AfterAFailedRatingWriteTheStarsShowTheStoredRat
     const int row = list->indexOfVisiblePreset (preset.get());
     ASSERT_GE (row, 0);
 
+    juce::StringArray told;
+    const auto shown = WriteFailureAlert::fallback();
+    WriteFailureAlert::fallback() = [&] (const juce::String& title, const juce::String& message) {
+        told.add (title + ": " + message);
+    };
+    const WriteFailures::UnprivilegedAccess normalUser;
     // Up, down by taking the highest lit star away, and down to the first star.
     for (const int star : {5, 3, 1})
     {
@@ -209,4 +216,10 @@ TEST_F (PresetListComponentTest, AfterAFailedRatingWriteTheStarsShowTheStoredRat
             EXPECT_EQ (stars->stars[j]->getToggleState(), j < 3) << "star " << j + 1;
     }
     EXPECT_EQ (file.loadFileAsString(), text);
+    // Each failed write is told, with the file and the reason.
+    ASSERT_FALSE (told.isEmpty());
+    for (const auto& message : told)
+        EXPECT_EQ (message, "Rating not saved: " + file.getFullPathName() +
+                                "\nYou have no permission to write there.");
+    WriteFailureAlert::fallback() = shown;
 }

@@ -1,5 +1,6 @@
 #include "gui/presets/PresetTagEditTableComponent.h"
 #include "PresetUiFixture.h"
+#include "gui/WriteFailureAlert.h"
 #include "presets/PresetColumns.h"
 
 namespace
@@ -145,7 +146,7 @@ TEST_F (PresetTagEditTest, ClearingTagsAfterARescanTouchesNoDroppedRecord)
 TEST_F (PresetTagEditTest, AfterAFailedWriteTheColumnsShowTheStoredTags)
 {
     const auto file =
-        PresetTestFiles::moveToUnwritableName (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
+        PresetTestFiles::makeUnwritable (files.root.getChildFile ("Factory/Pack A/Warm Pad.SndPr"));
     ASSERT_TRUE (file.existsAsFile());
     const auto text = file.loadFileAsString();
     makeList();
@@ -162,6 +163,12 @@ TEST_F (PresetTagEditTest, AfterAFailedWriteTheColumnsShowTheStoredTags)
         { "Categories", "None",    {"Pads"} },
         { "UserTags",   "dark",    {} },           // none stored: "None" stays chosen
     };
+    juce::StringArray told;
+    const auto shown = WriteFailureAlert::fallback();
+    WriteFailureAlert::fallback() = [&] (const juce::String& title, const juce::String& message) {
+        told.add (title + ": " + message);
+    };
+    const WriteFailures::UnprivilegedAccess normalUser;
     // clang-format on
     for (const auto& c : clicks)
     {
@@ -173,4 +180,10 @@ TEST_F (PresetTagEditTest, AfterAFailedWriteTheColumnsShowTheStoredTags)
         EXPECT_EQ (column.listBox.getNumSelectedRows(), juce::jmax (1, c.stored.size()));
     }
     EXPECT_EQ (file.loadFileAsString(), text);
+    // Each failed write is told, with the file and the reason.
+    ASSERT_FALSE (told.isEmpty());
+    for (const auto& message : told)
+        EXPECT_EQ (message,
+                   "Tags not saved: " + file.getFullPathName() + "\nYou have no permission to write there.");
+    WriteFailureAlert::fallback() = shown;
 }

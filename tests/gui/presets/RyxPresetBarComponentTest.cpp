@@ -3,6 +3,10 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "gui/presets/PresetSettingsMenu.h"
 #include "support/FakeOpener.h"
+#include "support/WriteFailures.h"
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -351,4 +355,106 @@ TEST_F (RyxPresetBarTest, AStoredViewStateComesBackWhenTheSettingsChange)
     runMessageLoopFor (20);
     EXPECT_EQ (browser().selectableColumnComboBoxes[0]->getText(), "AUTHOR");
     EXPECT_EQ (browser().presetChooser->getSlot (1)->columnName, "Author");
+}
+
+TEST_F (RyxPresetBarTest, ASaveAsThatFailsIsToldAndChangesNothingThenWorksWithRoomAgain)
+{
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& message) {
+        warnings.add (title + ": " + message);
+    };
+    auto& loader = processor->getPresetManager();
+    const auto userPresets = database().presetsRoot.getChildFile ("User/User Presets");
+    const auto target = userPresets.getChildFile ("Pad v1.2.SndPr");
+    auto saveAs = [&] (const juce::String& name) {
+        bar().buttonClicked (&bar().saveAsPresetButton);
+        auto& panel = *bar().savePresetComp;
+        panel.nameEditor.setText (name, true);
+        panel.buttonClicked (&panel.saveButton);
+        runMessageLoopFor (50);
+    };
+
+    // A folder this user may not write, then a full disk (a filled tmpfs over the folder).
+    for (const bool fullDisk : {false, true})
+    {
+        SCOPED_TRACE (fullDisk ? "full disk" : "read-only folder");
+        warnings.clear();
+        const auto warm = presetFile ("Warm Pad");
+        database().setCurrentPreset (nullptr);
+        loader.setCurrentPresetFile (warm);
+        loader.setHasBeenModified (true);
+        runMessageLoopUntil ([&] { return bar().presetComboBox.getButtonText() == "Warm Pad*"; });
+
+        std::optional<WriteFailures::FullFolder> disk;
+        if (fullDisk)
+        {
+            disk.emplace (userPresets);
+            if (!disk->isReady())
+                GTEST_SKIP() << disk->why();
+            saveAs ("Pad v1.2");
+        }
+        else
+        {
+            ASSERT_TRUE (WriteFailures::makeReadOnly (userPresets));
+            const WriteFailures::UnprivilegedAccess normalUser;
+            saveAs ("Pad v1.2");
+        }
+
+        ASSERT_EQ (warnings.size(), 1);
+        EXPECT_TRUE (warnings[0].startsWith ("Preset not saved: " + target.getFullPathName() + "\n"))
+            << warnings[0];
+        EXPECT_TRUE (warnings[0].endsWith (fullDisk ? "There is no space left on the disk."
+                                                    : "You have no permission to write there."));
+        EXPECT_FALSE (target.exists());
+        EXPECT_EQ (loader.getCurrentPresetFile(), warm);
+        EXPECT_TRUE (loader.hasBeenModified());
+        EXPECT_EQ (bar().presetComboBox.getButtonText(), "Warm Pad*");
+        EXPECT_EQ (presetFile ("Pad v1.2"), juce::File());
+
+        // With room again, the same save works, under the whole name typed.
+        if (fullDisk)
+            disk->makeRoom();
+        else
+            ASSERT_EQ (::chmod (userPresets.getFullPathName().toRawUTF8(), 0755), 0);
+        saveAs ("Pad v1.2");
+        EXPECT_EQ (warnings.size(), 1);
+        EXPECT_TRUE (target.existsAsFile());
+        EXPECT_EQ (loader.getCurrentPresetFile(), target);
+        EXPECT_FALSE (loader.hasBeenModified());
+        runMessageLoopUntil ([&] { return bar().presetComboBox.getButtonText() == "Pad v1.2"; });
+        EXPECT_EQ (bar().presetComboBox.getButtonText(), "Pad v1.2");
+        runMessageLoopUntil ([&] { return presetFile ("Pad v1.2") == target; }, 5000);
+        EXPECT_EQ (presetFile ("Pad v1.2"), target);
+
+        // "Pad v1.3" is a preset of its own: nothing asks to replace "Pad v1.2".
+        saveAs ("Pad v1.3");
+        EXPECT_FALSE (bar().savePresetComp->confirmation.isVisible());
+        EXPECT_TRUE (userPresets.getChildFile ("Pad v1.3.SndPr").existsAsFile());
+        EXPECT_TRUE (target.existsAsFile());
+        target.deleteFile();
+        userPresets.getChildFile ("Pad v1.3.SndPr").deleteFile();
+        disk.reset();
+        rescan();
+    }
+}
+
+TEST_F (RyxPresetBarTest, AMidiMapThatCannotBeSavedIsTold)
+{
+    juce::StringArray warnings;
+    editor->showWarning = [&] (const juce::String& title, const juce::String& message) {
+        warnings.add (title + ": " + message);
+    };
+    const auto folder = roots.folder().getChildFile ("maps");
+    const auto mapFile = folder.getChildFile ("map.xml");
+    bar().seams.chooseFile = [&] (std::unique_ptr<juce::FileChooser>, int,
+                                  std::function<void (const juce::File&)> done) { done (mapFile); };
+    ASSERT_TRUE (WriteFailures::makeReadOnly (folder));
+    {
+        const WriteFailures::UnprivilegedAccess normalUser;
+        RyxPresetBarComponent::settingsMenuItemChosen (PresetSettingsMenu::saveMidiMap, &bar());
+    }
+    EXPECT_EQ (warnings, juce::StringArray ("MIDI map not saved: " + mapFile.getFullPathName() +
+                                            "\nYou have no permission to write there."));
+    EXPECT_FALSE (mapFile.exists());
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
 }

@@ -45,7 +45,7 @@ TEST_F (RyxSavePresetCompTest, NamesBecomeLegalFilesInsideTheUserPresets)
 
     // clang-format off
     const struct { const char* typed; const char* file; } cases[] = {
-        { "Bass.old", "Bass.SndPr" },
+        { "Bass.old", "Bass.old.SndPr" },
         { "a/b:c?",   "abc.SndPr" },
         { "",         nullptr },
         { ".",        nullptr },
