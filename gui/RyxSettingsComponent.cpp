@@ -208,6 +208,9 @@ void RyxSettingsComponent::followSettings()
                  skinNames.indexOf (settingsFile.getValue ("theme", RyxAudioProcessor::defaultTheme)));
     showUiScale();
 
+    // Every switch follows its value, which another process may have saved.
+    sameNoteOptimButton.setToggleState (settingsFile.getBoolValue ("noteOptim", false),
+                                        juce::dontSendNotification);
     hdOnButton.setToggleState (settingsFile.getBoolValue ("hdOn", true), juce::dontSendNotification);
     loadPresetsSkinsButton.setToggleState (settingsFile.getBoolValue ("loadPresetsSkinsButton", false),
                                            juce::dontSendNotification);

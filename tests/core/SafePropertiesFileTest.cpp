@@ -45,7 +45,26 @@ std::string settingsWithValues (int count, const std::string& value = "1")
         text += "  <VALUE name=\"k" + std::to_string (i) + "\" val=\"" + value + "\"/>\n";
     return text + "</PROPERTIES>\n";
 }
+constexpr const char* childArgument = "--settings-writer";
 } // namespace
+
+/** The child of the settings tests, standing for another process of the plug-in:
+    "--settings-writer <file> <key> <count>" stores count values under key, saving each. */
+extern "C" int ryxTestChildMain (int argc, char** argv)
+{
+    if (argc != 5 || juce::String (argv[1]) != childArgument)
+        return -1;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    SafePropertiesFile settings (juce::File (argv[2]), PluginProcessor::GlobalSettings::getOptions());
+    const int count = juce::String (argv[4]).getIntValue();
+    for (int i = 1; i <= count; ++i)
+    {
+        settings.setValue (argv[3], i);
+        if (!settings.save())
+            return 1;
+    }
+    return 0;
+}
 
 TEST (SafePropertiesFile, TwoProcessesOnOneFileKeepEachOthersChanges)
 {
@@ -98,8 +117,8 @@ TEST (SafePropertiesFile, ProcessesSavingAtOnceLoseNothing)
     {
         auto* child = children.add (new juce::ChildProcess());
         juce::StringArray arguments;
-        arguments.addArray ({self.getFullPathName(), juce::String ("--settings-writer"),
-                             s.file.getFullPathName(), "key" + juce::String (k), juce::String (saves)});
+        arguments.addArray ({self.getFullPathName(), juce::String (childArgument), s.file.getFullPathName(),
+                             "key" + juce::String (k), juce::String (saves)});
         ASSERT_TRUE (child->start (arguments));
     }
     auto here = s.open();

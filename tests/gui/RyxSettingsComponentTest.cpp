@@ -229,6 +229,19 @@ TEST_F (RyxSettingsComponentTest, AResizeCollapsesThePresetSkinControlsAndScales
     EXPECT_FALSE (settings().needsToBeSaved());
 }
 
+TEST_F (RyxSettingsComponentTest, TheSwitchesFollowValuesSavedElsewhere)
+{
+    // Another process's values come in with a save; the panel shows them, so that a click
+    // changes what the value is, not what the panel last showed.
+    for (const bool on : {true, false})
+    {
+        settings().setValue ("noteOptim", on);
+        settings().setValue ("loadPresetsSkinsButton", on);
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return panel->sameNoteOptimButton.getToggleState() == on; }));
+        EXPECT_EQ (panel->loadPresetsSkinsButton.getToggleState(), on);
+    }
+}
+
 TEST_F (RyxSettingsComponentTest, TheHdSwitchAndTheClearButton)
 {
     // "hdOn" reads as on until written; the switch writes it and moves the synthesiser only on a change.
