@@ -203,7 +203,7 @@ protected:
     std::unique_ptr<juce::XmlElement> firstSoundState()
     {
         auto loaded = loadPlugin();
-        if (loaded == nullptr || !HostedPlugin::waitUntilReady (*loaded))
+        if (loaded == nullptr || !HostedPlugin::waitUntilReady (*loaded, HostFixture::readyTimeoutMs))
             return nullptr;
         return stateOf (*loaded);
     }
