@@ -289,7 +289,8 @@ TEST (CMDProcessor, KeyboardClicksNeverWaitForTheBlock)
         std::thread block ([&] {
             const juce::ScopedLock sl (d.cmd.lock);
             locked = true;
-            for (int i = 0; i < 2000 && !clicked; ++i)
+            // A hang guard: a click that does not wait for this lock is back in microseconds.
+            for (int i = 0; i < 20000 && !clicked; ++i)
                 juce::Thread::sleep (1);
             gaveUp = !clicked;
         });

@@ -375,7 +375,7 @@ TEST_F (RyxEditorMenusTest, EveryMenuStaysOpenUntilAnsweredHoweverTheLastOneEnde
             runMessageLoopFor (200);
             EXPECT_EQ (open(), 1) << menu << " after " << ending;
             end();
-            runMessageLoopUntil ([&] { return open() == 0; }, 500);
+            runMessageLoopUntil ([&] { return open() == 0; });
             EXPECT_EQ (open(), 0) << menu << " ended by " << ending;
         }
 
@@ -384,7 +384,7 @@ TEST_F (RyxEditorMenusTest, EveryMenuStaysOpenUntilAnsweredHoweverTheLastOneEnde
     menus[0].second();
     editor.reset();
     juce::PopupMenu::dismissAllActiveMenus();
-    runMessageLoopUntil ([&] { return open() == 0; }, 500);
+    runMessageLoopUntil ([&] { return open() == 0; });
     EXPECT_EQ (open(), 0);
     editor = makeEditor();
     show (*editor);

@@ -15,6 +15,9 @@ class HostFixture : public ::testing::Test
 protected:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 256;
+    /** How long a new instance may take to apply its first sound: a hang guard, for a busy machine
+        takes seconds where a calm one takes a fraction of one. */
+    static constexpr int readyTimeoutMs = 30000;
 
     void SetUp() override
     {
@@ -211,7 +214,7 @@ protected:
         Fixture::SetUp();
         if (this->plugin != nullptr)
         {
-            ASSERT_TRUE (HostedPlugin::waitUntilReady (*this->plugin));
+            ASSERT_TRUE (HostedPlugin::waitUntilReady (*this->plugin, HostFixture::readyTimeoutMs));
         }
     }
 };

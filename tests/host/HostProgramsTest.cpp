@@ -40,7 +40,7 @@ TEST_F (HostFixture, TheHostListsTheFactoryBankAndSwitchesPrograms)
 
     auto synth = loadPlugin();
     ASSERT_NE (synth, nullptr) << error;
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth, HostFixture::readyTimeoutMs));
 
     // A new instance waits for its first scan: the host reads the bank's names when it creates it.
     ASSERT_NE (synth->getProgramName (1), placeholder);
@@ -90,7 +90,7 @@ TEST_F (HostFixture, AStateSavedWhileAProgramLoadsHoldsOneSoundOrTheOther)
     ASSERT_NO_FATAL_FAILURE (installFactoryContent());
     auto synth = loadPlugin();
     ASSERT_NE (synth, nullptr) << error;
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*synth, HostFixture::readyTimeoutMs));
 
     const auto names = listedPrograms (*synth);
     const juce::String files[] = {"Factory/RYX 2 Factory/Basses/Round Sub.SndPr",

@@ -47,7 +47,7 @@ protected:
         that each still holds exactly what the settled reference holds. */
     void expectProjectSurvives (bool prepared)
     {
-        ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
+        ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin, HostFixture::readyTimeoutMs));
         const auto project = projectState();
         setState (*plugin, *project);
         const auto expected = stateOf (*plugin);
@@ -106,6 +106,19 @@ TEST_F (FirstSoundHost, AProgramChosenAtOnceWinsOverTheFirstSound)
             ASSERT_GE (pad, 0);
             instance.setCurrentProgram (pad);
         }
+        // The program loads on each instance's loader thread: once all hold it, a first sound
+        // loading late has the settling time to show.
+        const auto holdThePad = [&] {
+            for (auto& instance : instances)
+            {
+                const auto state = stateOf (*instance);
+                if (state == nullptr ||
+                    !state->getStringAttribute ("PresetFile").endsWith ("/Zeta Pad.SndPr"))
+                    return false;
+            }
+            return true;
+        };
+        EXPECT_TRUE (runMessageLoopUntil (holdThePad)) << "round " << round;
         runMessageLoopFor (settleMs);
         for (auto& instance : instances)
         {

@@ -36,6 +36,8 @@ struct ToolRun
 constexpr double overrunSeconds = 90.0;
 constexpr long overrunResidentKb = 2L << 20;
 constexpr long maxResidentKb = 300L << 10;
+/** How many times the render of the plug-in's own state a state of long lists may take. */
+constexpr double listCostFactor = 5.0;
 
 long residentKb (pid_t pid)
 {
@@ -203,7 +205,7 @@ protected:
     std::unique_ptr<juce::XmlElement> firstSoundState()
     {
         auto loaded = loadPlugin();
-        if (loaded == nullptr || !HostedPlugin::waitUntilReady (*loaded))
+        if (loaded == nullptr || !HostedPlugin::waitUntilReady (*loaded, HostFixture::readyTimeoutMs))
             return nullptr;
         return stateOf (*loaded);
     }
@@ -425,12 +427,21 @@ TEST_F (HostileHomeRender, HostStatesOfMillionsOfEntries)
     };
     // clang-format on
     const HangGuard guard ("the render tool with host states of long lists", std::chrono::seconds (300));
+
+    // The control: the plug-in's own state, rendered the same way on this machine, now. A long
+    // list costs a few times that at most; one set quadratically cost it many times over.
+    std::cout << "  the plug-in's own state" << std::endl;
+    const auto ownFile = home.getChildFile ("own.xml");
+    ASSERT_TRUE (state->writeTo (ownFile));
+    const auto control = render ({"--state", ownFile.getFullPathName()});
+    expectAWellRun (control, true);
+
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
         std::cout << "  " << c.what << std::endl;
         const auto run = render ({"--state", c.file.getFullPathName()});
-        EXPECT_LT (run.seconds, 30.0);
+        EXPECT_LT (run.seconds, listCostFactor * control.seconds) << "own state: " << control.seconds << " s";
         if (c.isTaken)
         {
             expectAWellRun (run, true);

@@ -46,7 +46,7 @@ TEST_F (HostFixture, TheFirstFactorySoundSetsTheDefaults)
 
     auto withSound = loadPlugin();
     ASSERT_NE (withSound, nullptr) << error;
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withSound));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withSound, HostFixture::readyTimeoutMs));
     const auto own = ownParameters (*withSound);
     auto byName = [&] (const juce::String& name) -> juce::AudioProcessorParameter& {
         for (auto* p : own)
@@ -90,7 +90,7 @@ TEST_F (HostFixture, TheDefaultSoundPlaysWithTheFactoryContent)
 
     auto withContent = loadPlugin();
     ASSERT_NE (withContent, nullptr) << error;
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent, HostFixture::readyTimeoutMs));
     EXPECT_EQ (stateOf (*withContent)->getStringAttribute ("PresetFile"),
                "Factory/RYX 2 Factory/Leads/A Beautiful Dread Lead.SndPr");
 
@@ -210,7 +210,7 @@ TEST_F (HostFixture, ReadingAStateEndsTheNotesThatSounded)
     ASSERT_NO_FATAL_FAILURE (installFactoryContent());
     auto withContent = loadPlugin();
     ASSERT_NE (withContent, nullptr) << error;
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent, HostFixture::readyTimeoutMs));
 
     juce::MidiBuffer held;
     held.addEvent (juce::MidiMessage::noteOn (1, 60, 0.9f), 0);

@@ -28,7 +28,7 @@ protected:
 
 TEST_F (PresetBarHostTest, ClickingNextLoadsTheNextPresetAndTheSoundChanges)
 {
-    ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin));
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*plugin, HostFixture::readyTimeoutMs));
     auto* editor = openEditor();
     ASSERT_NE (editor, nullptr);
     SkinClicker clicker (*editor);

@@ -6,24 +6,37 @@
 
 /** An "xdg-open" of our own first on PATH for the lifetime of the object: it writes the number
     of its arguments and the first one to "arguments", its process and session IDs to "session",
-    waits, and exits with the status given. PATH is restored afterwards. */
+    and exits with the status given: at once, or once the test calls release(). PATH is restored
+    afterwards. */
 class FakeOpener
 {
 public:
-    explicit FakeOpener (int exitStatus, double seconds = 0.0)
+    enum class Ends
+    {
+        atOnce,
+        whenReleased
+    };
+
+    explicit FakeOpener (int exitStatus, Ends ends = Ends::atOnce)
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
                       .getChildFile ("ryx-opener-" + juce::Uuid().toString())),
           oldPath (juce::SystemStats::getEnvironmentVariable ("PATH", {}))
     {
         folder.createDirectory();
         const auto script = folder.getChildFile ("xdg-open");
+        // A held opener gives up after a minute or once its folder is gone, so that a test that
+        // failed before releasing it leaves nothing running.
+        const juce::String hold =
+            ends == Ends::whenReleased
+                ? "i=0\n"
+                  "while [ ! -e release ] && [ -d \"$PWD\" ] && [ $i -lt 6000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                : "";
         script.replaceWithText (
             "#!/bin/sh\n"
             "cd \"$(dirname \"$0\")\"\n"
             "printf '%s\\n' \"$#\" \"$1\" > arguments.part && mv arguments.part arguments\n"
-            "cut -d' ' -f1,6 /proc/$$/stat > session\n"
-            "sleep " +
-                juce::String (seconds) + "\nexit " + juce::String (exitStatus) + "\n",
+            "cut -d' ' -f1,6 /proc/$$/stat > session\n" +
+                hold + ": > ended\nexit " + juce::String (exitStatus) + "\n",
             false, false, "\n");
         script.setExecutePermission (true);
         setPath (folder.getFullPathName() + ":" + oldPath);
@@ -41,6 +54,12 @@ public:
         folder.getChildFile ("xdg-open").deleteFile();
         setPath (folder.getFullPathName());
     }
+
+    /** Lets a held opener end. */
+    void release() const { folder.getChildFile ("release").create(); }
+
+    /** Whether the opener ran to its end. */
+    bool hasEnded() const { return folder.getChildFile ("ended").exists(); }
 
     /** The lines the opener wrote: its argument count and first argument; empty before it ran. */
     juce::StringArray arguments() const

@@ -10,9 +10,11 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 }
 
 /** Runs the message loop of the test thread until pred() holds or the timeout passes, so that
-    timers and async updates fire inside a test. Returns pred()'s last answer. */
+    timers and async updates fire inside a test. Returns pred()'s last answer. The timeout only
+    guards against a hang: it returns as soon as pred() holds, and a sanitized run on a busy
+    machine takes ten times as long as a plain one on a calm machine. */
 template <typename Predicate>
-bool runMessageLoopUntil (Predicate&& pred, int timeoutMs = 2000)
+bool runMessageLoopUntil (Predicate&& pred, int timeoutMs = 20000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (!pred() && juce::Time::getMillisecondCounter() < end)

@@ -42,7 +42,7 @@ protected:
         auto* last = view.columns.getLast();
         if (last == nullptr)
             return {};
-        runMessageLoopUntil ([&] { return last->list.getNumSelectedFiles() > 0; }, 1000);
+        runMessageLoopUntil ([&] { return last->list.getNumSelectedFiles() > 0; });
         return last->list.getNumSelectedFiles() > 0 ? last->list.getSelectedFile (0).getFileName()
                                                     : juce::String();
     }

@@ -1,5 +1,6 @@
 #include "gui/presets/ConfirmUpdatePresets.h"
 #include "presets/PresetTestFiles.h"
+#include "presets/RyxPresetsUpdater.h"
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,12 @@ TEST (ConfirmUpdatePresets, ClosingWhileTheUpdateRunsEndsBothThreads)
         panel->confirmButton.triggerClick();
         ASSERT_TRUE (runMessageLoopUntil ([&] { return panel->isUpdating(); }));
         juce::Thread::sleep (30);
+        // A thread that missed the stop would hold the closing for the whole stop wait; both
+        // threads end within one file or one poll of it.
         const auto started = juce::Time::getMillisecondCounter();
         panel.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounter() - started, 2000u);
+        EXPECT_LT (juce::Time::getMillisecondCounter() - started,
+                   (juce::uint32) RyxPresetsUpdater::stopTimeoutMs / 2);
         if (round == 0)
         {
             EXPECT_GT (stillOld(), 0); // the worker stopped part way

@@ -241,11 +241,15 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
     const auto manual = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/manual.pdf");
     const auto presetFolder = database().presetsRoot.getChildFile ("User");
     const auto waveFolder = getSystemAppSupportRoot().getChildFile ("Virelo Works/RYX 2/Waves/User");
-    // The answers come from the opener's end, on the message thread.
-    const auto choose = [&] (int item) {
+    // The answers come from the opener's end, on the message thread: a warning, or nothing once
+    // the opener ended.
+    const auto choose = [&] (int item, bool warned) {
         const auto before = warnings.size();
         RyxPresetBarComponent::settingsMenuItemChosen (item, &bar());
-        runMessageLoopUntil ([&] { return warnings.size() > before; }, 1000);
+        if (warned)
+        {
+            EXPECT_TRUE (runMessageLoopUntil ([&] { return warnings.size() > before; })) << item;
+        }
         runMessageLoopFor (20);
     };
     using namespace PresetSettingsMenu;
@@ -254,11 +258,11 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
     {
         const FakeOpener opener (0);
         ASSERT_FALSE (manual.exists());
-        choose (manualPdf);
+        choose (manualPdf, true);
         ASSERT_TRUE (manual.createDirectory()); // a folder of that name is no manual
-        choose (manualPdf);
+        choose (manualPdf, true);
         ASSERT_FALSE (waveFolder.exists());
-        choose (openUserWaveFolder);
+        choose (openUserWaveFolder, true);
         EXPECT_TRUE (opener.arguments().isEmpty());
         const auto noFile = "Manual PDF: There is no file at\n" + manual.getFullPathName();
         EXPECT_EQ (warnings, juce::StringArray (noFile, noFile,
@@ -277,7 +281,9 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
                                        std::pair<int, juce::File> (openUserWaveFolder, waveFolder)})
     {
         const FakeOpener opener (0);
-        choose (item);
+        choose (item, false);
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return opener.hasEnded(); }));
+        runMessageLoopFor (200); // its end is seen and answered
         EXPECT_EQ (opener.arguments(), juce::StringArray ("1", target.getFullPathName()));
     }
     EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString (" | ").toStdString();
@@ -286,7 +292,7 @@ TEST_F (RyxPresetBarTest, TheManualAndTheUserFoldersSayWhyTheyDidNotOpen)
     {
         const FakeOpener opener (3);
         for (int item : {(int) manualPdf, (int) openUserPresetFolder, (int) openUserWaveFolder})
-            choose (item);
+            choose (item, true);
     }
     EXPECT_EQ (warnings, juce::StringArray (
                              "Manual PDF: No application could open the file\n" + manual.getFullPathName(),
@@ -338,11 +344,13 @@ TEST_F (RyxPresetBarTest, AnOpenerThatEndsAfterTheEditorClosedTellsNoOne)
 {
     auto warnings = std::make_shared<int> (0);
     editor->showWarning = [warnings] (const juce::String&, const juce::String&) { ++*warnings; };
-    const FakeOpener opener (3, 0.3);
+    const FakeOpener opener (3, FakeOpener::Ends::whenReleased);
     RyxPresetBarComponent::settingsMenuItemChosen (PresetSettingsMenu::openUserPresetFolder, &bar());
     ASSERT_TRUE (runMessageLoopUntil ([&] { return !opener.arguments().isEmpty(); }));
     editor.reset();
-    runMessageLoopFor (800);
+    opener.release();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return opener.hasEnded(); }));
+    runMessageLoopFor (800); // its end is seen and answered
     EXPECT_EQ (*warnings, 0);
 }
 

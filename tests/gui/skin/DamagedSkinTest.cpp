@@ -91,6 +91,9 @@ Damage knobsBecomeHugeStrips()
     };
 }
 
+/** How many times the opening of an intact skin's editor a damaged skin's may take. */
+constexpr double openingCostFactor = 5.0;
+
 struct DamagedSkin
 {
     const char* name;
@@ -217,6 +220,30 @@ protected:
         return editor;
     }
 
+    /** Makes the editor and draws it once, as a host opening it does: how long that took, in ms. */
+    double openAndDraw (std::unique_ptr<RyxEditor>& editor, juce::StringArray& told)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        editor = makeEditorTellingInto (told);
+        ComponentSnapshot::render (*editor);
+        return juce::Time::getMillisecondCounterHiRes() - start;
+    }
+
+    /** The same for an intact copy of the skin chosen the same way, with nothing of it kept in the
+        caches afterwards: what opening the editor costs on this machine, now. */
+    double intactOpeningMs()
+    {
+        chooseDamagedCopy ("Intact", [] (const juce::File&) {});
+        juce::StringArray told;
+        std::unique_ptr<RyxEditor> editor;
+        const HangGuard guard ("an editor with an intact skin", std::chrono::seconds (60));
+        const auto ms = openAndDraw (editor, told);
+        editor.reset();
+        ParsedLayoutCache::clear();
+        juce::ImageCache::releaseUnusedImages();
+        return ms;
+    }
+
     /** The SETTINGS tab lies inside the window, on top where it is drawn, and a click on it opens
         the page with the skin chooser. */
     static void expectSettingsReachable (RyxEditor& editor)
@@ -251,6 +278,9 @@ class DamagedSkinChosenTest : public DamagedSkinTest, public ::testing::WithPara
 TEST_P (DamagedSkinChosenTest, TheEditorOpensQuicklyAtABoundedSizeWithTheSettingsPageReachable)
 {
     const auto& damaged = GetParam();
+    // A damaged skin costs a few times what an intact one does at most; a file read, decoded or
+    // waited on again and again costs many times that.
+    const auto intactMs = intactOpeningMs();
     chooseDamagedCopy (damaged.name, damaged.damage);
 
     juce::StringArray told;
@@ -258,10 +288,8 @@ TEST_P (DamagedSkinChosenTest, TheEditorOpensQuicklyAtABoundedSizeWithTheSetting
     {
         const HangGuard guard (std::string ("an editor with the skin ") + damaged.name,
                                std::chrono::seconds (60));
-        const auto start = juce::Time::getMillisecondCounterHiRes();
-        editor = makeEditorTellingInto (told);
-        ComponentSnapshot::render (*editor);
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 5000.0);
+        EXPECT_LT (openAndDraw (editor, told), openingCostFactor * intactMs)
+            << "the intact skin's editor took " << intactMs << " ms";
     }
 
     EXPECT_GE (editor->getWidth(), 1);
@@ -280,7 +308,7 @@ TEST_P (DamagedSkinChosenTest, TheEditorOpensQuicklyAtABoundedSizeWithTheSetting
     ComponentSnapshot::save (*editor, juce::String ("damaged-skin-") + damaged.name, juce::Colours::black);
 
     // The user hears of it once, by the skin's name; the settings keep naming it.
-    runMessageLoopUntil ([&] { return !told.isEmpty(); }, damaged.refused ? 2000 : 100);
+    runMessageLoopUntil ([&] { return !told.isEmpty(); }, damaged.refused ? 20000 : 100);
     editor->skinChanged ({}, false);
     runMessageLoopFor (20);
     if (damaged.refused)

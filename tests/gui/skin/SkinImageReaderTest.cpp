@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -88,10 +90,26 @@ juce::MemoryBlock withByteFlipped (juce::MemoryBlock data, size_t at)
     return data;
 }
 
+/** A 64 x 48 PNG of random pixels: its compressed data fills most of the file. */
+juce::MemoryBlock noisyPng()
+{
+    juce::Image image (juce::Image::ARGB, 64, 48, true);
+    juce::Random random (7);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
+    juce::MemoryOutputStream out;
+    juce::PNGImageFormat().writeImageToStream (image, out);
+    return out.getMemoryBlock();
+}
+
 juce::Image decode (const juce::MemoryBlock& data)
 {
     return SkinImageReader::decode (data.getData(), data.getSize());
 }
+
+/** How many times the decoding of a sound picture of a million pixels a damaged file may take. */
+constexpr double decodeCostFactor = 4.0;
 } // namespace
 
 TEST (SkinImageReader, DecodesEveryLayoutAsTheFrameworksReaderDoes)
@@ -138,16 +156,7 @@ TEST (SkinImageReader, ADamagedOrOversizedFileGivesANullImageQuickly)
 {
     using DamagedImageFiles::cut;
     const auto png = DamagedImageFiles::png (64, 48, juce::Colours::orange);
-    const auto noisy = [] {
-        juce::Image image (juce::Image::ARGB, 64, 48, true);
-        juce::Random random (7);
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x)
-                image.setPixelAt (x, y, juce::Colour ((juce::uint32) random.nextInt()));
-        juce::MemoryOutputStream out;
-        juce::PNGImageFormat().writeImageToStream (image, out);
-        return out.getMemoryBlock();
-    }();
+    const auto noisy = noisyPng();
     const auto jpeg = DamagedImageFiles::jpeg (64, 48);
     const auto iendSize = (size_t) 12;
 
@@ -177,12 +186,53 @@ TEST (SkinImageReader, ADamagedOrOversizedFileGivesANullImageQuickly)
         {"GIF", DamagedImageFiles::bytes ({'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}), false},
     };
     const HangGuard guard ("decoding damaged images", std::chrono::seconds (30));
+
+    // The control: a sound picture of a million pixels, decoded here and now. No file here costs
+    // more than a few times that; one decoded at the size it claims costs hundreds of times as
+    // much (the check lets through 16 million pixels at most).
+    const auto control = DamagedImageFiles::png (1024, 1024);
+    const auto controlStart = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (decode (control).isValid());
+    const auto controlMs = juce::Time::getMillisecondCounterHiRes() - controlStart;
+
     for (const auto& c : cases)
     {
         const auto start = juce::Time::getMillisecondCounterHiRes();
         EXPECT_EQ (decode (c.file).isValid(), c.decodes) << c.what;
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << c.what;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, decodeCostFactor * controlMs)
+            << c.what << "; a sound picture of a million pixels took " << controlMs << " ms";
     }
+}
+
+TEST (SkinImageReader, AFileThatGaveNoPictureIsNotReadAgainUntilItIsWrittenAgain)
+{
+    // Every control that shows a damaged skin's knob asks for it: reading it each time made the
+    // editor take seconds to open. Here the file is mended in place and given back its size and
+    // time, which no writer does: still taken for the damaged file, it is not read again.
+    const TempDataRoots roots;
+    const auto file = roots.folder().getChildFile ("knob.png");
+    const auto whole = noisyPng();
+    ASSERT_TRUE (DamagedImageFiles::write (file, withByteFlipped (whole, whole.getSize() / 2)));
+    EXPECT_FALSE (SkinImageReader::getFromFile (file).isValid());
+
+    const auto pathName = file.getFullPathName();
+    const auto* path = pathName.toRawUTF8();
+    struct stat damaged = {};
+    ASSERT_EQ (::stat (path, &damaged), 0);
+    {
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.setPosition (0));
+        ASSERT_TRUE (out.write (whole.getData(), whole.getSize()));
+    }
+    const timespec times[] = {damaged.st_atim, damaged.st_mtim};
+    ASSERT_EQ (::utimensat (AT_FDCWD, path, times, 0), 0);
+    EXPECT_FALSE (SkinImageReader::getFromFile (file).isValid()) << "read again";
+
+    // Written again: its time alone tells.
+    const timespec later[] = {damaged.st_atim, {damaged.st_mtim.tv_sec + 1, damaged.st_mtim.tv_nsec}};
+    ASSERT_EQ (::utimensat (AT_FDCWD, path, later, 0), 0);
+    EXPECT_TRUE (SkinImageReader::getFromFile (file).isValid());
+    juce::ImageCache::releaseUnusedImages();
 }
 
 TEST (SkinImageReader, FilesAreCachedWhereTheFrameworksGetFromFileLooks)

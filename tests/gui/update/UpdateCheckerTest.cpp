@@ -8,6 +8,7 @@
 #include <arpa/inet.h>
 #include <csignal>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
@@ -38,6 +39,10 @@ struct Recorder : UpdateChecker::Listener
     juce::String version, beta, changeLog;
     juce::Time date, betaDate;
 };
+
+/** A closing that waited for the transfer or the parser would run into the checker's whole stop
+    wait; one that does not takes milliseconds, however busy the machine. */
+constexpr double promptCloseMs = UpdateChecker::stopTimeoutMs / 2.0;
 
 struct UpdateCheckerTest : ::testing::Test
 {
@@ -215,14 +220,15 @@ TEST (UpdateCheckerBounds, AnAnswerOfTooManyKeysIsRefusedAndClosingDoesNotWaitFo
     runMessageLoopFor (300);
     const auto start = juce::Time::getMillisecondCounterHiRes();
     checker.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, promptCloseMs);
     EXPECT_EQ (recorder.versionCalls, 1);
 }
 
-TEST (UpdateCheckerShutdown, ClosingDuringASlowAnswerReturnsWithinASecond)
+TEST (UpdateCheckerShutdown, ClosingDuringASlowAnswerReturnsPromptly)
 {
+    // The answer is due long after the checker's stop wait would have run out.
     TestHttpServer server;
-    server.respond ("/v", {200, R"({"latest_version_number_mac": "3.0.0"})", 3000});
+    server.respond ("/v", {200, R"({"latest_version_number_mac": "3.0.0"})", 20000});
     auto checker = std::make_unique<UpdateChecker> (juce::File());
     checker->latestVersionsUrl = juce::URL (server.address() + "/v");
     checker->changeLogUrl = juce::URL (server.address() + "/c");
@@ -231,7 +237,7 @@ TEST (UpdateCheckerShutdown, ClosingDuringASlowAnswerReturnsWithinASecond)
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
     checker.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, promptCloseMs);
 }
 
 TEST (UpdateCheckerShutdown, ClosingWhileTheServerTricklesOrNeverAnswersReturnsPromptly)
@@ -255,7 +261,7 @@ TEST (UpdateCheckerShutdown, ClosingWhileTheServerTricklesOrNeverAnswersReturnsP
 
         const auto start = juce::Time::getMillisecondCounterHiRes();
         checker.reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << what;
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, promptCloseMs) << what;
     }
 }
 
@@ -263,9 +269,9 @@ namespace
 {
 /** In a process of its own (a child of the test): a mount namespace whose resolv.conf names a
     name server that takes questions and never answers, then a checker asked for a page on a
-    name to look up and destroyed while the lookup runs. Exits 0 when the destruction took under
-    a second, 2 without the rights to make the namespace, 3 when no question reached the server,
-    1 otherwise. */
+    name to look up and destroyed once the lookup's question reached the server. Exits 0 when the
+    destruction was prompt, 2 without the rights to make the namespace, 3 when no question reached
+    the server, 1 otherwise. */
 int closeDuringANameLookupThatNeverEnds (const juce::File& folder)
 {
     if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -290,15 +296,16 @@ int closeDuringANameLookupThatNeverEnds (const juce::File& folder)
     checker->latestVersionsUrl = juce::URL ("https://updates.ryx-test.invalid/v");
     checker->changeLogUrl = juce::URL ("https://updates.ryx-test.invalid/c");
     checker->requestLatestVersions();
-    juce::Thread::sleep (500);
+    // The lookup is under way once its question reaches the silent server, and waits for an
+    // answer that never comes.
+    pollfd question{silent, POLLIN, 0};
+    if (poll (&question, 1, 20000) != 1)
+        return 3;
     const auto start = juce::Time::getMillisecondCounterHiRes();
     checker.reset();
     const auto took = juce::Time::getMillisecondCounterHiRes() - start;
-    // The lookup was under way: its question reached the silent server.
-    char question[512];
-    if (recv (silent, question, sizeof (question), MSG_DONTWAIT) <= 0)
-        return 3;
-    return took < 1000.0 ? 0 : 1;
+    // One that waited for the lookup would wait until the connection's timeout gave it up.
+    return took < UpdateChecker::connectTimeoutMs / 2.0 ? 0 : 1;
 }
 } // namespace
 

@@ -143,9 +143,10 @@ TEST_F (UpdateNotice, WithoutAServerNothingIsAsked)
 
 TEST_F (UpdateNotice, ASlowServerNeitherBlocksTheEditorNorItsClosing)
 {
-    // The server answers after 3 s; every bound below is far inside that, so a busy machine does
-    // not blur what is shown: nothing on the message thread waits for the answer.
-    server.respond (versionsPath, {200, R"({"latest_version_number_mac": "3.0.0"})", 3000});
+    // The server answers after a minute: a notice that waited for it on the message thread would
+    // take that minute to open and the checker's whole stop wait to close. Each bound below is far
+    // from those and from the milliseconds the notice takes, however busy the machine.
+    server.respond (versionsPath, {200, R"({"latest_version_number_mac": "3.0.0"})", 60000});
     int ticks = 0;
     struct Ticker : juce::Timer
     {
@@ -156,14 +157,14 @@ TEST_F (UpdateNotice, ASlowServerNeitherBlocksTheEditorNorItsClosing)
 
     auto start = juce::Time::getMillisecondCounterHiRes();
     auto notice = std::make_unique<UpdatesNotificationComponent> (*processor);
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1500.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 20000.0);
     ASSERT_TRUE (versionsAnswered());
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ticks > 5; }));
     EXPECT_TRUE (notice->latestVersion.isEmpty()); // the timers ran while the answer was awaited
 
     start = juce::Time::getMillisecondCounterHiRes();
     notice.reset();
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0);
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, UpdateChecker::stopTimeoutMs / 2.0);
 }
 
 TEST_F (UpdateNotice, AnAnswerArrivingAfterTheNoticeClosedIsDroppedQuietly)

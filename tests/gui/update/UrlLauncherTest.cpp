@@ -1,5 +1,6 @@
 #include "gui/update/UrlLauncher.h"
 #include "support/FakeOpener.h"
+#include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -101,15 +102,22 @@ TEST (UrlLauncher, TheOpenersExitStatusIsTheAnswer)
 
 TEST (UrlLauncher, NoOneWaitsForTheOpenerToEnd)
 {
+    // The opener runs until the test releases it: a call that waited for it would never return.
     const Targets targets;
-    const FakeOpener opener (3, 0.5);
+    const FakeOpener opener (3, FakeOpener::Ends::whenReleased);
     auto outcome = std::make_shared<std::optional<Outcome>>();
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    UrlLauncher::openFile (targets.file, [outcome] (Outcome o) { *outcome = o; });
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 250.0);
+    {
+        const HangGuard guard ("opening a file while the opener runs", std::chrono::seconds (30));
+        UrlLauncher::openFile (targets.file, [outcome] (Outcome o) { *outcome = o; });
+    }
     EXPECT_FALSE (outcome->has_value());
 
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return outcome->has_value(); }, 5000));
+    // Running, and no answer until it ends.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !opener.arguments().isEmpty(); }));
+    runMessageLoopFor (200);
+    EXPECT_FALSE (outcome->has_value()) << "answered before the opener ended";
+
+    opener.release();
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return outcome->has_value(); }));
     EXPECT_EQ (*outcome, Outcome::failed);
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 450.0);
 }

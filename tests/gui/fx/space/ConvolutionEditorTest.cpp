@@ -97,7 +97,7 @@ TEST_F (ConvolutionEditorTest, ListsTheFilesOfTheThreeFoldersAndFollowsTheUnit)
     const auto hall = irFolder().getChildFile ("Factory/Hall A.wav");
     unit.loadImpulseResponse (hall);
     EXPECT_TRUE (
-        runMessageLoopUntil ([&] { return editor.filesMenu.getSelectedId() == editor.idOf (hall); }, 1000));
+        runMessageLoopUntil ([&] { return editor.filesMenu.getSelectedId() == editor.idOf (hall); }));
 
     // Picking the loaded file again changes nothing.
     struct Counter : juce::ChangeListener

@@ -151,7 +151,7 @@ TEST_F (DelayEditorTest, AutomationFromAnotherThreadReachesTheWidgetsOnTheMessag
         controls().ctrl[2]->setValueNotifyingHost (0.0f);
     });
     automation.join();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ms->isVisible(); }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ms->isVisible(); }));
     EXPECT_FALSE (check.offThread.load());
     for (auto* c : page->getChildren())
         c->removeComponentListener (&check);
