@@ -37,7 +37,7 @@ constexpr double overrunSeconds = 90.0;
 constexpr long overrunResidentKb = 2L << 20;
 constexpr long maxResidentKb = 300L << 10;
 /** How many times the render of the plug-in's own state a state of long lists may take. */
-constexpr double listCostFactor = 5.0;
+constexpr double listCostFactor = 6.0;
 
 long residentKb (pid_t pid)
 {

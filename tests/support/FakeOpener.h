@@ -36,7 +36,9 @@ public:
             "cd \"$(dirname \"$0\")\"\n"
             "printf '%s\\n' \"$#\" \"$1\" > arguments.part && mv arguments.part arguments\n"
             "cut -d' ' -f1,6 /proc/$$/stat > session\n" +
-                hold + ": > ended\nexit " + juce::String (exitStatus) + "\n",
+                // An external command: a redirection that fails (the folder went with a test that
+                // no longer waits) would end the shell itself with another status.
+                hold + "touch ended 2>/dev/null\nexit " + juce::String (exitStatus) + "\n",
             false, false, "\n");
         script.setExecutePermission (true);
         setPath (folder.getFullPathName() + ":" + oldPath);
