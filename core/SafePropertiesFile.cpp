@@ -134,24 +134,25 @@ juce::File SafePropertiesFile::lockFileFor (const juce::File& settingsFile)
 
 SafePropertiesFile::Prepared SafePropertiesFile::prepare (const juce::File& settingsFile)
 {
-    juce::StringPairArray values;
-    switch (read (settingsFile, values))
+    Prepared prepared{settingsFile, true, {}};
+    switch (read (settingsFile, prepared.values))
     {
         case FileState::missing:
         case FileState::readable:
-            return {settingsFile, true};
+            return prepared;
         case FileState::unopenable:
-            return {settingsFile, false};
+            prepared.mayWrite = false;
+            return prepared;
         case FileState::damaged:
             break;
     }
     // Whatever stands at the path and is no settings file we read, a pipe, a device or a link to
-    // one among them, is moved aside before the framework could open it.
-    if (setAside (settingsFile))
-        return {settingsFile, true};
-    // Neither movable nor readable: this session reads nothing and saves beside it.
-    return {settingsFile.getSiblingFile (settingsFile.getFileName() + ".new").getNonexistentSibling (false),
-            true};
+    // one among them, is moved aside before the framework could open it. Neither movable nor
+    // readable: this session reads nothing and saves beside it.
+    if (!setAside (settingsFile))
+        prepared.file =
+            settingsFile.getSiblingFile (settingsFile.getFileName() + ".new").getNonexistentSibling (false);
+    return prepared;
 }
 
 //==================================================================================================
@@ -160,13 +161,12 @@ SafePropertiesFile::SafePropertiesFile (const Prepared& settingsFile, const Opti
       savingOptions (fileOptions), writable (settingsFile.mayWrite),
       synced (fileOptions.ignoreCaseOfKeyNames), retryTimer (*this)
 {
-    // The framework has read the file (prepare vetted it); the values are taken again as this
-    // class reads them, so that later merges compare like with like.
-    juce::StringPairArray values (fileOptions.ignoreCaseOfKeyNames);
-    if (writable && read (getFile(), values) == FileState::readable)
+    // The framework has read the file (prepare vetted it); the values are those prepare read, as
+    // this class reads them, so that later merges compare like with like.
     {
         const juce::ScopedLock sl (getLock());
-        getAllProperties() = values;
+        getAllProperties() = settingsFile.values;
+        getAllProperties().setIgnoresCase (fileOptions.ignoreCaseOfKeyNames);
     }
     dropUnsafeValues();
     synced = getAllProperties();

@@ -33,11 +33,13 @@ public:
         damaged // anything else: not a regular file, too large, not a settings document
     };
 
-    /** The file to read and whether it may be written this session; see prepare. */
+    /** The file to read, whether it may be written this session, and its values as read; see
+        prepare. */
     struct Prepared
     {
         juce::File file;
         bool mayWrite = true;
+        juce::StringPairArray values;
     };
 
     /** A file that is damaged is moved aside, kept for the musician as "<name>.damaged", and the
@@ -59,7 +61,6 @@ public:
 
     /** The outcome of the last attempt to write the file. */
     UserFileWriter::Result lastSaveResult() const;
-    bool mayWrite() const { return writable; }
 
     /** Removes every value the framework's parser may not be handed; true when one was removed. */
     bool dropUnsafeValues();

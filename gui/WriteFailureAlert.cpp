@@ -5,15 +5,20 @@
 void WriteFailureAlert::tell (juce::Component& near, const juce::String& title,
                               const UserFileWriter::Result& result)
 {
-    if (result)
-        return;
+    if (!result)
+        showNear (near, title, result.describe());
+}
+
+void WriteFailureAlert::showNear (juce::Component& near, const juce::String& title,
+                                  const juce::String& message)
+{
     auto* editor = dynamic_cast<RyxEditor*> (&near);
     if (editor == nullptr)
         editor = near.findParentComponentOfClass<RyxEditor>();
     if (editor != nullptr)
-        editor->showWarning (title, result.describe());
+        editor->showWarning (title, message);
     else
-        show (title, result.describe());
+        show (title, message);
 }
 
 void WriteFailureAlert::show (const juce::String& title, const juce::String& message)

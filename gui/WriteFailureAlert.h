@@ -25,6 +25,10 @@ constexpr const char* presetsNotUpdated = "Presets not updated";
     write succeeded. */
 void tell (juce::Component& near, const juce::String& title, const UserFileWriter::Result& result);
 
+/** Any alert through the editor that holds near (its showWarning, which tests replace), or
+    show() when no editor holds it. */
+void showNear (juce::Component& near, const juce::String& title, const juce::String& message);
+
 /** An alert for what no editor holds: fallback() shows it. */
 void show (const juce::String& title, const juce::String& message);
 

@@ -92,8 +92,6 @@ void PresetSaveFlow::write (const juce::File& target, const Metadata& metadata)
     root.setAttribute ("outerHeaderOnly", 1);
     if (const auto written = UserFileWriter::writeXml (target, root); !written)
         return fail (WriteFailureAlert::presetNotSaved, written);
-    lastResult = UserFileWriter::Result();
-    lastResult.file = target;
 
     auto& loader = processor.getPresetManager();
     loader.setCurrentPresetFile (target);
@@ -104,7 +102,6 @@ void PresetSaveFlow::write (const juce::File& target, const Metadata& metadata)
 
 void PresetSaveFlow::fail (const char* title, const UserFileWriter::Result& result)
 {
-    lastResult = result;
     if (showWarning)
         showWarning (title, result.describe());
 }
@@ -132,7 +129,6 @@ juce::File PresetSaveFlow::importPreset (const juce::File& chosen, const juce::F
     if (chosen.isAChildOf (soundPresetsRoot))
         return chosen;
     const auto folder = soundPresetsRoot.getChildFile ("User").getChildFile ("User Presets");
-    UserFileWriter::createFolder (folder);
     const auto copy = PresetFileNames::freeTarget (folder, chosen.getFileName());
     return UserFileWriter::copy (chosen, copy) ? copy : chosen;
 }

@@ -51,9 +51,6 @@ public:
     CopyQuestion askToCopySamples;
     /** JUCE's asynchronous message box unless the bar or a test sets its own. */
     Warning showWarning;
-    /** The outcome of the last save that ran to its end: the preset's write, or the copy of a
-        sample that stopped it. */
-    UserFileWriter::Result lastResult;
 
 private:
     void write (const juce::File& target, const Metadata& metadata);

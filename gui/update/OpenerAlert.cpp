@@ -1,6 +1,6 @@
 #include "gui/update/OpenerAlert.h"
 
-#include "gui/RyxEditor.h"
+#include "gui/WriteFailureAlert.h"
 
 juce::String OpenerAlert::message (UrlLauncher::Outcome outcome, Target kind, const juce::String& where)
 {
@@ -18,13 +18,6 @@ UrlLauncher::Answer OpenerAlert::warnUnlessOpened (juce::Component& near, const 
             where] (UrlLauncher::Outcome outcome) {
         if (near == nullptr || outcome == UrlLauncher::Outcome::opened)
             return;
-        const auto text = message (outcome, kind, where);
-        auto* editor = dynamic_cast<RyxEditor*> (near.getComponent());
-        if (editor == nullptr)
-            editor = near->findParentComponentOfClass<RyxEditor>();
-        if (editor != nullptr)
-            editor->showWarning (title, text);
-        else
-            juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, text);
+        WriteFailureAlert::showNear (*near, title, message (outcome, kind, where));
     };
 }
