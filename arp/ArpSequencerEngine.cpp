@@ -15,6 +15,8 @@ constexpr int noteWrap = 2;
 constexpr int octaveWrap = 3;
 // Quarter notes: far below a sample at any tempo, far above the rounding of a song position.
 constexpr double startLineTolerance = 1.0e-9;
+// Quarter notes before the song's start that a count-in or pre-roll may reach: sixteen bars of 4/4.
+constexpr double longestCountIn = 64.0;
 
 juce::MidiMessage noteOffMessage (int note)
 {
@@ -142,10 +144,10 @@ ArpSequencer::BlockValues ArpSequencer::readBlockValues (juce::AudioPlayHead* pl
     v.retrigger = retriggerParameter->isOn();
     v.hold = holdParameter->isOn();
 
+    // The record bounds what the host sends: a usable tempo, a finite position within reach.
     positionInfo.updateFrom (playHead);
-    v.bpm = std::isfinite (positionInfo.bpm) && positionInfo.bpm > 0.0 ? positionInfo.bpm
-                                                                       : HostPosition::fallbackBpm;
-    hostPpq = std::isfinite (positionInfo.ppqPosition) ? positionInfo.ppqPosition : 0.0;
+    v.bpm = positionInfo.bpm;
+    hostPpq = positionInfo.ppqPosition;
     transportRunning = positionInfo.isPlaying;
     if (!std::isfinite (position) || !std::isfinite (previousPosition))
         position = previousPosition = 0.0;
@@ -163,7 +165,17 @@ ArpSequencer::BlockValues ArpSequencer::readBlockValues (juce::AudioPlayHead* pl
             position = hostPpq;
         }
         if (!playing)
+        {
             transportRunning = !heldNotes.isEmpty();
+            // The clock runs on from where the host stopped. Stopped in a count-in, it waits for
+            // the song's start as the host would have; left further back than any count-in, it
+            // would wait for hours: it starts at the song's start at once instead.
+            if (position < -longestCountIn)
+            {
+                previousPosition = -startLineTolerance;
+                position = 0.0;
+            }
+        }
     }
     else
     {

@@ -1,5 +1,7 @@
 #include "core/OffsetPlayHead.h"
 
+#include "core/HostPosition.h"
+
 #include <cmath>
 
 void OffsetPlayHead::start (juce::AudioPlayHead* host, double sampleRate)
@@ -21,9 +23,11 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> OffsetPlayHead::getPosition() 
         info.setTimeInSamples (*samples + offset);
     if (const auto time = info.getTimeInSeconds())
         info.setTimeInSeconds (*time + seconds);
+    // Moved on at the tempo the block reads (HostPosition's bounds), so that an absurd tempo
+    // does not carry the position past them.
     const auto bpm = info.getBpm();
     if (const auto ppq = info.getPpqPosition();
         ppq.hasValue() && bpm.hasValue() && std::isfinite (*bpm) && *bpm > 0.0)
-        info.setPpqPosition (*ppq + seconds * *bpm / 60.0);
+        info.setPpqPosition (*ppq + seconds * HostPosition::usableBpm (*bpm) / 60.0);
     return info;
 }

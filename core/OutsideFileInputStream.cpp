@@ -47,6 +47,8 @@ int OutsideFileInputStream::read (void* destBuffer, int maxBytesToRead)
             continue;
         if (n <= 0)
         {
+            if (n < 0)
+                readError = errno;
             length = position; // cut since it was opened (or unreadable from here on)
             return 0;
         }

@@ -23,12 +23,23 @@ public:
     juce::int64 getPosition() override { return position; }
     bool setPosition (juce::int64 newPosition) override;
 
+    /** The file's size when it was opened: a read that ends before it met a cut or an error. */
+    juce::int64 getOpenedLength() const noexcept { return openedLength; }
+    /** The system's error number of a read that failed, or 0: a read returns 0 both at the end
+        and on an error, and only this tells them apart. */
+    int getReadError() const noexcept { return readError; }
+
 private:
-    OutsideFileInputStream (int descriptor, juce::int64 size) : fd (descriptor), length (size) {}
+    OutsideFileInputStream (int descriptor, juce::int64 size)
+        : fd (descriptor), openedLength (size), length (size)
+    {
+    }
 
     const int fd;
+    const juce::int64 openedLength;
     juce::int64 length; // the size when opened, less should the file end sooner
     juce::int64 position = 0;
+    int readError = 0;
 
     JUCE_DECLARE_NON_COPYABLE (OutsideFileInputStream)
 };

@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/PluginProcessorGlobalSettings.h"
+#include "core/XmlReader.h"
 
 #include <thread>
 #include <vector>
@@ -14,6 +15,8 @@ RyxMidiLearn::RyxMidiLearn (PluginProcessor& owner) : processor (owner), current
             indexOfID.emplace (withId->paramID, parameterIDs.size()); // the first of a name
             parameterIDs.add (withId->paramID);
         }
+    // Processes merge the stored map one controller at a time, as instances do (handleAsyncUpdate).
+    processor.getSettingsFile().mergeAttributesOf (settingsKey);
 }
 
 int RyxMidiLearn::indexOfParameter (const juce::String& parameterID) const
@@ -159,29 +162,53 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
     triggerAsyncUpdate();
 }
 
+void RyxMidiLearn::writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const
+{
+    const auto name = "cc" + juce::String (cc);
+    if (list.isEmpty())
+    {
+        element.removeAttribute (name);
+        return;
+    }
+
+    juce::StringArray ids;
+    for (int index : list)
+        ids.add (juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index]
+                                                                       : juce::String());
+    element.setAttribute (name, ids.joinIntoString (";"));
+}
+
 void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
 {
     const juce::ScopedLock sl (mapLock);
     const auto* map = current.load();
+    for (int cc = 0; cc < numControllers; ++cc)
+        if (map->hasEntry[(size_t) cc])
+            writeController (element, cc, map->lists[(size_t) cc]);
+}
+
+bool RyxMidiLearn::writeChangesToXml (juce::XmlElement& element)
+{
+    const juce::ScopedLock sl (mapLock);
+    const auto& lists = current.load()->lists;
+    bool changed = false;
     for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
     {
-        if (!map->hasEntry[cc])
+        if (lists[cc] == storedLists[cc])
             continue;
-
-        const auto name = "cc" + juce::String ((int) cc);
-        const auto& list = map->lists[cc];
-        if (list.isEmpty())
-        {
-            element.removeAttribute (name);
-            continue;
-        }
-
-        juce::StringArray ids;
-        for (int index : list)
-            ids.add (juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index]
-                                                                           : juce::String());
-        element.setAttribute (name, ids.joinIntoString (";"));
+        writeController (element, (int) cc, lists[cc]);
+        storedLists[cc] = lists[cc];
+        changed = true;
     }
+    return changed;
+}
+
+void RyxMidiLearn::readFromSettings()
+{
+    if (const auto stored = XmlReader::parse (processor.getSettingsFile().getValue (settingsKey)))
+        readFromXml (*stored);
+    const juce::ScopedLock sl (mapLock);
+    storedLists = current.load()->lists;
 }
 
 void RyxMidiLearn::setLearnTarget (const juce::String& parameterID)
@@ -254,7 +281,21 @@ void RyxMidiLearn::bindLearned()
 
 void RyxMidiLearn::handleAsyncUpdate()
 {
-    juce::XmlElement map (elementName);
-    writeToXml (map);
-    processor.getSettingsFile().setValue (settingsKey, &map);
+    // Other instances write the same key: what they stored stays, and only the controllers this
+    // one changed are written over it. A value that is no map of ours is replaced by our map.
+    auto& settings = processor.getSettingsFile();
+    const juce::ScopedLock sl (settings.getLock());
+    auto map = XmlReader::parse (settings.getValue (settingsKey));
+    if (map != nullptr && map->hasTagName (elementName))
+    {
+        if (!writeChangesToXml (*map))
+            return; // nothing of ours changed
+    }
+    else
+    {
+        map = std::make_unique<juce::XmlElement> (elementName);
+        writeToXml (*map);
+        writeChangesToXml (*map); // takes the lists as stored
+    }
+    settings.setValue (settingsKey, map.get());
 }

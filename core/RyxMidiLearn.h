@@ -15,7 +15,13 @@ class PluginProcessor;
     Writers (learning, unlearning, loading a stored map) build a new immutable map under mapLock
     and publish it; the audio thread reads the published map without a lock and never sees one
     being freed. The map is saved to the settings key "midiMap" as a "RyxMidiMap" element on the
-    message thread after every bind or unbind. */
+    message thread after every bind or unbind.
+
+    Every instance of every process shares that one key, and each keeps its own map: a save takes
+    the element the settings hold now and changes only the controllers whose lists this instance
+    changed since it last read or wrote the key, and the settings file merges the element
+    attribute by attribute between processes. Two instances that learn different controllers
+    both keep them. */
 class RyxMidiLearn : public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -33,6 +39,9 @@ public:
         it names leave every other controller (a map naming one twice keeps the last). */
     void readFromXml (const juce::XmlElement& element);
     void writeToXml (juce::XmlElement& element) const;
+    /** Reads the map the settings hold (readFromXml), which then counts as stored: a later save
+        writes only what changes from it. */
+    void readFromSettings();
 
     /** Arms learning for a parameter; an empty ID disarms. Any thread. */
     void setLearnTarget (const juce::String& parameterID);
@@ -60,7 +69,14 @@ private:
         std::array<bool, numControllers> hasEntry{};
     };
 
+    using Lists = std::array<juce::Array<int>, numControllers>;
+
     void handleAsyncUpdate() override;
+    /** Sets or removes the attribute of each controller whose list differs from the stored one,
+        and takes the lists as stored; true when one did. */
+    bool writeChangesToXml (juce::XmlElement& element);
+    /** The attribute of controller cc in the element as the list gives it. */
+    void writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const;
     /** Message thread: binds the pair a controller completed on the audio thread. */
     void bindLearned();
     /** Publishes a new map (caller holds mapLock) and frees the old one once no reader uses it. */
@@ -83,6 +99,9 @@ private:
     std::atomic<int> learnedPair{-1};
     juce::StringArray parameterIDs;
     std::unordered_map<juce::String, int> indexOfID;
+    /** The lists as this instance last read them from the settings or wrote them there (under
+        mapLock). */
+    Lists storedLists;
     MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)

@@ -274,7 +274,11 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
         if (synced.containsKey (key) && synced.getValue (key, {}) == value)
             continue;
         (onDisk.containsKey (key) ? changed : added).add (key);
-        merged.set (key, value);
+        if (onDisk.containsKey (key) &&
+            attributeMergedKeys.contains (key, savingOptions.ignoreCaseOfKeyNames))
+            merged.set (key, mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value));
+        else
+            merged.set (key, value);
     }
     changed.addArray (added);
 
@@ -298,6 +302,47 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
     }
     lastResult = UserFileWriter::write (getFile(), bytes.getData(), bytes.getDataSize());
     return lastResult.wasOk();
+}
+
+void SafePropertiesFile::mergeAttributesOf (const juce::String& key)
+{
+    const juce::ScopedLock sl (getLock());
+    attributeMergedKeys.addIfNotAlreadyThere (key, savingOptions.ignoreCaseOfKeyNames);
+}
+
+juce::String SafePropertiesFile::mergeAttributes (const juce::String& onDisk, const juce::String& synced,
+                                                  const juce::String& current)
+{
+    const auto ours = XmlReader::parse (current);
+    auto theirs = XmlReader::parse (onDisk);
+    // Attributes are looked up along the element's list: a merge of many would cost their square.
+    const auto mergeable = [] (const juce::XmlElement* e) {
+        return e != nullptr && e->getNumChildElements() == 0 && e->getNumAttributes() <= maxMergedAttributes;
+    };
+    if (!mergeable (ours.get()) || !mergeable (theirs.get()) || ours->getTagName() != theirs->getTagName())
+        return current;
+
+    // What this process last read or wrote; nothing (every attribute of ours is new) when that was
+    // no document of the same element.
+    auto base = XmlReader::parse (synced);
+    if (!mergeable (base.get()) || base->getTagName() != ours->getTagName())
+        base = std::make_unique<juce::XmlElement> (ours->getTagName());
+
+    const auto apply = [&] (const juce::String& name) {
+        const bool inOurs = ours->hasAttribute (name), inBase = base->hasAttribute (name);
+        if (inOurs == inBase && ours->getStringAttribute (name) == base->getStringAttribute (name))
+            return;
+        if (inOurs)
+            theirs->setAttribute (name, ours->getStringAttribute (name));
+        else
+            theirs->removeAttribute (name);
+    };
+    for (int i = 0, n = ours->getNumAttributes(); i < n; ++i)
+        apply (ours->getAttributeName (i));
+    for (int i = 0, n = base->getNumAttributes(); i < n; ++i)
+        if (!ours->hasAttribute (base->getAttributeName (i)))
+            apply (base->getAttributeName (i));
+    return theirs->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
 void SafePropertiesFile::takeWritten (const juce::StringPairArray& written,

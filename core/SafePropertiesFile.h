@@ -18,6 +18,8 @@
       as it is set.
     - What is written is read back as the reader below reads it: a change that would take the
       file past its bounds, or make it a file the reader refuses, is not written.
+    - A value that several processes each change in parts (the MIDI map: one attribute a
+      controller) may be merged attribute by attribute: see mergeAttributesOf.
 
     The document keeps the framework's layout: a root "PROPERTIES", one "VALUE" per key with
     "name" and "val", a value that is a document stored as the element's child. */
@@ -62,6 +64,18 @@ public:
     /** The outcome of the last attempt to write the file. */
     UserFileWriter::Result lastSaveResult() const;
 
+    /** The value of key, when it is a document, is saved attribute by attribute: the attributes
+        this process set, changed or removed since it last read or wrote the file are applied to
+        the document the file holds now, and every other attribute stays as the file has it. A
+        value that is no document, or of another element, is saved whole. Any thread. */
+    void mergeAttributesOf (const juce::String& key);
+
+    /** What mergeAttributesOf saves: onDisk with the attributes that differ between synced and
+        current taken from current; current whole when onDisk and current are not documents of
+        one element without children, of at most maxMergedAttributes attributes. */
+    static juce::String mergeAttributes (const juce::String& onDisk, const juce::String& synced,
+                                         const juce::String& current);
+
     /** Removes every value the framework's parser may not be handed; true when one was removed. */
     bool dropUnsafeValues();
 
@@ -82,6 +96,9 @@ public:
         file of tens of thousands of names takes minutes to load: a file holding more values than
         this is no settings file of ours. Our code reads 46 keys and writes 22 of them. */
     static constexpr int maxValues = 1024;
+    /** A document value holding more attributes than this is saved whole (the MIDI map holds
+        one a controller, 128 at most). */
+    static constexpr int maxMergedAttributes = 1024;
     /** How long a save waits for another process's save to end before trying again later. */
     static constexpr int lockTimeoutMs = 2000;
     static constexpr int retryMs = 500;
@@ -114,6 +131,7 @@ private:
     /** The values as this process last read or wrote them: what it changed since is told apart
         from what another process did. */
     juce::StringPairArray synced;
+    juce::StringArray attributeMergedKeys;
     UserFileWriter::Result lastResult;
     RetryTimer retryTimer;
 

@@ -195,6 +195,8 @@ juce::String UserFileWriter::Result::reason() const
             return "The name is too long.";
         case Failure::sourceUnreadable:
             return "The file to copy cannot be read.";
+        case Failure::sourceCut:
+            return "The file to copy was cut short while it was copied.";
         case Failure::other:
             break;
     }
@@ -237,17 +239,39 @@ UserFileWriter::Result UserFileWriter::copy (const juce::File& source, const juc
         r.failure = Failure::sourceUnreadable;
         return r;
     }
-    return writeThroughTemporary (target, [&input] (int fd) {
+    return copy (*input, target);
+}
+
+UserFileWriter::Result UserFileWriter::copy (OutsideFileInputStream& input, const juce::File& target)
+{
+    // A read gives nothing both at the end and on an error or a cut: what the source held when
+    // opened tells a whole copy from a short one, which must not stand as a good copy.
+    auto failure = Failure::none;
+    int readError = 0;
+    auto result = writeThroughTemporary (target, [&] (int fd) {
+        if (!input.setPosition (0))
+            return EINVAL;
         juce::HeapBlock<char> piece ((size_t) copyPieceBytes);
         for (;;)
         {
-            const int n = input->read (piece.get(), copyPieceBytes);
+            const int n = input.read (piece.get(), copyPieceBytes);
             if (n <= 0)
-                return 0;
+                break;
             if (const int error = writeAll (fd, piece.get(), (size_t) n); error != 0)
                 return error;
         }
+        if (input.getPosition() >= input.getOpenedLength())
+            return 0;
+        readError = input.getReadError();
+        failure = readError != 0 ? Failure::sourceUnreadable : Failure::sourceCut;
+        return readError != 0 ? readError : EIO;
     });
+    if (failure != Failure::none)
+    {
+        result.failure = failure;
+        result.error = readError;
+    }
+    return result;
 }
 
 UserFileWriter::Result UserFileWriter::createFolder (const juce::File& folder)

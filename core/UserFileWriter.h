@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+class OutsideFileInputStream;
+
 /** The one way our code writes a file of the user's: presets of every kind, MIDI maps, copies of
     samples and tables, the settings file. The bytes go into a temporary file in the target's own
     folder, which is renamed over the target only once every byte is written and flushed, so the
@@ -20,6 +22,7 @@ public:
         fileInTheWay, // a file stands where a folder on the way should be
         nameTooLong, // the name or the path is longer than the system takes
         sourceUnreadable, // a copy's source is missing, unreadable or no regular file
+        sourceCut, // a copy's source ended before the size it had when opened
         other
     };
 
@@ -43,8 +46,12 @@ public:
     /** The document exactly as the framework's XmlElement::writeTo would write it. */
     static Result writeXml (const juce::File& target, const juce::XmlElement& document,
                             const juce::XmlElement::TextFormat& format = {});
-    /** A copy of a regular file, read in pieces (a sample may be gigabytes). */
+    /** A copy of a regular file, read in pieces (a sample may be gigabytes). Every byte the
+        source held when it was opened must be read: a source cut or failing while it is read
+        fails the copy, and nothing is written. */
     static Result copy (const juce::File& source, const juce::File& target);
+    /** The same from a source already open, read from its start. */
+    static Result copy (OutsideFileInputStream& source, const juce::File& target);
     /** The folder with every missing folder above it; fine when it exists. */
     static Result createFolder (const juce::File& folder);
 

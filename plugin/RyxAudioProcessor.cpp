@@ -4,7 +4,6 @@
 #include "chords/CMDProcessor.h"
 #include "core/DataFolders.h"
 #include "core/PluginProcessorGlobalSettings.h"
-#include "core/XmlReader.h"
 #include "fx/RyxFxProcessor.h"
 #include "synth/RyxVoice.h"
 #include "synth/modulation/RyxModulationMatrix.h"
@@ -85,8 +84,7 @@ RyxAudioProcessor::RyxAudioProcessor() : synth (getSettingsFile())
     applySettings();
     activeSkin = theme;
 
-    if (auto stored = XmlReader::parse (getSettingsFile().getValue (RyxMidiLearn::settingsKey)))
-        midiLearn->readFromXml (*stored);
+    midiLearn->readFromSettings();
 
     for (int slot = 0; slot < numDefaultInserts; ++slot)
         fx->setInsert (slot, slot, firstDefaultEffectType + slot);

@@ -1,5 +1,6 @@
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 
+#include "core/HostPosition.h"
 #include "fx/FxUnitHelpers.h"
 #include "platform/VectorOps.h"
 
@@ -12,7 +13,7 @@ constexpr double lineSeconds = 4.0;
 constexpr double averagingSeconds = 0.2;
 constexpr float offsetSpanMs = 100.0f; // Ctrl 5 from 0 to 1 moves the lines by -50 .. +50 ms
 constexpr float lowestCutoff = 20.0f, highestCutoff = 20000.0f;
-constexpr double fallbackBpm = 120.0, slowestBpm = 30.0;
+constexpr double slowestBpm = 30.0;
 constexpr float startMix = 0.5f;
 
 enum Control
@@ -126,12 +127,11 @@ void Ryxv2delayAudioProcessor<type>::reset()
 template <DelayProcessorType type>
 double Ryxv2delayAudioProcessor<type>::getHostTempo() const
 {
-    double bpm = fallbackBpm;
-    if (auto* head = getPlayHead())
-        if (const auto position = head->getPosition())
-            if (const auto reported = position->getBpm())
-                bpm = *reported;
-    return bpm > slowestBpm ? bpm : slowestBpm; // a NaN tempo is taken as the slowest
+    // The host's tempo as every synced part reads it (one that is not usable is 120 BPM), and
+    // no slower than 30 BPM.
+    HostPosition host;
+    host.updateFrom (getPlayHead());
+    return juce::jmax (host.bpm, slowestBpm);
 }
 
 template <DelayProcessorType type>

@@ -9,11 +9,23 @@ namespace
 {
 constexpr double cycle = LFOTables::size;
 
+/** A finite rate can still overflow the step (a modulated rate may be anything): such an LFO
+    stands still rather than stepping by infinity. */
+float finiteStep (float pointsPerSample) noexcept
+{
+    return std::isfinite (pointsPerSample) ? pointsPerSample : 0.0f;
+}
+
+/** p less the whole cycles in it, in one step however large p is: a cycle taken off at a time
+    would cost a pass per cycle, and never end once p - cycle == p. A p below a cycle (a phase run
+    backwards by a negative rate) is left as it is. The cycle is a power of two, so the result is
+    exactly what taking cycles off one by one gives. */
 double wrapBelowCycle (double p) noexcept
 {
-    while (p >= cycle)
-        p -= cycle;
-    return p;
+    if (p < cycle)
+        return p;
+    const double wrapped = p - cycle * std::floor (p / cycle);
+    return wrapped >= 0.0 && wrapped < cycle ? wrapped : 0.0; // 0 for an infinite p
 }
 } // namespace
 
@@ -35,7 +47,7 @@ void LFOGenerator::prepare (double newSampleRate, int blockSize)
     RyxModulationSource::prepare (newSampleRate, blockSize);
     sampleRate = (float) newSampleRate;
     pointsPerSecondPerHz = (float) cycle / sampleRate;
-    increment = rate * pointsPerSecondPerHz;
+    increment = finiteStep (rate * pointsPerSecondPerHz);
     delaySamples = juce::roundToInt (delayTime * sampleRate);
     updateFadeStep();
 
@@ -67,9 +79,13 @@ void LFOGenerator::setType (int newShape)
 
 void LFOGenerator::setLoop (bool shouldLoop)
 {
-    if (shouldLoop != loop && shouldLoop)
-        while (phase > cycle)
-            phase -= cycle;
+    // A one-shot's phase may stand past its cycle; looping again takes it back into (0, cycle].
+    if (shouldLoop != loop && shouldLoop && phase > cycle)
+    {
+        phase = wrapBelowCycle (phase);
+        if (phase == 0.0)
+            phase = cycle;
+    }
     loop = shouldLoop;
 }
 
@@ -82,7 +98,7 @@ void LFOGenerator::setRate (float hz)
         return;
     rate = hz;
     if (sampleRate > 0.0f)
-        increment = hz * (float) cycle / sampleRate;
+        increment = finiteStep (hz * (float) cycle / sampleRate);
 }
 
 void LFOGenerator::setDelay (float seconds)
@@ -212,10 +228,12 @@ void LFOGenerator::renderValues (float* out, int numSamples) noexcept
     };
 
     // With the phase, the step and the offset each within a cycle, the position stays below three
-    // cycles: taking whole cycles off one by one is exact and gives what the floor gives.
+    // cycles: taking a whole cycle off at most twice is exact and gives what the floor gives.
     if (p >= 0.0 && p < cycle && step >= 0.0 && step < cycle && offset >= 0.0 && offset <= cycle)
         run ([] (double x) {
-            while (x >= cycle)
+            if (x >= cycle)
+                x -= cycle;
+            if (x >= cycle)
                 x -= cycle;
             return x;
         });

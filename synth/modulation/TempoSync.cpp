@@ -59,9 +59,7 @@ double TempoSync::getWholeNotes (int index) noexcept
 
 double TempoSync::getUsableBpm (double bpm) noexcept
 {
-    if (!std::isfinite (bpm) || bpm <= 0.0)
-        return HostPosition::fallbackBpm;
-    return juce::jmax (bpm, minimumBpm);
+    return juce::jmax (HostPosition::usableBpm (bpm), minimumBpm);
 }
 
 double TempoSync::getSecondsPerCycle (int index, double bpm) noexcept

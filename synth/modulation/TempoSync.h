@@ -26,8 +26,8 @@ struct TempoSync
     /** The cycle length in quarter notes (host beats). */
     static double getQuarterNotes (int index) noexcept { return 4.0 * getWholeNotes (index); }
 
-    /** The tempo the synced rates run at: a missing (non-positive or not finite) tempo is 120 BPM,
-        a tempo below 10 BPM counts as 10. */
+    /** The tempo the synced rates run at: the host's tempo as HostPosition bounds it (a missing,
+        non-positive or not finite tempo is 120 BPM), and a tempo below 10 BPM counts as 10. */
     static double getUsableBpm (double bpm) noexcept;
 
     static double getSecondsPerCycle (int index, double bpm) noexcept;

@@ -184,6 +184,81 @@ TEST (ArpEngine, AHostTempoThatIsNotPositiveFallsBackTo120)
     }
 }
 
+TEST (ArpEngine, AnAbsurdHostTempoStepsAtTheNearestTempoHostsOffer)
+{
+    struct Case
+    {
+        const char* what;
+        double bpm, expectedBpm;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"far too fast", 1.0e12,  1000.0},
+        {"the largest",  std::numeric_limits<double>::max(), 1000.0},
+        {"far too slow", 1.0e-6,  1.0},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        setSwitch (rig.arp.hostSyncParameter, true);
+        rig.fill (firstBar);
+        rig.head.bpm = c.bpm;
+        // Stopped host, key held: the clock runs at the block's tempo, a sixteenth a step.
+        const double step = 44100.0 * 15.0 / c.expectedBpm;
+        const auto ons = noteOnsOf (rig.run ((juce::int64) (2.5 * step), {keyDown (0, 60)}));
+        ASSERT_EQ (ons.size(), 2u) << c.what;
+        EXPECT_NEAR ((double) ons[0].sample, step, 1.0) << c.what;
+        EXPECT_NEAR ((double) ons[1].sample, 2.0 * step, 1.0) << c.what;
+    }
+}
+
+TEST (ArpEngine, AHeldChordPlaysWhenTheHostStopsAfterAnyPosition)
+{
+    struct Case
+    {
+        const char* what;
+        double ppq;
+        double firstAfterStop; // samples from the stop to the first step note, at 120 BPM
+    };
+    const double sixteenth = 44100.0 / 8.0;
+    constexpr int played = 512;
+    const double playedQuarters = played * 2.0 / 44100.0;
+    // clang-format off
+    const Case cases[] = {
+        // The clock runs on from where the host stopped, to the next sixteenth line.
+        {"a bar in",                 4.0,     sixteenth - std::fmod (played, sixteenth)},
+        {"past a double's steps",    1.0e18,  sixteenth - std::fmod (played, sixteenth)},
+        {"the largest",              std::numeric_limits<double>::max(), sixteenth - std::fmod (played, sixteenth)},
+        // A count-in waits for the song's start, as before.
+        {"a count-in",               -4.0,    (4.0 - playedQuarters) * 22050.0},
+        // Further back than any count-in: the song's start at once.
+        {"a day before the start",   -1.0e6,  0.0},
+        {"millions of bars back",    -1.0e12, 0.0},
+        {"the most negative",        std::numeric_limits<double>::lowest(), 0.0},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        setSwitch (rig.arp.hostSyncParameter, true);
+        rig.fill (firstBar);
+        rig.head.playing = true;
+        rig.head.ppq = c.ppq;
+        rig.run (played, {keyDown (0, 60)});
+
+        rig.head.playing = false;
+        const auto ons = noteOnsOf (rig.run (4 * 44100));
+        if (ons.size() < 2u)
+        {
+            ADD_FAILURE() << c.what << ": " << ons.size() << " notes";
+            continue;
+        }
+        EXPECT_NEAR ((double) (ons[0].sample - played), c.firstAfterStop, 1.0) << c.what;
+        EXPECT_NEAR ((double) (ons[1].sample - ons[0].sample), sixteenth, 1.0) << c.what;
+    }
+}
+
 TEST (ArpEngine, NoteOrdersChooseTheRowsOfTheHeldKeys)
 {
     const std::vector<std::pair<int, int>> allRows = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-TEST (HostPosition, UnusableTemposAndPositionsFallBack)
+TEST (HostPosition, UnusableTemposAndPositionsFallBackAndAbsurdOnesAreBounded)
 {
     struct Head : juce::AudioPlayHead
     {
@@ -29,6 +29,13 @@ TEST (HostPosition, UnusableTemposAndPositionsFallBack)
         {-60.0, nan,  120.0, 0.0},
         {nan,   inf,  120.0, 0.0},
         {inf,   -inf, 120.0, 0.0},
+        // Finite but past any host: the nearer end of the widest range hosts offer.
+        {1.0e12,  1.0e300,  1000.0, 1.0e7},
+        {1.0e300, -1.0e18,  1000.0, -1.0e7},
+        {1.0e-9,  -8.0,     1.0,    -8.0},
+        // Inside the bounds every value reads as reported.
+        {999.5,   9.99e6,   999.5,  9.99e6},
+        {1.0,     -1.0e7,   1.0,    -1.0e7},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -44,6 +44,12 @@ TEST (OffsetPlayHead, APartLaterInTheBlockSeesTheTransportMovedOn)
     head.advance (24000);
     EXPECT_EQ (*head.getPosition()->getPpqPosition(), 8.0);
 
+    // An absurd tempo moves the beat on at the fastest a host offers, as the block reads it.
+    host.bpm = 1.0e12;
+    head.start (&host, 48000.0);
+    head.advance (24000);
+    EXPECT_DOUBLE_EQ (*head.getPosition()->getPpqPosition(), 8.0 + 0.5 * 1000.0 / 60.0);
+
     // A new block starts from the host's report again.
     head.start (nullptr, 48000.0);
     EXPECT_FALSE (head.getPosition().hasValue());

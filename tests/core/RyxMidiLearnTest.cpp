@@ -1,10 +1,13 @@
 #include "core/RyxMidiLearn.h"
+#include "core/PluginProcessorGlobalSettings.h"
 #include "core/XmlReader.h"
+#include "platform/AppSupportRoots.h"
 #include "support/AllocationCounter.h"
 #include "support/HangGuard.h"
 #include "support/MessageLoop.h"
 #include "support/TempDataRoots.h"
 #include "support/TestProcessor.h"
+#include "tests/core/MidiLearnerChild.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +234,131 @@ TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
         EXPECT_EQ (learn.getMapping (cc).size(), fillerLength) << cc;
         EXPECT_EQ (learn.getControllerFor ("p" + juce::String (cc)), cc);
     }
+}
+
+namespace
+{
+/** The controllers' attributes of the map the settings hold, "cc20=gain cc74=cutoff". */
+juce::String storedControllers (const SafePropertiesFile& settings)
+{
+    const auto map = XmlReader::parse (settings.getValue (RyxMidiLearn::settingsKey));
+    juce::StringArray items;
+    if (map != nullptr)
+        for (int i = 0; i < map->getNumAttributes(); ++i)
+            items.add (map->getAttributeName (i) + "=" + map->getAttributeValue (i));
+    items.sort (true);
+    return items.joinIntoString (" ");
+}
+
+constexpr const char* learnerArgument = "--midi-learner";
+} // namespace
+
+TEST (RyxMidiLearnInstances, TwoInstancesLearningDifferentControllersBothKeepThem)
+{
+    TempDataRoots roots;
+    TestProcessor first, second; // one process: one settings file between them
+    RyxMidiLearn a (first), b (second);
+    auto& settings = first.getSettingsFile();
+
+    // A loads a map with controller 74, B then learns controller 20.
+    a.readFromXml (*juce::parseXML ("<RyxMidiMap cc74=\"cutoff\"/>"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings) == "cc74=cutoff"; }));
+    b.addMapping ("gain", 20);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings).contains ("cc20"); }));
+    EXPECT_EQ (storedControllers (settings), "cc20=gain cc74=cutoff");
+
+    // Each keeps its own map; an unbind removes only its own controller.
+    EXPECT_EQ (a.getControllerFor ("gain"), -1);
+    EXPECT_EQ (b.getControllerFor ("cutoff"), -1);
+    a.addMapping ("unit", 74); // A changes 74 again: written over what it wrote before
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings).contains ("cutoff;unit"); }));
+    b.removeMapping ("gain");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !storedControllers (settings).contains ("cc20"); }));
+    EXPECT_EQ (storedControllers (settings), "cc74=cutoff;unit");
+
+    // The next instance starts with what both stored.
+    b.addMapping ("steps", 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings).contains ("cc1"); }));
+    TestProcessor third;
+    RyxMidiLearn c (third);
+    c.readFromSettings();
+    EXPECT_EQ (c.getControllerFor ("cutoff"), 74);
+    EXPECT_EQ (c.getControllerFor ("unit"), 74);
+    EXPECT_EQ (c.getControllerFor ("steps"), 1);
+    // What it read counts as stored: it writes nothing of its own until it changes something.
+    runMessageLoopFor (50);
+    a.removeMapping ("unit");
+    ASSERT_TRUE (
+        runMessageLoopUntil ([&] { return storedControllers (settings) == "cc1=steps cc74=cutoff"; }));
+}
+
+/** "--midi-learner <data folder> <parameter> <controller> <ready file> <go file>": an instance
+    on the settings there says it is ready and, once told to go, learns the controller and saves. */
+int ryxMidiLearnerChildMain (int argc, char** argv)
+{
+    if (argc != 7 || juce::String (argv[1]) != learnerArgument)
+        return -1;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const juce::File folder (argv[2]);
+    AppSupportRoots::setRoots (folder.getChildFile ("user"), folder.getChildFile ("system"));
+    int status = 1;
+    {
+        TestProcessor processor;
+        RyxMidiLearn learn (processor);
+        learn.readFromSettings();
+        const juce::File ready (argv[5]), go (argv[6]);
+        if (ready.create() && runMessageLoopUntil ([&] { return go.exists(); }, 100000))
+        {
+            const auto name = "cc" + juce::String (argv[4]);
+            learn.addMapping (argv[3], juce::String (argv[4]).getIntValue());
+            if (runMessageLoopUntil (
+                    [&] { return storedControllers (processor.getSettingsFile()).contains (name); }) &&
+                processor.getSettingsFile().save())
+                status = 0;
+        }
+    }
+    AppSupportRoots::resetToDefaults();
+    return status;
+}
+
+TEST (RyxMidiLearnInstances, TwoProcessesLearningDifferentControllersBothKeepThem)
+{
+    TempDataRoots roots;
+    TestProcessor processor;
+    RyxMidiLearn learn (processor);
+    learn.readFromSettings();
+    auto& settings = processor.getSettingsFile();
+    ASSERT_TRUE (settings.save());
+
+    // The other process starts on the same settings, then waits while this one stores a map.
+    const auto ready = roots.folder().getChildFile ("ready"), go = roots.folder().getChildFile ("go");
+    juce::ChildProcess child;
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    ASSERT_TRUE (child.start (juce::StringArray{self.getFullPathName(), learnerArgument,
+                                                roots.folder().getFullPathName(), "gain", "20",
+                                                ready.getFullPathName(), go.getFullPathName()}));
+    const HangGuard guard ("two processes learning MIDI controllers", std::chrono::seconds (240));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ready.exists(); }, 100000));
+
+    learn.readFromXml (*juce::parseXML ("<RyxMidiMap cc74=\"cutoff\"/>"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings) == "cc74=cutoff"; }));
+    ASSERT_TRUE (settings.save());
+    ASSERT_TRUE (go.create());
+    ASSERT_TRUE (child.waitForProcessToFinish (100000));
+    EXPECT_EQ (child.getExitCode(), 0u);
+
+    // The file holds both; the next start of either process reads both.
+    juce::StringPairArray onDisk;
+    ASSERT_EQ (SafePropertiesFile::read (PluginProcessor::GlobalSettings::getSettingsFileLocation(), onDisk),
+               SafePropertiesFile::FileState::readable);
+    const auto map = XmlReader::parse (onDisk[RyxMidiLearn::settingsKey]);
+    ASSERT_NE (map, nullptr);
+    EXPECT_EQ (map->getStringAttribute ("cc74"), "cutoff");
+    EXPECT_EQ (map->getStringAttribute ("cc20"), "gain");
+    ASSERT_TRUE (settings.reload());
+    TestProcessor next;
+    RyxMidiLearn restored (next);
+    restored.readFromSettings();
+    EXPECT_EQ (restored.getControllerFor ("cutoff"), 74);
+    EXPECT_EQ (restored.getControllerFor ("gain"), 20);
 }

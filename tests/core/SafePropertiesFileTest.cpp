@@ -2,6 +2,7 @@
 #include "core/PluginProcessorGlobalSettings.h"
 #include "support/HangGuard.h"
 #include "support/WriteFailures.h"
+#include "tests/core/MidiLearnerChild.h"
 
 #include <gtest/gtest.h>
 
@@ -48,10 +49,13 @@ std::string settingsWithValues (int count, const std::string& value = "1")
 constexpr const char* childArgument = "--settings-writer";
 } // namespace
 
-/** The child of the settings tests, standing for another process of the plug-in:
-    "--settings-writer <file> <key> <count>" stores count values under key, saving each. */
+/** The children of the engine tests, each standing for another process of the plug-in:
+    "--settings-writer <file> <key> <count>" stores count values under key, saving each; the MIDI
+    learn tests have one of their own. */
 extern "C" int ryxTestChildMain (int argc, char** argv)
 {
+    if (const int status = ryxMidiLearnerChildMain (argc, argv); status >= 0)
+        return status;
     if (argc != 5 || juce::String (argv[1]) != childArgument)
         return -1;
     const juce::ScopedJuceInitialiser_GUI juceInit;
@@ -105,6 +109,31 @@ TEST (SafePropertiesFile, TwoProcessesOnOneFileKeepEachOthersChanges)
     EXPECT_FALSE (standalone->needsToBeSaved());
     EXPECT_EQ (s.onDisk()["noteOptim"], "0") << "a value this process never changed is not written back";
     EXPECT_EQ (s.onDisk()["theme"], "Night");
+}
+
+TEST (SafePropertiesFile, AValueMergedByAttributeKeepsWhatAnotherProcessChangedInIt)
+{
+    // clang-format off
+    struct Case { const char* what; const char* onDisk; const char* synced; const char* current; const char* saved; };
+    const Case cases[] = {
+        {"each adds its own",         "<M a=\"1\"/>",        "",               "<M b=\"2\"/>",        "<M a=\"1\" b=\"2\"/>"},
+        {"a change of ours wins",     "<M a=\"1\" b=\"0\"/>", "<M b=\"0\"/>",    "<M b=\"2\"/>",        "<M a=\"1\" b=\"2\"/>"},
+        {"a removal of ours only",    "<M a=\"1\" b=\"0\"/>", "<M a=\"1\" b=\"0\"/>", "<M a=\"1\"/>", "<M a=\"1\"/>"},
+        {"theirs since stays",        "<M a=\"9\"/>",        "<M a=\"1\" b=\"0\"/>", "<M a=\"1\"/>", "<M a=\"9\"/>"},
+        {"not a document: whole",     "text",               "",               "<M b=\"2\"/>",        "<M b=\"2\"/>"},
+        {"another element: whole",    "<N a=\"1\"/>",        "",               "<M b=\"2\"/>",        "<M b=\"2\"/>"},
+        {"children: whole",           "<M a=\"1\"><c/></M>", "",               "<M b=\"2\"/>",        "<M b=\"2\"/>"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ (SafePropertiesFile::mergeAttributes (c.onDisk, c.synced, c.current), c.saved) << c.what;
+
+    // Past the bound of attributes a value is saved whole: a merge of many costs their square.
+    juce::XmlElement many ("M");
+    for (int i = 0; i <= SafePropertiesFile::maxMergedAttributes; ++i)
+        many.setAttribute ("a" + juce::String (i), i);
+    const auto manyText = many.toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    EXPECT_EQ (SafePropertiesFile::mergeAttributes (manyText, "", "<M b=\"2\"/>"), "<M b=\"2\"/>");
 }
 
 TEST (SafePropertiesFile, ProcessesSavingAtOnceLoseNothing)

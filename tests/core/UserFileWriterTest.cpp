@@ -1,10 +1,17 @@
 #include "core/UserFileWriter.h"
+#include "core/OutsideFileInputStream.h"
 #include "support/HostileFiles.h"
 #include "support/WriteFailures.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -144,4 +151,85 @@ TEST (UserFileWriter, AFullDiskAndAFolderWithoutWritePermissionKeepTheEarlierFil
     disk.makeRoom();
     EXPECT_TRUE (UserFileWriter::writeText (preset, "later"));
     EXPECT_EQ (preset.loadFileAsString(), "later");
+}
+
+namespace
+{
+/** The descriptor this process has open on the file, or -1. */
+int descriptorOf (const juce::File& file)
+{
+    char real[PATH_MAX] = {};
+    if (::realpath (file.getFullPathName().toRawUTF8(), real) == nullptr)
+        return -1;
+    for (int fd = 0; fd < 4096; ++fd)
+    {
+        char link[PATH_MAX] = {};
+        const auto proc = "/proc/self/fd/" + std::to_string (fd);
+        const auto n = ::readlink (proc.c_str(), link, sizeof (link) - 1);
+        if (n > 0 && std::strcmp (link, real) == 0)
+            return fd;
+    }
+    return -1;
+}
+} // namespace
+
+TEST (UserFileWriter, ACopyWhoseSourceIsCutOrFailsWhileReadIsNoCopy)
+{
+    Folder f;
+    juce::MemoryBlock sample (3 * UserFileWriter::copyPieceBytes + 17);
+    for (size_t i = 0; i < sample.getSize(); ++i)
+        sample[i] = (char) (i * 3);
+    const auto source = f.file ("sample.wav");
+    const auto earlier = f.file ("User/kept.wav"), fresh = f.file ("User/new.wav");
+    ASSERT_TRUE (UserFileWriter::writeText (earlier, "earlier"));
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> damage; // once the source is open
+        UserFileWriter::Failure failure;
+    };
+    const auto cutTo = [&source] (off_t size) {
+        return [&source, size] { ASSERT_EQ (::truncate (source.getFullPathName().toRawUTF8(), size), 0); };
+    };
+    const Case cases[] = {
+        {"cut within its second piece", cutTo (UserFileWriter::copyPieceBytes + 5),
+         UserFileWriter::Failure::sourceCut},
+        {"cut to nothing", cutTo (0), UserFileWriter::Failure::sourceCut},
+        {"cut by one byte", cutTo ((off_t) sample.getSize() - 1), UserFileWriter::Failure::sourceCut},
+        // Its reads fail: the descriptor now stands for a file open for writing only.
+        {"failing reads",
+         [&source] {
+             const int fd = descriptorOf (source), writeOnly = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
+             ASSERT_GE (fd, 0);
+             ASSERT_GE (writeOnly, 0);
+             ASSERT_GE (::dup2 (writeOnly, fd), 0);
+             ::close (writeOnly);
+         },
+         UserFileWriter::Failure::sourceUnreadable},
+    };
+    for (const auto& c : cases)
+        for (const auto& target : {earlier, fresh})
+        {
+            SCOPED_TRACE (c.what);
+            ASSERT_TRUE (source.replaceWithData (sample.getData(), sample.getSize()));
+            auto input = OutsideFileInputStream::open (source);
+            ASSERT_NE (input, nullptr);
+            c.damage();
+            const auto r = UserFileWriter::copy (*input, target);
+            EXPECT_EQ (r.failure, c.failure) << r.describe();
+            EXPECT_TRUE (r.reason().isNotEmpty());
+            EXPECT_EQ (earlier.loadFileAsString(), "earlier");
+            EXPECT_EQ (namesIn (earlier.getParentDirectory()), juce::StringArray ({"kept.wav"}));
+        }
+
+    // Whole, the same source copies; a source that grew since it was opened is copied as it was.
+    ASSERT_TRUE (source.replaceWithData (sample.getData(), sample.getSize()));
+    auto input = OutsideFileInputStream::open (source);
+    ASSERT_NE (input, nullptr);
+    ASSERT_TRUE (source.appendText ("grown"));
+    ASSERT_TRUE (UserFileWriter::copy (*input, fresh));
+    juce::MemoryBlock copied;
+    ASSERT_TRUE (fresh.loadFileAsData (copied));
+    EXPECT_EQ (copied, sample);
 }

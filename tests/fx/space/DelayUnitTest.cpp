@@ -2,6 +2,8 @@
 #include "fx/space/Ryxv2delayAudioProcessor.h"
 #include "fx/space/SpaceTestSupport.h"
 
+#include <limits>
+
 namespace
 {
 enum Control
@@ -15,6 +17,11 @@ enum Control
     lowPassCtrl,
     spreadCtrl
 };
+
+int ms (double milliseconds)
+{
+    return (int) std::lround (milliseconds * ChainFixture::sampleRate / 1000.0);
+}
 
 class DelayUnitTest : public SpaceUnitFixture
 {
@@ -56,12 +63,18 @@ protected:
     }
 
     static constexpr int settle = (int) (0.4 * sampleRate);
-};
 
-int ms (double milliseconds)
-{
-    return (int) std::lround (milliseconds * ChainFixture::sampleRate / 1000.0);
-}
+    /** The echo of a pulse through both lines arrives after expectedMs. */
+    void expectEchoAfter (double expectedMs)
+    {
+        const auto out = echoesOf (1.0f, 1.0f, ms (expectedMs) + ms (100.0));
+        // The line adds one sample and loses d / W.
+        const double d = expectedMs * sampleRate / 1000.0;
+        const double heard = d + 1.0 - d / (0.2 * sampleRate);
+        for (int ch = 0; ch < 2; ++ch)
+            EXPECT_NEAR (peakIndex (out, ch, 0, out.getNumSamples()) - pulseCentre, heard, 1.0) << expectedMs;
+    }
+};
 } // namespace
 
 TEST_F (DelayUnitTest, ChoosingADelaySetsTheControlsTheirDefaultsAndNames)
@@ -131,14 +144,39 @@ TEST_F (DelayUnitTest, EchoesArriveAtTheTimeInMsOrTheTempoDivision)
         selectFree (FxTypes::delay, c.synced ? 100.0f : (float) c.divisionIndex, 0.0f);
         set (syncCtrl, c.synced ? 1.0f : 0.0f);
         set (divisionCtrl, (float) c.divisionIndex / 7.0f);
+        expectEchoAfter (c.expectedMs);
+        chain.inserts[0]->updatePlayHead (nullptr);
+        select (FxTypes::none);
+    }
+}
 
-        const auto out = echoesOf (1.0f, 1.0f, ms (c.expectedMs) + ms (100.0));
-        // The line adds one sample and loses d / W.
-        const double d = c.expectedMs * sampleRate / 1000.0;
-        const double heard = d + 1.0 - d / (0.2 * sampleRate);
-        for (int ch = 0; ch < 2; ++ch)
-            EXPECT_NEAR (peakIndex (out, ch, 0, out.getNumSamples()) - pulseCentre, heard, 1.0)
-                << c.expectedMs;
+TEST_F (DelayUnitTest, AnUnusableTempoIs120AndAnAbsurdOneTheFastestHostsOffer)
+{
+    struct Case
+    {
+        const char* what;
+        double bpm;
+        double expectedMs; // of "1/4"
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"zero",          0.0,                                       500.0},
+        {"negative",      -90.0,                                     500.0},
+        {"not a number",  std::numeric_limits<double>::quiet_NaN(),  500.0},
+        {"infinite",      std::numeric_limits<double>::infinity(),   500.0},
+        {"far too fast",  1.0e12,                                    60.0},
+        {"below 30 BPM",  20.0,                                      2000.0},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        FixedTempoPlayHead head (c.bpm);
+        chain.inserts[0]->updatePlayHead (&head);
+        selectFree (FxTypes::delay, 100.0f, 0.0f);
+        set (syncCtrl, 1.0f);
+        set (divisionCtrl, 3.0f / 7.0f);
+        expectEchoAfter (c.expectedMs);
         chain.inserts[0]->updatePlayHead (nullptr);
         select (FxTypes::none);
     }

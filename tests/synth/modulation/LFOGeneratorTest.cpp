@@ -2,10 +2,12 @@
 #include "synth/modulation/TempoSync.h"
 
 #include "RenderInBlocks.h"
+#include "support/HangGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 // The tests of this file and their helpers, apart from other files' in a batch.
@@ -373,5 +375,42 @@ TEST (LFOGenerator, TablesWrapAroundAndShapeTextsMatch)
         EXPECT_EQ (lfo.getTable (shape)[2048], lfo.getTable (shape)[0]) << shape;
     EXPECT_FLOAT_EQ (lfo.getTable (triangle)[1024], 1.0f);
     EXPECT_FLOAT_EQ (lfo.getTable (sawDownMono)[0], 2047.0f / 2048.0f);
+}
+
+TEST (LFOGenerator, AnyFiniteRateEndsItsBlockWithThePhaseInTheCycle)
+{
+    // A modulated rate, or a tempo no host sends, may step the phase by many cycles a sample:
+    // past about 1e20 Hz a cycle taken off is below the phase's resolution. Each shape's path:
+    // the looping table, the per-sample random and one-shot, the delay's silence.
+    const HangGuard guard ("LFOs at absurd rates", std::chrono::seconds (120));
+    struct Case
+    {
+        int shape;
+        bool loop;
+        float delaySeconds;
+    };
+    const Case paths[] = {
+        {sine, true, 0.0f}, {sampleAndHold, true, 0.0f}, {sawUp, false, 0.0f}, {triangle, true, 0.01f}};
+    for (const float hz : {1.0e6f, 1.0e20f, 1.0e30f, std::numeric_limits<float>::max()})
+        for (const auto& c : paths)
+        {
+            Lfo l (c.shape, 2.0f);
+            l.lfo.setLoop (c.loop);
+            l.lfo.setDelay (c.delaySeconds);
+            l.lfo.restart (100.0f, true);
+            l.lfo.setRate (hz);
+            for (const float v : l.next (4096))
+                ASSERT_TRUE (std::isfinite (v)) << hz << " shape " << c.shape;
+            EXPECT_GE (l.lfo.getPhasePoints(), 0.0f) << hz << " shape " << c.shape;
+            EXPECT_LT (l.lfo.getPhasePoints(), 2048.0f) << hz << " shape " << c.shape;
+        }
+
+    // Looping again after a one-shot stood far past its cycle.
+    Lfo l (sawUp, 10.0f);
+    l.lfo.setLoop (false);
+    l.lfo.restart (1.0e30f, true);
+    l.lfo.setLoop (true);
+    EXPECT_GT (l.lfo.getPhasePoints(), 0.0f);
+    EXPECT_LE (l.lfo.getPhasePoints(), 2048.0f);
 }
 } // namespace LFOGeneratorTests

@@ -59,6 +59,7 @@ TEST (TempoSync, MissingOrTooSlowTempo)
         EXPECT_DOUBLE_EQ (TempoSync::getUsableBpm (missing), 120.0);
     EXPECT_DOUBLE_EQ (TempoSync::getUsableBpm (4.0), 10.0);
     EXPECT_DOUBLE_EQ (TempoSync::getUsableBpm (174.5), 174.5);
+    EXPECT_DOUBLE_EQ (TempoSync::getUsableBpm (1.0e25), 1000.0); // the fastest a host offers
 }
 
 TEST (TempoSync, CyclePositionKeepsTheSignOfTheSongPosition)
