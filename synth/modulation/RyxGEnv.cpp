@@ -5,6 +5,7 @@
 #include "synth/modulation/TempoSync.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -171,7 +172,8 @@ void RyxGEnv::renderBlock (float* output, int startSample, int numSamples)
                     VectorOps::fill (out + i, curve.levelAt (1.0f), n - i);
                     break;
                 }
-                phase -= 1.0f;
+                // Whole cycles off in one step: a modulated rate may step past several.
+                phase -= std::floor (phase);
             }
             out[i] = curve.levelAt ((float) juce::jmax (0.0, phase));
         }

@@ -192,6 +192,12 @@ TEST (RyxGEnv, OneShotPlaysOnceThenHoldsItsEndLevel)
     for (int i = 0; i < 47; ++i)
         looping.renderBlock (buffer.data(), 0, 512);
     EXPECT_NEAR (looping.getPhase(), std::fmod (47.0 * 512.0 * 2.0 / 48000.0, 1.0), 1.0e-6);
+
+    // A rate of several cycles a sample wraps whole cycles off, not one a sample.
+    looping.setRate (3.25f * (float) rate);
+    looping.renderBlock (buffer.data(), 0, 512);
+    EXPECT_GE (looping.getPhase(), 0.0f);
+    EXPECT_LT (looping.getPhase(), 1.0f);
 }
 
 TEST (RyxGEnv, NoteStartChoosesTheStartPosition)
