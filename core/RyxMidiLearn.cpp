@@ -207,6 +207,11 @@ void RyxMidiLearn::readFromSettings()
 {
     if (const auto stored = XmlReader::parse (processor.getSettingsFile().getValue (settingsKey)))
         readFromXml (*stored);
+    takeListsAsStored();
+}
+
+void RyxMidiLearn::takeListsAsStored()
+{
     const juce::ScopedLock sl (mapLock);
     storedLists = current.load()->lists;
 }
@@ -294,8 +299,9 @@ void RyxMidiLearn::handleAsyncUpdate()
     else
     {
         map = std::make_unique<juce::XmlElement> (elementName);
+        const juce::ScopedLock mapLocked (mapLock); // what is written is what counts as stored
         writeToXml (*map);
-        writeChangesToXml (*map); // takes the lists as stored
+        takeListsAsStored();
     }
     settings.setValue (settingsKey, map.get());
 }

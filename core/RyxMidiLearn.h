@@ -75,6 +75,8 @@ private:
     /** Sets or removes the attribute of each controller whose list differs from the stored one,
         and takes the lists as stored; true when one did. */
     bool writeChangesToXml (juce::XmlElement& element);
+    /** The lists as they are now count as stored. */
+    void takeListsAsStored();
     /** The attribute of controller cc in the element as the list gives it. */
     void writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const;
     /** Message thread: binds the pair a controller completed on the audio thread. */
