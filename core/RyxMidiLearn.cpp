@@ -71,6 +71,8 @@ void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
         unbind (*map, index, cc);
         map->lists[(size_t) cc].addIfNotAlreadyThere (index);
         map->hasEntry[(size_t) cc] = true;
+        touched[(size_t) cc] = true;
+        touchChanged (*current.load(), *map);
         publish (std::move (map));
     }
 
@@ -86,7 +88,10 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
         if (unbind (*map, index, -1))
+        {
+            touchChanged (*current.load(), *map);
             publish (std::move (map));
+        }
     }
     triggerAsyncUpdate();
     sendChangeMessage();
@@ -131,9 +136,8 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
         // The count is taken once: the element counts along its list.
         for (int i = 0, n = element.getNumAttributes(); i < n; ++i)
         {
-            // "cc7" -> 7; a name without a number reads as controller 0.
-            const int cc = element.getAttributeName (i).removeCharacters ("c").getIntValue();
-            if (!juce::isPositiveAndBelow (cc, numControllers))
+            const int cc = controllerNamedBy (element.getAttributeName (i));
+            if (cc < 0)
                 continue;
 
             auto& list = map->lists[(size_t) cc];
@@ -145,6 +149,7 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
                 if (index >= 0)
                     controllerOf[(size_t) index] = cc;
             map->hasEntry[(size_t) cc] = true;
+            touched[(size_t) cc] = true;
             changed = true;
         }
 
@@ -153,6 +158,7 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
             for (int cc = 0; cc < numControllers; ++cc)
                 map->lists[(size_t) cc].removeIf (
                     [&] (int index) { return index >= 0 && controllerOf[(size_t) index] != cc; });
+            touchChanged (*current.load(), *map);
             publish (std::move (map));
         }
     }
@@ -162,9 +168,38 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
     triggerAsyncUpdate();
 }
 
+int RyxMidiLearn::controllerNamedBy (const juce::String& attributeName)
+{
+    // Digits only, stopped as soon as the number passes the last controller: a sign, a number
+    // that would wrap or a name without digits is no controller of ours.
+    if (!attributeName.startsWith ("cc"))
+        return -1;
+    auto p = attributeName.getCharPointer() + 2;
+    if (p.isEmpty())
+        return -1;
+    int cc = 0;
+    for (; !p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (c < '0' || c > '9')
+            return -1;
+        cc = cc * 10 + (int) (c - '0');
+        if (cc >= numControllers)
+            return -1;
+    }
+    return cc;
+}
+
+void RyxMidiLearn::touchChanged (const Map& before, const Map& after)
+{
+    for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
+        if (after.lists[cc] != before.lists[cc])
+            touched[cc] = true;
+}
+
 void RyxMidiLearn::writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const
 {
-    const auto name = "cc" + juce::String (cc);
+    const auto name = attributeNameOf (cc);
     if (list.isEmpty())
     {
         element.removeAttribute (name);
@@ -187,20 +222,23 @@ void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
             writeController (element, cc, map->lists[(size_t) cc]);
 }
 
-bool RyxMidiLearn::writeChangesToXml (juce::XmlElement& element)
+juce::StringArray RyxMidiLearn::writeChangesToXml (juce::XmlElement& element)
 {
     const juce::ScopedLock sl (mapLock);
     const auto& lists = current.load()->lists;
-    bool changed = false;
+    juce::StringArray written;
     for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
     {
-        if (lists[cc] == storedLists[cc])
+        // A touched list is written though it equals the stored one: another instance may have
+        // changed the controller since this one stored it.
+        if (!touched[cc] && lists[cc] == storedLists[cc])
             continue;
         writeController (element, (int) cc, lists[cc]);
         storedLists[cc] = lists[cc];
-        changed = true;
+        touched[cc] = false;
+        written.add (attributeNameOf ((int) cc));
     }
-    return changed;
+    return written;
 }
 
 void RyxMidiLearn::readFromSettings()
@@ -214,6 +252,7 @@ void RyxMidiLearn::takeListsAsStored()
 {
     const juce::ScopedLock sl (mapLock);
     storedLists = current.load()->lists;
+    touched.fill (false);
 }
 
 void RyxMidiLearn::setLearnTarget (const juce::String& parameterID)
@@ -293,12 +332,17 @@ void RyxMidiLearn::handleAsyncUpdate()
     auto map = XmlReader::parse (settings.getValue (settingsKey));
     if (map != nullptr && map->hasTagName (elementName))
     {
-        if (!writeChangesToXml (*map))
+        const auto written = writeChangesToXml (*map);
+        if (written.isEmpty())
             return; // nothing of ours changed
+        settings.setValue (settingsKey, map.get());
+        // This process may hold them as another process has since changed them in the file.
+        settings.markAttributesChanged (settingsKey, written);
+        return;
     }
-    else
+
+    map = std::make_unique<juce::XmlElement> (elementName);
     {
-        map = std::make_unique<juce::XmlElement> (elementName);
         const juce::ScopedLock mapLocked (mapLock); // what is written is what counts as stored
         writeToXml (*map);
         takeListsAsStored();

@@ -18,10 +18,11 @@ class PluginProcessor;
     message thread after every bind or unbind.
 
     Every instance of every process shares that one key, and each keeps its own map: a save takes
-    the element the settings hold now and changes only the controllers whose lists this instance
-    changed since it last read or wrote the key, and the settings file merges the element
-    attribute by attribute between processes. Two instances that learn different controllers
-    both keep them. */
+    the element the settings hold now and changes only the controllers this instance's learns,
+    unbinds and loads touched since it last wrote the key, and the settings file merges the
+    element attribute by attribute between processes. Two instances that learn different
+    controllers both keep them; what the user did is stored even where this instance's copy
+    already held the same list, for another instance may have changed it since. */
 class RyxMidiLearn : public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -35,8 +36,9 @@ public:
     void addMapping (const juce::String& parameterID, int cc);
     /** Unbinds parameter id from the controller that drives it. */
     void removeMapping (const juce::String& parameterID);
-    /** Merges a stored map: each "ccN" attribute replaces controller N's list, and the parameters
-        it names leave every other controller (a map naming one twice keeps the last). */
+    /** Merges a stored map: each attribute "cc" + N, N a number from 0 to 127, replaces controller
+        N's list, and the parameters it names leave every other controller (a map naming one twice
+        keeps the last). Any other attribute names no controller and is ignored. */
     void readFromXml (const juce::XmlElement& element);
     void writeToXml (juce::XmlElement& element) const;
     /** Reads the map the settings hold (readFromXml), which then counts as stored: a later save
@@ -72,11 +74,17 @@ private:
     using Lists = std::array<juce::Array<int>, numControllers>;
 
     void handleAsyncUpdate() override;
-    /** Sets or removes the attribute of each controller whose list differs from the stored one,
-        and takes the lists as stored; true when one did. */
-    bool writeChangesToXml (juce::XmlElement& element);
-    /** The lists as they are now count as stored. */
+    /** Sets or removes the attribute of each controller touched or whose list differs from the
+        stored one, and takes the lists as stored; the names of the attributes it wrote. */
+    juce::StringArray writeChangesToXml (juce::XmlElement& element);
+    /** The lists as they are now count as stored, and nothing as touched. */
     void takeListsAsStored();
+    /** Marks as touched the controllers whose lists differ between two maps (mapLock held). */
+    void touchChanged (const Map& before, const Map& after);
+    /** The controller an attribute's name stands for: "cc" and decimal digits worth 0 to 127;
+        -1 for any other name. */
+    static int controllerNamedBy (const juce::String& attributeName);
+    static juce::String attributeNameOf (int cc) { return "cc" + juce::String (cc); }
     /** The attribute of controller cc in the element as the list gives it. */
     void writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const;
     /** Message thread: binds the pair a controller completed on the audio thread. */
@@ -104,6 +112,9 @@ private:
     /** The lists as this instance last read them from the settings or wrote them there (under
         mapLock). */
     Lists storedLists;
+    /** The controllers a learn, an unbind or a load of this instance changed or named since it
+        last wrote them: written even when their list is the stored one (under mapLock). */
+    std::array<bool, numControllers> touched{};
     MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)

@@ -4,6 +4,7 @@
 #include "core/ProcessFileLock.h"
 #include "core/XmlReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -259,6 +260,10 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
     }
 
     const auto& current = getAllProperties();
+    const auto markedOf = [this] (const juce::String& key) -> const juce::StringArray* {
+        const auto found = markedAttributes.find (markKeyOf (key));
+        return found != markedAttributes.end() ? &found->second : nullptr;
+    };
     merged = onDisk;
     for (const auto& key : synced.getAllKeys())
         if (!current.containsKey (key))
@@ -271,12 +276,14 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
     {
         const auto& key = current.getAllKeys()[i];
         const auto& value = current.getAllValues()[i];
-        if (synced.containsKey (key) && synced.getValue (key, {}) == value)
+        const auto* marked = markedOf (key);
+        if (marked == nullptr && synced.containsKey (key) && synced.getValue (key, {}) == value)
             continue;
         (onDisk.containsKey (key) ? changed : added).add (key);
         if (onDisk.containsKey (key) &&
             attributeMergedKeys.contains (key, savingOptions.ignoreCaseOfKeyNames))
-            merged.set (key, mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value));
+            merged.set (key, mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value,
+                                              marked != nullptr ? *marked : juce::StringArray()));
         else
             merged.set (key, value);
     }
@@ -310,8 +317,29 @@ void SafePropertiesFile::mergeAttributesOf (const juce::String& key)
     attributeMergedKeys.addIfNotAlreadyThere (key, savingOptions.ignoreCaseOfKeyNames);
 }
 
+juce::String SafePropertiesFile::markKeyOf (const juce::String& key) const
+{
+    return savingOptions.ignoreCaseOfKeyNames ? key.toLowerCase() : key;
+}
+
+void SafePropertiesFile::markAttributesChanged (const juce::String& key,
+                                                const juce::StringArray& attributeNames)
+{
+    if (attributeNames.isEmpty())
+        return;
+    {
+        const juce::ScopedLock sl (getLock());
+        auto& marked = markedAttributes[markKeyOf (key)];
+        for (const auto& name : attributeNames)
+            marked.addIfNotAlreadyThere (name);
+    }
+    // The value may be what this process held already: nothing else would start the save.
+    propertyChanged();
+}
+
 juce::String SafePropertiesFile::mergeAttributes (const juce::String& onDisk, const juce::String& synced,
-                                                  const juce::String& current)
+                                                  const juce::String& current,
+                                                  const juce::StringArray& marked)
 {
     const auto ours = XmlReader::parse (current);
     auto theirs = XmlReader::parse (onDisk);
@@ -330,7 +358,8 @@ juce::String SafePropertiesFile::mergeAttributes (const juce::String& onDisk, co
 
     const auto apply = [&] (const juce::String& name) {
         const bool inOurs = ours->hasAttribute (name), inBase = base->hasAttribute (name);
-        if (inOurs == inBase && ours->getStringAttribute (name) == base->getStringAttribute (name))
+        if (inOurs == inBase && ours->getStringAttribute (name) == base->getStringAttribute (name) &&
+            !marked.contains (name))
             return;
         if (inOurs)
             theirs->setAttribute (name, ours->getStringAttribute (name));
@@ -342,6 +371,9 @@ juce::String SafePropertiesFile::mergeAttributes (const juce::String& onDisk, co
     for (int i = 0, n = base->getNumAttributes(); i < n; ++i)
         if (!ours->hasAttribute (base->getAttributeName (i)))
             apply (base->getAttributeName (i));
+    for (const auto& name : marked)
+        if (!ours->hasAttribute (name) && !base->hasAttribute (name))
+            apply (name);
     return theirs->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
 }
 
@@ -397,6 +429,14 @@ bool SafePropertiesFile::save()
             return false;
     }
     takeWritten (merged, notWritten);
+    // Marks of a key that could not be written wait for the next save.
+    for (auto it = markedAttributes.begin(); it != markedAttributes.end();)
+    {
+        const bool kept = std::any_of (notWritten.begin(), notWritten.end(), [&] (const juce::String& key) {
+            return markKeyOf (key) == it->first;
+        });
+        it = kept ? std::next (it) : markedAttributes.erase (it);
+    }
     setNeedsToBeSaved (false);
     return true;
 }
@@ -414,6 +454,7 @@ bool SafePropertiesFile::reload()
     getAllProperties() = values;
     dropUnsafeValues();
     synced = getAllProperties();
+    markedAttributes.clear();
     setNeedsToBeSaved (false);
     return state != FileState::damaged;
 }

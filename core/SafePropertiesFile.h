@@ -4,6 +4,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <map>
+
 /** The framework's properties file, as the plug-in in several processes at once may share it
     (hosts that run each plug-in in a process of its own, the Standalone beside a DAW):
 
@@ -70,11 +72,18 @@ public:
         value that is no document, or of another element, is saved whole. Any thread. */
     void mergeAttributesOf (const juce::String& key);
 
+    /** Attributes of such a key that this process set anew (a user's act): the next save applies
+        them as this process holds them, even where they equal what it last read or wrote, for
+        another process may have changed them in the file since. Starts a save as a change does.
+        Any thread. */
+    void markAttributesChanged (const juce::String& key, const juce::StringArray& attributeNames);
+
     /** What mergeAttributesOf saves: onDisk with the attributes that differ between synced and
-        current taken from current; current whole when onDisk and current are not documents of
-        one element without children, of at most maxMergedAttributes attributes. */
+        current, and those named in marked, taken from current; current whole when onDisk and
+        current are not documents of one element without children, of at most
+        maxMergedAttributes attributes. */
     static juce::String mergeAttributes (const juce::String& onDisk, const juce::String& synced,
-                                         const juce::String& current);
+                                         const juce::String& current, const juce::StringArray& marked = {});
 
     /** Removes every value the framework's parser may not be handed; true when one was removed. */
     bool dropUnsafeValues();
@@ -125,6 +134,8 @@ private:
     bool merge (juce::StringPairArray& merged, juce::StringArray& notWritten);
     /** Takes what was written as this process's values, keeping what could not be written. */
     void takeWritten (const juce::StringPairArray& written, const juce::StringArray& notWritten);
+    /** A key as markedAttributes holds it (key names may ignore case). */
+    juce::String markKeyOf (const juce::String& key) const;
 
     Options savingOptions;
     bool writable = true;
@@ -132,6 +143,9 @@ private:
         from what another process did. */
     juce::StringPairArray synced;
     juce::StringArray attributeMergedKeys;
+    /** Per key merged by attribute, the attributes markAttributesChanged named since the last
+        save that wrote the key. */
+    std::map<juce::String, juce::StringArray> markedAttributes;
     UserFileWriter::Result lastResult;
     RetryTimer retryTimer;
 

@@ -60,6 +60,11 @@ public:
     void releaseResources() override;
     using juce::AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    /** The host's bypass: the processor names no bypass parameter, so the VST3 wrapper adds one
+        (a DAW's bypass button) and calls this while it is on. The block runs as with "bypass"
+        on: nothing renders, and the keys released meanwhile end their notes. */
+    using juce::AudioProcessor::processBlockBypassed;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
     /** The block's control signals (also run by prepareToPlay with the largest block): the
         buffers first, then the controls. */
@@ -257,11 +262,13 @@ private:
     void samplerPositionChanged (int sampler, PluginParameter* changed);
     void loadSubWave (int oscillator);
 
+    /** A block from the host; bypassedByHost: the host's bypass is on. */
+    void processHostBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassedByHost);
     /** One block of at most the prepared size, through every stage. */
-    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassedByHost);
     /** A block larger than prepared, in parts of the prepared size: nothing grows on the audio
         thread, and the parts see the host's position moved on. */
-    void renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool bypassedByHost);
     /** The MIDI stages add events in place (chord notes, arpeggios, all-notes-off), which would
         grow a host's buffer with little room on the audio thread. A host keeps one buffer: it is
         handed our reserved storage once, in exchange for its own. */

@@ -50,14 +50,27 @@ void RyxAudioProcessor::releaseResources()
 
 void RyxAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    processHostBlock (buffer, midi, false);
+}
+
+void RyxAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    // The framework's default throws the block's MIDI away: a key released under the host's
+    // bypass would leave its note sounding once the bypass is off.
+    processHostBlock (buffer, midi, true);
+}
+
+void RyxAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                          bool bypassedByHost)
+{
     juce::ScopedNoDenormals noDenormals;
     // A host may send a larger block than it announced.
     if (prepared && buffer.getNumSamples() > lastPreparedBlockSize)
-        renderInParts (buffer, midi);
+        renderInParts (buffer, midi, bypassedByHost);
     else
     {
         giveHostMidiRoom (midi);
-        renderBlock (buffer, midi);
+        renderBlock (buffer, midi, bypassedByHost);
     }
 }
 
@@ -72,7 +85,8 @@ void RyxAudioProcessor::giveHostMidiRoom (juce::MidiBuffer& midi)
     spareMidiHasRoom = false;
 }
 
-void RyxAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void RyxAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                       bool bypassedByHost)
 {
     auto* hostPlayHead = getPlayHead();
     partPlayHead.start (hostPlayHead, lastPreparedSampleRate);
@@ -86,13 +100,14 @@ void RyxAudioProcessor::renderInParts (juce::AudioBuffer<float>& buffer, juce::M
                                        length);
         partMidi.clear();
         partMidi.addEvents (midi, start, length, -start);
-        renderBlock (part, partMidi);
+        renderBlock (part, partMidi, bypassedByHost);
         partPlayHead.advance (length);
     }
     AudioProcessor::setPlayHead (hostPlayHead);
 }
 
-void RyxAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+void RyxAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                     bool bypassedByHost)
 {
     const auto numSamples = buffer.getNumSamples();
 
@@ -105,7 +120,7 @@ void RyxAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     runChordMemory (midi, numSamples);
     runArpeggiator (midi, numSamples);
 
-    if (bypass->getValue() >= 0.5f)
+    if (bypassedByHost || bypass->getValue() >= 0.5f)
     {
         // Nothing renders, but released keys end their notes now rather than after the bypass.
         synth.endNotesWithoutRendering (midi);

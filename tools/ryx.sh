@@ -31,8 +31,12 @@ install_missing() {
     local sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     echo "installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    # Another command (a second build beside this one) may be installing at the same time: ours
+    # take turns, and each waits for the package system's own lock rather than fail at once.
+    local turn=(flock -w 1800 /var/lock/ryx2-packages.lock) wait=(-o DPkg::Lock::Timeout=900)
+    $sudo "${turn[@]}" apt-get "${wait[@]}" update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive "${turn[@]}" apt-get "${wait[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
 launcher=()

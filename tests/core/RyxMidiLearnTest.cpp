@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace
@@ -104,7 +107,7 @@ TEST_F (MidiLearnTest, XmlRoundTripAndReaderRules)
     learn.readFromXml (*map);
     EXPECT_EQ (learn.getMapping (1), juce::Array<int> ({0}));
     EXPECT_EQ (learn.getMapping (2), juce::Array<int> ({-1, 1, 1})); // duplicates kept, unknown as -1
-    EXPECT_EQ (learn.getMapping (0), juce::Array<int> ({2})); // a malformed name reads as 0
+    EXPECT_EQ (learn.getMapping (0), juce::Array<int>()); // a name that is no controller binds nothing
 
     // The unknown ID is written as an empty item and skipped on reading it back.
     TestProcessor otherProcessor;
@@ -147,6 +150,33 @@ TEST_F (MidiLearnTest, AMapReadFromAFileIsStoredInTheSettings)
     }));
 }
 
+TEST_F (MidiLearnTest, OnlyCcAndANumberUpTo127NameAController)
+{
+    // Names a map written by another tool may carry, and numbers that wrap or lie past the last
+    // controller: each used to replace the list of a real controller (20, or 0).
+    learn.addMapping ("gain", 20);
+    learn.addMapping ("toggle", 0);
+    learn.readFromXml (*juce::parseXML (
+        R"(<RyxMidiMap cc4294967316="cutoff" cc128="cutoff" cc-1="cutoff" name="unit" version="2")"
+        R"( cc="steps" c7="steps" cc7x="steps" CC9="steps" cc1000000000020="steps")"
+        R"( cc007="unit" cc127="cutoff" cc9="steps"/>)"));
+    EXPECT_EQ (learn.getControllerFor ("gain"), 20);
+    EXPECT_EQ (learn.getControllerFor ("toggle"), 0);
+    EXPECT_EQ (learn.getControllerFor ("cutoff"), 127);
+    EXPECT_EQ (learn.getControllerFor ("unit"), 7);
+    EXPECT_EQ (learn.getControllerFor ("steps"), 9);
+    EXPECT_EQ (stored(), R"(<RyxMidiMap cc0="toggle" cc7="unit" cc9="steps" cc20="gain" cc127="cutoff"/>)");
+
+    // What the settings hold is read by the same rule at every start.
+    processor.getSettingsFile().setValue (RyxMidiLearn::settingsKey,
+                                          R"(<RyxMidiMap name="steps" cc4294967316="steps" cc20="gain"/>)");
+    TestProcessor next;
+    RyxMidiLearn restored (next);
+    restored.readFromSettings();
+    EXPECT_EQ (restored.getControllerFor ("gain"), 20);
+    EXPECT_EQ (restored.getControllerFor ("steps"), -1);
+}
+
 TEST_F (MidiLearnTest, AudioThreadReadsWhileTheMapIsReplaced)
 {
     learn.addMapping ("gain", 1);
@@ -182,11 +212,11 @@ TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
     } processor;
     RyxMidiLearn learn (processor);
 
-    // Every controller first bound to a parameter of its own, repeated 5,000 times; then
-    // controller 5 named again under 1,919 more names ("cc5x0", "cc5x1", ...), each time with
+    // Every controller first bound to a parameter of its own, repeated 3,000 times; then
+    // controller 5 named again under 1,919 more names ("cc05", "cc005", ...), each time with
     // 400 other parameters: each binding used to search the 127 other long lists. The file
     // is just under what the reader takes.
-    constexpr int fillerLength = 5000, numRepeats = 1919, perRepeat = 400;
+    constexpr int fillerLength = 3000, numRepeats = 1919, perRepeat = 400;
     constexpr int numOthers = numExtra - RyxMidiLearn::numControllers;
     const auto other = [] (int k, int i) {
         return "p" + std::to_string (RyxMidiLearn::numControllers + (k * perRepeat + i) % numOthers);
@@ -202,7 +232,7 @@ TEST (RyxMidiLearnCounts, AMapNamingOneControllerOverAndOverLoadsInOnePass)
     }
     for (int k = 0; k < numRepeats; ++k)
     {
-        text += " cc5x" + std::to_string (k) + "=\"" + other (k, 0);
+        text += " cc" + std::string ((size_t) k + 1, '0') + "5=\"" + other (k, 0);
         for (int i = 1; i < perRepeat; ++i)
             text += ";" + other (k, i);
         text += "\"";
@@ -290,6 +320,115 @@ TEST (RyxMidiLearnInstances, TwoInstancesLearningDifferentControllersBothKeepThe
     a.removeMapping ("unit");
     ASSERT_TRUE (
         runMessageLoopUntil ([&] { return storedControllers (settings) == "cc1=steps cc74=cutoff"; }));
+}
+
+namespace
+{
+/** Runs the message loop until every message posted so far has been handled. */
+void runPostedMessages()
+{
+    auto handled = std::make_shared<std::atomic<bool>> (false);
+    juce::MessageManager::callAsync ([handled] { handled->store (true); });
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return handled->load(); }));
+}
+} // namespace
+
+TEST (RyxMidiLearnInstances, WhatTheUserDidIsStoredThoughAnOlderCopyHeldTheSameList)
+{
+    TempDataRoots roots;
+    TestProcessor first, second; // one process: one settings file between them
+    auto& settings = first.getSettingsFile();
+    settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
+    RyxMidiLearn a (first), b (second);
+    a.readFromSettings();
+    b.readFromSettings();
+
+    // A unbinds 74, as it should; B, whose copy still holds 74, then loads a map binding 74 and
+    // 22: the load stores both, and the next start reads both.
+    a.removeMapping ("cutoff");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return storedControllers (settings) == "cc20=gain"; }));
+    b.readFromXml (*juce::parseXML (R"(<RyxMidiMap cc74="cutoff" cc22="unit"/>)"));
+    runPostedMessages();
+    EXPECT_EQ (storedControllers (settings), "cc20=gain cc22=unit cc74=cutoff");
+    {
+        TestProcessor third;
+        RyxMidiLearn c (third);
+        c.readFromSettings();
+        EXPECT_EQ (c.getControllerFor ("cutoff"), 74);
+        EXPECT_EQ (c.getControllerFor ("unit"), 22);
+    }
+
+    // A learns 74 and unbinds it again; B learns the cutoff on 74, which its copy holds.
+    a.addMapping ("cutoff", 74);
+    runPostedMessages();
+    a.removeMapping ("cutoff");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return !storedControllers (settings).contains ("cc74"); }));
+    b.addMapping ("cutoff", 74);
+    runPostedMessages();
+    EXPECT_EQ (storedControllers (settings), "cc20=gain cc22=unit cc74=cutoff");
+
+    // B learns and unbinds controller 1 while A's learn of it waits to be stored: B's unbind
+    // came last, and is what the settings keep, though B's list ends as B last stored it.
+    a.addMapping ("steps", 1);
+    b.addMapping ("steps", 1);
+    b.removeMapping ("steps");
+    runPostedMessages();
+    EXPECT_EQ (storedControllers (settings), "cc20=gain cc22=unit cc74=cutoff");
+    // Each keeps its own map in memory.
+    EXPECT_EQ (a.getControllerFor ("steps"), 1);
+    EXPECT_EQ (b.getControllerFor ("steps"), -1);
+    EXPECT_EQ (a.getControllerFor ("unit"), -1);
+}
+
+TEST (RyxMidiLearnInstances, WhatTheUserDidIsStoredThoughThisProcessHeldTheSameList)
+{
+    // Two Standalones on one home: the other one unbinds 74 and saves; this one, whose settings
+    // still hold 74 as it last read them, then loads or learns 74.
+    TempDataRoots roots;
+    TestProcessor processor;
+    auto& settings = processor.getSettingsFile();
+    settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
+    ASSERT_TRUE (settings.save());
+    RyxMidiLearn learn (processor);
+    learn.readFromSettings();
+
+    const auto unbindInTheOtherProcess = [] {
+        SafePropertiesFile other (PluginProcessor::GlobalSettings::getSettingsFileLocation(),
+                                  PluginProcessor::GlobalSettings::getOptions());
+        other.mergeAttributesOf (RyxMidiLearn::settingsKey);
+        auto map = XmlReader::parse (other.getValue (RyxMidiLearn::settingsKey));
+        ASSERT_NE (map, nullptr);
+        ASSERT_TRUE (map->hasAttribute ("cc74"));
+        map->removeAttribute ("cc74");
+        other.setValue (RyxMidiLearn::settingsKey, map.get());
+        ASSERT_TRUE (other.save());
+    };
+    const auto onDisk = [] {
+        juce::StringPairArray values;
+        EXPECT_EQ (
+            SafePropertiesFile::read (PluginProcessor::GlobalSettings::getSettingsFileLocation(), values),
+            SafePropertiesFile::FileState::readable);
+        const auto map = XmlReader::parse (values[RyxMidiLearn::settingsKey]);
+        return map != nullptr ? map->getStringAttribute ("cc74") : juce::String ("(no map)");
+    };
+
+    // clang-format off
+    struct Case { const char* what; std::function<void()> act; };
+    const Case cases[] = {
+        {"a load",  [&] { learn.readFromXml (*juce::parseXML (R"(<RyxMidiMap cc74="cutoff" cc22="unit"/>)")); }},
+        {"a learn", [&] { learn.addMapping ("cutoff", 74); }},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        ASSERT_NO_FATAL_FAILURE (unbindInTheOtherProcess());
+        ASSERT_EQ (onDisk(), "") << c.what;
+        c.act();
+        runPostedMessages();
+        // The settings save through their timer.
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return onDisk() == "cutoff"; })) << c.what;
+        EXPECT_EQ (learn.getControllerFor ("cutoff"), 74) << c.what;
+    }
 }
 
 /** "--midi-learner <data folder> <parameter> <controller> <ready file> <go file>": an instance

@@ -128,6 +128,19 @@ TEST (SafePropertiesFile, AValueMergedByAttributeKeepsWhatAnotherProcessChangedI
     for (const auto& c : cases)
         EXPECT_EQ (SafePropertiesFile::mergeAttributes (c.onDisk, c.synced, c.current), c.saved) << c.what;
 
+    // Attributes this process set anew are applied though it held them so before: another
+    // process changed or removed them in the file since.
+    // clang-format off
+    const Case marked[] = {
+        {"set again",     "<M a=\"1\"/>",        "<M a=\"1\" b=\"2\"/>", "<M a=\"1\" b=\"2\"/>", "<M a=\"1\" b=\"2\"/>"},
+        {"removed again", "<M a=\"1\" b=\"9\"/>", "<M a=\"1\"/>",        "<M a=\"1\"/>",        "<M a=\"1\"/>"},
+        {"others stay",   "<M a=\"9\"/>",        "<M a=\"1\" b=\"2\"/>", "<M a=\"1\" b=\"2\"/>", "<M a=\"9\" b=\"2\"/>"},
+    };
+    // clang-format on
+    for (const auto& c : marked)
+        EXPECT_EQ (SafePropertiesFile::mergeAttributes (c.onDisk, c.synced, c.current, {"b"}), c.saved)
+            << c.what;
+
     // Past the bound of attributes a value is saved whole: a merge of many costs their square.
     juce::XmlElement many ("M");
     for (int i = 0; i <= SafePropertiesFile::maxMergedAttributes; ++i)

@@ -258,3 +258,81 @@ TEST_F (HostFixture, AHostileStateIsRefusedAndTheSoundPlaysOn)
         for (int i = 0; i < rendered.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (rendered.getSample (ch, i)));
 }
+
+TEST_F (HostFixture, AChordReleasedUnderTheHostsBypassEnds)
+{
+    // The host's bypass is the wrapper's own parameter (a DAW's bypass button), with the id
+    // projects saved its state under; the processor's "bypass" stays one of its own parameters.
+    auto* hostBypass = plugin->getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+    auto* withId = dynamic_cast<juce::HostedAudioProcessorParameter*> (hostBypass);
+    ASSERT_NE (withId, nullptr);
+    EXPECT_EQ (withId->getParameterID(), juce::String (0x62797073u)); // 'byps'
+    EXPECT_EQ (plugin->getParameters().indexOf (hostBypass), ownParameters (*plugin).size());
+    EXPECT_TRUE (ownParameters (*plugin).contains (parameterNamed ("Bypass")));
+
+    ASSERT_NO_FATAL_FAILURE (installFactoryContent());
+    auto withContent = loadPlugin();
+    ASSERT_NE (withContent, nullptr) << error;
+    ASSERT_TRUE (HostedPlugin::waitUntilReady (*withContent, HostFixture::readyTimeoutMs));
+    auto& p = *withContent;
+    hostBypass = p.getBypassParameter();
+    ASSERT_NE (hostBypass, nullptr);
+
+    const auto chord = {48, 55, 60, 64};
+    const auto renderBlock = [&] (bool bypassed, juce::MidiBuffer midi = {}) {
+        hostBypass->setValue (bypassed ? 1.0f : 0.0f);
+        juce::AudioBuffer<float> block (p.getTotalNumOutputChannels(), blockSize);
+        p.processBlock (block, midi);
+        return block.getRMSLevel (0, 0, blockSize);
+    };
+    const auto keysUp = [&] (int offset) {
+        juce::MidiBuffer midi;
+        for (int note : chord)
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), offset);
+        return midi;
+    };
+
+    // Released in play, released under the bypass, released under a bypass the host switches
+    // every block: 7 s on, each chord has ended as the first did.
+    enum class Release
+    {
+        inPlay,
+        bypassed,
+        bypassEveryBlock
+    };
+    for (const auto release : {Release::inPlay, Release::bypassed, Release::bypassEveryBlock})
+    {
+        SCOPED_TRACE ((int) release);
+        float held = 0.0f;
+        juce::MidiBuffer keysDown;
+        for (int note : chord)
+            keysDown.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
+        renderBlock (false, keysDown);
+        for (int b = 0; b < 40; ++b)
+            held = juce::jmax (held, renderBlock (release == Release::bypassEveryBlock && b % 2 == 1));
+        ASSERT_GT (held, 0.01f);
+
+        switch (release)
+        {
+            case Release::inPlay:
+                renderBlock (false, keysUp (100));
+                break;
+            case Release::bypassed:
+                renderBlock (true);
+                renderBlock (true, keysUp (100));
+                for (int b = 0; b < 20; ++b)
+                    renderBlock (true);
+                break;
+            case Release::bypassEveryBlock:
+                renderBlock (true, keysUp (100));
+                for (int b = 0; b < 20; ++b)
+                    renderBlock (b % 2 == 1);
+                break;
+        }
+        float later = 0.0f;
+        for (int b = 0; b < (int) (7.5 * sampleRate) / blockSize; ++b)
+            later = renderBlock (false);
+        EXPECT_LT (later, 0.01f * held);
+    }
+}

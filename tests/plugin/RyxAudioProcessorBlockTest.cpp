@@ -1,5 +1,6 @@
 // The processor's audio block as a whole: what reaches the output, bypass, MIDI learn and the
 // on-screen keyboard in the block, the level followers.
+#include "chords/CMDProcessor.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoop.h"
 #include "tests/plugin/ProcessorTestSupport.h"
@@ -17,6 +18,19 @@ void fill (juce::AudioBuffer<float>& buffer, float value)
 juce::MidiMessage controller (int channel, int number, int value)
 {
     return juce::MidiMessage::controllerEvent (channel, number, value);
+}
+
+/** One block with the events at its start, as the VST3 wrapper runs it while the host's own
+    bypass is on: the processor names no bypass parameter, so the wrapper adds one and calls
+    processBlockBypassed in place of processBlock. */
+juce::AudioBuffer<float> hostBypassedBlock (Harness& h, const std::vector<juce::MidiMessage>& events)
+{
+    juce::AudioBuffer<float> buffer (2, h.blockSize);
+    juce::MidiBuffer midi;
+    for (const auto& m : events)
+        midi.addEvent (m, 0);
+    h.processor->processBlockBypassed (buffer, midi);
+    return buffer;
 }
 } // namespace
 
@@ -103,27 +117,94 @@ TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)
         {"pedal still down after the bypass", {on (60), controller (1, 64, 127)}, {off (60)}, true},
         {"one of two keys released", {on (60), on (67)}, {off (60)}, true},
     };
-    for (const auto& c : cases)
+    // Our own "bypass" switch, and the host's bypass around it.
+    for (const bool byHost : {false, true})
+        for (const auto& c : cases)
+        {
+            const auto what = juce::String (c.what) + (byHost ? " (the host's bypass)" : " (\"bypass\")");
+            Harness h;
+            auto& p = *h.processor;
+            h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+            setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f); // a long tail
+
+            auto events = [] (const std::vector<juce::MidiMessage>& messages) {
+                std::vector<Event> list;
+                for (const auto& m : messages)
+                    list.push_back ({0, m});
+                return list;
+            };
+            h.render (h.blockSize, events (c.before));
+            if (byHost)
+            {
+                EXPECT_EQ (hostBypassedBlock (h, c.during).getMagnitude (0, h.blockSize), 0.0f) << what;
+            }
+            else
+            {
+                setSwitch (p.bypass, true);
+                EXPECT_EQ (h.render (h.blockSize, events (c.during)).getMagnitude (0, h.blockSize), 0.0f)
+                    << what;
+                setSwitch (p.bypass, false);
+            }
+
+            const auto after = h.render (4096);
+            EXPECT_EQ (after.getMagnitude (0, 4096) > 0.05f, c.soundsAfter) << what;
+            EXPECT_EQ (h.numActiveVoices() > 0, c.soundsAfter) << what;
+        }
+}
+
+TEST (RyxAudioProcessorBlock, AHostTogglingItsBypassEveryBlockLeavesNoReleasedNoteSounding)
+{
+    // A chord held, then the host's bypass on in every other block; the keys are released, each
+    // in a bypassed block at an offset of its own. Played directly, and through chord memory,
+    // where one key plays three notes and its release ends them.
+    for (const bool throughChordMemory : {false, true})
     {
+        const auto* what = throughChordMemory ? "chord memory" : "keys";
         Harness h;
         auto& p = *h.processor;
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 10.0f); // a long tail
+        std::vector<int> keys{48, 55, 64};
+        if (throughChordMemory)
+        {
+            p.cmd->selectInputNote (48);
+            p.cmd->setChordOfCurrentInputNote ({60, 64, 67});
+            setSwitch (p.cmdActive, true);
+            keys = {48};
+        }
 
-        auto events = [] (const std::vector<juce::MidiMessage>& messages) {
+        std::vector<juce::MidiMessage> pressed;
+        for (int key : keys)
+            pressed.push_back (juce::MidiMessage::noteOn (1, key, 1.0f));
+        h.render (h.blockSize); // the switches' all-notes-off
+        hostBypassedBlock (h, {}); // a bypass before the keys changes nothing of them
+        h.render (h.blockSize * 8, [&] {
             std::vector<Event> list;
-            for (const auto& m : messages)
+            for (const auto& m : pressed)
                 list.push_back ({0, m});
             return list;
-        };
-        h.render (h.blockSize, events (c.before));
-        setSwitch (p.bypass, true);
-        EXPECT_EQ (h.render (h.blockSize, events (c.during)).getMagnitude (0, h.blockSize), 0.0f) << c.what;
-        setSwitch (p.bypass, false);
+        }());
+        ASSERT_GT (h.render (h.blockSize).getMagnitude (0, h.blockSize), 0.05f) << what;
+        // Held keys play on between bypassed blocks, and the bypassed block is silent.
+        EXPECT_EQ (hostBypassedBlock (h, {}).getMagnitude (0, h.blockSize), 0.0f) << what;
+        EXPECT_GT (h.render (h.blockSize).getMagnitude (0, h.blockSize), 0.05f) << what;
 
-        const auto after = h.render (4096);
-        EXPECT_EQ (after.getMagnitude (0, 4096) > 0.05f, c.soundsAfter) << c.what;
-        EXPECT_EQ (h.numActiveVoices() > 0, c.soundsAfter) << c.what;
+        for (size_t k = 0; k < keys.size(); ++k)
+        {
+            // The key goes up at an offset inside a bypassed block; the next block plays.
+            juce::AudioBuffer<float> buffer (2, h.blockSize);
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOff (1, keys[k]), 17 + 80 * (int) k);
+            p.processBlockBypassed (buffer, midi);
+            h.render (h.blockSize);
+        }
+        for (int b = 0; b < 8; ++b)
+        {
+            hostBypassedBlock (h, {});
+            h.render (h.blockSize);
+        }
+        EXPECT_EQ (h.render (4096).getMagnitude (0, 4096), 0.0f) << what;
+        EXPECT_EQ (h.numActiveVoices(), 0) << what;
     }
 }
 

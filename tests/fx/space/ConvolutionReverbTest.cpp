@@ -148,8 +148,9 @@ TEST_F (ConvolutionReverbTest, OnlyAReadableNewFileInsideThePresetsChangesAnythi
     conv().loadImpulseResponse (good);
     const float counter = slot.parameters.ctrl[2]->getValue();
 
-    const auto outside =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("ryx-outside.wav");
+    // A name of its own: another run of the suite (the sanitized one, another build) may be here.
+    const auto outside = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                             .getChildFile ("ryx-outside-" + juce::Uuid().toString() + ".wav");
     ContentAudioFile::write (outside, testImpulse(), 48000.0);
     for (const auto& file : {irFolder().getChildFile ("Missing.wav"), irFolder().getChildFile ("Loose.aif"),
                              irFolder().getChildFile ("User"), outside, good, juce::File()})
