@@ -229,12 +229,11 @@ juce::StringArray RyxMidiLearn::writeChangesToXml (juce::XmlElement& element)
     juce::StringArray written;
     for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
     {
-        // A touched list is written though it equals the stored one: another instance may have
-        // changed the controller since this one stored it.
-        if (!touched[cc] && lists[cc] == storedLists[cc])
+        // A touched list is written though it may equal what this instance stored last: another
+        // instance may have changed the controller since.
+        if (!touched[cc])
             continue;
         writeController (element, (int) cc, lists[cc]);
-        storedLists[cc] = lists[cc];
         touched[cc] = false;
         written.add (attributeNameOf ((int) cc));
     }
@@ -251,7 +250,6 @@ void RyxMidiLearn::readFromSettings()
 void RyxMidiLearn::takeListsAsStored()
 {
     const juce::ScopedLock sl (mapLock);
-    storedLists = current.load()->lists;
     touched.fill (false);
 }
 

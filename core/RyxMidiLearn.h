@@ -71,13 +71,11 @@ private:
         std::array<bool, numControllers> hasEntry{};
     };
 
-    using Lists = std::array<juce::Array<int>, numControllers>;
-
     void handleAsyncUpdate() override;
-    /** Sets or removes the attribute of each controller touched or whose list differs from the
-        stored one, and takes the lists as stored; the names of the attributes it wrote. */
+    /** Sets or removes the attribute of each touched controller, which then counts as stored;
+        the names of the attributes it wrote. */
     juce::StringArray writeChangesToXml (juce::XmlElement& element);
-    /** The lists as they are now count as stored, and nothing as touched. */
+    /** The lists as they are now count as stored: nothing is touched. */
     void takeListsAsStored();
     /** Marks as touched the controllers whose lists differ between two maps (mapLock held). */
     void touchChanged (const Map& before, const Map& after);
@@ -109,11 +107,9 @@ private:
     std::atomic<int> learnedPair{-1};
     juce::StringArray parameterIDs;
     std::unordered_map<juce::String, int> indexOfID;
-    /** The lists as this instance last read them from the settings or wrote them there (under
-        mapLock). */
-    Lists storedLists;
     /** The controllers a learn, an unbind or a load of this instance changed or named since it
-        last wrote them: written even when their list is the stored one (under mapLock). */
+        last read or wrote the settings: written even when their list is what it stored last
+        (under mapLock). */
     std::array<bool, numControllers> touched{};
     MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 

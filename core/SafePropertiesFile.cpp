@@ -4,7 +4,6 @@
 #include "core/ProcessFileLock.h"
 #include "core/XmlReader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -429,14 +428,9 @@ bool SafePropertiesFile::save()
             return false;
     }
     takeWritten (merged, notWritten);
-    // Marks of a key that could not be written wait for the next save.
-    for (auto it = markedAttributes.begin(); it != markedAttributes.end();)
-    {
-        const bool kept = std::any_of (notWritten.begin(), notWritten.end(), [&] (const juce::String& key) {
-            return markKeyOf (key) == it->first;
-        });
-        it = kept ? std::next (it) : markedAttributes.erase (it);
-    }
+    // A key that could not be written is now synced as the file holds it: its difference from
+    // this process's value carries the marked attributes to the next save.
+    markedAttributes.clear();
     setNeedsToBeSaved (false);
     return true;
 }

@@ -144,7 +144,7 @@ private:
     juce::StringPairArray synced;
     juce::StringArray attributeMergedKeys;
     /** Per key merged by attribute, the attributes markAttributesChanged named since the last
-        save that wrote the key. */
+        save. */
     std::map<juce::String, juce::StringArray> markedAttributes;
     UserFileWriter::Result lastResult;
     RetryTimer retryTimer;
