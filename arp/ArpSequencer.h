@@ -50,8 +50,9 @@ public:
 
     /** The block's arpeggiator stage: takes the keys, the sustain pedal and all-notes-off out of
         midi, runs the step clock and writes the step notes and their due note-offs back into it,
-        with every other event at its own position. Off, it only ends its own notes once. The play
-        head may be null: the last position it reported is used again. Audio thread. */
+        with every other event at its own position. Off, it only ends its own notes once and follows
+        the sustain pedal as it passes. The play head may be null: the last position it reported
+        is used again. Audio thread. */
     void processBlock (juce::MidiBuffer& midi, int numSamples, juce::AudioPlayHead* playHead);
 
     /** Appends the sequencer's state to parent: "ArpPreset" (the preset file relative to the
@@ -140,6 +141,8 @@ private:
     void resetModulationData();
 
     // The engine, audio thread.
+    /** Off: keeps up with the sustain pedal (and reset-all-controllers) as it passes. */
+    void followPedalWhileOff (const juce::MidiBuffer& midi);
     void splitInput (const juce::MidiBuffer& midi);
     BlockValues readBlockValues (juce::AudioPlayHead* playHead);
     void handleInputEvent (const juce::MidiMessage& message, const BlockValues& values);

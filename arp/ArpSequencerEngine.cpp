@@ -53,8 +53,10 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
         int expected = 1;
         if (resetPending.compare_exchange_strong (expected, 0))
             endSoundingNotes (midi, 0);
+        followPedalWhileOff (midi);
         heldNotes.clear();
         pressedNotes.clear();
+        sustainedNotes.clear(); // what the pedal held is gone with the held keys
         heldNoteCount.store (0, std::memory_order_relaxed);
         return; // the queued note-offs and the sample counter wait until it is on again
     }
@@ -105,6 +107,20 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
     heldNoteCount.store (heldNotes.size(), std::memory_order_relaxed);
 }
 
+void ArpSequencer::followPedalWhileOff (const juce::MidiBuffer& midi)
+{
+    // The pedal passes untouched, but where it stands counts once the arpeggiator is on again:
+    // a pedal thought down would park every key released after.
+    for (const auto metadata : midi)
+    {
+        const auto message = metadata.getMessage();
+        if (message.isControllerOfType (sustainController))
+            sustainDown = message.getControllerValue() > 63;
+        else if (message.isResetAllControllers())
+            sustainDown = false;
+    }
+}
+
 void ArpSequencer::splitInput (const juce::MidiBuffer& midi)
 {
     arpInput.clear();
@@ -116,6 +132,12 @@ void ArpSequencer::splitInput (const juce::MidiBuffer& midi)
         if (message.isNoteOnOrOff() || message.isControllerOfType (sustainController))
         {
             arpInput.addEvent (message, pos);
+        }
+        else if (message.isResetAllControllers())
+        {
+            // Lifts the pedal here, and passes on for the wheels and pressures of the voices.
+            arpInput.addEvent (message, pos);
+            passThrough.addEvent (message, pos);
         }
         else if (message.isControllerOfType (allNotesOffController))
         {
@@ -302,9 +324,9 @@ void ArpSequencer::fireStep (juce::MidiBuffer& midi, int sample, double stepPosi
 
 void ArpSequencer::handleInputEvent (const juce::MidiMessage& message, const BlockValues& values)
 {
-    if (message.isControllerOfType (sustainController))
+    if (message.isControllerOfType (sustainController) || message.isResetAllControllers())
     {
-        sustainDown = message.getControllerValue() > 63;
+        sustainDown = message.isControllerOfType (sustainController) && message.getControllerValue() > 63;
         if (!sustainDown)
         {
             for (int i = 0; i < sustainedNotes.size(); ++i)

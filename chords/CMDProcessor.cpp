@@ -228,11 +228,14 @@ bool CMDProcessor::isShared (int note, int releasedInput) const
 
 bool CMDProcessor::sharedChordContains (int heldInput, int note) const
 {
+    // A held key without a chord sounds its own note, which a chord's release must leave alone.
     if (blockMulti)
     {
         const auto* chord = chordMap.find (heldInput);
-        return chord != nullptr && chord->contains (note);
+        return chord != nullptr ? chord->contains (note) : heldInput == note;
     }
+    if (singleChord.isEmpty())
+        return heldInput == note;
     // chordForInputNote (singleRoot, singleChord, heldInput) without building it.
     if (heldInput == singleRoot)
         return singleChord.contains (note);

@@ -180,7 +180,8 @@ private:
     void addQueuedReleases();
     void handleEvent (const juce::MidiMessage& message, int samplePosition);
     bool hasChord (int inputNote) const;
-    /** Whether note belongs to the chord of a held input other than releasedInput. */
+    /** Whether a held input other than releasedInput sounds note: in its chord, or as itself
+        when it has none. */
     bool isShared (int note, int releasedInput) const;
     bool sharedChordContains (int heldInput, int note) const;
     /** Calls f with every note of inputNote's chord, in order (it must have one). */

@@ -6,7 +6,6 @@ namespace
 {
 constexpr int modWheelController = 1;
 constexpr int allNotesOffController = 123;
-constexpr int numMidiChannels = 16;
 /** Velocity of a strummed note when its own velocity and the wheel's speed count for nothing. */
 constexpr float baseVelocity = 0.8f;
 /** Wheel travel per second that counts as full speed is 1 / this. */
@@ -75,7 +74,8 @@ void ChordStrum::resetIfPending (juce::MidiBuffer& midi) noexcept
     if (resetPending.exchange (0) == 0)
         return;
     prependAllNotesOff (midi, output);
-    strummedCounts.fill (0);
+    for (auto& counts : strummedCounts)
+        counts.fill (0);
     blockStart = 0;
 }
 
@@ -108,10 +108,13 @@ void ChordStrum::process (juce::MidiBuffer& midi, int numSamples, const Settings
         }
         else if (message.isNoteOff (true))
         {
-            // Only what the wheel played is ended, as often as it was played.
-            auto& count = strummedCounts[(size_t) message.getNoteNumber()];
-            for (; count > 0; --count)
-                output.addEvent (message, t);
+            // Only what the wheel played is ended, as often as it was played, on the channel it
+            // was played on.
+            const auto note = message.getNoteNumber();
+            const auto velocity = (juce::uint8) message.getVelocity();
+            for (int channel = 1; channel <= numMidiChannels; ++channel)
+                for (auto& count = strummedCounts[(size_t) channel - 1][(size_t) note]; count > 0; --count)
+                    output.addEvent (juce::MidiMessage::noteOff (channel, note, velocity), t);
         }
         else if (!message.isNoteOn())
         {
@@ -161,10 +164,9 @@ void ChordStrum::processWheel (juce::MidiBuffer& out, int midiChannel, int sampl
     // A note-on of velocity 0 would be a note-off.
     const auto velocity = juce::jlimit (1, 127, (int) std::nearbyint (v * 127.0f));
 
-    out.addEvent (juce::MidiMessage::noteOn (juce::jlimit (1, numMidiChannels, midiChannel), chosen.note,
-                                             (juce::uint8) velocity),
-                  samplePosition);
-    auto& count = strummedCounts[(size_t) chosen.note];
+    const int channel = juce::jlimit (1, numMidiChannels, midiChannel);
+    out.addEvent (juce::MidiMessage::noteOn (channel, chosen.note, (juce::uint8) velocity), samplePosition);
+    auto& count = strummedCounts[(size_t) channel - 1][(size_t) chosen.note];
     if (count < maxStrumsPerNote)
         ++count;
     lastWheel = wheel;

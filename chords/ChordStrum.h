@@ -46,6 +46,7 @@ public:
     /** A note strummed more often than this before its key is released still ends with this many
         note-offs. */
     static constexpr int maxStrumsPerNote = 16;
+    static constexpr int numMidiChannels = 16;
 
     ChordStrum();
     ~ChordStrum() override;
@@ -87,8 +88,9 @@ private:
     FixedList<HeldNote, maxHeldNotes> heldNotes;
     bool strumOn = false;
     std::atomic<int> resetPending{0};
-    /** Per note: note-ons sent and not yet released. */
-    std::array<std::uint8_t, 128> strummedCounts{};
+    /** Per MIDI channel and note: note-ons sent and not yet released. The wheel strums on its
+        own channel, which need not be the key's. */
+    std::array<std::array<std::uint8_t, 128>, numMidiChannels> strummedCounts{};
     float lastWheel = 0.0f;
     // Sample times run in 64 bits: a strum left on for hours must not wrap.
     std::int64_t blockStart = 0;

@@ -44,6 +44,11 @@ void RyxMidiLearn::publish (std::unique_ptr<Map> newMap)
         std::this_thread::yield();
 }
 
+juce::String RyxMidiLearn::idOf (int index) const
+{
+    return juce::isPositiveAndBelow (index, parameterIDs.size()) ? parameterIDs[index] : juce::String();
+}
+
 bool RyxMidiLearn::unbind (Map& map, int index, int keepCC)
 {
     // An unknown ID (-1) stands for no parameter: it is bound nowhere.
@@ -54,6 +59,7 @@ bool RyxMidiLearn::unbind (Map& map, int index, int keepCC)
         if (cc != keepCC && map.lists[(size_t) cc].contains (index))
         {
             map.lists[(size_t) cc].removeAllInstancesOf (index);
+            changes.unbind (cc, idOf (index));
             found = true;
         }
     return found;
@@ -71,8 +77,7 @@ void RyxMidiLearn::addMapping (const juce::String& parameterID, int cc)
         unbind (*map, index, cc);
         map->lists[(size_t) cc].addIfNotAlreadyThere (index);
         map->hasEntry[(size_t) cc] = true;
-        touched[(size_t) cc] = true;
-        touchChanged (*current.load(), *map);
+        changes.bind (cc, idOf (index));
         publish (std::move (map));
     }
 
@@ -88,10 +93,7 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
         const juce::ScopedLock sl (mapLock);
         auto map = copyOfCurrent();
         if (unbind (*map, index, -1))
-        {
-            touchChanged (*current.load(), *map);
             publish (std::move (map));
-        }
     }
     triggerAsyncUpdate();
     sendChangeMessage();
@@ -136,20 +138,28 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
         // The count is taken once: the element counts along its list.
         for (int i = 0, n = element.getNumAttributes(); i < n; ++i)
         {
-            const int cc = controllerNamedBy (element.getAttributeName (i));
+            const int cc = MidiMapChanges::controllerNamedBy (element.getAttributeName (i));
             if (cc < 0)
                 continue;
 
+            // The list is replaced: what it held goes, what the map names is bound here (and
+            // leaves its other controllers).
             auto& list = map->lists[(size_t) cc];
             for (int index : list)
-                if (index >= 0 && controllerOf[(size_t) index] == cc)
-                    controllerOf[(size_t) index] = -1;
+                if (index >= 0)
+                {
+                    if (controllerOf[(size_t) index] == cc)
+                        controllerOf[(size_t) index] = -1;
+                    changes.unbind (cc, idOf (index));
+                }
             list = readList (element.getAttributeValue (i));
             for (int index : list)
                 if (index >= 0)
+                {
                     controllerOf[(size_t) index] = cc;
+                    changes.bind (cc, idOf (index));
+                }
             map->hasEntry[(size_t) cc] = true;
-            touched[(size_t) cc] = true;
             changed = true;
         }
 
@@ -158,7 +168,6 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
             for (int cc = 0; cc < numControllers; ++cc)
                 map->lists[(size_t) cc].removeIf (
                     [&] (int index) { return index >= 0 && controllerOf[(size_t) index] != cc; });
-            touchChanged (*current.load(), *map);
             publish (std::move (map));
         }
     }
@@ -168,38 +177,9 @@ void RyxMidiLearn::readFromXml (const juce::XmlElement& element)
     triggerAsyncUpdate();
 }
 
-int RyxMidiLearn::controllerNamedBy (const juce::String& attributeName)
-{
-    // Digits only, stopped as soon as the number passes the last controller: a sign, a number
-    // that would wrap or a name without digits is no controller of ours.
-    if (!attributeName.startsWith ("cc"))
-        return -1;
-    auto p = attributeName.getCharPointer() + 2;
-    if (p.isEmpty())
-        return -1;
-    int cc = 0;
-    for (; !p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (c < '0' || c > '9')
-            return -1;
-        cc = cc * 10 + (int) (c - '0');
-        if (cc >= numControllers)
-            return -1;
-    }
-    return cc;
-}
-
-void RyxMidiLearn::touchChanged (const Map& before, const Map& after)
-{
-    for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
-        if (after.lists[cc] != before.lists[cc])
-            touched[cc] = true;
-}
-
 void RyxMidiLearn::writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const
 {
-    const auto name = attributeNameOf (cc);
+    const auto name = MidiMapChanges::attributeNameOf (cc);
     if (list.isEmpty())
     {
         element.removeAttribute (name);
@@ -222,24 +202,6 @@ void RyxMidiLearn::writeToXml (juce::XmlElement& element) const
             writeController (element, cc, map->lists[(size_t) cc]);
 }
 
-juce::StringArray RyxMidiLearn::writeChangesToXml (juce::XmlElement& element)
-{
-    const juce::ScopedLock sl (mapLock);
-    const auto& lists = current.load()->lists;
-    juce::StringArray written;
-    for (size_t cc = 0; cc < (size_t) numControllers; ++cc)
-    {
-        // A touched list is written though it may equal what this instance stored last: another
-        // instance may have changed the controller since.
-        if (!touched[cc])
-            continue;
-        writeController (element, (int) cc, lists[cc]);
-        touched[cc] = false;
-        written.add (attributeNameOf ((int) cc));
-    }
-    return written;
-}
-
 void RyxMidiLearn::readFromSettings()
 {
     if (const auto stored = XmlReader::parse (processor.getSettingsFile().getValue (settingsKey)))
@@ -250,7 +212,7 @@ void RyxMidiLearn::readFromSettings()
 void RyxMidiLearn::takeListsAsStored()
 {
     const juce::ScopedLock sl (mapLock);
-    touched.fill (false);
+    changes.clear();
 }
 
 void RyxMidiLearn::setLearnTarget (const juce::String& parameterID)
@@ -323,27 +285,26 @@ void RyxMidiLearn::bindLearned()
 
 void RyxMidiLearn::handleAsyncUpdate()
 {
-    // Other instances write the same key: what they stored stays, and only the controllers this
-    // one changed are written over it. A value that is no map of ours is replaced by our map.
+    // Other instances and processes write the same key: only what this one changed is written,
+    // entry by entry, into what they stored. A value that is no map of ours gets our whole map.
     auto& settings = processor.getSettingsFile();
     const juce::ScopedLock sl (settings.getLock());
-    auto map = XmlReader::parse (settings.getValue (settingsKey));
-    if (map != nullptr && map->hasTagName (elementName))
+    MidiMapChanges written;
     {
-        const auto written = writeChangesToXml (*map);
-        if (written.isEmpty())
-            return; // nothing of ours changed
-        settings.setValue (settingsKey, map.get());
-        // This process may hold them as another process has since changed them in the file.
-        settings.markAttributesChanged (settingsKey, written);
-        return;
+        const juce::ScopedLock mapLocked (mapLock);
+        std::swap (written, changes);
+        const auto stored = XmlReader::parse (settings.getValue (settingsKey));
+        if (stored == nullptr || !stored->hasTagName (elementName))
+        {
+            const auto& lists = current.load()->lists;
+            for (int cc = 0; cc < numControllers; ++cc)
+                for (int index : lists[(size_t) cc])
+                    written.bind (cc, idOf (index));
+        }
     }
+    if (written.isEmpty())
+        return; // nothing of ours changed
 
-    map = std::make_unique<juce::XmlElement> (elementName);
-    {
-        const juce::ScopedLock mapLocked (mapLock); // what is written is what counts as stored
-        writeToXml (*map);
-        takeListsAsStored();
-    }
-    settings.setValue (settingsKey, map.get());
+    settings.editDocument (settingsKey, elementName,
+                           [written] (juce::XmlElement& map) { written.applyTo (map); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MessageThreadRelay.h"
+#include "core/MidiMapChanges.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,12 +18,12 @@ class PluginProcessor;
     being freed. The map is saved to the settings key "midiMap" as a "RyxMidiMap" element on the
     message thread after every bind or unbind.
 
-    Every instance of every process shares that one key, and each keeps its own map: a save takes
-    the element the settings hold now and changes only the controllers this instance's learns,
-    unbinds and loads touched since it last wrote the key, and the settings file merges the
-    element attribute by attribute between processes. Two instances that learn different
-    controllers both keep them; what the user did is stored even where this instance's copy
-    already held the same list, for another instance may have changed it since. */
+    Every instance of every process shares that one key, and each keeps its own map: a save
+    writes only what this instance's learns, unbinds and loads changed since it last wrote the
+    key, entry by entry (MidiMapChanges), into the element the settings hold, and again into the
+    one the file holds when the settings are saved. Two instances that change the same
+    controller's list both keep what they did; what the user did is stored even where this
+    instance's copy already held it, for another instance may have changed it since. */
 class RyxMidiLearn : public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -72,17 +73,10 @@ private:
     };
 
     void handleAsyncUpdate() override;
-    /** Sets or removes the attribute of each touched controller, which then counts as stored;
-        the names of the attributes it wrote. */
-    juce::StringArray writeChangesToXml (juce::XmlElement& element);
-    /** The lists as they are now count as stored: nothing is touched. */
+    /** The lists as they are now count as stored: no change waits to be written. */
     void takeListsAsStored();
-    /** Marks as touched the controllers whose lists differ between two maps (mapLock held). */
-    void touchChanged (const Map& before, const Map& after);
-    /** The controller an attribute's name stands for: "cc" and decimal digits worth 0 to 127;
-        -1 for any other name. */
-    static int controllerNamedBy (const juce::String& attributeName);
-    static juce::String attributeNameOf (int cc) { return "cc" + juce::String (cc); }
+    /** The id of a parameter index, empty for one that names none. */
+    juce::String idOf (int index) const;
     /** The attribute of controller cc in the element as the list gives it. */
     void writeController (juce::XmlElement& element, int cc, const juce::Array<int>& list) const;
     /** Message thread: binds the pair a controller completed on the audio thread. */
@@ -90,8 +84,9 @@ private:
     /** Publishes a new map (caller holds mapLock) and frees the old one once no reader uses it. */
     void publish (std::unique_ptr<Map> newMap);
     std::unique_ptr<Map> copyOfCurrent() const;
-    /** Takes a parameter off every controller but keepCC (-1: all); false when it was on none. */
-    static bool unbind (Map& map, int index, int keepCC);
+    /** Takes a parameter off every controller but keepCC (-1: all), noting each in changes;
+        false when it was on none. */
+    bool unbind (Map& map, int index, int keepCC);
     /** The position of an ID in parameterIDs, -1 when it is none. */
     int indexOfParameter (const juce::String& parameterID) const;
     /** A stored list ("id;id;..."), empty items skipped, cut at one entry a parameter. */
@@ -107,10 +102,9 @@ private:
     std::atomic<int> learnedPair{-1};
     juce::StringArray parameterIDs;
     std::unordered_map<juce::String, int> indexOfID;
-    /** The controllers a learn, an unbind or a load of this instance changed or named since it
-        last read or wrote the settings: written even when their list is what it stored last
-        (under mapLock). */
-    std::array<bool, numControllers> touched{};
+    /** What this instance's learns, unbinds and loads changed since it last read or wrote the
+        settings: written even where it is what it stored last (under mapLock). */
+    MidiMapChanges changes;
     MessageThreadRelay relay{[this] (int) { bindLearned(); }};
 
     JUCE_DECLARE_NON_COPYABLE (RyxMidiLearn)

@@ -39,6 +39,25 @@ bool setAside (const juce::File& file)
     return std::rename (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0;
 }
 
+/** value with the edits applied, when it is a document of their element; else value as it is. */
+template <typename Edits>
+juce::String withEdits (const juce::String& value, const Edits& edits, bool orEmpty)
+{
+    if (edits.empty())
+        return value;
+    const auto& tagName = edits.front().tagName;
+    auto document = XmlReader::parse (value);
+    if (document == nullptr || !document->hasTagName (tagName))
+    {
+        if (!orEmpty)
+            return value;
+        document = std::make_unique<juce::XmlElement> (tagName);
+    }
+    for (const auto& e : edits)
+        e.edit (*document);
+    return document->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+}
+
 /** The document's bytes as the framework writes them, when the reader takes them back. */
 bool serialiseReadably (const juce::StringPairArray& values, juce::MemoryOutputStream& bytes)
 {
@@ -263,6 +282,10 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
         const auto found = markedAttributes.find (markKeyOf (key));
         return found != markedAttributes.end() ? &found->second : nullptr;
     };
+    const auto editsOf = [this] (const juce::String& key) -> const std::vector<PendingEdit>* {
+        const auto found = pendingEdits.find (markKeyOf (key));
+        return found != pendingEdits.end() ? &found->second : nullptr;
+    };
     merged = onDisk;
     for (const auto& key : synced.getAllKeys())
         if (!current.containsKey (key))
@@ -276,15 +299,21 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
         const auto& key = current.getAllKeys()[i];
         const auto& value = current.getAllValues()[i];
         const auto* marked = markedOf (key);
-        if (marked == nullptr && synced.containsKey (key) && synced.getValue (key, {}) == value)
+        const auto* edits = editsOf (key);
+        if (marked == nullptr && edits == nullptr && synced.containsKey (key) &&
+            synced.getValue (key, {}) == value)
             continue;
         (onDisk.containsKey (key) ? changed : added).add (key);
+        auto saved = value;
         if (onDisk.containsKey (key) &&
             attributeMergedKeys.contains (key, savingOptions.ignoreCaseOfKeyNames))
-            merged.set (key, mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value,
-                                              marked != nullptr ? *marked : juce::StringArray()));
-        else
-            merged.set (key, value);
+            saved = mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value,
+                                     marked != nullptr ? *marked : juce::StringArray());
+        // The edits went into this process's value and into what it synced last, so the merge
+        // above carried none of them: they are made again in the document the file holds.
+        if (edits != nullptr)
+            saved = withEdits (saved, *edits, false);
+        merged.set (key, saved);
     }
     changed.addArray (added);
 
@@ -331,6 +360,22 @@ void SafePropertiesFile::markAttributesChanged (const juce::String& key,
         auto& marked = markedAttributes[markKeyOf (key)];
         for (const auto& name : attributeNames)
             marked.addIfNotAlreadyThere (name);
+    }
+    // The value may be what this process held already: nothing else would start the save.
+    propertyChanged();
+}
+
+void SafePropertiesFile::editDocument (const juce::String& key, const juce::String& tagName,
+                                       DocumentEdit edit)
+{
+    {
+        const juce::ScopedLock sl (getLock());
+        const std::vector<PendingEdit> one{{tagName, edit}};
+        // Made in what this process last read or wrote as well, the edit is no difference between
+        // the two that a merge by attribute would write whole over another process's changes.
+        synced.set (key, withEdits (synced.getValue (key, {}), one, true));
+        pendingEdits[markKeyOf (key)].push_back ({tagName, std::move (edit)});
+        getAllProperties().set (key, withEdits (getValue (key), one, true));
     }
     // The value may be what this process held already: nothing else would start the save.
     propertyChanged();
@@ -431,6 +476,7 @@ bool SafePropertiesFile::save()
     // A key that could not be written is now synced as the file holds it: its difference from
     // this process's value carries the marked attributes to the next save.
     markedAttributes.clear();
+    pendingEdits.clear();
     setNeedsToBeSaved (false);
     return true;
 }
@@ -449,6 +495,7 @@ bool SafePropertiesFile::reload()
     dropUnsafeValues();
     synced = getAllProperties();
     markedAttributes.clear();
+    pendingEdits.clear();
     setNeedsToBeSaved (false);
     return state != FileState::damaged;
 }

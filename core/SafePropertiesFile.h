@@ -4,7 +4,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <functional>
 #include <map>
+#include <vector>
 
 /** The framework's properties file, as the plug-in in several processes at once may share it
     (hosts that run each plug-in in a process of its own, the Standalone beside a DAW):
@@ -21,7 +23,8 @@
     - What is written is read back as the reader below reads it: a change that would take the
       file past its bounds, or make it a file the reader refuses, is not written.
     - A value that several processes each change in parts (the MIDI map: one attribute a
-      controller) may be merged attribute by attribute: see mergeAttributesOf.
+      controller) may be merged attribute by attribute: see mergeAttributesOf; and edited within
+      its attributes (one entry of a controller's list): see editDocument.
 
     The document keeps the framework's layout: a root "PROPERTIES", one "VALUE" per key with
     "name" and "val", a value that is a document stored as the element's child. */
@@ -77,6 +80,16 @@ public:
         another process may have changed them in the file since. Starts a save as a change does.
         Any thread. */
     void markAttributesChanged (const juce::String& key, const juce::StringArray& attributeNames);
+
+    /** A change to a document that only adds or removes parts of it. Applied again to a document
+        that holds it already, it changes nothing more. */
+    using DocumentEdit = std::function<void (juce::XmlElement&)>;
+
+    /** Applies edit to this process's value of key, a document of element tagName (an empty one
+        when the value is none), and at the next save again to the document the file holds then,
+        under the file's lock: what other processes stored in the same attributes stays. The edit
+        is this process's change even where the file already holds it. Any thread. */
+    void editDocument (const juce::String& key, const juce::String& tagName, DocumentEdit edit);
 
     /** What mergeAttributesOf saves: onDisk with the attributes that differ between synced and
         current, and those named in marked, taken from current; current whole when onDisk and
@@ -146,6 +159,13 @@ private:
     /** Per key merged by attribute, the attributes markAttributesChanged named since the last
         save. */
     std::map<juce::String, juce::StringArray> markedAttributes;
+    struct PendingEdit
+    {
+        juce::String tagName;
+        DocumentEdit edit;
+    };
+    /** Per key, the editDocument calls since the last save, in order. */
+    std::map<juce::String, std::vector<PendingEdit>> pendingEdits;
     UserFileWriter::Result lastResult;
     RetryTimer retryTimer;
 

@@ -86,6 +86,9 @@ public:
     void allNotesOff (int midiChannel, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
+    /** Lifting the pedal ends only the voices it held whose keys are up and that the sustain
+        pedal does not hold, as the sustain pedal's release does. */
+    void handleSostenutoPedal (int midiChannel, bool isDown) override;
 
     /** The pitch wheel at w (-1 .. 1): the bend ratio's target over "bendRange" semitones and the
         "Pitch Bend" source, each ramped from the start of the next block. The "pitchWheel"
@@ -95,9 +98,10 @@ public:
     /** The mod wheel at v (0 .. 1): the "Mod Wheel" source, ramped; handed over the same way. */
     void applyModWheel (float v) noexcept { pendingModWheel.store (v); }
 
-    /** A block that renders nothing (the processor is bypassed) still lets keys go up: its
-        note-offs, pedal changes and all-notes-off are applied, and every voice whose key is up
-        and that no pedal holds stops at once, since its tail could only sound after the bypass. */
+    /** A block that renders nothing (the processor is bypassed) still lets keys go up and
+        follows the player's hands: every event but a note-on is applied (note-offs, pedals,
+        wheels, controllers, pressure, all-notes-off), and every voice whose key is up and that no
+        pedal holds stops at once, since its tail could only sound after the bypass. */
     void endNotesWithoutRendering (const juce::MidiBuffer& midi);
 
     /** A voice that started a note records its key (and the velocity it was struck with). */
@@ -224,8 +228,15 @@ protected:
 
 private:
     void startPitchWheel (float w);
+    void moveModWheel (int midiChannel, int controllerValue);
+    /** Reset-all-controllers on a channel: the wheels it moved back to rest, its pressures to 0,
+        its pedals up. */
+    void resetControllers (int midiChannel);
     /** Starts the ramps of wheel values handed over since the last block (audio thread). */
     void takePendingWheels();
+
+    /** The last mod-wheel value each MIDI channel sent (the pitch wheel's are the framework's). */
+    std::array<int, 16> lastModWheelValues{};
 
     /** Wheel values from outside the audio thread; NaN: none waiting. */
     std::atomic<float> pendingPitchWheel{std::numeric_limits<float>::quiet_NaN()},

@@ -8,7 +8,9 @@
 namespace
 {
 constexpr float maxWheelValue = 16383.0f;
+constexpr int centredPitchWheel = 8192;
 constexpr int modWheelController = 1;
+constexpr int resetAllControllers = 121;
 
 bool playsNote (const juce::SynthesiserVoice& voice, int note, int channel)
 {
@@ -258,12 +260,67 @@ void RyxSynth::startPitchWheel (float w)
 void RyxSynth::handleController (int channel, int controllerNumber, int controllerValue)
 {
     Synthesiser::handleController (channel, controllerNumber, controllerValue);
-    if (controllerNumber != modWheelController)
-        return;
+    if (controllerNumber == modWheelController)
+        moveModWheel (channel, controllerValue);
+    else if (controllerNumber == resetAllControllers)
+        resetControllers (channel);
+}
+
+void RyxSynth::moveModWheel (int channel, int controllerValue)
+{
+    if (juce::isPositiveAndNotGreaterThan (channel, (int) lastModWheelValues.size()))
+        lastModWheelValues[(size_t) channel - 1] = controllerValue;
 
     const auto value = (float) controllerValue / 127.0f;
     modWheelPosition = value;
     modWheelSource.rampTo (value, wheelSourceRampLength);
+}
+
+void RyxSynth::resetControllers (int channel)
+{
+    if (!juce::isPositiveAndNotGreaterThan (channel, (int) lastModWheelValues.size()))
+        return;
+    const juce::ScopedLock sl (lock);
+
+    // The wheels are the instrument's, whichever channel moved them last: a channel whose own
+    // wheel rests already leaves them where another channel put them.
+    const auto index = (size_t) channel - 1;
+    if (lastPitchWheelValues[index] != centredPitchWheel)
+    {
+        lastPitchWheelValues[index] = centredPitchWheel;
+        handlePitchWheel (channel, centredPitchWheel);
+    }
+    if (lastModWheelValues[index] != 0)
+        moveModWheel (channel, 0);
+
+    handleChannelPressure (channel, 0);
+    for (auto* v : voices)
+        if (v->isPlayingChannel (channel))
+            v->aftertouchChanged (0);
+
+    handleSustainPedal (channel, false);
+    handleSostenutoPedal (channel, false);
+}
+
+void RyxSynth::handleSostenutoPedal (int channel, bool isDown)
+{
+    // The framework's release stops every voice the pedal caught, even one whose key is down.
+    const juce::ScopedLock sl (lock);
+    for (auto* v : voices)
+    {
+        if (!v->isPlayingChannel (channel))
+            continue;
+        if (isDown)
+        {
+            v->setSostenutoPedalDown (true);
+        }
+        else if (v->isSostenutoPedalDown())
+        {
+            v->setSostenutoPedalDown (false);
+            if (!(v->isKeyDown() || v->isSustainPedalDown()))
+                stopVoice (v, 1.0f, true);
+        }
+    }
 }
 
 void RyxSynth::takePendingWheels()
@@ -279,18 +336,17 @@ void RyxSynth::endNotesWithoutRendering (const juce::MidiBuffer& midi)
 {
     const juce::ScopedLock sl (lock);
 
+    // Everything but a new note: the wheels, pedals and pressures a held note follows stand
+    // where the player left them when the bypass ends.
     for (const auto metadata : midi)
     {
         const auto m = metadata.getMessage();
-        const auto channel = m.getChannel();
-        if (m.isNoteOff())
-            noteOff (channel, m.getNoteNumber(), m.getFloatVelocity(), true);
-        else if (m.isAllNotesOff() || m.isAllSoundOff())
-            allNotesOff (channel, false);
-        else if (m.isSustainPedalOn() || m.isSustainPedalOff())
-            handleSustainPedal (channel, m.isSustainPedalOn());
-        else if (m.isSostenutoPedalOn() || m.isSostenutoPedalOff())
-            handleSostenutoPedal (channel, m.isSostenutoPedalOn());
+        if (m.isNoteOn())
+            continue;
+        if (m.isAllNotesOff() || m.isAllSoundOff())
+            allNotesOff (m.getChannel(), false);
+        else
+            handleMidiEvent (m);
     }
 
     for (auto* v : voices)

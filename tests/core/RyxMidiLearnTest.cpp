@@ -331,17 +331,30 @@ void runPostedMessages()
     juce::MessageManager::callAsync ([handled] { handled->store (true); });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return handled->load(); }));
 }
+
+/** Two instances in one process (one settings file between them), whose settings bind 74 to the
+    cutoff and 20 to the gain, each with its copy read from them. */
+struct TwoInstancesOnAStoredMap
+{
+    TwoInstancesOnAStoredMap()
+    {
+        settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
+        a.readFromSettings();
+        b.readFromSettings();
+    }
+
+    TempDataRoots roots;
+    TestProcessor first, second;
+    SafePropertiesFile& settings = first.getSettingsFile();
+    RyxMidiLearn a{first}, b{second};
+};
 } // namespace
 
 TEST (RyxMidiLearnInstances, WhatTheUserDidIsStoredThoughAnOlderCopyHeldTheSameList)
 {
-    TempDataRoots roots;
-    TestProcessor first, second; // one process: one settings file between them
-    auto& settings = first.getSettingsFile();
-    settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
-    RyxMidiLearn a (first), b (second);
-    a.readFromSettings();
-    b.readFromSettings();
+    TwoInstancesOnAStoredMap instances;
+    auto& settings = instances.settings;
+    auto &a = instances.a, &b = instances.b;
 
     // A unbinds 74, as it should; B, whose copy still holds 74, then loads a map binding 74 and
     // 22: the load stores both, and the next start reads both.
@@ -380,35 +393,62 @@ TEST (RyxMidiLearnInstances, WhatTheUserDidIsStoredThoughAnOlderCopyHeldTheSameL
     EXPECT_EQ (a.getControllerFor ("unit"), -1);
 }
 
+namespace
+{
+/** One of two Standalones on one home, whose settings file binds 74 to the cutoff and 20 to the
+    gain, with an instance that read them. */
+struct StandaloneOnAStoredMap
+{
+    StandaloneOnAStoredMap()
+    {
+        settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
+        EXPECT_TRUE (settings.save());
+        learn.readFromSettings();
+    }
+
+    TempDataRoots roots;
+    TestProcessor processor;
+    SafePropertiesFile& settings = processor.getSettingsFile();
+    RyxMidiLearn learn{processor};
+};
+
+/** The other Standalone changes the map the file holds, and saves. */
+void saveInTheOtherStandalone (const std::function<void (juce::XmlElement&)>& change)
+{
+    SafePropertiesFile other (PluginProcessor::GlobalSettings::getSettingsFileLocation(),
+                              PluginProcessor::GlobalSettings::getOptions());
+    other.mergeAttributesOf (RyxMidiLearn::settingsKey);
+    auto map = XmlReader::parse (other.getValue (RyxMidiLearn::settingsKey));
+    ASSERT_NE (map, nullptr);
+    change (*map);
+    other.setValue (RyxMidiLearn::settingsKey, map.get());
+    ASSERT_TRUE (other.save());
+}
+
+std::unique_ptr<juce::XmlElement> mapOnDisk()
+{
+    juce::StringPairArray values;
+    EXPECT_EQ (SafePropertiesFile::read (PluginProcessor::GlobalSettings::getSettingsFileLocation(), values),
+               SafePropertiesFile::FileState::readable);
+    return XmlReader::parse (values[RyxMidiLearn::settingsKey]);
+}
+} // namespace
+
 TEST (RyxMidiLearnInstances, WhatTheUserDidIsStoredThoughThisProcessHeldTheSameList)
 {
     // Two Standalones on one home: the other one unbinds 74 and saves; this one, whose settings
     // still hold 74 as it last read them, then loads or learns 74.
-    TempDataRoots roots;
-    TestProcessor processor;
-    auto& settings = processor.getSettingsFile();
-    settings.setValue (RyxMidiLearn::settingsKey, R"(<RyxMidiMap cc74="cutoff" cc20="gain"/>)");
-    ASSERT_TRUE (settings.save());
-    RyxMidiLearn learn (processor);
-    learn.readFromSettings();
+    StandaloneOnAStoredMap standalone;
+    auto& learn = standalone.learn;
 
     const auto unbindInTheOtherProcess = [] {
-        SafePropertiesFile other (PluginProcessor::GlobalSettings::getSettingsFileLocation(),
-                                  PluginProcessor::GlobalSettings::getOptions());
-        other.mergeAttributesOf (RyxMidiLearn::settingsKey);
-        auto map = XmlReader::parse (other.getValue (RyxMidiLearn::settingsKey));
-        ASSERT_NE (map, nullptr);
-        ASSERT_TRUE (map->hasAttribute ("cc74"));
-        map->removeAttribute ("cc74");
-        other.setValue (RyxMidiLearn::settingsKey, map.get());
-        ASSERT_TRUE (other.save());
+        saveInTheOtherStandalone ([] (juce::XmlElement& map) {
+            ASSERT_TRUE (map.hasAttribute ("cc74"));
+            map.removeAttribute ("cc74");
+        });
     };
     const auto onDisk = [] {
-        juce::StringPairArray values;
-        EXPECT_EQ (
-            SafePropertiesFile::read (PluginProcessor::GlobalSettings::getSettingsFileLocation(), values),
-            SafePropertiesFile::FileState::readable);
-        const auto map = XmlReader::parse (values[RyxMidiLearn::settingsKey]);
+        const auto map = mapOnDisk();
         return map != nullptr ? map->getStringAttribute ("cc74") : juce::String ("(no map)");
     };
 
@@ -500,4 +540,61 @@ TEST (RyxMidiLearnInstances, TwoProcessesLearningDifferentControllersBothKeepThe
     restored.readFromSettings();
     EXPECT_EQ (restored.getControllerFor ("cutoff"), 74);
     EXPECT_EQ (restored.getControllerFor ("gain"), 20);
+}
+
+TEST (RyxMidiLearnInstances, AChangeInOneInstanceKeepsWhatAnotherStoredInTheSameListSince)
+{
+    // Two instances on one home, the settings binding 74 to the cutoff and 20 to the gain. A binds
+    // "unit" on 74; then B, whose copy still binds 74 to the cutoff alone, changes the cutoff.
+    const auto load = [] (RyxMidiLearn& l, const char* map) { l.readFromXml (*juce::parseXML (map)); };
+    // clang-format off
+    struct Case { const char* what; std::function<void (RyxMidiLearn&)> actOfA, actOfB; const char* stored; };
+    const Case cases[] = {
+        {"A loads 74, B loads 22", [&] (auto& a) { load (a, R"(<RyxMidiMap cc74="unit"/>)"); },
+         [&] (auto& b) { load (b, R"(<RyxMidiMap cc22="cutoff"/>)"); }, "cc20=gain cc22=cutoff cc74=unit"},
+        {"A loads 74, B learns 22", [&] (auto& a) { load (a, R"(<RyxMidiMap cc74="unit"/>)"); },
+         [] (auto& b) { b.addMapping ("cutoff", 22); }, "cc20=gain cc22=cutoff cc74=unit"},
+        {"A loads 74, B removes the cutoff", [&] (auto& a) { load (a, R"(<RyxMidiMap cc74="unit"/>)"); },
+         [] (auto& b) { b.removeMapping ("cutoff"); }, "cc20=gain cc74=unit"},
+        {"A learns 74 beside the cutoff, B too", [] (auto& a) { a.addMapping ("unit", 74); },
+         [] (auto& b) { b.addMapping ("steps", 74); }, "cc20=gain cc74=cutoff;unit;steps"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        TwoInstancesOnAStoredMap instances;
+        auto& settings = instances.settings;
+        auto &a = instances.a, &b = instances.b;
+        c.actOfA (a);
+        runPostedMessages();
+        c.actOfB (b);
+        runPostedMessages();
+        EXPECT_EQ (storedControllers (settings), juce::String (c.stored)) << c.what;
+
+        // What the next start reads: nobody unbound "unit".
+        TestProcessor third;
+        RyxMidiLearn next (third);
+        next.readFromSettings();
+        EXPECT_EQ (next.getControllerFor ("unit"), 74) << c.what;
+    }
+}
+
+TEST (RyxMidiLearnInstances, AChangeInOneProcessKeepsWhatAnotherStoredInTheSameListSince)
+{
+    // Two Standalones on one home: the other binds 74 to "unit" and saves; this one, whose copy
+    // and settings still bind 74 to the cutoff, then moves the cutoff to 22.
+    StandaloneOnAStoredMap standalone;
+    ASSERT_NO_FATAL_FAILURE (
+        saveInTheOtherStandalone ([] (juce::XmlElement& map) { map.setAttribute ("cc74", "unit"); }));
+
+    standalone.learn.readFromXml (*juce::parseXML (R"(<RyxMidiMap cc22="cutoff"/>)"));
+    runPostedMessages();
+    ASSERT_TRUE (standalone.settings.save());
+    const auto map = mapOnDisk();
+    ASSERT_NE (map, nullptr);
+    EXPECT_EQ (map->getStringAttribute ("cc74"), "unit");
+    EXPECT_EQ (map->getStringAttribute ("cc22"), "cutoff");
+    EXPECT_EQ (map->getStringAttribute ("cc20"), "gain");
+    // This process now holds what the other stored.
+    EXPECT_EQ (storedControllers (standalone.settings), "cc20=gain cc22=cutoff cc74=unit");
 }

@@ -149,6 +149,52 @@ TEST (SafePropertiesFile, AValueMergedByAttributeKeepsWhatAnotherProcessChangedI
     EXPECT_EQ (SafePropertiesFile::mergeAttributes (manyText, "", "<M b=\"2\"/>"), "<M b=\"2\"/>");
 }
 
+TEST (SafePropertiesFile, ADocumentEditedInPartsKeepsWhatAnotherProcessStoredInTheSameAttribute)
+{
+    // An edit adding one item to a list attribute, as a learn adds a parameter to a controller.
+    const auto addTo = [] (const char* name, const char* item) {
+        return [n = juce::String (name), i = juce::String (item)] (juce::XmlElement& e) {
+            auto items = juce::StringArray::fromTokens (e.getStringAttribute (n), ";", "");
+            items.removeEmptyStrings();
+            items.addIfNotAlreadyThere (i);
+            e.setAttribute (n, items.joinIntoString (";"));
+        };
+    };
+    // This process read the value before another process changed it, or had none then.
+    for (const bool heldBefore : {true, false})
+    {
+        const auto* what = heldBefore ? "an older value" : "no value";
+        SettingsFolder s;
+        if (heldBefore)
+        {
+            auto first = s.open();
+            first->setValue ("midiMap", R"(<M a="x"/>)");
+            ASSERT_TRUE (first->save());
+        }
+        auto ours = s.open();
+        ours->mergeAttributesOf ("midiMap");
+        const auto otherProcessSaves = [&] (const char* map) {
+            auto theirs = s.open();
+            theirs->mergeAttributesOf ("midiMap");
+            theirs->setValue ("midiMap", map);
+            ASSERT_TRUE (theirs->save());
+        };
+        ASSERT_NO_FATAL_FAILURE (otherProcessSaves (R"(<M a="x;y" b="z"/>)"));
+
+        ours->editDocument ("midiMap", "M", addTo ("a", "w"));
+        EXPECT_EQ (ours->getValue ("midiMap"), heldBefore ? R"(<M a="x;w"/>)" : R"(<M a="w"/>)") << what;
+        ASSERT_TRUE (ours->save());
+        EXPECT_EQ (s.onDisk()["midiMap"], R"(<M a="x;y;w" b="z"/>)") << what;
+        EXPECT_EQ (ours->getValue ("midiMap"), R"(<M a="x;y;w" b="z"/>)") << what;
+
+        // Saved once, the edit is done: the next save of this process does not make it again.
+        ASSERT_NO_FATAL_FAILURE (otherProcessSaves (R"(<M a="x" b="z"/>)"));
+        ours->setValue ("theme", "Night");
+        ASSERT_TRUE (ours->save());
+        EXPECT_EQ (s.onDisk()["midiMap"], R"(<M a="x" b="z"/>)") << what;
+    }
+}
+
 TEST (SafePropertiesFile, ProcessesSavingAtOnceLoseNothing)
 {
     SettingsFolder s;

@@ -1,0 +1,385 @@
+// What a player's keyboard and a DAW's MIDI track send, through the whole block as a host drives
+// it: the pedals, reset-all-controllers, the wheels across either bypass, held keys through chord
+// memory and its strum, and the arpeggiator switched while the pedal moves.
+#include "AdditiveCycle.h"
+#include "ContentAudioFile.h"
+#include "FactoryArpPresets.h"
+#include "FactoryChordPresets.h"
+#include "FactorySoundBank.h"
+#include "SoundDesigner.h"
+#include "arp/ArpSequencer.h"
+#include "chords/CMDProcessor.h"
+#include "core/RyxMidiLearn.h"
+#include "synth/RyxOscFiles.h"
+#include "tests/plugin/ProcessorTestSupport.h"
+
+// The tests of this file and their helpers, apart from other files' in a batch.
+namespace PlayerMidiTests
+{
+using namespace SynthTest;
+
+namespace
+{
+constexpr int sustainPedal = 64, sostenutoPedal = 66, modWheelController = 1, resetAllControllers = 121;
+constexpr int centredWheel = 8192, wheelUp = 16383;
+/** Louder than this, a block still sounds. */
+constexpr float audible = 1.0e-3f;
+
+juce::MidiMessage on (int note, int channel = 1)
+{
+    return juce::MidiMessage::noteOn (channel, note, 1.0f);
+}
+
+juce::MidiMessage off (int note, int channel = 1)
+{
+    return juce::MidiMessage::noteOff (channel, note);
+}
+
+juce::MidiMessage cc (int number, int value, int channel = 1)
+{
+    return juce::MidiMessage::controllerEvent (channel, number, value);
+}
+
+juce::MidiMessage wheel (int value, int channel = 1)
+{
+    return juce::MidiMessage::pitchWheel (channel, value);
+}
+
+/** A player at the processor: each call plays its messages at the first sample and renders on
+    for the time given, in the prepared block size. */
+class Player
+{
+public:
+    Player()
+    {
+        h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
+        setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 0.02f);
+    }
+
+    int samples (double seconds) const { return juce::jmax (1, (int) std::lround (seconds * h.sampleRate)); }
+
+    juce::AudioBuffer<float> play (const std::vector<juce::MidiMessage>& messages, double seconds)
+    {
+        std::vector<Event> events;
+        for (const auto& m : messages)
+            events.push_back ({0, m});
+        return h.render (samples (seconds), events);
+    }
+
+    /** One block with the host's bypass, or our own "bypass" switch, on. */
+    void bypassed (const std::vector<juce::MidiMessage>& messages, bool byHost)
+    {
+        if (!byHost)
+        {
+            setSwitch (p.bypass, true);
+            play (messages, (double) h.blockSize / h.sampleRate);
+            setSwitch (p.bypass, false);
+            return;
+        }
+        juce::AudioBuffer<float> buffer (2, h.blockSize);
+        juce::MidiBuffer midi;
+        for (const auto& m : messages)
+            midi.addEvent (m, 0);
+        p.processBlockBypassed (buffer, midi);
+    }
+
+    /** Peak of the last `seconds` of a render. */
+    static float peakOfLast (const juce::AudioBuffer<float>& b, int length)
+    {
+        return b.getMagnitude (b.getNumSamples() - length, length);
+    }
+
+    float peakAfter (double seconds, double tail = 0.5)
+    {
+        return peakOfLast (play ({}, seconds), samples (tail));
+    }
+
+    double frequencyOver (double seconds)
+    {
+        return OscTest::zeroCrossingFrequency (OscTest::mono (play ({}, seconds)), h.sampleRate);
+    }
+
+    /** A factory sound, designed on this processor as the content generator designs it: the
+        arpeggiator patterns it loads are written first, and its table is our own pulse. */
+    void loadFactorySound (const juce::String& name)
+    {
+        juce::Array<FactoryFile> written;
+        ASSERT_TRUE (FactoryArpPresets::write (written));
+        const auto table = RyxOscFiles::getFactoryWavesFolder()
+                               .getChildFile (RyxOscFiles::factoryFolderName)
+                               .getChildFile (RyxOscFiles::mainOscFolderName)
+                               .getChildFile ("Analog/Pulse 25.wav");
+        juce::AudioBuffer<float> cycle (1, OscTest::frameLength);
+        AdditiveCycle::render (cycle.getWritePointer (0), OscTest::frameLength, OscTest::frameLength,
+                               AdditiveCycle::pulse (0.25));
+        ASSERT_TRUE (ContentAudioFile::write (table, cycle, 44100.0));
+
+        for (const auto& sound : FactorySoundBank::all())
+            if (name == sound.name)
+            {
+                SoundDesigner designer (p);
+                sound.design (designer);
+                ASSERT_TRUE (designer.isValid()) << designer.getProblems().joinIntoString ("; ");
+                ASSERT_TRUE (waitFor ([&] {
+                    const auto loaded = p.synth.wavetableOscData[0].getMainTable();
+                    return loaded != nullptr && loaded->getPath() == table.getFullPathName();
+                }));
+                return;
+            }
+        FAIL() << "no factory sound " << name;
+    }
+
+    /** A factory chord preset, loaded into chord memory, which is switched on. */
+    void loadFactoryChords (const juce::String& name)
+    {
+        juce::Array<FactoryFile> written;
+        ASSERT_TRUE (FactoryChordPresets::write (written));
+        ASSERT_TRUE (p.cmd->loadPresetFile (p.cmd->presetsFolder.getChildFile ("Factory/" + name + ".xml")));
+        setSwitch (p.cmdActive, true);
+        play ({}, 0.02); // the load's and the switch's all-notes-off
+    }
+
+    Harness h;
+    RyxAudioProcessor& p = *h.processor;
+};
+} // namespace
+
+TEST (PlayerMidi, TheArpeggiatorsPedalNeverOutlivesThePedal)
+{
+    // "Arp Sparkle" on its own clock. The pedal moves while the arpeggiator is off, switched by
+    // its switch or by a learned controller; then a key is tapped.
+    struct Case
+    {
+        const char* what;
+        bool byController;
+        bool pedalDownBeforeTheSwitch; // else pressed while off, and lifted after the tap
+    };
+    const Case cases[] = {
+        {"pedal lifted while off (switch)", false, true},
+        {"pedal lifted while off (learned controller)", true, true},
+        {"pedal pressed while off", false, false},
+    };
+    constexpr int switchController = 20;
+    for (const auto& c : cases)
+    {
+        Player player;
+        auto& p = player.p;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+        setSwitch (p.arp->hostSyncParameter, false);
+        ASSERT_TRUE (p.arpOnOff->isOn()) << c.what;
+        p.getMidiLearn().addMapping ("ArpOnOff", switchController);
+        const auto switchArp = [&] (bool onNow) {
+            if (c.byController)
+                player.play ({cc (switchController, onNow ? 127 : 0)}, 0.05);
+            else
+            {
+                setSwitch (p.arpOnOff, onNow);
+                player.play ({}, 0.05);
+            }
+        };
+        player.play ({}, 0.05);
+
+        if (c.pedalDownBeforeTheSwitch)
+        {
+            player.play ({cc (sustainPedal, 127)}, 0.05);
+            switchArp (false);
+            player.play ({cc (sustainPedal, 0)}, 0.05);
+            switchArp (true);
+        }
+        else
+        {
+            switchArp (false);
+            player.play ({cc (sustainPedal, 127)}, 0.05);
+            switchArp (true);
+        }
+
+        EXPECT_GT (player.play ({on (60)}, 0.1).getMagnitude (0, player.samples (0.1)), 0.05f) << c.what;
+        const auto afterTheTap = player.play ({off (60)}, 2.0);
+        if (!c.pedalDownBeforeTheSwitch)
+        {
+            // The pedal is really down: the key stays held until it goes up.
+            EXPECT_GT (Player::peakOfLast (afterTheTap, player.samples (0.5)), 0.05f) << c.what;
+            player.play ({cc (sustainPedal, 0)}, 0.05);
+        }
+        EXPECT_LT (player.peakAfter (6.0), audible) << c.what;
+    }
+}
+
+TEST (PlayerMidi, StrummedNotesEndWithTheirKeyWhateverChannelTheWheelIsOn)
+{
+    // "Major Seventh" on one key with the strum on; the wheel sweeps up and down, strumming each
+    // note twice, on a channel other than the key's; then the key goes up.
+    for (const bool byParameter : {false, true})
+    {
+        const auto* what =
+            byParameter ? "\"Mod Wheel\" on channel 1, the key on 2" : "wheel on 2, the key on 1";
+        Player player;
+        auto& p = player.p;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("Major Seventh"));
+        setSwitch (p.cmd->strumOnParam, true);
+        const int keyChannel = byParameter ? 2 : 1;
+        player.play ({on (60, keyChannel)}, 0.02);
+
+        float loudest = 0.0f;
+        for (int step = 0; step <= 16; ++step)
+        {
+            const int value = juce::jmin (127, (step <= 8 ? step : 16 - step) * 16);
+            std::vector<juce::MidiMessage> sweep;
+            if (byParameter)
+                setPlain (p.modWheel, (float) value);
+            else
+                sweep.push_back (cc (modWheelController, value, 2));
+            loudest = juce::jmax (loudest, player.play (sweep, 0.05).getMagnitude (0, player.samples (0.05)));
+        }
+        EXPECT_GT (loudest, 0.05f) << what;
+
+        player.play ({off (60, keyChannel)}, 0.02);
+        EXPECT_LT (player.peakAfter (1.0), audible) << what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << what;
+    }
+}
+
+TEST (PlayerMidi, EitherBypassFollowsTheWheels)
+{
+    // A note held with a wheel moved; the wheel goes back inside the bypass.
+    for (const bool byHost : {false, true})
+    {
+        const auto* what = byHost ? "the host's bypass" : "\"bypass\"";
+        Player player;
+        auto& p = player.p;
+        auto& synth = p.synth;
+        setPlain (p.bendRange, 24.0f);
+        player.play ({on (57), wheel (wheelUp), cc (modWheelController, 127)}, 0.2);
+        ASSERT_NEAR (player.frequencyOver (0.1), 880.0, 2.0) << what;
+        ASSERT_EQ (synth.modWheelPosition.load(), 1.0f) << what;
+
+        player.bypassed ({wheel (centredWheel), cc (modWheelController, 0)}, byHost);
+        player.bypassed ({}, byHost);
+
+        player.play ({}, 0.1);
+        EXPECT_NEAR (player.frequencyOver (0.1), 220.0, 1.0) << what;
+        EXPECT_EQ (synth.modWheelPosition.load(), 0.0f) << what;
+        EXPECT_EQ (synth.modWheelSource.ramp.target, 0.0f) << what;
+    }
+}
+
+TEST (PlayerMidi, LiftingTheSostenutoPedalEndsOnlyWhatNothingHolds)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::vector<juce::MidiMessage>> moments;
+        bool soundsAfter;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"key still down", {{on (60)}, {cc (sostenutoPedal, 127)}, {cc (sostenutoPedal, 0)}}, true},
+        {"key released under the pedal", {{on (60)}, {cc (sostenutoPedal, 127)}, {off (60)}, {cc (sostenutoPedal, 0)}}, false},
+        {"sustain pedal still down",
+         {{on (60)}, {cc (sostenutoPedal, 127), cc (sustainPedal, 127)}, {off (60)}, {cc (sostenutoPedal, 0)}},
+         true},
+        {"sustain lifted after it",
+         {{on (60)}, {cc (sostenutoPedal, 127), cc (sustainPedal, 127)}, {off (60)}, {cc (sostenutoPedal, 0)},
+          {cc (sustainPedal, 0)}},
+         false},
+        {"key pressed after the pedal, released", {{cc (sostenutoPedal, 127)}, {on (60)}, {off (60)}}, false},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        Player player;
+        for (const auto& moment : c.moments)
+            player.play (moment, 0.05);
+        EXPECT_EQ (player.peakAfter (0.5, 0.1) > 0.05f, c.soundsAfter) << c.what;
+        EXPECT_EQ (player.h.numActiveVoices() > 0, c.soundsAfter) << c.what;
+    }
+}
+
+TEST (PlayerMidi, AHeldKeyKeepsItsNoteThroughChordMemory)
+{
+    // "C Major Sevenths": key 48 plays 60 64 67 71; key 64 has no chord and plays itself.
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::MidiMessage> first, second;
+        int voicesAfterTheRelease; // once the chord or the key is released
+    };
+    const Case cases[] = {
+        {"chord pressed and released over a held key", {on (64)}, {on (48), off (48)}, 1},
+        {"key pressed and released over a held chord", {on (48)}, {on (64), off (64)}, 4},
+    };
+    for (const auto& c : cases)
+    {
+        Player player;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("C Major Sevenths"));
+        player.play (c.first, 0.1);
+        player.play ({c.second[0]}, 0.1);
+        player.play ({c.second[1]}, 0.3);
+        EXPECT_EQ (player.h.numActiveVoices(), c.voicesAfterTheRelease) << c.what;
+        EXPECT_GT (player.peakAfter (0.2, 0.1), 0.05f) << c.what;
+
+        player.play ({c.first[0].getNoteNumber() == 64 ? off (64) : off (48)}, 0.02);
+        EXPECT_LT (player.peakAfter (0.5), audible) << c.what;
+    }
+}
+
+TEST (PlayerMidi, ResetAllControllersPutsTheWheelsAndPedalsOfItsChannelAtRest)
+{
+    Player player;
+    auto& p = player.p;
+    auto& synth = p.synth;
+    setPlain (p.bendRange, 24.0f);
+    const auto outGain = p.outGain->getValue();
+
+    // A key held bent up with the mod wheel up, a second released under the sustain pedal.
+    player.play ({on (57), wheel (wheelUp), cc (modWheelController, 127), cc (sustainPedal, 127), on (69)},
+                 0.1);
+    player.play ({off (69)}, 0.1);
+    ASSERT_EQ (player.h.numActiveVoices(), 2);
+
+    // Another channel's reset leaves channel 1 alone.
+    player.play ({cc (resetAllControllers, 0, 2)}, 0.1);
+    EXPECT_EQ (player.h.numActiveVoices(), 2);
+    EXPECT_EQ (synth.pitchBendRatio.target, 4.0f);
+    EXPECT_EQ (synth.modWheelPosition.load(), 1.0f);
+
+    // Its own: the released key ends, the held one sounds unbent, the mod wheel is down.
+    player.play ({cc (resetAllControllers, 0)}, 0.2);
+    EXPECT_EQ (player.h.numActiveVoices(), 1);
+    EXPECT_NEAR (player.frequencyOver (0.1), 220.0, 1.0);
+    EXPECT_EQ (synth.modWheelPosition.load(), 0.0f);
+    EXPECT_EQ (p.outGain->getValue(), outGain); // knobs stay where they are
+    player.play ({off (57)}, 0.02);
+    EXPECT_LT (player.peakAfter (0.5), audible) << "the pedal is up";
+}
+
+TEST (PlayerMidi, TheArpeggiatorTakesResetAllControllersAsAPedalRelease)
+{
+    // On or off when it arrives, the arpeggiator's pedal is up after it.
+    for (const bool whileOff : {false, true})
+    {
+        const auto* what = whileOff ? "while off" : "while on";
+        Player player;
+        auto& p = player.p;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+        setSwitch (p.arp->hostSyncParameter, false);
+        player.play ({cc (sustainPedal, 127)}, 0.05);
+        if (whileOff)
+        {
+            setSwitch (p.arpOnOff, false);
+            player.play ({cc (resetAllControllers, 0)}, 0.05);
+            setSwitch (p.arpOnOff, true);
+            player.play ({on (60)}, 0.1);
+            player.play ({off (60)}, 0.05);
+        }
+        else
+        {
+            player.play ({on (60)}, 0.1);
+            const auto parked = player.play ({off (60)}, 0.5);
+            EXPECT_GT (Player::peakOfLast (parked, player.samples (0.2)), 0.05f) << "the pedal holds the key";
+            player.play ({cc (resetAllControllers, 0)}, 0.05);
+        }
+        EXPECT_LT (player.peakAfter (6.0), audible) << what;
+    }
+}
+} // namespace PlayerMidiTests
