@@ -38,11 +38,11 @@ void MidiMapChanges::clear()
     nextOrder = 0;
 }
 
-juce::StringArray MidiMapChanges::entriesOf (const juce::String& list)
+juce::StringArray MidiMapChanges::entriesOf (const juce::String& list, int maxEntries)
 {
     juce::StringArray entries;
     auto p = list.getCharPointer();
-    while (!p.isEmpty())
+    while (!p.isEmpty() && entries.size() < maxEntries)
     {
         const auto start = p;
         while (!p.isEmpty() && *p != ';')

@@ -4,6 +4,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 /** What the acts of MIDI learn (learns, unbinds, loads) changed in the stored MIDI map, entry by
@@ -35,10 +36,13 @@ public:
     static int controllerNamedBy (const juce::String& attributeName);
     static juce::String attributeNameOf (int cc) { return "cc" + juce::String (cc); }
 
-private:
-    /** A stored list's entries, empty items skipped. */
-    static juce::StringArray entriesOf (const juce::String& list);
+    /** A stored list's entries ("id;id;..."), empty items skipped, at most maxEntries of them.
+        Split by hand: the framework's split keeps every item of the text, however many, before
+        a list could be cut. */
+    static juce::StringArray entriesOf (const juce::String& list,
+                                        int maxEntries = std::numeric_limits<int>::max());
 
+private:
     struct Binding
     {
         int cc = 0;

@@ -101,21 +101,10 @@ void RyxMidiLearn::removeMapping (const juce::String& parameterID)
 
 juce::Array<int> RyxMidiLearn::readList (const juce::String& value) const
 {
-    // Split by hand: the framework's split keeps every item of the text, however many, before
-    // a list could be cut. A controller drives at most every parameter once: a longer list is
-    // cut there.
+    // A controller drives at most every parameter once: a longer list is cut there.
     juce::Array<int> list;
-    auto p = value.getCharPointer();
-    while (!p.isEmpty() && list.size() < parameterIDs.size())
-    {
-        const auto start = p;
-        while (!p.isEmpty() && *p != ';')
-            ++p;
-        if (p.getAddress() != start.getAddress())
-            list.add (indexOfParameter (juce::String (start, p)));
-        if (!p.isEmpty())
-            ++p;
-    }
+    for (const auto& id : MidiMapChanges::entriesOf (value, parameterIDs.size()))
+        list.add (indexOfParameter (id));
     return list;
 }
 

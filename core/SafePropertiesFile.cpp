@@ -278,12 +278,8 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
     }
 
     const auto& current = getAllProperties();
-    const auto markedOf = [this] (const juce::String& key) -> const juce::StringArray* {
-        const auto found = markedAttributes.find (markKeyOf (key));
-        return found != markedAttributes.end() ? &found->second : nullptr;
-    };
     const auto editsOf = [this] (const juce::String& key) -> const std::vector<PendingEdit>* {
-        const auto found = pendingEdits.find (markKeyOf (key));
+        const auto found = pendingEdits.find (editKeyOf (key));
         return found != pendingEdits.end() ? &found->second : nullptr;
     };
     merged = onDisk;
@@ -298,17 +294,14 @@ bool SafePropertiesFile::merge (juce::StringPairArray& merged, juce::StringArray
     {
         const auto& key = current.getAllKeys()[i];
         const auto& value = current.getAllValues()[i];
-        const auto* marked = markedOf (key);
         const auto* edits = editsOf (key);
-        if (marked == nullptr && edits == nullptr && synced.containsKey (key) &&
-            synced.getValue (key, {}) == value)
+        if (edits == nullptr && synced.containsKey (key) && synced.getValue (key, {}) == value)
             continue;
         (onDisk.containsKey (key) ? changed : added).add (key);
         auto saved = value;
         if (onDisk.containsKey (key) &&
             attributeMergedKeys.contains (key, savingOptions.ignoreCaseOfKeyNames))
-            saved = mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value,
-                                     marked != nullptr ? *marked : juce::StringArray());
+            saved = mergeAttributes (onDisk.getValue (key, {}), synced.getValue (key, {}), value);
         // The edits went into this process's value and into what it synced last, so the merge
         // above carried none of them: they are made again in the document the file holds.
         if (edits != nullptr)
@@ -345,24 +338,9 @@ void SafePropertiesFile::mergeAttributesOf (const juce::String& key)
     attributeMergedKeys.addIfNotAlreadyThere (key, savingOptions.ignoreCaseOfKeyNames);
 }
 
-juce::String SafePropertiesFile::markKeyOf (const juce::String& key) const
+juce::String SafePropertiesFile::editKeyOf (const juce::String& key) const
 {
     return savingOptions.ignoreCaseOfKeyNames ? key.toLowerCase() : key;
-}
-
-void SafePropertiesFile::markAttributesChanged (const juce::String& key,
-                                                const juce::StringArray& attributeNames)
-{
-    if (attributeNames.isEmpty())
-        return;
-    {
-        const juce::ScopedLock sl (getLock());
-        auto& marked = markedAttributes[markKeyOf (key)];
-        for (const auto& name : attributeNames)
-            marked.addIfNotAlreadyThere (name);
-    }
-    // The value may be what this process held already: nothing else would start the save.
-    propertyChanged();
 }
 
 void SafePropertiesFile::editDocument (const juce::String& key, const juce::String& tagName,
@@ -374,7 +352,7 @@ void SafePropertiesFile::editDocument (const juce::String& key, const juce::Stri
         // Made in what this process last read or wrote as well, the edit is no difference between
         // the two that a merge by attribute would write whole over another process's changes.
         synced.set (key, withEdits (synced.getValue (key, {}), one, true));
-        pendingEdits[markKeyOf (key)].push_back ({tagName, std::move (edit)});
+        pendingEdits[editKeyOf (key)].push_back ({tagName, std::move (edit)});
         getAllProperties().set (key, withEdits (getValue (key), one, true));
     }
     // The value may be what this process held already: nothing else would start the save.
@@ -474,8 +452,7 @@ bool SafePropertiesFile::save()
     }
     takeWritten (merged, notWritten);
     // A key that could not be written is now synced as the file holds it: its difference from
-    // this process's value carries the marked attributes to the next save.
-    markedAttributes.clear();
+    // this process's value carries the edits to the next save.
     pendingEdits.clear();
     setNeedsToBeSaved (false);
     return true;
@@ -494,7 +471,6 @@ bool SafePropertiesFile::reload()
     getAllProperties() = values;
     dropUnsafeValues();
     synced = getAllProperties();
-    markedAttributes.clear();
     pendingEdits.clear();
     setNeedsToBeSaved (false);
     return state != FileState::damaged;

@@ -75,12 +75,6 @@ public:
         value that is no document, or of another element, is saved whole. Any thread. */
     void mergeAttributesOf (const juce::String& key);
 
-    /** Attributes of such a key that this process set anew (a user's act): the next save applies
-        them as this process holds them, even where they equal what it last read or wrote, for
-        another process may have changed them in the file since. Starts a save as a change does.
-        Any thread. */
-    void markAttributesChanged (const juce::String& key, const juce::StringArray& attributeNames);
-
     /** A change to a document that only adds or removes parts of it. Applied again to a document
         that holds it already, it changes nothing more. */
     using DocumentEdit = std::function<void (juce::XmlElement&)>;
@@ -147,8 +141,8 @@ private:
     bool merge (juce::StringPairArray& merged, juce::StringArray& notWritten);
     /** Takes what was written as this process's values, keeping what could not be written. */
     void takeWritten (const juce::StringPairArray& written, const juce::StringArray& notWritten);
-    /** A key as markedAttributes holds it (key names may ignore case). */
-    juce::String markKeyOf (const juce::String& key) const;
+    /** A key as pendingEdits holds it (key names may ignore case). */
+    juce::String editKeyOf (const juce::String& key) const;
 
     Options savingOptions;
     bool writable = true;
@@ -156,9 +150,6 @@ private:
         from what another process did. */
     juce::StringPairArray synced;
     juce::StringArray attributeMergedKeys;
-    /** Per key merged by attribute, the attributes markAttributesChanged named since the last
-        save. */
-    std::map<juce::String, juce::StringArray> markedAttributes;
     struct PendingEdit
     {
         juce::String tagName;

@@ -19,28 +19,6 @@ juce::MidiMessage controller (int channel, int number, int value)
 {
     return juce::MidiMessage::controllerEvent (channel, number, value);
 }
-
-/** The messages, each at the first sample. */
-std::vector<Event> atStart (const std::vector<juce::MidiMessage>& messages)
-{
-    std::vector<Event> list;
-    for (const auto& m : messages)
-        list.push_back ({0, m});
-    return list;
-}
-
-/** One block of the events, as the VST3 wrapper runs it while the host's own bypass is on: the
-    processor names no bypass parameter, so the wrapper adds one and calls processBlockBypassed
-    in place of processBlock. */
-juce::AudioBuffer<float> hostBypassedBlock (Harness& h, const std::vector<Event>& events = {})
-{
-    juce::AudioBuffer<float> buffer (2, h.blockSize);
-    juce::MidiBuffer midi;
-    for (const auto& e : events)
-        midi.addEvent (e.message, e.sample);
-    h.processor->processBlockBypassed (buffer, midi);
-    return buffer;
-}
 } // namespace
 
 TEST (RyxAudioProcessorBlock, TheHostsInputIsDiscardedAndNothingRunsBeforePreparation)
@@ -139,7 +117,7 @@ TEST (RyxAudioProcessorBlock, NotesReleasedWhileBypassedDoNotSoundAfterwards)
             h.render (h.blockSize, atStart (c.before));
             if (byHost)
             {
-                EXPECT_EQ (hostBypassedBlock (h, atStart (c.during)).getMagnitude (0, h.blockSize), 0.0f)
+                EXPECT_EQ (h.renderBypassedByHost (atStart (c.during)).getMagnitude (0, h.blockSize), 0.0f)
                     << what;
             }
             else
@@ -181,22 +159,22 @@ TEST (RyxAudioProcessorBlock, AHostTogglingItsBypassEveryBlockLeavesNoReleasedNo
         for (int key : keys)
             pressed.push_back (juce::MidiMessage::noteOn (1, key, 1.0f));
         h.render (h.blockSize); // the switches' all-notes-off
-        hostBypassedBlock (h); // a bypass before the keys changes nothing of them
+        h.renderBypassedByHost(); // a bypass before the keys changes nothing of them
         h.render (h.blockSize * 8, atStart (pressed));
         ASSERT_GT (h.render (h.blockSize).getMagnitude (0, h.blockSize), 0.05f) << what;
         // Held keys play on between bypassed blocks, and the bypassed block is silent.
-        EXPECT_EQ (hostBypassedBlock (h).getMagnitude (0, h.blockSize), 0.0f) << what;
+        EXPECT_EQ (h.renderBypassedByHost().getMagnitude (0, h.blockSize), 0.0f) << what;
         EXPECT_GT (h.render (h.blockSize).getMagnitude (0, h.blockSize), 0.05f) << what;
 
         for (size_t k = 0; k < keys.size(); ++k)
         {
             // The key goes up at an offset inside a bypassed block; the next block plays.
-            hostBypassedBlock (h, {{17 + 80 * (int) k, juce::MidiMessage::noteOff (1, keys[k])}});
+            h.renderBypassedByHost ({{17 + 80 * (int) k, juce::MidiMessage::noteOff (1, keys[k])}});
             h.render (h.blockSize);
         }
         for (int b = 0; b < 8; ++b)
         {
-            hostBypassedBlock (h);
+            h.renderBypassedByHost();
             h.render (h.blockSize);
         }
         EXPECT_EQ (h.render (4096).getMagnitude (0, 4096), 0.0f) << what;

@@ -60,27 +60,20 @@ public:
 
     juce::AudioBuffer<float> play (const std::vector<juce::MidiMessage>& messages, double seconds)
     {
-        std::vector<Event> events;
-        for (const auto& m : messages)
-            events.push_back ({0, m});
-        return h.render (samples (seconds), events);
+        return h.render (samples (seconds), atStart (messages));
     }
 
     /** One block with the host's bypass, or our own "bypass" switch, on. */
     void bypassed (const std::vector<juce::MidiMessage>& messages, bool byHost)
     {
-        if (!byHost)
+        if (byHost)
         {
-            setSwitch (p.bypass, true);
-            play (messages, (double) h.blockSize / h.sampleRate);
-            setSwitch (p.bypass, false);
+            h.renderBypassedByHost (atStart (messages));
             return;
         }
-        juce::AudioBuffer<float> buffer (2, h.blockSize);
-        juce::MidiBuffer midi;
-        for (const auto& m : messages)
-            midi.addEvent (m, 0);
-        p.processBlockBypassed (buffer, midi);
+        setSwitch (p.bypass, true);
+        play (messages, (double) h.blockSize / h.sampleRate);
+        setSwitch (p.bypass, false);
     }
 
     /** Peak of the last `seconds` of a render. */

@@ -40,6 +40,15 @@ inline Event noteOff (int sample, int note, float velocity = 0.0f)
     return {sample, juce::MidiMessage::noteOff (1, note, velocity)};
 }
 
+/** The messages, each at the first sample. */
+inline std::vector<Event> atStart (const std::vector<juce::MidiMessage>& messages)
+{
+    std::vector<Event> list;
+    for (const auto& m : messages)
+        list.push_back ({0, m});
+    return list;
+}
+
 /** Waits (at most a few seconds) until ready() holds. */
 inline bool waitFor (const std::function<bool()>& ready)
 {
