@@ -2,13 +2,13 @@
 
 #include <array>
 
-/** A list of note numbers in fixed storage, so that the arpeggiator's audio thread never
-    allocates. Lists without duplicates never exceed 128 entries; a list that allows them (the keys
-    physically down) ignores an add once full. */
+/** A list of note numbers (or keys: a note on one of 16 channels) in fixed storage, so that the
+    arpeggiator's audio thread never allocates. Lists without duplicates never exceed 16 x 128
+    entries; a list that allows them (the keys physically down) ignores an add once full. */
 class ArpNoteList
 {
 public:
-    static constexpr int capacity = 256;
+    static constexpr int capacity = 16 * 128;
 
     int size() const noexcept { return count; }
     bool isEmpty() const noexcept { return count == 0; }

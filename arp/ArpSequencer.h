@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 /** The arpeggiator: a step sequencer that turns the keys held on the MIDI input into a stream of
@@ -107,13 +108,22 @@ public:
     /** Samples processed while on: the time base of the queued note-offs. */
     juce::int64 sampleCounter = 0;
     bool transportRunning = false, wasPlaying = false, keyStarted = false;
-    bool releasing = false, startPending = false, sustainDown = false;
-    /** The keys the arpeggio plays, ascending. */
+    bool releasing = false, startPending = false;
+    /** MIDI channels (bit c - 1) whose sustain pedal is down. */
+    std::uint32_t sustainChannels = 0;
+    /** The notes the arpeggio plays, ascending. */
     ArpNoteList heldNotes;
-    /** The keys physically down, in press order (duplicates possible). */
+    /** The keys physically down, in press order (duplicates possible); a key is a channel and a
+        note (keyOf). */
     ArpNoteList pressedNotes;
-    /** Keys released while the pedal was down. */
+    /** Keys released while their channel's pedal was down. */
     ArpNoteList sustainedNotes;
+
+    /** One number for the key of note on channel (1-16). */
+    static constexpr int keyOf (int channel, int note) noexcept { return (channel - 1) * 128 + note; }
+    static constexpr int noteOfKey (int key) noexcept { return key % 128; }
+    static constexpr int channelOfKey (int key) noexcept { return key / 128 + 1; }
+    bool isSustainDown (int channel) const noexcept;
     /** Step notes started since the list was last emptied. */
     ArpNoteList soundingNotes;
 
@@ -143,13 +153,18 @@ private:
     // The engine, audio thread.
     /** Off: keeps up with the sustain pedal (and reset-all-controllers) as it passes. */
     void followPedalWhileOff (const juce::MidiBuffer& midi);
+    /** Switched off: the pedals the arpeggiator took while on are pressed again for the
+        synthesiser, at sample 0 of midi, where the player holds them down. */
+    void handPedalsToSynth (juce::MidiBuffer& midi);
+    void setSustain (int channel, bool down) noexcept;
     void splitInput (const juce::MidiBuffer& midi);
     BlockValues readBlockValues (juce::AudioPlayHead* playHead);
     void handleInputEvent (const juce::MidiMessage& message, const BlockValues& values);
     void runSamples (juce::MidiBuffer& midi, int numSamples, const BlockValues& values);
     void fireStep (juce::MidiBuffer& midi, int sample, double stepPosition, const BlockValues& values);
-    void pressNote (int noteNumber, const BlockValues& values);
-    void releaseNote (int noteNumber, const BlockValues& values);
+    void pressNote (int channel, int noteNumber, const BlockValues& values);
+    void releaseNote (int channel, int noteNumber, const BlockValues& values);
+    bool isPressed (int noteNumber) const noexcept;
     void playStepNote (juce::MidiBuffer& out, int samplePosition, int row, int octaveColumn,
                        double durationSeconds, float velocity, int order);
     void endSoundingNotes (juce::MidiBuffer& midi, int samplePosition);

@@ -52,7 +52,10 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
     {
         int expected = 1;
         if (resetPending.compare_exchange_strong (expected, 0))
+        {
             endSoundingNotes (midi, 0);
+            handPedalsToSynth (midi);
+        }
         followPedalWhileOff (midi);
         heldNotes.clear();
         pressedNotes.clear();
@@ -75,8 +78,15 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
 
     int expected = 1;
     if (resetPending.compare_exchange_strong (expected, 0))
+    {
         for (int channel = numMidiChannels; channel >= 1; --channel)
             midi.addEvent (juce::MidiMessage::allNotesOff (channel), 0);
+        // The pedal is the arpeggiator's while it is on: a pedal left down in the synthesiser
+        // would hold every step note.
+        for (int channel = 1; channel <= numMidiChannels; ++channel)
+            if (isSustainDown (channel))
+                midi.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 0), 0);
+    }
 
     const auto values = readBlockValues (playHead);
 
@@ -115,10 +125,41 @@ void ArpSequencer::followPedalWhileOff (const juce::MidiBuffer& midi)
     {
         const auto message = metadata.getMessage();
         if (message.isControllerOfType (sustainController))
-            sustainDown = message.getControllerValue() > 63;
+            setSustain (message.getChannel(), message.getControllerValue() > 63);
         else if (message.isResetAllControllers())
-            sustainDown = false;
+            setSustain (message.getChannel(), false);
     }
+}
+
+void ArpSequencer::handPedalsToSynth (juce::MidiBuffer& midi)
+{
+    // Before the block's own events, which may move a pedal again. The input buffer is free
+    // while off and holds a block's worth.
+    auto& scratch = arpInput;
+    scratch.clear();
+    for (int channel = 1; channel <= numMidiChannels; ++channel)
+        if (isSustainDown (channel))
+            scratch.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 127), 0);
+    if (scratch.isEmpty())
+        return;
+    scratch.addEvents (midi, 0, -1, 0);
+    midi.clear();
+    midi.addEvents (scratch, 0, -1, 0);
+    scratch.clear();
+}
+
+void ArpSequencer::setSustain (int channel, bool down) noexcept
+{
+    if (!juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
+        return;
+    const auto bit = 1u << (channel - 1);
+    sustainChannels = down ? (sustainChannels | bit) : (sustainChannels & ~bit);
+}
+
+bool ArpSequencer::isSustainDown (int channel) const noexcept
+{
+    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
+           (sustainChannels & (1u << (channel - 1))) != 0;
 }
 
 void ArpSequencer::splitInput (const juce::MidiBuffer& midi)
@@ -324,29 +365,42 @@ void ArpSequencer::fireStep (juce::MidiBuffer& midi, int sample, double stepPosi
 
 void ArpSequencer::handleInputEvent (const juce::MidiMessage& message, const BlockValues& values)
 {
+    const int channel = message.getChannel();
     if (message.isControllerOfType (sustainController) || message.isResetAllControllers())
     {
-        sustainDown = message.isControllerOfType (sustainController) && message.getControllerValue() > 63;
-        if (!sustainDown)
+        const bool down = message.isControllerOfType (sustainController) && message.getControllerValue() > 63;
+        setSustain (channel, down);
+        if (!down)
         {
-            for (int i = 0; i < sustainedNotes.size(); ++i)
-                releaseNote (sustainedNotes[i], values);
-            sustainedNotes.clear();
+            // The keys this channel's pedal held, in the order they were released; with the
+            // pedal up, their release adds nothing to the list.
+            for (int i = 0; i < sustainedNotes.size();)
+            {
+                const int key = sustainedNotes[i];
+                if (channelOfKey (key) != channel)
+                {
+                    ++i;
+                    continue;
+                }
+                sustainedNotes.removeFirst (key);
+                releaseNote (channel, noteOfKey (key), values);
+            }
         }
     }
     else if (message.isNoteOn())
     {
-        pressNote (message.getNoteNumber(), values);
+        pressNote (channel, message.getNoteNumber(), values);
     }
     else if (message.isNoteOff())
     {
-        releaseNote (message.getNoteNumber(), values);
+        releaseNote (channel, message.getNoteNumber(), values);
     }
 }
 
-void ArpSequencer::pressNote (int noteNumber, const BlockValues& values)
+void ArpSequencer::pressNote (int channel, int noteNumber, const BlockValues& values)
 {
-    if (sustainDown && sustainedNotes.contains (noteNumber))
+    const int key = keyOf (channel, noteNumber);
+    if (isSustainDown (channel) && sustainedNotes.contains (key))
         return; // the key is still held by the pedal
 
     if (values.hold && pressedNotes.isEmpty())
@@ -365,24 +419,26 @@ void ArpSequencer::pressNote (int noteNumber, const BlockValues& values)
         keyStarted = true;
     }
     heldNotes.addSorted (noteNumber);
-    pressedNotes.add (noteNumber);
-    sustainedNotes.removeFirst (noteNumber);
+    pressedNotes.add (key);
+    sustainedNotes.removeFirst (key);
     sendChangeMessage();
 }
 
-void ArpSequencer::releaseNote (int noteNumber, const BlockValues& values)
+void ArpSequencer::releaseNote (int channel, int noteNumber, const BlockValues& values)
 {
-    if (sustainDown)
+    const int key = keyOf (channel, noteNumber);
+    if (isSustainDown (channel))
     {
-        sustainedNotes.addIfNotAlreadyThere (noteNumber);
+        sustainedNotes.addIfNotAlreadyThere (key);
         return;
     }
 
-    pressedNotes.removeFirst (noteNumber);
+    pressedNotes.removeFirst (key);
     if (values.hold)
         return;
 
-    if (!pressedNotes.contains (noteNumber))
+    // The arpeggio plays a note while a key of it is down on any channel.
+    if (!isPressed (noteNumber))
         heldNotes.removeAll (noteNumber);
     if (heldNotes.isEmpty() && !values.hostSync)
     {
@@ -390,6 +446,15 @@ void ArpSequencer::releaseNote (int noteNumber, const BlockValues& values)
         releasing = true;
     }
     sendChangeMessage();
+}
+
+bool ArpSequencer::isPressed (int noteNumber) const noexcept
+{
+    // A key its pedal holds stays in the list until the pedal goes up.
+    for (int i = 0; i < pressedNotes.size(); ++i)
+        if (noteOfKey (pressedNotes[i]) == noteNumber)
+            return true;
+    return false;
 }
 
 void ArpSequencer::playStepNote (juce::MidiBuffer& out, int samplePosition, int row, int octaveColumn,

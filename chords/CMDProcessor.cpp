@@ -157,8 +157,8 @@ void CMDProcessor::addQueuedReleases()
     pendingMultiReleases.clear();
 
     for (const int x : pendingSingleReleases)
-        for (const int h : heldInputNotes)
-            releaseEverywhere (x + h - singleRoot);
+        for (const auto& h : heldInputNotes)
+            releaseEverywhere (x + h.note - singleRoot);
     pendingSingleReleases.clear();
 }
 
@@ -172,27 +172,27 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
     }
 
     const int k = message.getNoteNumber();
+    const int channel = message.getChannel();
     if (press)
     {
-        heldInputNotes.addIfNotAlreadyThere (k);
+        heldInputNotes.addIfNotAlreadyThere ({channel, k});
         selectInputNote (k);
     }
     else
     {
-        heldInputNotes.removeAllInstancesOf (k);
+        heldInputNotes.removeAllInstancesOf ({channel, k});
     }
 
     if (!hasChord (k))
     {
         // A note without a chord passes, unless its release would end a note that a held chord
         // still plays.
-        if (!press && !arpOrMonoActive && isShared (k, k))
+        if (!press && !arpOrMonoActive && isShared (k, channel))
             return;
         outputEvents.addEvent (message, t);
         return;
     }
 
-    const int channel = message.getChannel();
     const auto velocity = message.getVelocity();
     if (press)
     {
@@ -205,11 +205,11 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
     }
 
     forEachChordNote (k, [&] (int n) {
-        if (isMidiNote (n) && (arpOrMonoActive || !isShared (n, k)))
+        if (isMidiNote (n) && (arpOrMonoActive || !isShared (n, channel)))
             outputEvents.addEvent (juce::MidiMessage::noteOff (channel, n, velocity), t);
     });
     lastReleasedInput = k;
-    if (heldInputNotes.isEmpty() || !(arpOrMonoActive || isShared (k, k)))
+    if (!isHeldOnChannel (channel) || !(arpOrMonoActive || isShared (k, channel)))
         outputEvents.addEvent (message, t);
 }
 
@@ -218,10 +218,27 @@ bool CMDProcessor::hasChord (int inputNote) const
     return !blockMulti || chordMap.find (inputNote) != nullptr;
 }
 
-bool CMDProcessor::isShared (int note, int releasedInput) const
+bool CMDProcessor::isShared (int note, int channel) const
 {
-    for (const int h : heldInputNotes)
-        if (h != releasedInput && sharedChordContains (h, note))
+    // Its note-ons went out on its own channel, where only its own note-offs end them.
+    for (const auto& h : heldInputNotes)
+        if (h.channel == channel && sharedChordContains (h.note, note))
+            return true;
+    return false;
+}
+
+bool CMDProcessor::isHeldOnChannel (int channel) const
+{
+    for (const auto& h : heldInputNotes)
+        if (h.channel == channel)
+            return true;
+    return false;
+}
+
+bool CMDProcessor::isInputNoteHeld (int note) const
+{
+    for (const auto& h : heldInputNotes)
+        if (h.note == note)
             return true;
     return false;
 }

@@ -163,6 +163,17 @@ private:
         int note = 0;
         bool down = false;
     };
+    /** A key held on the input: the same note on two channels is two keys. */
+    struct HeldKey
+    {
+        int channel = 1;
+        int note = 0;
+        bool operator== (const HeldKey& other) const noexcept
+        {
+            return channel == other.channel && note == other.note;
+        }
+    };
+    static constexpr int maxHeldKeys = 16 * 128;
     static constexpr int keyQueueSize = 1024;
     static constexpr int maxOtherHeldNotes = 256;
     /** Pending chord-name requests: none, clear, the single chord at the root, or (0..127) the
@@ -180,9 +191,11 @@ private:
     void addQueuedReleases();
     void handleEvent (const juce::MidiMessage& message, int samplePosition);
     bool hasChord (int inputNote) const;
-    /** Whether a held input other than releasedInput sounds note: in its chord, or as itself
-        when it has none. */
-    bool isShared (int note, int releasedInput) const;
+    /** Whether a key held on channel sounds note: in its chord, or as itself when it has none.
+        The key released is no longer held; a key on another channel sounds its notes there. */
+    bool isShared (int note, int channel) const;
+    bool isHeldOnChannel (int channel) const;
+    bool isInputNoteHeld (int note) const;
     bool sharedChordContains (int heldInput, int note) const;
     /** Calls f with every note of inputNote's chord, in order (it must have one). */
     template <typename Fn>
@@ -222,7 +235,7 @@ private:
     juce::Array<Listener*> listeners;
     juce::MidiBuffer rootKeyboardEvents, outputEvents;
     ChordMap chordMap;
-    FixedList<int, 128> heldInputNotes;
+    FixedList<HeldKey, maxHeldKeys> heldInputNotes;
     int currentInputNote = defaultNote;
     bool blockMulti = true; // the mode as of the block's start
     int lastPressedInput = -1, lastReleasedInput = -1; // inputs that went through a chord this block

@@ -38,7 +38,7 @@ void CMDProcessor::storeChord (const Chord& notes)
 
     const auto* old = chordMap.find (currentInputNote);
     const bool changed = old != nullptr ? !old->equals (notes) || notes.isEmpty() : !notes.isEmpty();
-    if (old != nullptr && changed && heldInputNotes.contains (currentInputNote))
+    if (old != nullptr && changed && isInputNoteHeld (currentInputNote))
         for (const int n : *old)
             if (!notes.contains (n) && juce::isPositiveAndBelow (n, 128))
                 pendingMultiReleases.addIfNotAlreadyThere (n);

@@ -108,13 +108,11 @@ void ChordStrum::process (juce::MidiBuffer& midi, int numSamples, const Settings
         }
         else if (message.isNoteOff (true))
         {
-            // Only what the wheel played is ended, as often as it was played, on the channel it
-            // was played on.
+            // The wheel plays a held note whichever key holds it: its strums end with the last
+            // of those keys.
             const auto note = message.getNoteNumber();
-            const auto velocity = (juce::uint8) message.getVelocity();
-            for (int channel = 1; channel <= numMidiChannels; ++channel)
-                for (auto& count = strummedCounts[(size_t) channel - 1][(size_t) note]; count > 0; --count)
-                    output.addEvent (juce::MidiMessage::noteOff (channel, note, velocity), t);
+            if (!isNoteHeld (note))
+                endStrums (output, note, (juce::uint8) message.getVelocity(), t);
         }
         else if (!message.isNoteOn())
         {
@@ -125,6 +123,23 @@ void ChordStrum::process (juce::MidiBuffer& midi, int numSamples, const Settings
     midi.clear();
     midi.addEvents (output, 0, -1, 0);
     blockStart += numSamples;
+}
+
+bool ChordStrum::isNoteHeld (int note) const noexcept
+{
+    for (const auto& h : heldNotes)
+        if (h.note == note)
+            return true;
+    return false;
+}
+
+void ChordStrum::endStrums (juce::MidiBuffer& out, int note, juce::uint8 velocity, int t) noexcept
+{
+    // Only what the wheel played is ended, as often as it was played, on the channel it was
+    // played on.
+    for (int channel = 1; channel <= numMidiChannels; ++channel)
+        for (auto& count = strummedCounts[(size_t) channel - 1][(size_t) note]; count > 0; --count)
+            out.addEvent (juce::MidiMessage::noteOff (channel, note, velocity), t);
 }
 
 void ChordStrum::processWheel (juce::MidiBuffer& out, int midiChannel, int samplePosition,
@@ -165,10 +180,12 @@ void ChordStrum::processWheel (juce::MidiBuffer& out, int midiChannel, int sampl
     const auto velocity = juce::jlimit (1, 127, (int) std::nearbyint (v * 127.0f));
 
     const int channel = juce::jlimit (1, numMidiChannels, midiChannel);
-    out.addEvent (juce::MidiMessage::noteOn (channel, chosen.note, (juce::uint8) velocity), samplePosition);
     auto& count = strummedCounts[(size_t) channel - 1][(size_t) chosen.note];
     if (count < maxStrumsPerNote)
         ++count;
+    else
+        out.addEvent (juce::MidiMessage::noteOff (channel, chosen.note, (juce::uint8) 0), samplePosition);
+    out.addEvent (juce::MidiMessage::noteOn (channel, chosen.note, (juce::uint8) velocity), samplePosition);
     lastWheel = wheel;
 }
 
@@ -197,16 +214,17 @@ int ChordStrum::pickIndex (int held, int oldZone, int newZone) noexcept
     }
 }
 
-void ChordStrum::handleNoteOn (juce::MidiKeyboardState*, int, int midiNoteNumber, float velocity)
+void ChordStrum::handleNoteOn (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float velocity)
 {
     // Ascending; a repeat of a held note goes after it.
     int index = 0;
     while (index < heldNotes.size() && heldNotes[index].note <= midiNoteNumber)
         ++index;
-    heldNotes.insert (index, {midiNoteNumber, velocity});
+    heldNotes.insert (index, {midiNoteNumber, velocity, midiChannel});
 }
 
-void ChordStrum::handleNoteOff (juce::MidiKeyboardState*, int, int midiNoteNumber, float)
+void ChordStrum::handleNoteOff (juce::MidiKeyboardState*, int midiChannel, int midiNoteNumber, float)
 {
-    heldNotes.removeIf ([midiNoteNumber] (const HeldNote& h) { return h.note == midiNoteNumber; });
+    heldNotes.removeIf (
+        [=] (const HeldNote& h) { return h.note == midiNoteNumber && h.channel == midiChannel; });
 }

@@ -18,10 +18,12 @@
 class ChordStrum : public juce::MidiKeyboardState::Listener
 {
 public:
+    /** A key held on the input: the same note on two channels is two keys. */
     struct HeldNote
     {
         int note = 0;
         float velocity = 0.0f; // 0..1
+        int channel = 1;
     };
 
     /** The device's four strum parameters, read once a block. */
@@ -43,8 +45,8 @@ public:
 
     static constexpr int fifoSize = 1024;
     static constexpr int maxHeldNotes = 256;
-    /** A note strummed more often than this before its key is released still ends with this many
-        note-offs. */
+    /** At most this many note-ons of one note sound on a channel: a further strum ends the oldest
+        first, so that the key's release ends every one. */
     static constexpr int maxStrumsPerNote = 16;
     static constexpr int numMidiChannels = 16;
 
@@ -78,6 +80,9 @@ public:
 
 private:
     void readSettings (const Settings& settings) noexcept;
+    bool isNoteHeld (int note) const noexcept;
+    /** Ends every strum of note, on each channel it was played on. */
+    void endStrums (juce::MidiBuffer& out, int note, juce::uint8 velocity, int samplePosition) noexcept;
     void resetIfPending (juce::MidiBuffer& midi) noexcept;
     int pickIndex (int held, int oldZone, int newZone) noexcept;
 

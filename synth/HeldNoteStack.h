@@ -2,7 +2,8 @@
 
 #include <array>
 
-/** The keys the synthesiser holds, newest last, each with the velocity it was struck with. A
+/** The keys the synthesiser holds, newest last: each a note on a MIDI channel, with the velocity
+    it was struck with. A
     fixed store, so the audio thread never allocates: when a stream of note-ons without note-offs
     fills it, the oldest entry makes room. Audio thread (note handling) only, apart from the
     message thread's all-notes-off, which runs under the synthesiser lock. */
@@ -15,31 +16,39 @@ public:
     {
         int note = 0;
         float velocity = 0.0f;
+        int channel = 1;
     };
 
-    void push (int note, float velocity) noexcept
+    void push (int note, float velocity, int channel) noexcept
     {
         if (count == capacity)
-        {
-            for (int i = 1; i < count; ++i)
-                entries[(size_t) (i - 1)] = entries[(size_t) i];
-            --count;
-        }
-        entries[(size_t) count++] = {note, velocity};
+            removeAt (0);
+        entries[(size_t) count++] = {note, velocity, channel};
     }
 
-    /** Removes the newest entry of this note; false when the note is not held. */
-    bool removeNewest (int note) noexcept
+    /** Removes the newest entry of this note on this channel; false when that key is not held. */
+    bool removeNewest (int note, int channel) noexcept
     {
         for (int i = count; --i >= 0;)
-            if (entries[(size_t) i].note == note)
+            if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)
             {
-                for (int j = i + 1; j < count; ++j)
-                    entries[(size_t) (j - 1)] = entries[(size_t) j];
-                --count;
+                removeAt (i);
                 return true;
             }
         return false;
+    }
+
+    /** Forgets the keys of one channel (every channel for 0 or below). */
+    void removeChannel (int channel) noexcept
+    {
+        if (channel <= 0)
+        {
+            clear();
+            return;
+        }
+        for (int i = count; --i >= 0;)
+            if (entries[(size_t) i].channel == channel)
+                removeAt (i);
     }
 
     void clear() noexcept { count = 0; }
@@ -50,6 +59,13 @@ public:
     const Entry& operator[] (int index) const noexcept { return entries[(size_t) index]; }
 
 private:
+    void removeAt (int index) noexcept
+    {
+        for (int j = index + 1; j < count; ++j)
+            entries[(size_t) (j - 1)] = entries[(size_t) j];
+        --count;
+    }
+
     std::array<Entry, capacity> entries{};
     int count = 0;
 };

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -89,6 +90,9 @@ public:
     /** Lifting the pedal ends only the voices it held whose keys are up and that the sustain
         pedal does not hold, as the sustain pedal's release does. */
     void handleSostenutoPedal (int midiChannel, bool isDown) override;
+    void handleSustainPedal (int midiChannel, bool isDown) override;
+    /** Whether the sustain pedal of a channel (1-16) is down. */
+    bool isSustainPedalDown (int midiChannel) const noexcept;
 
     /** The pitch wheel at w (-1 .. 1): the bend ratio's target over "bendRange" semitones and the
         "Pitch Bend" source, each ramped from the start of the next block. The "pitchWheel"
@@ -105,7 +109,7 @@ public:
     void endNotesWithoutRendering (const juce::MidiBuffer& midi);
 
     /** A voice that started a note records its key (and the velocity it was struck with). */
-    void noteStarted (int note, float velocity) noexcept;
+    void noteStarted (int note, float velocity, int midiChannel) noexcept;
 
     /** The voice whose note started last, for the editor's displays; may be null. Any thread. */
     RyxVoice* getNewestStartedVoice() const noexcept { return newestStartedVoice.load(); }
@@ -237,13 +241,19 @@ private:
 
     /** The last mod-wheel value each MIDI channel sent (the pitch wheel's are the framework's). */
     std::array<int, 16> lastModWheelValues{};
+    /** Channels (bit c - 1) whose sustain pedal is down; the framework keeps its own to itself. */
+    std::uint32_t sustainPedalChannels = 0;
 
     /** Wheel values from outside the audio thread; NaN: none waiting. */
     std::atomic<float> pendingPitchWheel{std::numeric_limits<float>::quiet_NaN()},
         pendingModWheel{std::numeric_limits<float>::quiet_NaN()};
 
-    void monoNoteOn (RyxVoice& voice, int note, float velocity);
+    void monoNoteOn (RyxVoice& voice, int midiChannel, int note, float velocity);
     void monoNoteOff (bool releasedTheNewest, float velocity, bool allowTailOff);
+    /** The mono voice now sounds for a key that is down: the key's channel, its pedal. */
+    void takeKey (RyxVoice& voice, int note, int midiChannel);
+    /** The framework's note-off, for the key each voice sounds for (a mono move changes it). */
+    void releaseKey (int midiChannel, int note, float velocity, bool allowTailOff);
     void legatoHandover (RyxVoice& started);
     RyxVoice* firstActiveVoice() const;
     void addStartedVoice (RyxVoice* voice);

@@ -12,15 +12,23 @@ constexpr int centredPitchWheel = 8192;
 constexpr int modWheelController = 1;
 constexpr int resetAllControllers = 121;
 
+constexpr int numMidiChannels = 16;
+
+/** The voice sounds for this key: the note it started with, or the one mono play moved it to. */
+int keyNote (const juce::SynthesiserVoice* voice)
+{
+    return static_cast<const RyxVoice*> (voice)->getKeyNote();
+}
+
 bool playsNote (const juce::SynthesiserVoice& voice, int note, int channel)
 {
-    return voice.getCurrentlyPlayingNote() == note && voice.isPlayingChannel (channel);
+    return keyNote (&voice) == note && voice.isPlayingChannel (channel);
 }
 } // namespace
 
-void RyxSynth::noteStarted (int note, float velocity) noexcept
+void RyxSynth::noteStarted (int note, float velocity, int channel) noexcept
 {
-    heldNotes.push (note, velocity);
+    heldNotes.push (note, velocity, channel);
     lastNote = note;
 }
 
@@ -56,7 +64,7 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
     if (monoMode)
         if (auto* voice = firstActiveVoice())
         {
-            monoNoteOn (*voice, note, velocity);
+            monoNoteOn (*voice, channel, note, velocity);
             return;
         }
 
@@ -91,15 +99,27 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
         legatoHandover (*started);
 }
 
-void RyxSynth::monoNoteOn (RyxVoice& voice, int note, float velocity)
+void RyxSynth::monoNoteOn (RyxVoice& voice, int channel, int note, float velocity)
 {
     const bool retrigger = !legatoMode || voice.released;
     const auto glideMs = glideTimeMs != 0.0f && (alwaysGlide || !heldNotes.isEmpty()) ? glideTimeMs : 0.0f;
     voice.playNote (note, retrigger, glideMs, velocity);
-    noteStarted (note, velocity);
+    takeKey (voice, note, channel);
+    noteStarted (note, velocity, channel);
 
     numStartedVoices = 0;
     addStartedVoice (&voice);
+}
+
+void RyxSynth::takeKey (RyxVoice& voice, int note, int channel)
+{
+    // A key that is down holds the voice, so a pedal's release leaves it sounding. A sostenuto
+    // pedal of another channel caught the note played before, not this key.
+    if (!voice.isPlayingChannel (channel))
+        voice.setSostenutoPedalDown (false);
+    voice.moveToKey (note, channel);
+    voice.setKeyDown (true);
+    voice.setSustainPedalDown (isSustainPedalDown (channel));
 }
 
 void RyxSynth::legatoHandover (RyxVoice& started)
@@ -115,19 +135,33 @@ void RyxSynth::noteOff (int channel, int note, float velocity, bool allowTailOff
 {
     const juce::ScopedLock sl (lock);
 
-    const auto top = heldNotes.isEmpty() ? 0 : heldNotes.newest().note;
-    heldNotes.removeNewest (note);
+    const bool wasNewest =
+        !heldNotes.isEmpty() && heldNotes.newest().note == note && heldNotes.newest().channel == channel;
+    heldNotes.removeNewest (note, channel);
 
     if (monoMode)
     {
-        monoNoteOff (top == note, velocity, allowTailOff);
+        monoNoteOff (wasNewest, velocity, allowTailOff);
         return;
     }
 
     for (int i = voices.size(); --i >= 0;)
         if (playsNote (*voices.getUnchecked (i), note, channel))
             removeStartedVoice (static_cast<RyxVoice*> (voices.getUnchecked (i)));
-    Synthesiser::noteOff (channel, note, velocity, allowTailOff);
+    releaseKey (channel, note, velocity, allowTailOff);
+}
+
+void RyxSynth::releaseKey (int channel, int note, float velocity, bool allowTailOff)
+{
+    // As the framework's note-off, but a voice that mono play moved to another key (and that
+    // mono's end left sounding) answers to that key.
+    for (auto* v : voices)
+        if (playsNote (*v, note, channel))
+        {
+            v->setKeyDown (false);
+            if (!(v->isSustainPedalDown() || v->isSostenutoPedalDown()))
+                stopVoice (v, velocity, allowTailOff);
+        }
 }
 
 void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
@@ -140,6 +174,7 @@ void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
             {
                 const auto& back = heldNotes.newest();
                 voice->playNote (back.note, !legatoMode, glideTimeMs, back.velocity);
+                takeKey (*voice, back.note, back.channel);
             }
         return;
     }
@@ -157,10 +192,31 @@ void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
 
 void RyxSynth::allNotesOff (int channel, bool allowTailOff)
 {
-    // Held under the lock as a whole: the state reader calls this from another thread.
+    // Held under the lock as a whole: the state reader calls this from another thread. Unlike
+    // the framework's, it leaves every channel's pedals as the player holds them: the keys
+    // struck after it still follow the pedal that is down.
     const juce::ScopedLock sl (lock);
-    heldNotes.clear();
-    Synthesiser::allNotesOff (channel, allowTailOff);
+    heldNotes.removeChannel (channel);
+    for (auto* v : voices)
+        if (channel <= 0 || v->isPlayingChannel (channel))
+            v->stopNote (1.0f, allowTailOff);
+}
+
+void RyxSynth::handleSustainPedal (int channel, bool isDown)
+{
+    const juce::ScopedLock sl (lock);
+    if (juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
+    {
+        const auto bit = 1u << (channel - 1);
+        sustainPedalChannels = isDown ? (sustainPedalChannels | bit) : (sustainPedalChannels & ~bit);
+    }
+    Synthesiser::handleSustainPedal (channel, isDown);
+}
+
+bool RyxSynth::isSustainPedalDown (int channel) const noexcept
+{
+    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
+           (sustainPedalChannels & (1u << (channel - 1))) != 0;
 }
 
 //==================================================================================================
@@ -208,10 +264,10 @@ juce::SynthesiserVoice* RyxSynth::findVoiceToSteal (juce::SynthesiserSound* s, i
 
         if (v->isPlayingButReleased())
             continue;
-        const auto playing = v->getCurrentlyPlayingNote();
-        if (low == nullptr || playing < low->getCurrentlyPlayingNote())
+        const auto playing = keyNote (v);
+        if (low == nullptr || playing < keyNote (low))
             low = v;
-        if (top == nullptr || playing > top->getCurrentlyPlayingNote())
+        if (top == nullptr || playing > keyNote (top))
             top = v;
     }
 
@@ -222,7 +278,7 @@ juce::SynthesiserVoice* RyxSynth::findVoiceToSteal (juce::SynthesiserSound* s, i
 
     auto matches = [&] (int rule, const juce::SynthesiserVoice* v) {
         if (rule == 0)
-            return v->getCurrentlyPlayingNote() == note;
+            return keyNote (v) == note;
         if (v == low || v == top)
             return false;
         if (rule == 1)

@@ -104,6 +104,8 @@ void RyxVoice::startNote (int note, float velocity, juce::SynthesiserSound* soun
 
     sameNoteFadePending = false;
     released = false;
+    movedKeyNote = -1;
+    movedKeyChannel = 0;
 
     // The old note is still fading out: this one starts where the fade ends.
     if (stealFadePending)
@@ -121,7 +123,7 @@ void RyxVoice::startNote (int note, float velocity, juce::SynthesiserSound* soun
     const auto fromNote = synth.lastNote >= 0 ? synth.lastNote : note;
     const auto glideMs = synth.glideTimeMs;
     const bool glide = glideMs != 0.0f && (synth.alwaysGlide || !synth.heldNotes.isEmpty());
-    synth.noteStarted (note, velocity);
+    synth.noteStarted (note, velocity, getKeyChannel());
 
     const auto drift = parameters.pitchDrift->getValue();
     const auto glideSamples = (int) (glideMs * 0.001f * sampleRate);
@@ -165,8 +167,34 @@ void RyxVoice::stopNote (float velocity, bool allowTailOff)
         return;
 
     released = false;
+    movedKeyNote = -1;
+    movedKeyChannel = 0;
     clearCurrentNote();
     oscillators.releaseTables();
+}
+
+void RyxVoice::moveToKey (int note, int channel) noexcept
+{
+    movedKeyNote = note;
+    movedKeyChannel = channel;
+}
+
+int RyxVoice::getKeyChannel() const noexcept
+{
+    if (movedKeyChannel > 0)
+        return isVoiceActive() ? movedKeyChannel : 0;
+    // The framework keeps the channel a note started on to itself.
+    for (int channel = 1; channel <= 16; ++channel)
+        if (SynthesiserVoice::isPlayingChannel (channel))
+            return channel;
+    return 0;
+}
+
+bool RyxVoice::isPlayingChannel (int midiChannel) const
+{
+    if (movedKeyChannel > 0)
+        return isVoiceActive() && movedKeyChannel == midiChannel;
+    return SynthesiserVoice::isPlayingChannel (midiChannel);
 }
 
 void RyxVoice::playNote (int note, bool retrigger, float glideMs, float velocity)

@@ -66,6 +66,15 @@ public:
 
     /** Mono and legato play: moves the sounding voice to another note. */
     void playNote (int note, bool retrigger, float glideMs, float velocity);
+    /** Mono play moved the voice to the key of note on channel: the note-offs, pedals and
+        controllers of that key's channel reach it from now on. */
+    void moveToKey (int note, int channel) noexcept;
+    /** The note of the key the voice sounds for: the one it started with, or the last key mono
+        play moved it to. */
+    int getKeyNote() const noexcept { return movedKeyNote >= 0 ? movedKeyNote : getCurrentlyPlayingNote(); }
+    /** The channel of that key, 0 when idle. */
+    int getKeyChannel() const noexcept;
+    bool isPlayingChannel (int midiChannel) const override;
     /** Restarts the envelopes, graphical envelopes and LFOs and takes the note's velocity. */
     void retriggerModulators (int sampleIndex, float velocity);
     /** The same note was struck again on another voice: this one fades out and stops. */
@@ -132,6 +141,10 @@ private:
     RyxModulationDestination pitchFineAll{"Pitch Fine All", "Pitch Fine All", false};
     VoiceBuffers buffers;
     bool insideSplitRender = false;
+
+    /** The key a mono move took the voice to; -1 and 0 until one does. */
+    int movedKeyNote = -1;
+    int movedKeyChannel = 0;
 
     int deferredNote = 0;
     float deferredVelocity = 0.0f;

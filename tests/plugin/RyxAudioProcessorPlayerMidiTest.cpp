@@ -1,6 +1,7 @@
 // What a player's keyboard and a DAW's MIDI track send, through the whole block as a host drives
-// it: the pedals, reset-all-controllers, the wheels across either bypass, held keys through chord
-// memory and its strum, and the arpeggiator switched while the pedal moves.
+// it: the pedals, reset-all-controllers, all-notes-off, the wheels across either bypass, held keys
+// in mono play, through chord memory and its strum on one channel or several, and the
+// arpeggiator switched while the pedal moves.
 #include "AdditiveCycle.h"
 #include "ContentAudioFile.h"
 #include "FactoryArpPresets.h"
@@ -12,6 +13,8 @@
 #include "core/RyxMidiLearn.h"
 #include "synth/RyxOscFiles.h"
 #include "tests/plugin/ProcessorTestSupport.h"
+
+#include <functional>
 
 // The tests of this file and their helpers, apart from other files' in a batch.
 namespace PlayerMidiTests
@@ -50,7 +53,7 @@ juce::MidiMessage wheel (int value, int channel = 1)
 class Player
 {
 public:
-    Player()
+    explicit Player (int blockSize = 512) : h (48000.0, blockSize)
     {
         h.loadWavetable (0, "Sine.wav", AdditiveCycle::sine());
         setPlain (p.envelopeParameters[RyxAudioProcessor::ampEnvelope].release, 0.02f);
@@ -374,5 +377,212 @@ TEST (PlayerMidi, TheArpeggiatorTakesResetAllControllersAsAPedalRelease)
         }
         EXPECT_LT (player.peakAfter (6.0), audible) << what;
     }
+}
+
+TEST (PlayerMidi, InMonoLiftingAPedalLeavesTheKeyStillDownSounding)
+{
+    // "Mono": C pressed, a pedal down, C released, then a key pressed and held (another, or C
+    // again), then the pedal up: the key still down sounds on.
+    struct Case
+    {
+        const char* what;
+        int pedal;
+        int secondKey;
+        bool legatoAndPortamento;
+        int blockSize;
+    };
+    const Case cases[] = {
+        {"sustain, another key", sustainPedal, 67, false, 512},
+        {"sostenuto, another key", sostenutoPedal, 67, false, 512},
+        {"sustain, legato and portamento", sustainPedal, 67, true, 512},
+        {"sostenuto, legato and portamento", sostenutoPedal, 67, true, 512},
+        {"sustain, the same key again", sustainPedal, 60, false, 512},
+        {"sostenuto, the same key again", sostenutoPedal, 60, false, 512},
+        {"sustain, 64-sample blocks", sustainPedal, 67, false, 64},
+    };
+    for (const auto& c : cases)
+    {
+        Player player (c.blockSize);
+        auto& p = player.p;
+        setSwitch (p.mono, true);
+        if (c.legatoAndPortamento)
+        {
+            setSwitch (p.legato, true);
+            setPlain (p.portamento, 100.0f);
+        }
+        player.play ({on (60)}, 0.1);
+        player.play ({cc (c.pedal, 127)}, 0.05);
+        player.play ({off (60)}, 0.05);
+        player.play ({on (c.secondKey)}, 0.1);
+        player.play ({cc (c.pedal, 0)}, 0.05);
+        EXPECT_GT (player.peakAfter (1.3), 0.05f) << c.what;
+
+        player.play ({off (c.secondKey)}, 0.02);
+        EXPECT_LT (player.peakAfter (0.5), audible) << c.what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << c.what;
+    }
+}
+
+TEST (PlayerMidi, ChordMemoryEndsOnEachChannelWhatItsKeysPlayed)
+{
+    // Two keys whose notes overlap, each on its own channel (or both on one), held together and
+    // released one after the other: the second key's notes sound on, then nothing does.
+    struct Case
+    {
+        const char* what;
+        const char* chords;
+        juce::MidiMessage first, second;
+        bool firstReleasedFirst;
+    };
+    const Case cases[] = {
+        {"two chords sharing notes, channels 1 and 2", "C Major Sevenths", on (48, 1), on (52, 2), true},
+        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (52, 2), false},
+        {"a chord and a plain key that is one of its notes", "C Major Sevenths", on (48, 1), on (64, 2),
+         true},
+        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (64, 2), false},
+        {"single mode, channels 1 and 2", "Major Seventh", on (60, 1), on (64, 2), true},
+        {"single mode, released in the other order", "Major Seventh", on (60, 1), on (64, 2), false},
+        {"two chords sharing notes on one channel", "C Major Sevenths", on (48, 1), on (52, 1), true},
+    };
+    for (const auto& c : cases)
+    {
+        Player player;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords (c.chords));
+        player.play ({c.first}, 0.1);
+        player.play ({c.second}, 0.1);
+
+        const auto& released = c.firstReleasedFirst ? c.first : c.second;
+        const auto& kept = c.firstReleasedFirst ? c.second : c.first;
+        player.play ({off (released.getNoteNumber(), released.getChannel())}, 0.1);
+        EXPECT_GT (player.peakAfter (0.3, 0.1), 0.05f) << c.what;
+
+        player.play ({off (kept.getNoteNumber(), kept.getChannel())}, 0.02);
+        EXPECT_LT (player.peakAfter (1.0), audible) << c.what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << c.what;
+    }
+}
+
+TEST (PlayerMidi, AnAllNotesOffLeavesThePedalThePlayerHolds)
+{
+    // The sustain pedal down on channel 1, then an all-notes-off, from the player or from a
+    // stage switched on and off; then a key struck and released: the pedal holds it.
+    struct Case
+    {
+        const char* what;
+        std::function<void (Player&)> allNotesOff;
+    };
+    const auto switchTwice = [] (Player& player, PluginParameter* parameter) {
+        setSwitch (parameter, true);
+        player.play ({}, 0.05);
+        setSwitch (parameter, false);
+        player.play ({}, 0.05);
+    };
+    const Case cases[] = {
+        {"123 on channel 2", [] (Player& player) { player.play ({cc (123, 0, 2)}, 0.05); }},
+        {"123 on the pedal's channel", [] (Player& player) { player.play ({cc (123, 0, 1)}, 0.05); }},
+        {"chord memory switched", [&] (Player& player) { switchTwice (player, player.p.cmdActive); }},
+        {"the strum switched", [&] (Player& player) { switchTwice (player, player.p.cmd->strumOnParam); }},
+        {"the arpeggiator switched", [&] (Player& player) { switchTwice (player, player.p.arpOnOff); }},
+    };
+    for (const auto& c : cases)
+    {
+        Player player;
+        player.play ({cc (sustainPedal, 127)}, 0.05);
+        c.allNotesOff (player);
+        player.play ({on (60)}, 0.1);
+        player.play ({off (60)}, 0.05);
+        EXPECT_GT (player.peakAfter (0.5, 0.1), 0.05f) << c.what;
+
+        player.play ({cc (sustainPedal, 0)}, 0.02);
+        EXPECT_LT (player.peakAfter (0.5), audible) << c.what;
+    }
+}
+
+TEST (PlayerMidi, TheArpeggiatorSwitchedOffHandsThePedalToTheSynthesiser)
+{
+    // "Arp Sparkle" on its own clock: the pedal goes down while the arpeggiator plays, then it is
+    // switched off and a key is struck and released under the pedal: the pedal holds its voice,
+    // as with the arpeggiator off all along, until it goes up.
+    for (const bool offAllAlong : {true, false})
+    {
+        const auto* what = offAllAlong ? "off all along" : "switched off under the pedal";
+        Player player;
+        auto& p = player.p;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+        setSwitch (p.arp->hostSyncParameter, false);
+        if (offAllAlong)
+            setSwitch (p.arpOnOff, false);
+        player.play ({}, 0.05);
+        player.play ({cc (sustainPedal, 127)}, 0.05);
+        setSwitch (p.arpOnOff, false);
+        player.play ({}, 0.05);
+
+        player.play ({on (60)}, 0.1);
+        player.play ({off (60)}, 0.5);
+        EXPECT_EQ (player.h.numActiveVoices(), 1) << what;
+
+        player.play ({cc (sustainPedal, 0)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << what;
+    }
+}
+
+TEST (PlayerMidi, EveryStrumOfAHeldKeyEndsWithItsRelease)
+{
+    // The strum on and a key held; the wheel swept up and down 20 times, 40 strums of its note;
+    // then the key released: nothing sounds, in mono, mono legato and poly.
+    struct Case
+    {
+        const char* what;
+        bool mono, legato;
+    };
+    const Case cases[] = {{"mono", true, false}, {"mono legato", true, true}, {"poly", false, false}};
+    for (const auto& c : cases)
+    {
+        Player player;
+        auto& p = player.p;
+        setSwitch (p.cmd->strumOnParam, true);
+        setSwitch (p.mono, c.mono);
+        setSwitch (p.legato, c.legato);
+        player.play ({}, 0.02);
+        player.play ({on (60)}, 0.02);
+        float loudest = 0.0f;
+        for (int sweep = 0; sweep < 20; ++sweep)
+            for (const int value : {127, 0})
+                loudest = juce::jmax (loudest, player.play ({cc (modWheelController, value)}, 0.02)
+                                                   .getMagnitude (0, player.samples (0.02)));
+        EXPECT_GT (loudest, 0.05f) << c.what;
+
+        player.play ({off (60)}, 0.02);
+        EXPECT_LT (player.peakAfter (1.0), audible) << c.what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << c.what;
+    }
+}
+
+TEST (PlayerMidi, TheStrumPlaysANoteWhileAKeyOfItIsDownOnAnyChannel)
+{
+    // The strum on, key 60 held on channels 1 and 2; released on channel 1, the wheel still
+    // strums it; released on channel 2 as well, nothing sounds.
+    Player player;
+    auto& p = player.p;
+    setSwitch (p.cmd->strumOnParam, true);
+    player.play ({}, 0.02);
+    player.play ({on (60, 1), on (60, 2)}, 0.02);
+    const auto sweep = [&] {
+        float loudest = 0.0f;
+        for (const int value : {127, 0, 127, 0})
+            loudest = juce::jmax (
+                loudest,
+                player.play ({cc (modWheelController, value)}, 0.05).getMagnitude (0, player.samples (0.05)));
+        return loudest;
+    };
+    EXPECT_GT (sweep(), 0.05f);
+
+    player.play ({off (60, 1)}, 0.5);
+    EXPECT_GT (sweep(), 0.05f) << "channel 2's key is still down";
+
+    player.play ({off (60, 2)}, 0.02);
+    EXPECT_LT (player.peakAfter (1.0), audible);
+    EXPECT_EQ (player.h.numActiveVoices(), 0);
 }
 } // namespace PlayerMidiTests
