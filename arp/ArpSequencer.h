@@ -154,7 +154,8 @@ private:
     /** Off: keeps up with the sustain pedal (and reset-all-controllers) as it passes. */
     void followPedalWhileOff (const juce::MidiBuffer& midi);
     /** Switched off: the pedals the arpeggiator took while on are pressed again for the
-        synthesiser, at sample 0 of midi, where the player holds them down. */
+        synthesiser at sample 0 of midi, where the player holds them down (nothing is copied:
+        the audio thread allocates nothing). */
     void handPedalsToSynth (juce::MidiBuffer& midi);
     void setSustain (int channel, bool down) noexcept;
     void splitInput (const juce::MidiBuffer& midi);

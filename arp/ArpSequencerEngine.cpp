@@ -133,19 +133,20 @@ void ArpSequencer::followPedalWhileOff (const juce::MidiBuffer& midi)
 
 void ArpSequencer::handPedalsToSynth (juce::MidiBuffer& midi)
 {
-    // Before the block's own events, which may move a pedal again. The input buffer is free
-    // while off and holds a block's worth.
-    auto& scratch = arpInput;
-    scratch.clear();
+    // Placed at sample 0 after the block's own events there: a pedal the block moves at sample 0
+    // already says where it stands now.
+    std::uint32_t movedAtStart = 0;
+    for (const auto metadata : midi)
+    {
+        if (metadata.samplePosition > 0)
+            break;
+        const auto message = metadata.getMessage();
+        if (message.isControllerOfType (sustainController) || message.isResetAllControllers())
+            movedAtStart |= 1u << (message.getChannel() - 1);
+    }
     for (int channel = 1; channel <= numMidiChannels; ++channel)
-        if (isSustainDown (channel))
-            scratch.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 127), 0);
-    if (scratch.isEmpty())
-        return;
-    scratch.addEvents (midi, 0, -1, 0);
-    midi.clear();
-    midi.addEvents (scratch, 0, -1, 0);
-    scratch.clear();
+        if (isSustainDown (channel) && (movedAtStart & (1u << (channel - 1))) == 0)
+            midi.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 127), 0);
 }
 
 void ArpSequencer::setSustain (int channel, bool down) noexcept

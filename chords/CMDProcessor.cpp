@@ -173,6 +173,9 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
 
     const int k = message.getNoteNumber();
     const int channel = message.getChannel();
+    // A key the device did not take when it went down (it was off or learning, or a burst of
+    // all-notes-off forgot it) sounds as itself: its release ends its own note, not a chord.
+    bool tookThePress = true;
     if (press)
     {
         heldInputNotes.addIfNotAlreadyThere ({channel, k});
@@ -180,10 +183,11 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
     }
     else
     {
+        tookThePress = heldInputNotes.contains ({channel, k});
         heldInputNotes.removeAllInstancesOf ({channel, k});
     }
 
-    if (!hasChord (k))
+    if (!hasChord (k) || !tookThePress)
     {
         // A note without a chord passes, unless its release would end a note that a held chord
         // still plays.

@@ -158,7 +158,7 @@ case "$cmd" in
         fbuild="${RYX_FUZZ_BUILD_DIR:-$here/build-fuzz}"
         CC=clang CXX=clang++ cmake -S "$here" -B "$fbuild" $(generator_for "$fbuild") -DCMAKE_BUILD_TYPE=Release -DRYX_FUZZ=ON \
             -DRYX_BUILD_TESTS=OFF -DRYX_BUILD_BENCH=OFF "${launcher[@]}" >/dev/null
-        targets=(state preset midimap genv arp chords settings wavetable record impulse sample)
+        targets=(state preset midimap genv arp chords settings wavetable record impulse sample player)
         cmake --build "$fbuild" -j "$jobs" --target "${targets[@]/#/ryx_fuzz_}" ryx_fuzz_seeds
         corpus="$fbuild/corpus"
         # The seeds are written anew each run (new kinds join an old corpus); what libFuzzer
@@ -175,7 +175,7 @@ case "$cmd" in
             # references and sections are words a mutation rarely spells by chance.
             dict=()
             case "$target" in
-                wavetable|impulse|sample) ;;
+                wavetable|impulse|sample|player) ;;
                 *) dict=(-dict="$here/tools/fuzz/xml.dict") ;;
             esac
             "$fbuild/tools/fuzz/ryx_fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 \

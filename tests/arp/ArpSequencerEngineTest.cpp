@@ -413,6 +413,43 @@ TEST (ArpEngine, SwitchingOffEndsItsNotesAndSwitchingOnSilencesEveryChannel)
     EXPECT_EQ (rig.arp.resetPending.load(), 0);
 }
 
+TEST (ArpEngine, EachChannelsPedalHoldsItsOwnKeysAndGoesBackToTheSynthesiserWhenSwitchedOff)
+{
+    Rig rig;
+    rig.fill (firstBar);
+    const auto on2 = [] (juce::int64 t, int note) {
+        return Event{t, juce::MidiMessage::noteOn (2, note, (juce::uint8) 90)};
+    };
+    const auto off2 = [] (juce::int64 t, int note) { return Event{t, juce::MidiMessage::noteOff (2, note)}; };
+    const Event pedal2{0, juce::MidiMessage::controllerEvent (2, 64, 127)};
+
+    // Channel 2's pedal holds 62 released on channel 2, not 60 released on channel 1.
+    rig.run (2000, {pedal2, keyDown (0, 60), on2 (0, 62), keyUp (100, 60), off2 (100, 62)});
+    EXPECT_EQ (rig.arp.heldNoteCount.load(), 1);
+
+    // Switched off, the synthesiser gets the pedal that is down before the block's own events.
+    rig.arp.enabled = false;
+    rig.arp.resetPending = 1;
+    auto out = rig.run (512, {keyDown (2100, 50)});
+    std::vector<juce::MidiMessage> pedals;
+    for (const auto& e : out)
+        if (e.message.isControllerOfType (64))
+            pedals.push_back (e.message);
+    ASSERT_EQ (pedals.size(), 1u);
+    EXPECT_EQ (pedals[0].getChannel(), 2);
+    EXPECT_EQ (pedals[0].getControllerValue(), 127);
+
+    // Switched on again, it takes the pedal back: the synthesiser's goes up after the burst.
+    rig.arp.enabled = true;
+    rig.arp.resetPending = 1;
+    out = rig.run (512);
+    ASSERT_EQ (out.size(), 17u);
+    EXPECT_EQ (countControllers (out, 123), 16);
+    EXPECT_TRUE (out.back().message.isControllerOfType (64));
+    EXPECT_EQ (out.back().message.getChannel(), 2);
+    EXPECT_EQ (out.back().message.getControllerValue(), 0);
+}
+
 TEST (ArpEngine, ABlockOfNoSamplesKeepsItsKeys)
 {
     Rig rig;

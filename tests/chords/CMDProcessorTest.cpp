@@ -115,9 +115,10 @@ TEST (CMDProcessor, SwitchesAndLoadsEndEveryNoteOnAllSixteenChannels)
         EXPECT_EQ (d.play ({{juce::MidiMessage::controllerEvent (1, 7, 90), 3}}), burst) << what;
     }
 
-    // The held inputs were forgotten: a later release of 48 shares nothing.
+    // The held inputs were forgotten: a later release of 48 shares nothing, and ends only the
+    // note the key sounds as itself (the burst ended its chord).
     d.setMultiMode (false);
-    EXPECT_EQ (d.play ({{noteOff (48), 0}}), (Events{"off 1 48 0 @0", "off 1 48 0 @0"}));
+    EXPECT_EQ (d.play ({{noteOff (48), 0}}), (Events{"off 1 48 0 @0"}));
 
     // The burst goes before the block's own events: a note on its first sample still sounds.
     d.cmd.transposeChords (1);

@@ -585,4 +585,36 @@ TEST (PlayerMidi, TheStrumPlaysANoteWhileAKeyOfItIsDownOnAnyChannel)
     EXPECT_LT (player.peakAfter (1.0), audible);
     EXPECT_EQ (player.h.numActiveVoices(), 0);
 }
+
+TEST (PlayerMidi, AKeyHeldBeforeChordMemoryWasOnEndsWithItsRelease)
+{
+    // Key 45 held on channel 2 before "A Minor Progression" (where 45 plays a chord) is switched
+    // on; then 60, which has no chord, goes down on the same channel; 45 is released, then 60:
+    // nothing sounds after, in mono play and through the arpeggiator.
+    for (const bool arpeggiator : {false, true})
+    {
+        const auto* what = arpeggiator ? "\"Arp Sparkle\"" : "mono";
+        Player player;
+        auto& p = player.p;
+        if (arpeggiator)
+        {
+            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+            setSwitch (p.arp->hostSyncParameter, false);
+        }
+        else
+        {
+            setSwitch (p.mono, true);
+        }
+        ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("A Minor Progression"));
+        setSwitch (p.cmdActive, false);
+        player.play ({}, 0.05);
+        player.play ({on (45, 2)}, 0.1);
+        setSwitch (p.cmdActive, true);
+        player.play ({on (60, 2)}, 0.1);
+        player.play ({off (45, 2)}, 0.1);
+        player.play ({off (60, 2)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << what;
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << what;
+    }
+}
 } // namespace PlayerMidiTests

@@ -5,6 +5,7 @@
 #include "FactoryChordPresets.h"
 #include "FactoryGEnvPresets.h"
 #include "FactorySoundBank.h"
+#include "PlayerScript.h"
 #include "core/PluginProcessorGlobalSettings.h"
 #include "core/XmlReader.h"
 #include "plugin/RyxAudioProcessor.h"
@@ -545,11 +546,26 @@ juce::MemoryBlock FuzzSeeds::emptyFlac (juce::uint32 claimedFrames)
     return out.getMemoryBlock();
 }
 
+namespace
+{
+/** A few of the player scripts the suite plays from its seeds. */
+int writePlayerScripts (const juce::File& root)
+{
+    SeedFolder scripts (root, "player");
+    for (const juce::int64 seed : {1, 2, 3})
+    {
+        const auto bytes = PlayerScript::seedBytes (seed);
+        scripts.next (".bin").replaceWithData (bytes.getData(), bytes.getSize());
+    }
+    return scripts.count;
+}
+} // namespace
+
 int FuzzSeeds::write (const juce::File& root)
 {
     return writeSounds (root) + writeMidiMaps (root) + writeFactoryPresets (root) + writeSettings (root) +
            writeWavetables (root) + writeImpulses (root) + writeSamples (root) + writeLyingAudio (root) +
            writeHostileDocuments (root) + writeLongStates (root) + writeLongArpPresets (root) +
            writeLongChordPresets (root) + writeLongCurvePresets (root) + writeLongMidiMaps (root) +
-           writeManySettings (root);
+           writeManySettings (root) + writePlayerScripts (root);
 }

@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include "PlayerScriptRunner.h"
 #include "arp/ArpPresetFiles.h"
 #include "arp/ArpSequencer.h"
 #include "chords/CMDProcessor.h"
@@ -274,6 +275,18 @@ juce::String sample (RyxAudioProcessor& p, const void* data, size_t size)
     gain.setValueNotifyingHost (gain.convertTo0to1 (0.0f));
     return chordAndParameters (p);
 }
+/** A player's script of keys, pedals, wheels and switches on the factory sounds, then the checks
+    of a player who let go (PlayerScriptRunner). */
+juce::String player (RyxAudioProcessor& p, const void* data, size_t size)
+{
+    if (!PlayerScriptRunner::writeFactoryContent())
+        return "the factory content could not be written";
+    PlayerScriptRunner runner (p);
+    const auto script = PlayerScript::fromBytes (data, size);
+    if (auto fault = runner.run (script); fault.isNotEmpty())
+        return fault + "\nscript:\n" + runner.describe (script);
+    return {};
+}
 } // namespace
 
 namespace FuzzTargets
@@ -292,7 +305,8 @@ const std::vector<Target>& all()
         {"wavetable", wavetable},
         {"record",    presetRecord},
         {"impulse",   impulse},
-        {"sample",    sample}};
+        {"sample",    sample},
+        {"player",    player}};
     // clang-format on
     return targets;
 }
