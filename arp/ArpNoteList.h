@@ -54,6 +54,17 @@ public:
             removeAt (i);
     }
 
+    /** Removes every entry for which shouldRemove (entry) is true, keeping the others' order. */
+    template <typename Predicate>
+    void removeIf (Predicate&& shouldRemove) noexcept
+    {
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if (!shouldRemove (notes[(size_t) i]))
+                notes[(size_t) kept++] = notes[(size_t) i];
+        count = kept;
+    }
+
     void removeAll (int note) noexcept
     {
         for (int i = count; --i >= 0;)

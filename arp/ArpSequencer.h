@@ -166,6 +166,8 @@ private:
     void pressNote (int channel, int noteNumber, const BlockValues& values);
     void releaseNote (int channel, int noteNumber, const BlockValues& values);
     bool isPressed (int noteNumber) const noexcept;
+    /** An all-notes-off on channel: its keys are forgotten, the others play on. */
+    void forgetKeysOf (int channel, int samplePosition);
     void playStepNote (juce::MidiBuffer& out, int samplePosition, int row, int octaveColumn,
                        double durationSeconds, float velocity, int order);
     void endSoundingNotes (juce::MidiBuffer& midi, int samplePosition);

@@ -183,13 +183,7 @@ void ArpSequencer::splitInput (const juce::MidiBuffer& midi)
         }
         else if (message.isControllerOfType (allNotesOffController))
         {
-            // The sounding notes are released as if their keys went up; they end with their
-            // queued note-offs.
-            for (int i = 0; i < soundingNotes.size(); ++i)
-                arpInput.addEvent (noteOffMessage (soundingNotes[i]), pos);
-            soundingNotes.clear();
-            heldNotes.clear();
-            pressedNotes.clear();
+            forgetKeysOf (message.getChannel(), pos);
         }
         else
         {
@@ -402,7 +396,11 @@ void ArpSequencer::pressNote (int channel, int noteNumber, const BlockValues& va
 {
     const int key = keyOf (channel, noteNumber);
     if (isSustainDown (channel) && sustainedNotes.contains (key))
-        return; // the key is still held by the pedal
+    {
+        // Held as it was, and by its key again: the pedal's release leaves it held.
+        sustainedNotes.removeFirst (key);
+        return;
+    }
 
     if (values.hold && pressedNotes.isEmpty())
     {
@@ -430,7 +428,9 @@ void ArpSequencer::releaseNote (int channel, int noteNumber, const BlockValues& 
     const int key = keyOf (channel, noteNumber);
     if (isSustainDown (channel))
     {
-        sustainedNotes.addIfNotAlreadyThere (key);
+        // Only a key that is down can be held by the pedal.
+        if (pressedNotes.contains (key))
+            sustainedNotes.addIfNotAlreadyThere (key);
         return;
     }
 
@@ -447,6 +447,26 @@ void ArpSequencer::releaseNote (int channel, int noteNumber, const BlockValues& 
         releasing = true;
     }
     sendChangeMessage();
+}
+
+void ArpSequencer::forgetKeysOf (int channel, int samplePosition)
+{
+    auto isOfChannel = [channel] (int key) { return channelOfKey (key) == channel; };
+    pressedNotes.removeIf (isOfChannel);
+    sustainedNotes.removeIf (isOfChannel);
+
+    // The arpeggio plays on with the keys still down on other channels.
+    heldNotes.clear();
+    for (int i = 0; i < pressedNotes.size(); ++i)
+        heldNotes.addSorted (noteOfKey (pressedNotes[i]));
+    if (!heldNotes.isEmpty())
+        return;
+
+    // The sounding notes are released as if their keys went up; they end with their queued
+    // note-offs.
+    for (int i = 0; i < soundingNotes.size(); ++i)
+        arpInput.addEvent (noteOffMessage (soundingNotes[i]), samplePosition);
+    soundingNotes.clear();
 }
 
 bool ArpSequencer::isPressed (int noteNumber) const noexcept

@@ -2,6 +2,8 @@
 
 #include "core/DataFolders.h"
 
+#include <bitset>
+
 namespace
 {
 constexpr int numMidiChannels = 16;
@@ -90,6 +92,8 @@ void CMDProcessor::processNextMidiBuffer (juce::MidiBuffer& midi, int numSamples
     {
         ChordStrum::prependAllNotesOff (midi, outputEvents);
         heldInputNotes.clear();
+        for (auto& channel : sentNoteOns)
+            channel.fill (0);
     }
 
     if (on.load())
@@ -146,10 +150,17 @@ void CMDProcessor::transformBlock (juce::MidiBuffer& midi, int numSamples)
 
 void CMDProcessor::addQueuedReleases()
 {
-    auto releaseEverywhere = [this] (int note) {
-        if (isMidiNote (note))
-            for (int channel = 1; channel <= numMidiChannels; ++channel)
-                outputEvents.addEvent (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0), 0);
+    // Each note once, whichever keys play it: the burst stays within the block's room.
+    std::bitset<128> released;
+    auto releaseEverywhere = [&] (int note) {
+        if (!isMidiNote (note) || released.test ((size_t) note))
+            return;
+        released.set ((size_t) note);
+        for (int channel = 1; channel <= numMidiChannels; ++channel)
+        {
+            outputEvents.addEvent (juce::MidiMessage::noteOff (channel, note, (juce::uint8) 0), 0);
+            sentNoteOns[(size_t) channel - 1][(size_t) note] = 0;
+        }
     };
 
     for (const int x : pendingMultiReleases)
@@ -167,6 +178,10 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
     const bool press = message.isNoteOn();
     if (!press && !message.isNoteOff (true))
     {
+        // What the device sent on the channel ends with it.
+        if ((message.isAllNotesOff() || message.isAllSoundOff()) &&
+            juce::isPositiveAndNotGreaterThan (message.getChannel(), numMidiChannels))
+            sentNoteOns[(size_t) message.getChannel() - 1].fill (0);
         outputEvents.addEvent (message, t);
         return;
     }
@@ -187,34 +202,64 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
         heldInputNotes.removeAllInstancesOf ({channel, k});
     }
 
+    const auto velocity = message.getVelocity();
     if (!hasChord (k) || !tookThePress)
     {
         // A note without a chord passes, unless its release would end a note that a held chord
-        // still plays.
-        if (!press && !arpOrMonoActive && isShared (k, channel))
+        // still plays. A key the device did not take sent its note-on before it was on.
+        if (press)
+        {
+            sendNoteOn (channel, k, velocity, t);
             return;
-        outputEvents.addEvent (message, t);
+        }
+        if (!tookThePress)
+            sendNoteOn (channel, k, velocity, -1);
+        endNote (channel, k, velocity, t);
         return;
     }
 
-    const auto velocity = message.getVelocity();
     if (press)
     {
         lastPressedInput = k;
         forEachChordNote (k, [&] (int n) {
             if (isMidiNote (n))
-                outputEvents.addEvent (juce::MidiMessage::noteOn (channel, n, velocity), t);
+                sendNoteOn (channel, n, velocity, t);
         });
         return;
     }
 
     forEachChordNote (k, [&] (int n) {
-        if (isMidiNote (n) && (arpOrMonoActive || !isShared (n, channel)))
-            outputEvents.addEvent (juce::MidiMessage::noteOff (channel, n, velocity), t);
+        if (isMidiNote (n))
+            endNote (channel, n, velocity, t);
     });
     lastReleasedInput = k;
     if (!isHeldOnChannel (channel) || !(arpOrMonoActive || isShared (k, channel)))
         outputEvents.addEvent (message, t);
+}
+
+void CMDProcessor::sendNoteOn (int channel, int note, juce::uint8 velocity, int t)
+{
+    // At a negative position only counted: the note-on went out before.
+    if (t >= 0)
+        outputEvents.addEvent (juce::MidiMessage::noteOn (channel, note, velocity), t);
+    auto& sent = sentNoteOns[(size_t) channel - 1][(size_t) note];
+    if (sent < 255)
+        ++sent;
+}
+
+void CMDProcessor::endNote (int channel, int note, juce::uint8 velocity, int t)
+{
+    auto& sent = sentNoteOns[(size_t) channel - 1][(size_t) note];
+    int owed = 1;
+    if (!arpOrMonoActive)
+    {
+        if (isShared (note, channel))
+            return;
+        owed = juce::jmax (1, (int) sent);
+    }
+    for (int i = 0; i < owed; ++i)
+        outputEvents.addEvent (juce::MidiMessage::noteOff (channel, note, velocity), t);
+    sent = (juce::uint8) juce::jmax (0, (int) sent - owed);
 }
 
 bool CMDProcessor::hasChord (int inputNote) const

@@ -196,6 +196,11 @@ private:
     bool isShared (int note, int channel) const;
     bool isHeldOnChannel (int channel) const;
     bool isInputNoteHeld (int note) const;
+    void sendNoteOn (int channel, int note, juce::uint8 velocity, int samplePosition);
+    /** The note-offs a key's release owes a note on its channel: in arpeggiator and mono play
+        one (each key ends its own note-on); otherwise none while another key on the channel
+        still sounds it, else as many as were sent. */
+    void endNote (int channel, int note, juce::uint8 velocity, int samplePosition);
     bool sharedChordContains (int heldInput, int note) const;
     /** Calls f with every note of inputNote's chord, in order (it must have one). */
     template <typename Fn>
@@ -236,6 +241,9 @@ private:
     juce::MidiBuffer rootKeyboardEvents, outputEvents;
     ChordMap chordMap;
     FixedList<HeldKey, maxHeldKeys> heldInputNotes;
+    /** Note-ons sent and not yet ended, per MIDI channel and note: a note two keys share goes
+        out once for each. */
+    std::array<std::array<juce::uint8, 128>, 16> sentNoteOns{};
     int currentInputNote = defaultNote;
     bool blockMulti = true; // the mode as of the block's start
     int lastPressedInput = -1, lastReleasedInput = -1; // inputs that went through a chord this block

@@ -3,10 +3,9 @@
 #include <array>
 
 /** The keys the synthesiser holds, newest last: each a note on a MIDI channel, with the velocity
-    it was struck with. A
-    fixed store, so the audio thread never allocates: when a stream of note-ons without note-offs
-    fills it, the oldest entry makes room. Audio thread (note handling) only, apart from the
-    message thread's all-notes-off, which runs under the synthesiser lock. */
+    it was struck with. A fixed store, so the audio thread never allocates: when a stream of
+    note-ons without note-offs fills it, the oldest entry makes room. Audio thread (note handling)
+    only, apart from the message thread's all-notes-off, which runs under the synthesiser lock. */
 class HeldNoteStack
 {
 public:

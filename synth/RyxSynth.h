@@ -84,6 +84,8 @@ public:
     // reader on the message thread)
     void noteOn (int midiChannel, int midiNoteNumber, float velocity) override;
     void noteOff (int midiChannel, int midiNoteNumber, float velocity, bool allowTailOff) override;
+    /** Ends the notes of a channel (every channel for 0) and forgets its held keys; unlike the
+        framework's, it leaves every channel's pedals as the player holds them. */
     void allNotesOff (int midiChannel, bool allowTailOff) override;
     void handlePitchWheel (int midiChannel, int wheelValue) override;
     void handleController (int midiChannel, int controllerNumber, int controllerValue) override;
@@ -91,6 +93,7 @@ public:
         pedal does not hold, as the sustain pedal's release does. */
     void handleSostenutoPedal (int midiChannel, bool isDown) override;
     void handleSustainPedal (int midiChannel, bool isDown) override;
+    void handleAftertouch (int midiChannel, int midiNoteNumber, int aftertouchValue) override;
     /** Whether the sustain pedal of a channel (1-16) is down. */
     bool isSustainPedalDown (int midiChannel) const noexcept;
 
@@ -243,6 +246,9 @@ private:
     std::array<int, 16> lastModWheelValues{};
     /** Channels (bit c - 1) whose sustain pedal is down; the framework keeps its own to itself. */
     std::uint32_t sustainPedalChannels = 0;
+    /** Channels whose sostenuto pedal caught the mono voice: it keeps that hold when it moves to
+        another channel's key and back to one of theirs. */
+    std::uint32_t monoSostenutoChannels = 0;
 
     /** Wheel values from outside the audio thread; NaN: none waiting. */
     std::atomic<float> pendingPitchWheel{std::numeric_limits<float>::quiet_NaN()},

@@ -20,6 +20,21 @@ int keyNote (const juce::SynthesiserVoice* voice)
     return static_cast<const RyxVoice*> (voice)->getKeyNote();
 }
 
+/** Channel c (1-16) is bit c - 1; other channels read as clear and are never set. */
+bool isChannelBit (std::uint32_t bits, int channel)
+{
+    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
+           (bits & (1u << (channel - 1))) != 0;
+}
+
+void setChannelBit (std::uint32_t& bits, int channel, bool set)
+{
+    if (!juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
+        return;
+    const auto bit = 1u << (channel - 1);
+    bits = set ? (bits | bit) : (bits & ~bit);
+}
+
 bool playsNote (const juce::SynthesiserVoice& voice, int note, int channel)
 {
     return keyNote (&voice) == note && voice.isPlayingChannel (channel);
@@ -73,6 +88,10 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
             if (playsNote (*v, note, channel))
                 static_cast<RyxVoice*> (v)->beginSameNoteFade();
 
+    // A mono voice starting afresh: no sostenuto pedal has caught it yet.
+    if (monoMode)
+        monoSostenutoChannels = 0;
+
     RyxVoice* started = nullptr;
     for (auto* s : sounds)
     {
@@ -113,13 +132,12 @@ void RyxSynth::monoNoteOn (RyxVoice& voice, int channel, int note, float velocit
 
 void RyxSynth::takeKey (RyxVoice& voice, int note, int channel)
 {
-    // A key that is down holds the voice, so a pedal's release leaves it sounding. A sostenuto
-    // pedal of another channel caught the note played before, not this key.
-    if (!voice.isPlayingChannel (channel))
-        voice.setSostenutoPedalDown (false);
+    // A key that is down holds the voice, so a pedal's release leaves it sounding; the pedals
+    // that hold it are those of the key's channel.
     voice.moveToKey (note, channel);
     voice.setKeyDown (true);
     voice.setSustainPedalDown (isSustainPedalDown (channel));
+    voice.setSostenutoPedalDown (isChannelBit (monoSostenutoChannels, channel));
 }
 
 void RyxSynth::legatoHandover (RyxVoice& started)
@@ -205,18 +223,22 @@ void RyxSynth::allNotesOff (int channel, bool allowTailOff)
 void RyxSynth::handleSustainPedal (int channel, bool isDown)
 {
     const juce::ScopedLock sl (lock);
-    if (juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
-    {
-        const auto bit = 1u << (channel - 1);
-        sustainPedalChannels = isDown ? (sustainPedalChannels | bit) : (sustainPedalChannels & ~bit);
-    }
+    setChannelBit (sustainPedalChannels, channel, isDown);
     Synthesiser::handleSustainPedal (channel, isDown);
 }
 
 bool RyxSynth::isSustainPedalDown (int channel) const noexcept
 {
-    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
-           (sustainPedalChannels & (1u << (channel - 1))) != 0;
+    return isChannelBit (sustainPedalChannels, channel);
+}
+
+void RyxSynth::handleAftertouch (int channel, int note, int value)
+{
+    // As the framework's, for the key each voice sounds for.
+    const juce::ScopedLock sl (lock);
+    for (auto* v : voices)
+        if (keyNote (v) == note && (channel <= 0 || v->isPlayingChannel (channel)))
+            v->aftertouchChanged (value);
 }
 
 //==================================================================================================
@@ -362,6 +384,7 @@ void RyxSynth::handleSostenutoPedal (int channel, bool isDown)
 {
     // The framework's release stops every voice the pedal caught, even one whose key is down.
     const juce::ScopedLock sl (lock);
+    setChannelBit (monoSostenutoChannels, channel, false);
     for (auto* v : voices)
     {
         if (!v->isPlayingChannel (channel))
@@ -369,6 +392,9 @@ void RyxSynth::handleSostenutoPedal (int channel, bool isDown)
         if (isDown)
         {
             v->setSostenutoPedalDown (true);
+            // The mono voice keeps the hold when it moves away and back to a key of this channel.
+            if (monoMode && v->isVoiceActive())
+                setChannelBit (monoSostenutoChannels, channel, true);
         }
         else if (v->isSostenutoPedalDown())
         {

@@ -107,26 +107,32 @@ void RyxVoice::startNote (int note, float velocity, juce::SynthesiserSound* soun
     movedKeyNote = -1;
     movedKeyChannel = 0;
 
+    // The key is held from the moment it is struck, also when its note waits for a stolen note's
+    // fade: a release during the fade finds it.
+    const auto fromNote = synth.lastNote >= 0 ? synth.lastNote : note;
+    const bool glide = synth.glideTimeMs != 0.0f && (synth.alwaysGlide || !synth.heldNotes.isEmpty());
+    synth.noteStarted (note, velocity, getKeyChannel());
+
     // The old note is still fading out: this one starts where the fade ends.
     if (stealFadePending)
     {
         deferredNote = note;
         deferredVelocity = velocity;
-        deferredSound = sound;
+        deferredFromNote = fromNote;
+        deferredGlide = glide;
         return;
     }
+    beginNote (note, velocity, fromNote, glide);
+}
 
+void RyxVoice::beginNote (int note, float velocity, int fromNote, bool glide)
+{
     const auto sampleRate = (float) getSampleRate();
     fadeLength = juce::roundToInt (fadeMs * 0.001f * sampleRate);
     fadeInCounter = 0;
 
-    const auto fromNote = synth.lastNote >= 0 ? synth.lastNote : note;
-    const auto glideMs = synth.glideTimeMs;
-    const bool glide = glideMs != 0.0f && (synth.alwaysGlide || !synth.heldNotes.isEmpty());
-    synth.noteStarted (note, velocity, getKeyChannel());
-
     const auto drift = parameters.pitchDrift->getValue();
-    const auto glideSamples = (int) (glideMs * 0.001f * sampleRate);
+    const auto glideSamples = (int) (synth.glideTimeMs * 0.001f * sampleRate);
     oscillators.startNote (note, glide, fromNote, glideSamples, velocity, drift, blockSize, sampleRate);
 
     restartNoteState (note, velocity, sampleRate);
@@ -339,7 +345,7 @@ void RyxVoice::renderFour (const std::array<RyxVoice*, 4>& voices, juce::AudioBu
 
 void RyxVoice::renderSources (int s0, int n)
 {
-    const bool isNewestVoice = getCurrentlyPlayingNote() == synth.lastNote;
+    const bool isNewestVoice = getKeyNote() == synth.lastNote;
     ensureBufferSize (s0 + n);
     buffers.mix.clear (0, n);
 
@@ -506,7 +512,7 @@ void RyxVoice::endFadeOut()
     {
         stealFadePending = false;
         if (!released)
-            startNote (deferredNote, deferredVelocity, deferredSound, 0);
+            beginNote (deferredNote, deferredVelocity, deferredFromNote, deferredGlide);
     }
     else
     {

@@ -122,6 +122,9 @@ private:
     /** What a note start and a re-triggering mono note share: filter banks, FM filters, the
         per-note sources and both matrices made ready. */
     void restartNoteState (int note, float velocity, float sampleRate);
+    /** Starts the oscillators and modulators of a note struck earlier: at once, or once the
+        stolen note's fade has ended. */
+    void beginNote (int note, float velocity, int fromNote, bool glide);
     /** The render before the filters: modulators and oscillators. */
     void renderSources (int s0, int n);
     /** The render after the filters: volume, envelope, fades and the output. */
@@ -150,7 +153,8 @@ private:
     float deferredVelocity = 0.0f;
     float deferredGlideMs = 0.0f;
     bool deferredRetrigger = false;
-    juce::SynthesiserSound* deferredSound = nullptr;
+    int deferredFromNote = 0;
+    bool deferredGlide = false;
 
     RyxModulationSourceValue keytrackSource{"Keytrack", "Keytrack", false};
     RyxModulationSourceValue velocitySource{"Velocity", "Velocity", false};

@@ -358,32 +358,60 @@ TEST (ArpEngine, HoldKeepsTheChordUntilANewOneIsPlayed)
 
 TEST (ArpEngine, TheSustainPedalHoldsReleasedKeysUntilItGoesUp)
 {
+    // A key released under the pedal plays on until the pedal goes up.
+    {
+        Rig rig;
+        rig.fill (firstBar);
+        auto out = rig.run (8000, {pedal (0, true), keyDown (0, 60), keyUp (100, 60)});
+        EXPECT_EQ (noteOnsOf (out).size(), 2u); // at 0 and at 5512
+        EXPECT_EQ (rig.arp.heldNoteCount.load(), 1);
+
+        out = rig.run (16000, {pedal (9000, false)});
+        EXPECT_TRUE (noteOnsOf (out).empty());
+        EXPECT_EQ (rig.arp.heldNoteCount.load(), 0);
+        EXPECT_FALSE (rig.arp.running);
+    }
+
+    // Struck again under the pedal, it is held by its key once more: the pedal's release
+    // leaves it playing, and its own release ends it.
     Rig rig;
     rig.fill (firstBar);
-
     auto out = rig.run (8000, {pedal (0, true), keyDown (0, 60), keyUp (100, 60), keyDown (200, 60)});
-    EXPECT_EQ (noteOnsOf (out).size(), 2u); // at 0 and at 5512
+    EXPECT_EQ (noteOnsOf (out).size(), 2u);
+    out = rig.run (16000, {pedal (9000, false)});
+    EXPECT_FALSE (noteOnsOf (out).empty());
     EXPECT_EQ (rig.arp.heldNoteCount.load(), 1);
 
-    // Pedal up: the deferred release counts, though the key went down again.
-    out = rig.run (16000, {pedal (9000, false)});
-    EXPECT_TRUE (noteOnsOf (out).empty());
+    out = rig.run (16000, {keyUp (24100, 60)});
     EXPECT_EQ (rig.arp.heldNoteCount.load(), 0);
     EXPECT_FALSE (rig.arp.running);
 }
 
-TEST (ArpEngine, AllNotesOffInTheInputForgetsTheKeys)
+TEST (ArpEngine, AllNotesOffInTheInputForgetsTheKeysOfItsChannel)
 {
-    Rig rig;
-    rig.fill (firstBar);
-    const auto out = rig.run (20000, {keyDown (0, 60), {3000, juce::MidiMessage::allNotesOff (5)}});
+    // On the key's channel the key is forgotten; on another channel nothing changes.
+    for (const int channel : {1, 5})
+    {
+        Rig rig;
+        rig.fill (firstBar);
+        const auto out = rig.run (20000, {keyDown (0, 60), {3000, juce::MidiMessage::allNotesOff (channel)}});
 
-    EXPECT_EQ (countControllers (out, 123), 0);
-    EXPECT_EQ (noteOnsOf (out).size(), 1u);
-    ASSERT_EQ (noteOffsOf (out, 60).size(), 1u); // the sounding note ends with its queued note-off
-    EXPECT_EQ (noteOffsOf (out, 60)[0].sample, 5510);
-    EXPECT_EQ (rig.arp.heldNoteCount.load(), 0);
-    EXPECT_FALSE (rig.arp.running);
+        EXPECT_EQ (countControllers (out, 123), 0) << channel;
+        if (channel == 1)
+        {
+            EXPECT_EQ (noteOnsOf (out).size(), 1u);
+            ASSERT_EQ (noteOffsOf (out, 60).size(), 1u); // the sounding note ends with its queued note-off
+            EXPECT_EQ (noteOffsOf (out, 60)[0].sample, 5510);
+            EXPECT_EQ (rig.arp.heldNoteCount.load(), 0);
+            EXPECT_FALSE (rig.arp.running);
+        }
+        else
+        {
+            EXPECT_EQ (noteOnsOf (out).size(), 4u) << "every step of the bar plays on";
+            EXPECT_EQ (rig.arp.heldNoteCount.load(), 1);
+            EXPECT_TRUE (rig.arp.running);
+        }
+    }
 }
 
 TEST (ArpEngine, SwitchingOffEndsItsNotesAndSwitchingOnSilencesEveryChannel)

@@ -67,13 +67,17 @@ TEST (CMDProcessor, ReleasingOneOfTwoChordsKeepsTheirSharedNotes)
     struct Case
     {
         bool arpOrMono;
-        Events release60;
+        Events release60, release62;
     };
     // clang-format off
     const Case cases[] = {
-        {false, {"off 1 64 0 @8", "off 1 67 0 @8"}},
-        // The arpeggiator and mono play sort out sounding notes themselves: everything ends.
-        {true,  {"off 1 60 0 @8", "off 1 64 0 @8", "off 1 67 0 @8"}},
+        // 60 went out twice, once for each chord: the last release ends it twice.
+        {false, {"off 1 64 0 @8", "off 1 67 0 @8"},
+                {"off 1 60 0 @9", "off 1 60 0 @9", "off 1 65 0 @9", "off 1 69 0 @9", "off 1 62 0 @9"}},
+        // The arpeggiator and mono play sort out sounding notes themselves: each release ends its
+        // own note-ons.
+        {true,  {"off 1 60 0 @8", "off 1 64 0 @8", "off 1 67 0 @8"},
+                {"off 1 60 0 @9", "off 1 65 0 @9", "off 1 69 0 @9", "off 1 62 0 @9"}},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -86,6 +90,7 @@ TEST (CMDProcessor, ReleasingOneOfTwoChordsKeepsTheirSharedNotes)
         // 60 sounds in the chord of 62 as well; the input note 60 is itself shared, so its own
         // note-off is not passed either.
         EXPECT_EQ (d.play ({{noteOff (60), 8}}), c.release60) << c.arpOrMono;
+        EXPECT_EQ (d.play ({{noteOff (62), 9}}), c.release62) << c.arpOrMono;
     }
 
     // An unmapped note that a held chord plays: its release is dropped.

@@ -433,17 +433,19 @@ TEST (PlayerMidi, ChordMemoryEndsOnEachChannelWhatItsKeysPlayed)
         const char* chords;
         juce::MidiMessage first, second;
         bool firstReleasedFirst;
+        int voicesOfTheKeptKey;
     };
+    // clang-format off
     const Case cases[] = {
-        {"two chords sharing notes, channels 1 and 2", "C Major Sevenths", on (48, 1), on (52, 2), true},
-        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (52, 2), false},
-        {"a chord and a plain key that is one of its notes", "C Major Sevenths", on (48, 1), on (64, 2),
-         true},
-        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (64, 2), false},
-        {"single mode, channels 1 and 2", "Major Seventh", on (60, 1), on (64, 2), true},
-        {"single mode, released in the other order", "Major Seventh", on (60, 1), on (64, 2), false},
-        {"two chords sharing notes on one channel", "C Major Sevenths", on (48, 1), on (52, 1), true},
+        {"two chords sharing notes, channels 1 and 2", "C Major Sevenths", on (48, 1), on (52, 2), true, 4},
+        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (52, 2), false, 4},
+        {"a chord and a plain key that is one of its notes", "C Major Sevenths", on (48, 1), on (64, 2), true, 1},
+        {"the same, released in the other order", "C Major Sevenths", on (48, 1), on (64, 2), false, 4},
+        {"single mode, channels 1 and 2", "Major Seventh", on (60, 1), on (64, 2), true, 4},
+        {"single mode, released in the other order", "Major Seventh", on (60, 1), on (64, 2), false, 4},
+        {"two chords sharing notes on one channel", "C Major Sevenths", on (48, 1), on (52, 1), true, 4},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         Player player;
@@ -455,6 +457,7 @@ TEST (PlayerMidi, ChordMemoryEndsOnEachChannelWhatItsKeysPlayed)
         const auto& kept = c.firstReleasedFirst ? c.second : c.first;
         player.play ({off (released.getNoteNumber(), released.getChannel())}, 0.1);
         EXPECT_GT (player.peakAfter (0.3, 0.1), 0.05f) << c.what;
+        EXPECT_EQ (player.h.numActiveVoices(), c.voicesOfTheKeptKey) << c.what;
 
         player.play ({off (kept.getNoteNumber(), kept.getChannel())}, 0.02);
         EXPECT_LT (player.peakAfter (1.0), audible) << c.what;
@@ -616,5 +619,57 @@ TEST (PlayerMidi, AKeyHeldBeforeChordMemoryWasOnEndsWithItsRelease)
         EXPECT_LT (player.peakAfter (6.0), audible) << what;
         EXPECT_EQ (player.h.numActiveVoices(), 0) << what;
     }
+}
+
+TEST (PlayerMidi, InMonoTheSostenutoKeepsTheKeyItCaughtAcrossAnotherChannelsKey)
+{
+    // "Mono": 60 held on channel 1 when its sostenuto goes down; 62 played and released on
+    // channel 2 takes the voice away and back; 60 released: the pedal still holds it.
+    Player player;
+    setSwitch (player.p.mono, true);
+    player.play ({on (60, 1)}, 0.05);
+    player.play ({cc (sostenutoPedal, 127, 1)}, 0.05);
+    player.play ({on (62, 2)}, 0.05);
+    player.play ({off (62, 2)}, 0.05);
+    player.play ({off (60, 1)}, 0.05);
+    EXPECT_GT (player.peakAfter (0.5, 0.1), 0.05f);
+
+    player.play ({cc (sostenutoPedal, 0, 1)}, 0.02);
+    EXPECT_LT (player.peakAfter (0.5), audible);
+}
+
+TEST (PlayerMidi, AKeyReleasedWhileItsNoteWaitsForAStolenVoiceLeavesNothingHeld)
+{
+    // One voice, the sustain pedal down: 64 steals 60's voice and is released before the stolen
+    // note has faded. Once every key and the pedal are up, a new key does not glide from them.
+    Player player;
+    auto& p = player.p;
+    setPlain (p.poly, 1.0f);
+    player.play ({cc (sustainPedal, 127), on (60)}, 0.05);
+    player.play ({on (64), off (64)}, 0.05);
+    player.play ({off (60), cc (sustainPedal, 0)}, 0.5);
+    EXPECT_TRUE (p.synth.heldNotes.isEmpty());
+
+    setPlain (p.portamento, 300.0f);
+    player.play ({on (69)}, 0.02);
+    EXPECT_NEAR (player.frequencyOver (0.05), 440.0, 2.0) << "no key was held: no glide";
+}
+
+TEST (PlayerMidi, NotesTwoChordsShareEndAsOftenAsTheyWereSent)
+{
+    // "C Major Sevenths": 48 and 52 on one channel both play 64, 67 and 71. Once both keys are
+    // up nothing is held, and a new key does not glide from their notes.
+    Player player;
+    auto& p = player.p;
+    ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("C Major Sevenths"));
+    player.play ({on (48), on (52)}, 0.1);
+    player.play ({off (48)}, 0.1);
+    player.play ({off (52)}, 0.5);
+    EXPECT_TRUE (p.synth.heldNotes.isEmpty());
+    EXPECT_EQ (player.h.numActiveVoices(), 0);
+
+    setPlain (p.portamento, 300.0f);
+    player.play ({on (69)}, 0.02); // a key without a chord
+    EXPECT_NEAR (player.frequencyOver (0.05), 440.0, 2.0) << "no key was held: no glide";
 }
 } // namespace PlayerMidiTests

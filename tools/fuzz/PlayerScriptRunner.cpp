@@ -130,6 +130,10 @@ juce::String PlayerScriptRunner::letGo()
     if (!renderUntilSilent (letGoSeconds))
         return "voices sound " + juce::String (letGoSeconds) + " s after every key and pedal went up:\n" +
                describeVoices();
+    // Every note-on a stage sent was ended as often: the synthesiser holds no key (a stale one
+    // would make the notes played later glide or take over another voice's envelopes).
+    if (!p.synth.heldNotes.isEmpty())
+        return "the synthesiser still holds keys after every key went up:\n" + describeVoices();
     return {};
 }
 
@@ -298,7 +302,9 @@ juce::String PlayerScriptRunner::describeVoices() const
                    (v.isSustainPedalDown() ? ", sustained" : "") +
                    (v.isSostenutoPedalDown() ? ", sostenuto" : "") + (v.released ? ", released" : ""));
     }
-    lines.add (juce::String ("mono ") + (p.synth.monoMode ? "on" : "off") + ", held keys " +
-               juce::String (p.synth.heldNotes.size()));
+    juce::String held;
+    for (int i = 0; i < p.synth.heldNotes.size(); ++i)
+        held << " " << p.synth.heldNotes[i].note << "/ch" << p.synth.heldNotes[i].channel;
+    lines.add (juce::String ("mono ") + (p.synth.monoMode ? "on" : "off") + ", held keys:" + held);
     return lines.joinIntoString ("\n");
 }

@@ -10,7 +10,8 @@
     presets, then checks what a player expects:
     - every block's output is finite, and the output guard silenced none;
     - once every key and pedal is up and the arpeggiator's hold is off, no voice sounds a few
-      seconds later (the effects' own tails may ring on: the chain is not the voices);
+      seconds later (the effects' own tails may ring on: the chain is not the voices), and the
+      synthesiser holds no key: every note-on a stage sent was ended as often;
     - a key held alone with the arpeggiator, chord memory, the strum and "bypass" off sounds,
       and ends with its release.
     Message thread; the processor is prepared at 48 kHz for at most 512 samples, and the factory
