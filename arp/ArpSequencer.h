@@ -8,12 +8,12 @@
 #include "core/FloatParameterPercentage.h"
 #include "core/HostPosition.h"
 #include "core/IntParameter.h"
+#include "core/MidiChannelSet.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <memory>
 
 /** The arpeggiator: a step sequencer that turns the keys held on the MIDI input into a stream of
@@ -109,8 +109,8 @@ public:
     juce::int64 sampleCounter = 0;
     bool transportRunning = false, wasPlaying = false, keyStarted = false;
     bool releasing = false, startPending = false;
-    /** MIDI channels (bit c - 1) whose sustain pedal is down. */
-    std::uint32_t sustainChannels = 0;
+    /** MIDI channels whose sustain pedal is down. */
+    MidiChannelSet sustainChannels;
     /** The notes the arpeggio plays, ascending. */
     ArpNoteList heldNotes;
     /** The keys physically down, in press order (duplicates possible); a key is a channel and a
@@ -123,7 +123,6 @@ public:
     static constexpr int keyOf (int channel, int note) noexcept { return (channel - 1) * 128 + note; }
     static constexpr int noteOfKey (int key) noexcept { return key % 128; }
     static constexpr int channelOfKey (int key) noexcept { return key / 128 + 1; }
-    bool isSustainDown (int channel) const noexcept;
     /** Step notes started since the list was last emptied. */
     ArpNoteList soundingNotes;
 
@@ -157,7 +156,6 @@ private:
         synthesiser at sample 0 of midi, where the player holds them down (nothing is copied:
         the audio thread allocates nothing). */
     void handPedalsToSynth (juce::MidiBuffer& midi);
-    void setSustain (int channel, bool down) noexcept;
     void splitInput (const juce::MidiBuffer& midi);
     BlockValues readBlockValues (juce::AudioPlayHead* playHead);
     void handleInputEvent (const juce::MidiMessage& message, const BlockValues& values);

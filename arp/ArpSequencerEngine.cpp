@@ -84,7 +84,7 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
         // The pedal is the arpeggiator's while it is on: a pedal left down in the synthesiser
         // would hold every step note.
         for (int channel = 1; channel <= numMidiChannels; ++channel)
-            if (isSustainDown (channel))
+            if (sustainChannels.contains (channel))
                 midi.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 0), 0);
     }
 
@@ -125,9 +125,9 @@ void ArpSequencer::followPedalWhileOff (const juce::MidiBuffer& midi)
     {
         const auto message = metadata.getMessage();
         if (message.isControllerOfType (sustainController))
-            setSustain (message.getChannel(), message.getControllerValue() > 63);
+            sustainChannels.set (message.getChannel(), message.getControllerValue() > 63);
         else if (message.isResetAllControllers())
-            setSustain (message.getChannel(), false);
+            sustainChannels.set (message.getChannel(), false);
     }
 }
 
@@ -135,32 +135,18 @@ void ArpSequencer::handPedalsToSynth (juce::MidiBuffer& midi)
 {
     // Placed at sample 0 after the block's own events there: a pedal the block moves at sample 0
     // already says where it stands now.
-    std::uint32_t movedAtStart = 0;
+    MidiChannelSet movedAtStart;
     for (const auto metadata : midi)
     {
         if (metadata.samplePosition > 0)
             break;
         const auto message = metadata.getMessage();
         if (message.isControllerOfType (sustainController) || message.isResetAllControllers())
-            movedAtStart |= 1u << (message.getChannel() - 1);
+            movedAtStart.set (message.getChannel(), true);
     }
     for (int channel = 1; channel <= numMidiChannels; ++channel)
-        if (isSustainDown (channel) && (movedAtStart & (1u << (channel - 1))) == 0)
+        if (sustainChannels.contains (channel) && !movedAtStart.contains (channel))
             midi.addEvent (juce::MidiMessage::controllerEvent (channel, sustainController, 127), 0);
-}
-
-void ArpSequencer::setSustain (int channel, bool down) noexcept
-{
-    if (!juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
-        return;
-    const auto bit = 1u << (channel - 1);
-    sustainChannels = down ? (sustainChannels | bit) : (sustainChannels & ~bit);
-}
-
-bool ArpSequencer::isSustainDown (int channel) const noexcept
-{
-    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
-           (sustainChannels & (1u << (channel - 1))) != 0;
 }
 
 void ArpSequencer::splitInput (const juce::MidiBuffer& midi)
@@ -364,7 +350,7 @@ void ArpSequencer::handleInputEvent (const juce::MidiMessage& message, const Blo
     if (message.isControllerOfType (sustainController) || message.isResetAllControllers())
     {
         const bool down = message.isControllerOfType (sustainController) && message.getControllerValue() > 63;
-        setSustain (channel, down);
+        sustainChannels.set (channel, down);
         if (!down)
         {
             // The keys this channel's pedal held, in the order they were released; with the
@@ -395,7 +381,7 @@ void ArpSequencer::handleInputEvent (const juce::MidiMessage& message, const Blo
 void ArpSequencer::pressNote (int channel, int noteNumber, const BlockValues& values)
 {
     const int key = keyOf (channel, noteNumber);
-    if (isSustainDown (channel) && sustainedNotes.contains (key))
+    if (sustainChannels.contains (channel) && sustainedNotes.contains (key))
     {
         // Held as it was, and by its key again: the pedal's release leaves it held.
         sustainedNotes.removeFirst (key);
@@ -426,7 +412,7 @@ void ArpSequencer::pressNote (int channel, int noteNumber, const BlockValues& va
 void ArpSequencer::releaseNote (int channel, int noteNumber, const BlockValues& values)
 {
     const int key = keyOf (channel, noteNumber);
-    if (isSustainDown (channel))
+    if (sustainChannels.contains (channel))
     {
         // Only a key that is down can be held by the pedal.
         if (pressedNotes.contains (key))

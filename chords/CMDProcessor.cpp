@@ -213,7 +213,7 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
             return;
         }
         if (!tookThePress)
-            sendNoteOn (channel, k, velocity, -1);
+            countNoteOn (channel, k);
         endNote (channel, k, velocity, t);
         return;
     }
@@ -239,9 +239,12 @@ void CMDProcessor::handleEvent (const juce::MidiMessage& message, int t)
 
 void CMDProcessor::sendNoteOn (int channel, int note, juce::uint8 velocity, int t)
 {
-    // At a negative position only counted: the note-on went out before.
-    if (t >= 0)
-        outputEvents.addEvent (juce::MidiMessage::noteOn (channel, note, velocity), t);
+    outputEvents.addEvent (juce::MidiMessage::noteOn (channel, note, velocity), t);
+    countNoteOn (channel, note);
+}
+
+void CMDProcessor::countNoteOn (int channel, int note)
+{
     auto& sent = sentNoteOns[(size_t) channel - 1][(size_t) note];
     if (sent < 255)
         ++sent;

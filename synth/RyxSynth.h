@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/MidiChannelSet.h"
 #include "core/ParameterSmoother.h"
 #include "core/RyxModulationSourceValue.h"
 #include "core/UserFileWriter.h"
@@ -14,7 +15,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -244,11 +244,11 @@ private:
 
     /** The last mod-wheel value each MIDI channel sent (the pitch wheel's are the framework's). */
     std::array<int, 16> lastModWheelValues{};
-    /** Channels (bit c - 1) whose sustain pedal is down; the framework keeps its own to itself. */
-    std::uint32_t sustainPedalChannels = 0;
+    /** Channels whose sustain pedal is down; the framework keeps its own to itself. */
+    MidiChannelSet sustainPedalChannels;
     /** Channels whose sostenuto pedal caught the mono voice: it keeps that hold when it moves to
         another channel's key and back to one of theirs. */
-    std::uint32_t monoSostenutoChannels = 0;
+    MidiChannelSet monoSostenutoChannels;
 
     /** Wheel values from outside the audio thread; NaN: none waiting. */
     std::atomic<float> pendingPitchWheel{std::numeric_limits<float>::quiet_NaN()},

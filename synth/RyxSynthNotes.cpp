@@ -20,21 +20,6 @@ int keyNote (const juce::SynthesiserVoice* voice)
     return static_cast<const RyxVoice*> (voice)->getKeyNote();
 }
 
-/** Channel c (1-16) is bit c - 1; other channels read as clear and are never set. */
-bool isChannelBit (std::uint32_t bits, int channel)
-{
-    return juce::isPositiveAndNotGreaterThan (channel, numMidiChannels) &&
-           (bits & (1u << (channel - 1))) != 0;
-}
-
-void setChannelBit (std::uint32_t& bits, int channel, bool set)
-{
-    if (!juce::isPositiveAndNotGreaterThan (channel, numMidiChannels))
-        return;
-    const auto bit = 1u << (channel - 1);
-    bits = set ? (bits | bit) : (bits & ~bit);
-}
-
 bool playsNote (const juce::SynthesiserVoice& voice, int note, int channel)
 {
     return keyNote (&voice) == note && voice.isPlayingChannel (channel);
@@ -90,7 +75,7 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
 
     // A mono voice starting afresh: no sostenuto pedal has caught it yet.
     if (monoMode)
-        monoSostenutoChannels = 0;
+        monoSostenutoChannels.clear();
 
     RyxVoice* started = nullptr;
     for (auto* s : sounds)
@@ -137,7 +122,7 @@ void RyxSynth::takeKey (RyxVoice& voice, int note, int channel)
     voice.moveToKey (note, channel);
     voice.setKeyDown (true);
     voice.setSustainPedalDown (isSustainPedalDown (channel));
-    voice.setSostenutoPedalDown (isChannelBit (monoSostenutoChannels, channel));
+    voice.setSostenutoPedalDown (monoSostenutoChannels.contains (channel));
 }
 
 void RyxSynth::legatoHandover (RyxVoice& started)
@@ -223,13 +208,13 @@ void RyxSynth::allNotesOff (int channel, bool allowTailOff)
 void RyxSynth::handleSustainPedal (int channel, bool isDown)
 {
     const juce::ScopedLock sl (lock);
-    setChannelBit (sustainPedalChannels, channel, isDown);
+    sustainPedalChannels.set (channel, isDown);
     Synthesiser::handleSustainPedal (channel, isDown);
 }
 
 bool RyxSynth::isSustainPedalDown (int channel) const noexcept
 {
-    return isChannelBit (sustainPedalChannels, channel);
+    return sustainPedalChannels.contains (channel);
 }
 
 void RyxSynth::handleAftertouch (int channel, int note, int value)
@@ -384,7 +369,7 @@ void RyxSynth::handleSostenutoPedal (int channel, bool isDown)
 {
     // The framework's release stops every voice the pedal caught, even one whose key is down.
     const juce::ScopedLock sl (lock);
-    setChannelBit (monoSostenutoChannels, channel, false);
+    monoSostenutoChannels.set (channel, false);
     for (auto* v : voices)
     {
         if (!v->isPlayingChannel (channel))
@@ -394,7 +379,7 @@ void RyxSynth::handleSostenutoPedal (int channel, bool isDown)
             v->setSostenutoPedalDown (true);
             // The mono voice keeps the hold when it moves away and back to a key of this channel.
             if (monoMode && v->isVoiceActive())
-                setChannelBit (monoSostenutoChannels, channel, true);
+                monoSostenutoChannels.set (channel, true);
         }
         else if (v->isSostenutoPedalDown())
         {
