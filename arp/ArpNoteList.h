@@ -3,8 +3,8 @@
 #include <array>
 
 /** A list of note numbers (or keys: a note on one of 16 channels) in fixed storage, so that the
-    arpeggiator's audio thread never allocates. Lists without duplicates never exceed 16 x 128
-    entries; a list that allows them (the keys physically down) ignores an add once full. */
+    arpeggiator's audio thread never allocates. A list kept without duplicates never exceeds
+    16 x 128 entries; add() ignores a note once the list is full. */
 class ArpNoteList
 {
 public:

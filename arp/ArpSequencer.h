@@ -113,8 +113,8 @@ public:
     MidiChannelSet sustainChannels;
     /** The notes the arpeggio plays, ascending. */
     ArpNoteList heldNotes;
-    /** The keys physically down, in press order (duplicates possible); a key is a channel and a
-        note (keyOf). */
+    /** The keys down, each once, in press order, and those their pedal holds; a key is a channel
+        and a note (keyOf). */
     ArpNoteList pressedNotes;
     /** Keys released while their channel's pedal was down. */
     ArpNoteList sustainedNotes;

@@ -404,7 +404,8 @@ void ArpSequencer::pressNote (int channel, int noteNumber, const BlockValues& va
         keyStarted = true;
     }
     heldNotes.addSorted (noteNumber);
-    pressedNotes.add (key);
+    // A key is down or up: struck again while down, one note-off still lets it go.
+    pressedNotes.addIfNotAlreadyThere (key);
     sustainedNotes.removeFirst (key);
     sendChangeMessage();
 }

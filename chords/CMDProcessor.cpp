@@ -252,17 +252,15 @@ void CMDProcessor::countNoteOn (int channel, int note)
 
 void CMDProcessor::endNote (int channel, int note, juce::uint8 velocity, int t)
 {
+    // The arpeggiator and mono play hold a note as a key too, which one note-off lets go: a note
+    // another key still sounds keeps sounding there as well.
+    if (isShared (note, channel))
+        return;
     auto& sent = sentNoteOns[(size_t) channel - 1][(size_t) note];
-    int owed = 1;
-    if (!arpOrMonoActive)
-    {
-        if (isShared (note, channel))
-            return;
-        owed = juce::jmax (1, (int) sent);
-    }
+    const int owed = juce::jmax (1, (int) sent);
     for (int i = 0; i < owed; ++i)
         outputEvents.addEvent (juce::MidiMessage::noteOff (channel, note, velocity), t);
-    sent = (juce::uint8) juce::jmax (0, (int) sent - owed);
+    sent = 0;
 }
 
 bool CMDProcessor::hasChord (int inputNote) const

@@ -198,9 +198,8 @@ private:
     bool isInputNoteHeld (int note) const;
     void sendNoteOn (int channel, int note, juce::uint8 velocity, int samplePosition);
     void countNoteOn (int channel, int note);
-    /** The note-offs a key's release owes a note on its channel: in arpeggiator and mono play
-        one (each key ends its own note-on); otherwise none while another key on the channel
-        still sounds it, else as many as were sent. */
+    /** The note-offs a key's release owes a note on its channel: none while another key on the
+        channel still sounds it, else as many as were sent. */
     void endNote (int channel, int note, juce::uint8 velocity, int samplePosition);
     bool sharedChordContains (int heldInput, int note) const;
     /** Calls f with every note of inputNote's chord, in order (it must have one). */

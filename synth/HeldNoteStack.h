@@ -3,9 +3,11 @@
 #include <array>
 
 /** The keys the synthesiser holds, newest last: each a note on a MIDI channel, with the velocity
-    it was struck with. A fixed store, so the audio thread never allocates: when a stream of
-    note-ons without note-offs fills it, the oldest entry makes room. Audio thread (note handling)
-    only, apart from the message thread's all-notes-off, which runs under the synthesiser lock. */
+    it was struck with last. A key is down or up: struck again while down, it moves to the newest
+    place, so its one note-off lets it go however often it was struck. A fixed store, so the audio
+    thread never allocates: when a stream of note-ons without note-offs fills it, the oldest entry
+    makes room. Audio thread (note handling) only, apart from the message thread's all-notes-off,
+    which runs under the synthesiser lock. */
 class HeldNoteStack
 {
 public:
@@ -20,13 +22,14 @@ public:
 
     void push (int note, float velocity, int channel) noexcept
     {
+        remove (note, channel);
         if (count == capacity)
             removeAt (0);
         entries[(size_t) count++] = {note, velocity, channel};
     }
 
-    /** Removes the newest entry of this note on this channel; false when that key is not held. */
-    bool removeNewest (int note, int channel) noexcept
+    /** Removes the entry of this note on this channel; false when that key is not held. */
+    bool remove (int note, int channel) noexcept
     {
         for (int i = count; --i >= 0;)
             if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)

@@ -68,6 +68,10 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
             return;
         }
 
+    // A key held before this note (this one too, struck again while down): in poly legato the
+    // new voice takes over.
+    const bool keyHeldBefore = !heldNotes.isEmpty();
+
     if (noteOptim && !monoMode && voiceLimit >= 2)
         for (auto* v : voices)
             if (playsNote (*v, note, channel))
@@ -99,7 +103,7 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
         started = voice;
     }
 
-    if (!monoMode && started != nullptr && legatoMode && heldNotes.size() >= 2)
+    if (!monoMode && started != nullptr && legatoMode && keyHeldBefore)
         legatoHandover (*started);
 }
 
@@ -140,7 +144,7 @@ void RyxSynth::noteOff (int channel, int note, float velocity, bool allowTailOff
 
     const bool wasNewest =
         !heldNotes.isEmpty() && heldNotes.newest().note == note && heldNotes.newest().channel == channel;
-    heldNotes.removeNewest (note, channel);
+    heldNotes.remove (note, channel);
 
     if (monoMode)
     {

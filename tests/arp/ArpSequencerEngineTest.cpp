@@ -387,6 +387,35 @@ TEST (ArpEngine, TheSustainPedalHoldsReleasedKeysUntilItGoesUp)
     EXPECT_FALSE (rig.arp.running);
 }
 
+TEST (ArpEngine, AKeyStruckAgainWhileDownIsLetGoByOneRelease)
+{
+    // A key is down or up: struck twice, one release (or, under the pedal, the pedal's release
+    // after it) lets it go; a second release of a key that is up changes nothing.
+    struct Case
+    {
+        const char* what;
+        std::vector<Event> events;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"on, on, off", {keyDown (0, 62), keyDown (3000, 62), keyUp (6000, 62)}},
+        {"on, on, off, off", {keyDown (0, 62), keyDown (3000, 62), keyUp (6000, 62), keyUp (7000, 62)}},
+        {"under the pedal", {pedal (0, true), keyDown (100, 60), keyDown (3000, 60), keyUp (6000, 60),
+                             keyUp (7000, 60), pedal (8000, false)}},
+        {"on and off at one sample", {keyDown (0, 64), keyDown (3000, 64), keyUp (3000, 64)}},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        rig.fill (firstBar);
+        rig.run (9000, c.events);
+        EXPECT_EQ (rig.arp.heldNoteCount.load(), 0) << c.what;
+        EXPECT_FALSE (rig.arp.running) << c.what;
+        EXPECT_TRUE (noteOnsOf (rig.run (20000)).empty()) << c.what;
+    }
+}
+
 TEST (ArpEngine, AllNotesOffInTheInputForgetsTheKeysOfItsChannel)
 {
     // On the key's channel the key is forgotten; on another channel nothing changes.

@@ -74,10 +74,10 @@ TEST (CMDProcessor, ReleasingOneOfTwoChordsKeepsTheirSharedNotes)
         // 60 went out twice, once for each chord: the last release ends it twice.
         {false, {"off 1 64 0 @8", "off 1 67 0 @8"},
                 {"off 1 60 0 @9", "off 1 60 0 @9", "off 1 65 0 @9", "off 1 69 0 @9", "off 1 62 0 @9"}},
-        // The arpeggiator and mono play sort out sounding notes themselves: each release ends its
-        // own note-ons.
-        {true,  {"off 1 60 0 @8", "off 1 64 0 @8", "off 1 67 0 @8"},
-                {"off 1 60 0 @9", "off 1 65 0 @9", "off 1 69 0 @9", "off 1 62 0 @9"}},
+        // The arpeggiator and mono play hold a note as a key, which one note-off lets go: the
+        // same, or the chord still held would lose its 60.
+        {true,  {"off 1 64 0 @8", "off 1 67 0 @8"},
+                {"off 1 60 0 @9", "off 1 60 0 @9", "off 1 65 0 @9", "off 1 69 0 @9", "off 1 62 0 @9"}},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -673,3 +673,161 @@ TEST (PlayerMidi, NotesTwoChordsShareEndAsOftenAsTheyWereSent)
     EXPECT_NEAR (player.frequencyOver (0.05), 440.0, 2.0) << "no key was held: no glide";
 }
 } // namespace PlayerMidiTests
+
+namespace PlayerMidiTests
+{
+TEST (PlayerMidi, TwoOverlappingNotesOfOneKeyUnderThePedalEndWithThePedal)
+{
+    // "Arp Sparkle" on its own clock, as a piano roll sends two overlapping notes of one key:
+    // (pedal down), 60 on at 0.1 s and again at 0.5 s, its note-offs at 1.0 s and 1.5 s, (the
+    // pedal up at 2.0 s).
+    for (const bool pedal : {true, false})
+    {
+        const auto* what = pedal ? "under the pedal" : "without the pedal";
+        Player player;
+        auto& p = player.p;
+        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+        setSwitch (p.arp->hostSyncParameter, false);
+        player.play ({cc (sustainPedal, pedal ? 127 : 0)}, 0.1);
+        player.play ({on (60)}, 0.4);
+        player.play ({on (60)}, 0.5);
+        player.play ({off (60)}, 0.5);
+        const auto held = player.play ({off (60)}, 0.5);
+        if (pedal)
+        {
+            EXPECT_GT (held.getMagnitude (0, held.getNumSamples()), 0.05f) << "the pedal holds the key";
+        }
+        player.play ({cc (sustainPedal, 0)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << what;
+        EXPECT_EQ (p.arp->heldNoteCount.load(), 0) << what;
+    }
+}
+
+TEST (PlayerMidi, AKeyStruckTwiceAndReleasedOnceEnds)
+{
+    // 62 on, on again, one note-off: nothing sounds after, and a later key, played and released,
+    // does not fall back to 62.
+    struct Case
+    {
+        const char* what;
+        bool arpeggiator, mono, legato;
+    };
+    const Case cases[] = {
+        {"\"Arp Sparkle\"", true, false, false},
+        {"mono", false, true, false},
+        {"mono, legato and portamento 0.3 s", false, true, true},
+        {"poly", false, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        Player player;
+        auto& p = player.p;
+        if (c.arpeggiator)
+        {
+            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+            setSwitch (p.arp->hostSyncParameter, false);
+        }
+        setSwitch (p.mono, c.mono);
+        setSwitch (p.legato, c.legato);
+        if (c.legato)
+            setPlain (p.portamento, 300.0f);
+        player.play ({}, 0.05);
+
+        player.play ({on (62)}, 0.3);
+        player.play ({on (62)}, 0.3);
+        player.play ({off (62)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << c.what;
+        EXPECT_TRUE (p.synth.heldNotes.isEmpty()) << c.what;
+
+        player.play ({on (67)}, 0.3);
+        player.play ({off (67)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << c.what << ": a later key";
+        EXPECT_EQ (player.h.numActiveVoices(), 0) << c.what;
+    }
+}
+
+TEST (PlayerMidi, ANoteOnAndOffOfAHeldKeyAtOneSampleLeaveItAsTheLastSays)
+{
+    // 64 held; at one sample a note-on and a note-off of 64: on, then off lets it go; off, then
+    // on strikes it again, and one more note-off lets it go. A later key then does not fall
+    // back to 64.
+    struct Case
+    {
+        const char* what;
+        bool mono, legato, offLast;
+    };
+    const Case cases[] = {
+        {"mono, on then off", true, false, true},        {"mono legato, on then off", true, true, true},
+        {"poly, on then off", false, false, true},       {"mono, off then on", true, false, false},
+        {"mono legato, off then on", true, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        Player player;
+        auto& p = player.p;
+        setSwitch (p.mono, c.mono);
+        setSwitch (p.legato, c.legato);
+        player.play ({}, 0.05);
+
+        player.play ({on (64)}, 1.0);
+        const auto pair = c.offLast ? std::vector<juce::MidiMessage>{on (64), off (64)}
+                                    : std::vector<juce::MidiMessage>{off (64), on (64)};
+        player.play (pair, 0.02);
+        if (!c.offLast)
+        {
+            EXPECT_GT (player.peakAfter (0.5, 0.1), 0.05f) << c.what << ": struck again";
+            player.play ({off (64)}, 0.02);
+        }
+        EXPECT_LT (player.peakAfter (3.0), audible) << c.what;
+        EXPECT_TRUE (p.synth.heldNotes.isEmpty()) << c.what;
+
+        player.play ({on (67)}, 0.3);
+        player.play ({off (67)}, 0.02);
+        EXPECT_LT (player.peakAfter (3.0), audible) << c.what << ": a later key";
+    }
+}
+} // namespace PlayerMidiTests
+
+namespace PlayerMidiTests
+{
+TEST (PlayerMidi, ReleasingOneOfTwoChordsLeavesTheOtherWholeInTheArpeggiatorAndMono)
+{
+    // "C Major Sevenths": 48 (60 64 67 71) and 52 (64 67 71 74) held on one channel, then 48
+    // released: the arpeggiator plays on all four notes of 52; mono play stays on 74, the newest;
+    // 52's release ends both.
+    for (const bool arpeggiator : {true, false})
+    {
+        const auto* what = arpeggiator ? "\"Arp Sparkle\"" : "mono";
+        Player player;
+        auto& p = player.p;
+        if (arpeggiator)
+        {
+            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
+            setSwitch (p.arp->hostSyncParameter, false);
+        }
+        else
+        {
+            setSwitch (p.mono, true);
+        }
+        ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("C Major Sevenths"));
+        player.play ({on (48)}, 0.1);
+        player.play ({on (52)}, 0.1);
+        player.play ({off (48)}, 0.3);
+        if (arpeggiator)
+        {
+            EXPECT_EQ (p.arp->heldNoteCount.load(), 4);
+        }
+        else
+        {
+            ASSERT_FALSE (p.synth.heldNotes.isEmpty());
+            EXPECT_EQ (p.synth.heldNotes.newest().note, 74);
+            EXPECT_EQ (p.synth.heldNotes.size(), 4);
+        }
+        EXPECT_GT (player.peakAfter (0.3, 0.1), 0.05f) << what;
+
+        player.play ({off (52)}, 0.02);
+        EXPECT_LT (player.peakAfter (6.0), audible) << what;
+        EXPECT_TRUE (p.synth.heldNotes.isEmpty()) << what;
+    }
+}
+} // namespace PlayerMidiTests
