@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace
@@ -18,23 +19,89 @@ namespace
 constexpr float audible = 1.0e-3f;
 /** The longest release of a factory sound is 3 s; the arpeggiator's queued note-offs come sooner. */
 constexpr double letGoSeconds = 8.0;
+/** Past the longest glide of a factory sound and the wheels' source ramps. */
 constexpr double aloneSeconds = 0.75;
+constexpr double restSeconds = 0.1;
 constexpr int aloneKey = 60;
-constexpr int sustainPedal = 64, sostenutoPedal = 66;
+constexpr double pitchTolerance = 0.01;
+constexpr float wheelSourceTolerance = 0.01f;
+constexpr int sustainPedal = 64, sostenutoPedal = 66, modWheelController = 1, centredPitchWheel = 8192;
 constexpr auto tableWait = std::chrono::seconds (10);
-
-int samplesOf (double seconds)
-{
-    return (int) std::lround (seconds * PlayerScriptRunner::sampleRate);
-}
 
 juce::File soundPresetsFolder()
 {
     return getPresetsFolder().getChildFile (RyxAudioProcessor::soundPresetsFolder);
 }
+
+int samplesOf (double seconds, double sampleRate)
+{
+    return (int) std::lround (seconds * sampleRate);
+}
+
+/** One block as the host runs it; false when the output is not finite. */
+bool renderBlock (RyxAudioProcessor& processor, int length, const juce::MidiBuffer& midi, bool bypassedByHost,
+                  float& peak)
+{
+    juce::AudioBuffer<float> buffer (2, length);
+    juce::MidiBuffer events (midi);
+    if (bypassedByHost)
+        processor.processBlockBypassed (buffer, events);
+    else
+        processor.processBlock (buffer, events);
+
+    bool finite = true;
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        for (int i = 0; i < length; ++i)
+            finite = finite && std::isfinite (buffer.getSample (ch, i));
+    peak = length > 0 ? buffer.getMagnitude (0, length) : 0.0f;
+    return finite;
+}
+
+/** The pitch of the voice whose key is down. */
+PlayerScriptRunner::KeyPitch pitchOfHeldKey (RyxAudioProcessor& processor)
+{
+    auto& synth = processor.synth;
+    PlayerScriptRunner::KeyPitch pitch;
+    pitch.bendSource = synth.pitchBendSource.ramp.target;
+    pitch.modWheelSource = synth.modWheelSource.ramp.target;
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (const auto* v = synth.getRyxVoice (i); v->isVoiceActive() && v->isKeyDown())
+        {
+            pitch.sounding = true;
+            pitch.ratio =
+                std::exp2 ((v->getKeyNote() - aloneKey) / 12.0) * (double) synth.pitchBendRatio.current;
+        }
+    return pitch;
+}
+
+/** What a fresh instance gives the key alone, per sound and rate: the same in every script. */
+std::map<std::pair<int, double>, PlayerScriptRunner::KeyPitch>& freshPitches()
+{
+    static std::map<std::pair<int, double>, PlayerScriptRunner::KeyPitch> pitches;
+    return pitches;
+}
 } // namespace
 
-PlayerScriptRunner::PlayerScriptRunner (RyxAudioProcessor& processor) : p (processor)
+//==================================================================================================
+juce::Optional<juce::AudioPlayHead::PositionInfo> PlayerScriptRunner::Transport::getPosition() const
+{
+    PositionInfo info;
+    info.setBpm (bpm);
+    info.setTimeSignature (juce::AudioPlayHead::TimeSignature{});
+    info.setPpqPosition (ppq);
+    info.setIsPlaying (playing);
+    return info;
+}
+
+void PlayerScriptRunner::Transport::advance (int numSamples, double rate) noexcept
+{
+    if (playing)
+        ppq += numSamples * bpm / 60.0 / rate;
+}
+
+//==================================================================================================
+PlayerScriptRunner::PlayerScriptRunner (RyxAudioProcessor& processor)
+    : p (processor), preparedRate (processor.getSampleRate()), preparedBlock (processor.getBlockSize())
 {
     const auto bank = soundPresetsFolder().getChildFile (FactoryPresets::bankFolder);
     for (const auto& sound : FactorySoundBank::all())
@@ -50,6 +117,17 @@ PlayerScriptRunner::PlayerScriptRunner (RyxAudioProcessor& processor) : p (proce
     {
         chordFiles.add (file);
         chordNames.add (file.getFileNameWithoutExtension());
+    }
+}
+
+PlayerScriptRunner::~PlayerScriptRunner()
+{
+    // The processor goes back to its host as that host prepared it.
+    p.setPlayHead (nullptr);
+    if (preparedRate > 0.0 && preparedBlock > 0)
+    {
+        p.setRateAndBufferSizeDetails (preparedRate, preparedBlock);
+        p.prepareToPlay (preparedRate, preparedBlock);
     }
 }
 
@@ -74,10 +152,18 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
     for (auto& keys : keysDown)
         keys.reset();
 
-    loadProgram (script.sound);
+    sampleRate = script.sampleRate;
+    blockSize = juce::jmax (1, script.maxBlock);
+    prepare (p);
+    transport = {};
+    transport.bpm = script.bpm;
+    transport.playing = (script.stages & 16) != 0;
+    p.setPlayHead (&transport);
+
+    loadProgram (p, script.sound);
     loadChords (script.chords);
-    if ((script.stages & 1) == 0)
-        setSwitch (p.arpOnOff, false);
+    setSwitch (p.arpOnOff, (script.stages & 1) != 0);
+    setSwitch (p.arp->hostSyncParameter, (script.stages & 8) != 0);
     setSwitch (p.cmdActive, (script.stages & 2) != 0);
     setSwitch (p.cmd->strumOnParam, (script.stages & 4) != 0);
     setSwitch (p.bypass, false);
@@ -100,7 +186,7 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
 
     if (auto fault = letGo(); fault.isNotEmpty())
         return fault;
-    if (auto fault = playAKeyAlone(); fault.isNotEmpty())
+    if (auto fault = playAKeyAlone (script); fault.isNotEmpty())
         return fault;
     if (!allFinite)
         return "a block is not finite";
@@ -109,10 +195,17 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
     return {};
 }
 
+void PlayerScriptRunner::prepare (RyxAudioProcessor& processor) const
+{
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
 juce::String PlayerScriptRunner::letGo()
 {
-    // Every key and pedal up; the arpeggiator's hold keeps released keys by design, and
-    // "bypass" renders no tail, so both are let go too.
+    // Every key and pedal up, as a DAW's stop sends them; the stages stay as they are (one
+    // switched off would hide a key it still holds), but for the arpeggiator's hold, which keeps
+    // released keys by design, and "bypass", which renders no tail.
     juce::MidiBuffer midi;
     for (int c = 0; c < PlayerScript::numChannels; ++c)
     {
@@ -125,72 +218,135 @@ juce::String PlayerScriptRunner::letGo()
     }
     setSwitch (p.arp->holdParameter, false);
     setSwitch (p.bypass, false);
-    render (64, midi, false);
+    render (juce::jmin (64, blockSize), midi, false);
 
     if (!renderUntilSilent (letGoSeconds))
         return "voices sound " + juce::String (letGoSeconds) + " s after every key and pedal went up:\n" +
                describeVoices();
-    // Every note-on a stage sent was ended as often: the synthesiser holds no key (a stale one
-    // would make the notes played later glide or take over another voice's envelopes).
+    // Every note-on a stage sent was ended: the synthesiser holds no key (a stale one would make
+    // the notes played later glide, or fall back to it in mono), nor does the arpeggiator (it
+    // would play it with the next key).
     if (!p.synth.heldNotes.isEmpty())
         return "the synthesiser still holds keys after every key went up:\n" + describeVoices();
+    if (const int held = p.arp->heldNoteCount.load(); held > 0)
+        return "the arpeggiator still holds " + juce::String (held) + " keys after every key went up";
     return {};
 }
 
-juce::String PlayerScriptRunner::playAKeyAlone()
+juce::String PlayerScriptRunner::playAKeyAlone (const PlayerScript& script)
 {
-    for (auto* stage : {p.arpOnOff, p.cmdActive, p.cmd->strumOnParam, p.bypass})
-        setSwitch (stage, false);
-    for (int i = 0; i < samplesOf (0.1); i += preparedBlock)
-        render (preparedBlock, {}, false);
-
-    // Measured from the strike: a pluck has died away long before its key goes up.
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, aloneKey, (juce::uint8) 100), 0);
-    render (preparedBlock, midi, false);
-    float peak = lastPeak;
-    for (int i = preparedBlock; i < samplesOf (aloneSeconds); i += preparedBlock)
+    // The wheels let go on every channel, as a player's hands leave them.
+    juce::MidiBuffer rest;
+    for (int channel = 1; channel <= PlayerScript::numChannels; ++channel)
     {
-        render (preparedBlock, {}, false);
-        peak = juce::jmax (peak, lastPeak);
+        rest.addEvent (juce::MidiMessage::pitchWheel (channel, centredPitchWheel), 0);
+        rest.addEvent (juce::MidiMessage::controllerEvent (channel, modWheelController, 0), 0);
     }
-    if (peak < audible)
-        return "key " + juce::String (aloneKey) + " held alone with every stage off is silent (peak " +
-               juce::String (peak) + ")\n" + describeVoices();
+    const auto expected = freshInstancePitch (script);
+    const auto pitch = holdKeyAlone (p, rest);
+    const auto keyName = "key " + juce::String (aloneKey) + " held alone with every stage off";
 
-    midi.clear();
+    if (!pitch.sounding || pitch.peak < audible)
+        return keyName + " is silent (peak " + juce::String (pitch.peak) + ")\n" + describeVoices();
+    if (!expected.sounding || expected.peak < audible)
+        return keyName + " is silent on a fresh instance";
+    if (std::abs (pitch.ratio / expected.ratio - 1.0) > pitchTolerance)
+        return keyName + " sounds at " + juce::String (pitch.ratio, 4) +
+               " of its pitch, a fresh instance at " + juce::String (expected.ratio, 4) + "\n" +
+               describeVoices();
+    if (std::abs (pitch.bendSource - expected.bendSource) > wheelSourceTolerance ||
+        std::abs (pitch.modWheelSource - expected.modWheelSource) > wheelSourceTolerance)
+        return keyName + " has the wheels' sources at " + juce::String (pitch.bendSource) + " and " +
+               juce::String (pitch.modWheelSource) + ", a fresh instance at " +
+               juce::String (expected.bendSource) + " and " + juce::String (expected.modWheelSource);
+
+    juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOff (1, aloneKey), 0);
-    render (preparedBlock, midi, false);
+    render (blockSize, midi, false);
     if (!renderUntilSilent (letGoSeconds))
-        return "key " + juce::String (aloneKey) + " held alone still sounds " + juce::String (letGoSeconds) +
-               " s after its release:\n" + describeVoices();
+        return keyName + " still sounds " + juce::String (letGoSeconds) + " s after its release:\n" +
+               describeVoices();
     return {};
+}
+
+PlayerScriptRunner::KeyPitch PlayerScriptRunner::holdKeyAlone (RyxAudioProcessor& processor,
+                                                               const juce::MidiBuffer& before)
+{
+    for (auto* stage :
+         {processor.arpOnOff, processor.cmdActive, processor.cmd->strumOnParam, processor.bypass})
+        setSwitch (stage, false);
+
+    float blockPeak = 0.0f;
+    auto renderOn = [&] (const juce::MidiBuffer& midi) {
+        if (&processor == &p)
+        {
+            render (blockSize, midi, false);
+            blockPeak = lastPeak;
+        }
+        else
+        {
+            allFinite = renderBlock (processor, blockSize, midi, false, blockPeak) && allFinite;
+        }
+    };
+
+    renderOn (before);
+    for (int i = blockSize; i < samplesOf (restSeconds, sampleRate); i += blockSize)
+        renderOn ({});
+
+    // The loudest block counts: a pluck has died away long before the key goes up.
+    juce::MidiBuffer strike;
+    strike.addEvent (juce::MidiMessage::noteOn (1, aloneKey, (juce::uint8) 100), 0);
+    renderOn (strike);
+    float peak = blockPeak;
+    for (int i = blockSize; i < samplesOf (aloneSeconds, sampleRate); i += blockSize)
+    {
+        renderOn ({});
+        peak = juce::jmax (peak, blockPeak);
+    }
+    auto pitch = pitchOfHeldKey (processor);
+    pitch.peak = peak;
+    return pitch;
+}
+
+PlayerScriptRunner::KeyPitch PlayerScriptRunner::freshInstancePitch (const PlayerScript& script)
+{
+    const auto key = std::make_pair (script.sound % soundFiles.size(), script.sampleRate);
+    auto& known = freshPitches();
+    if (const auto found = known.find (key); found != known.end())
+        return found->second;
+
+    RyxAudioProcessor fresh;
+    prepare (fresh);
+    loadProgram (fresh, script.sound);
+    const auto pitch = holdKeyAlone (fresh, {});
+    known[key] = pitch;
+    return pitch;
 }
 
 //==================================================================================================
-void PlayerScriptRunner::loadProgram (int index)
+void PlayerScriptRunner::loadProgram (RyxAudioProcessor& processor, int index)
 {
     // As a host's program change: the preset loader applies the file, here on the message thread.
-    p.getPresetManager().loadPresetFile (soundFiles[index % soundFiles.size()]);
+    processor.getPresetManager().loadPresetFile (soundFiles[index % soundFiles.size()]);
 
     // The tables arrive on their loading threads; a sound is only itself once they are in.
     const auto deadline = std::chrono::steady_clock::now() + tableWait;
-    auto delivered = [this] {
+    auto delivered = [&processor] {
         for (int slot = 0; slot < 2 * RyxSynth::numOscillators; ++slot)
         {
-            const auto path = p.synth.oscFile (slot);
+            const auto path = processor.synth.oscFile (slot);
             if (!RyxOscFiles::isLoadableFile (path))
                 continue;
             if (slot < RyxSynth::numOscillators)
             {
-                const auto table = p.synth.wavetableOscData[(size_t) slot].getMainTable();
+                const auto table = processor.synth.wavetableOscData[(size_t) slot].getMainTable();
                 if (table == nullptr || table->getPath() != path)
                     return false;
             }
             else
             {
                 const auto sample =
-                    p.synth.samplerOscData[(size_t) (slot - RyxSynth::numOscillators)].getSample();
+                    processor.synth.samplerOscData[(size_t) (slot - RyxSynth::numOscillators)].getSample();
                 if (sample == nullptr || sample->getPath() != path)
                     return false;
             }
@@ -230,10 +386,19 @@ void PlayerScriptRunner::apply (PlayerScript::Action action, int value)
             setSwitch (p.bypass, value != 0);
             break;
         case Action::program:
-            loadProgram (value);
+            loadProgram (p, value);
             break;
         case Action::chords:
             loadChords (value);
+            break;
+        case Action::hostSync:
+            setSwitch (p.arp->hostSyncParameter, value != 0);
+            break;
+        case Action::transport:
+            transport.playing = value != 0;
+            break;
+        case Action::locate:
+            transport.ppq = value;
             break;
         case Action::none:
             break;
@@ -248,6 +413,7 @@ void PlayerScriptRunner::setSwitch (PluginParameter* parameter, bool on)
 
 void PlayerScriptRunner::follow (const juce::MidiMessage& message)
 {
+    // A key is down when the last note message of it was a note-on.
     const int c = message.getChannel() - 1;
     if (!juce::isPositiveAndBelow (c, PlayerScript::numChannels) || !message.isNoteOnOrOff())
         return;
@@ -256,19 +422,9 @@ void PlayerScriptRunner::follow (const juce::MidiMessage& message)
 
 bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool bypassedByHost)
 {
-    juce::AudioBuffer<float> buffer (2, length);
-    juce::MidiBuffer events (midi);
-    if (bypassedByHost)
-        p.processBlockBypassed (buffer, events);
-    else
-        p.processBlock (buffer, events);
-
-    bool finite = true;
-    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-        for (int i = 0; i < length; ++i)
-            finite = finite && std::isfinite (buffer.getSample (ch, i));
+    const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak);
+    transport.advance (length, sampleRate);
     allFinite = allFinite && finite;
-    lastPeak = length > 0 ? buffer.getMagnitude (0, length) : 0.0f;
     return finite;
 }
 
@@ -280,11 +436,11 @@ bool PlayerScriptRunner::renderUntilSilent (double maxSeconds)
                 return true;
         return false;
     };
-    for (int rendered = 0; rendered < samplesOf (maxSeconds); rendered += preparedBlock)
+    for (int rendered = 0; rendered < samplesOf (maxSeconds, sampleRate); rendered += blockSize)
     {
         if (!sounding())
             return true;
-        render (preparedBlock, {}, false);
+        render (blockSize, {}, false);
     }
     return !sounding();
 }

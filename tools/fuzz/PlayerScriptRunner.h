@@ -9,20 +9,21 @@
 /** Plays a PlayerScript on the processor as a host drives it, on the factory sounds and chord
     presets, then checks what a player expects:
     - every block's output is finite, and the output guard silenced none;
-    - once every key and pedal is up and the arpeggiator's hold is off, no voice sounds a few
-      seconds later (the effects' own tails may ring on: the chain is not the voices), and the
-      synthesiser holds no key: every note-on a stage sent was ended as often;
-    - a key held alone with the arpeggiator, chord memory, the strum and "bypass" off sounds,
-      and ends with its release.
-    Message thread; the processor is prepared at 48 kHz for at most 512 samples, and the factory
-    content is in its data roots (writeFactoryContent). */
+    - once every key and pedal is up, with every stage left as the script left it (only the
+      arpeggiator's hold, which keeps released keys by design, and "bypass", which renders no
+      tail, go off), no voice sounds a few seconds later (the effects' own tails may ring on: the
+      chain is not the voices), the synthesiser holds no key (every note-on a stage sent was
+      ended) and the arpeggiator holds none;
+    - a key held alone with the arpeggiator, chord memory, the strum and "bypass" off, once the
+      wheels rest, sounds at the pitch a fresh instance gives it (within 1 %) and ends with its
+      release.
+    The processor is prepared as the script's host prepares it, and follows the script's
+    transport. Message thread; the factory content is in its data roots (writeFactoryContent). */
 class PlayerScriptRunner
 {
 public:
-    static constexpr double sampleRate = 48000.0;
-    static constexpr int preparedBlock = 512;
-
     explicit PlayerScriptRunner (RyxAudioProcessor& processor);
+    ~PlayerScriptRunner();
 
     /** Writes the factory content into the data roots unless the factory sounds are there
         already; false when it could not. */
@@ -35,25 +36,59 @@ public:
         return script.describe (soundNames, chordNames);
     }
 
+    /** The host's transport as the script moves it: its position runs while it plays. */
+    class Transport : public juce::AudioPlayHead
+    {
+    public:
+        juce::Optional<PositionInfo> getPosition() const override;
+        void advance (int numSamples, double sampleRate) noexcept;
+
+        double bpm = 120.0, ppq = 0.0;
+        bool playing = false;
+    };
+
+    /** What gives a held key its pitch: the note of the key its voice sounds for and the pitch
+        bend all voices take, and the wheels' modulation sources. */
+    struct KeyPitch
+    {
+        bool sounding = false;
+        double ratio = 1.0; // to the key's own note
+        float bendSource = 0.0f, modWheelSource = 0.0f;
+        /** The loudest block while it was held. */
+        float peak = 0.0f;
+    };
+
 private:
-    void loadProgram (int index);
+    /** As the script's host prepares it: its rate and largest block. */
+    void prepare (RyxAudioProcessor& processor) const;
+    void loadProgram (RyxAudioProcessor& processor, int index);
     void loadChords (int index);
     void apply (PlayerScript::Action action, int value);
-    void setSwitch (PluginParameter* parameter, bool on);
+    static void setSwitch (PluginParameter* parameter, bool on);
     /** Renders one block; false when its output was not finite. */
     bool render (int length, const juce::MidiBuffer& midi, bool bypassedByHost);
-    /** Renders until no voice sounds, at most maxSeconds; true when none does. */
+    /** Renders in blocks of the prepared size until no voice sounds, at most maxSeconds; true
+        when none does. */
     bool renderUntilSilent (double maxSeconds);
     void follow (const juce::MidiMessage& message);
     juce::String letGo();
-    juce::String playAKeyAlone();
+    juce::String playAKeyAlone (const PlayerScript& script);
+    /** Key alone on processor (stages off, wheels at rest) held for a while: its pitch. */
+    KeyPitch holdKeyAlone (RyxAudioProcessor& processor, const juce::MidiBuffer& before);
+    KeyPitch freshInstancePitch (const PlayerScript& script);
     juce::String describeVoices() const;
 
     RyxAudioProcessor& p;
+    /** How the processor was prepared before the runner took it. */
+    const double preparedRate;
+    const int preparedBlock;
+    Transport transport;
     juce::Array<juce::File> soundFiles, chordFiles;
     juce::StringArray soundNames, chordNames;
     /** The keys the script holds down, per channel. */
     std::array<std::bitset<128>, PlayerScript::numChannels> keysDown;
+    double sampleRate = 48000.0;
+    int blockSize = 512;
     bool allFinite = true;
     float lastPeak = 0.0f;
 };
