@@ -178,8 +178,12 @@ case "$cmd" in
                 wavetable|impulse|sample|player) ;;
                 *) dict=(-dict="$here/tools/fuzz/xml.dict") ;;
             esac
+            # A player's script plays up to 20 s of sound at up to 96 kHz, then lets go and holds a
+            # key alone: its bound is the script's own, seconds by design, not a reader's slip.
+            slow=5
+            [ "$target" = player ] && slow=30
             "$fbuild/tools/fuzz/ryx_fuzz_$target" "${dict[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 \
-                -malloc_limit_mb=1024 -timeout=60 -report_slow_units=5 \
+                -malloc_limit_mb=1024 -timeout=60 -report_slow_units="$slow" \
                 -artifact_prefix="$fbuild/crashes/$target-" "$corpus/$target" || status=1
             saved="$(comm -13 <(printf '%s\n' "$kept" | sort) <(ls -A "$fbuild/crashes" | sort) |
                 grep "^$target-" || true)"
