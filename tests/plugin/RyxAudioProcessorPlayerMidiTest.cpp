@@ -125,6 +125,22 @@ public:
         FAIL() << "no factory sound " << name;
     }
 
+    /** "Arp Sparkle" on its own clock, so its steps need no transport. */
+    void loadArpSparkleOnItsOwnClock()
+    {
+        ASSERT_NO_FATAL_FAILURE (loadFactorySound ("Arp Sparkle"));
+        setSwitch (p.arp->hostSyncParameter, false);
+    }
+
+    /** Through "Arp Sparkle"'s arpeggiator, or in mono play on the init sound. */
+    void arpeggiateOrPlayMono (bool arpeggiator)
+    {
+        if (arpeggiator)
+            ASSERT_NO_FATAL_FAILURE (loadArpSparkleOnItsOwnClock());
+        else
+            setSwitch (p.mono, true);
+    }
+
     /** A factory chord preset, loaded into chord memory, which is switched on. */
     void loadFactoryChords (const juce::String& name)
     {
@@ -160,8 +176,7 @@ TEST (PlayerMidi, TheArpeggiatorsPedalNeverOutlivesThePedal)
     {
         Player player;
         auto& p = player.p;
-        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-        setSwitch (p.arp->hostSyncParameter, false);
+        ASSERT_NO_FATAL_FAILURE (player.loadArpSparkleOnItsOwnClock());
         ASSERT_TRUE (p.arpOnOff->isOn()) << c.what;
         p.getMidiLearn().addMapping ("ArpOnOff", switchController);
         const auto switchArp = [&] (bool onNow) {
@@ -357,8 +372,7 @@ TEST (PlayerMidi, TheArpeggiatorTakesResetAllControllersAsAPedalRelease)
         const auto* what = whileOff ? "while off" : "while on";
         Player player;
         auto& p = player.p;
-        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-        setSwitch (p.arp->hostSyncParameter, false);
+        ASSERT_NO_FATAL_FAILURE (player.loadArpSparkleOnItsOwnClock());
         player.play ({cc (sustainPedal, 127)}, 0.05);
         if (whileOff)
         {
@@ -511,8 +525,7 @@ TEST (PlayerMidi, TheArpeggiatorSwitchedOffHandsThePedalToTheSynthesiser)
         const auto* what = offAllAlong ? "off all along" : "switched off under the pedal";
         Player player;
         auto& p = player.p;
-        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-        setSwitch (p.arp->hostSyncParameter, false);
+        ASSERT_NO_FATAL_FAILURE (player.loadArpSparkleOnItsOwnClock());
         if (offAllAlong)
             setSwitch (p.arpOnOff, false);
         player.play ({}, 0.05);
@@ -599,15 +612,7 @@ TEST (PlayerMidi, AKeyHeldBeforeChordMemoryWasOnEndsWithItsRelease)
         const auto* what = arpeggiator ? "\"Arp Sparkle\"" : "mono";
         Player player;
         auto& p = player.p;
-        if (arpeggiator)
-        {
-            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-            setSwitch (p.arp->hostSyncParameter, false);
-        }
-        else
-        {
-            setSwitch (p.mono, true);
-        }
+        ASSERT_NO_FATAL_FAILURE (player.arpeggiateOrPlayMono (arpeggiator));
         ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("A Minor Progression"));
         setSwitch (p.cmdActive, false);
         player.play ({}, 0.05);
@@ -672,10 +677,6 @@ TEST (PlayerMidi, NotesTwoChordsShareEndAsOftenAsTheyWereSent)
     player.play ({on (69)}, 0.02); // a key without a chord
     EXPECT_NEAR (player.frequencyOver (0.05), 440.0, 2.0) << "no key was held: no glide";
 }
-} // namespace PlayerMidiTests
-
-namespace PlayerMidiTests
-{
 TEST (PlayerMidi, TwoOverlappingNotesOfOneKeyUnderThePedalEndWithThePedal)
 {
     // "Arp Sparkle" on its own clock, as a piano roll sends two overlapping notes of one key:
@@ -686,8 +687,7 @@ TEST (PlayerMidi, TwoOverlappingNotesOfOneKeyUnderThePedalEndWithThePedal)
         const auto* what = pedal ? "under the pedal" : "without the pedal";
         Player player;
         auto& p = player.p;
-        ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-        setSwitch (p.arp->hostSyncParameter, false);
+        ASSERT_NO_FATAL_FAILURE (player.loadArpSparkleOnItsOwnClock());
         player.play ({cc (sustainPedal, pedal ? 127 : 0)}, 0.1);
         player.play ({on (60)}, 0.4);
         player.play ({on (60)}, 0.5);
@@ -724,8 +724,7 @@ TEST (PlayerMidi, AKeyStruckTwiceAndReleasedOnceEnds)
         auto& p = player.p;
         if (c.arpeggiator)
         {
-            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-            setSwitch (p.arp->hostSyncParameter, false);
+            ASSERT_NO_FATAL_FAILURE (player.loadArpSparkleOnItsOwnClock());
         }
         setSwitch (p.mono, c.mono);
         setSwitch (p.legato, c.legato);
@@ -786,10 +785,6 @@ TEST (PlayerMidi, ANoteOnAndOffOfAHeldKeyAtOneSampleLeaveItAsTheLastSays)
         EXPECT_LT (player.peakAfter (3.0), audible) << c.what << ": a later key";
     }
 }
-} // namespace PlayerMidiTests
-
-namespace PlayerMidiTests
-{
 TEST (PlayerMidi, ReleasingOneOfTwoChordsLeavesTheOtherWholeInTheArpeggiatorAndMono)
 {
     // "C Major Sevenths": 48 (60 64 67 71) and 52 (64 67 71 74) held on one channel, then 48
@@ -800,15 +795,7 @@ TEST (PlayerMidi, ReleasingOneOfTwoChordsLeavesTheOtherWholeInTheArpeggiatorAndM
         const auto* what = arpeggiator ? "\"Arp Sparkle\"" : "mono";
         Player player;
         auto& p = player.p;
-        if (arpeggiator)
-        {
-            ASSERT_NO_FATAL_FAILURE (player.loadFactorySound ("Arp Sparkle"));
-            setSwitch (p.arp->hostSyncParameter, false);
-        }
-        else
-        {
-            setSwitch (p.mono, true);
-        }
+        ASSERT_NO_FATAL_FAILURE (player.arpeggiateOrPlayMono (arpeggiator));
         ASSERT_NO_FATAL_FAILURE (player.loadFactoryChords ("C Major Sevenths"));
         player.play ({on (48)}, 0.1);
         player.play ({on (52)}, 0.1);
