@@ -40,6 +40,14 @@ public:
         return false;
     }
 
+    bool contains (int note, int channel) const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+            if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)
+                return true;
+        return false;
+    }
+
     /** Forgets the keys of one channel (every channel for 0 or below). */
     void removeChannel (int channel) noexcept
     {

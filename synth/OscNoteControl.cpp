@@ -79,7 +79,7 @@ float OscNoteControl::velocityGain (float sensitivity, float velocityValue) noex
 void OscNoteControl::start (int newNote, bool shouldGlide, int fromNote, int glideSamples, float newVelocity,
                             float driftAmount) noexcept
 {
-    note = newNote;
+    note = headingNote = newNote;
     glideOn = shouldGlide;
     glideFromNote = fromNote;
     glideLength = glideSamples;
@@ -101,6 +101,7 @@ float OscNoteControl::setUpNote (const RyxOscData& data, int startSample) noexce
     const auto keyTrack =
         juce::jlimit (0.0f, 1.0f, data.keyTrack + data.modulationAt (Input::keyTrack, startSample));
     const auto frequency = applyDrift ((float) frequencyOfNote (note, keyTrack));
+    headingNote = note;
 
     startGlide (keyTrack, (float) frequencyOfNote (glideFromNote, keyTrack) / frequency);
     setVelocityGainNow (juce::jlimit (
@@ -145,6 +146,7 @@ void OscNoteControl::startGlide (float keyTrack, float glideFromRatio) noexcept
 
 void OscNoteControl::retarget (float keyTrack, int newNote, int glideSamples, float frequency) noexcept
 {
+    headingNote = newNote;
     if (keyTrack > 0.0f)
         retargetGlide ((float) (frequencyOfNote (newNote, keyTrack) / frequency), glideSamples);
     else

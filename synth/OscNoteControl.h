@@ -51,6 +51,9 @@ public:
     void applyVelocityGain (float* left, float* right, int numSamples) noexcept;
 
     float getVelocity() const noexcept { return velocity; }
+    /** The note the engine sounds or glides to: the one a pending start will set up, or the
+        last a re-target moved it to. */
+    int getHeadingNote() const noexcept { return headingNote; }
 
 private:
     /** Glide to targetRatio over glideSamples, or jump there below one sample. */
@@ -76,7 +79,7 @@ private:
 
     float nextGlideValue() noexcept;
 
-    int note = 0, glideFromNote = 0;
+    int note = 0, glideFromNote = 0, headingNote = 0;
     float velocity = 0.0f;
     bool glideOn = false;
     int glideLength = 0;

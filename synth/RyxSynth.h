@@ -256,6 +256,8 @@ private:
 
     void monoNoteOn (RyxVoice& voice, int midiChannel, int note, float velocity);
     void monoNoteOff (bool releasedTheNewest, float velocity, bool allowTailOff);
+    /** Mono play: the voice goes back to the newest key still held (callers check one is). */
+    void moveBack (RyxVoice& voice);
     /** The mono voice now sounds for a key that is down: the key's channel, its pedal. */
     void takeKey (RyxVoice& voice, int note, int midiChannel);
     /** The framework's note-off, for the key each voice sounds for (a mono move changes it). */

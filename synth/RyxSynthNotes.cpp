@@ -68,9 +68,9 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
             return;
         }
 
-    // A key held before this note (this one too, struck again while down): in poly legato the
-    // new voice takes over.
-    const bool keyHeldBefore = !heldNotes.isEmpty();
+    // Another key held: in poly legato the new voice takes over. A key is one entry, so a key
+    // struck again alone is no second key.
+    const bool anotherKeyHeld = heldNotes.size() > (heldNotes.contains (note, channel) ? 1 : 0);
 
     if (noteOptim && !monoMode && voiceLimit >= 2)
         for (auto* v : voices)
@@ -103,7 +103,7 @@ void RyxSynth::noteOn (int channel, int note, float velocity)
         started = voice;
     }
 
-    if (!monoMode && started != nullptr && legatoMode && keyHeldBefore)
+    if (!monoMode && started != nullptr && legatoMode && anotherKeyHeld)
         legatoHandover (*started);
 }
 
@@ -131,11 +131,15 @@ void RyxSynth::takeKey (RyxVoice& voice, int note, int channel)
 
 void RyxSynth::legatoHandover (RyxVoice& started)
 {
-    // With several voices sounding the last in the list is copied last and wins.
+    // From the voices whose keys are held, never from a released tail, which would leave the new
+    // note in a release; the last in the list is copied last and wins. With none, the note
+    // starts with its own attack.
     for (auto* v : voices)
-        if (v != &started && v->isVoiceActive())
-            started.takeOverModulatorsFrom (*static_cast<RyxVoice*> (v));
-    started.handoverFadeIn = true;
+        if (auto* held = static_cast<RyxVoice*> (v); held != &started && held->holdsItsKey())
+        {
+            started.takeOverModulatorsFrom (*held);
+            started.handoverFadeIn = true;
+        }
 }
 
 void RyxSynth::noteOff (int channel, int note, float velocity, bool allowTailOff)
@@ -175,14 +179,9 @@ void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
 {
     if (!heldNotes.isEmpty())
     {
-        // Back to the newest key still held, played with the velocity it was struck with.
         if (wasNewest)
             if (auto* voice = firstActiveVoice())
-            {
-                const auto& back = heldNotes.newest();
-                voice->playNote (back.note, !legatoMode, glideTimeMs, back.velocity);
-                takeKey (*voice, back.note, back.channel);
-            }
+                moveBack (*voice);
         return;
     }
 
@@ -197,6 +196,14 @@ void RyxSynth::monoNoteOff (bool wasNewest, float velocity, bool allowTailOff)
         }
 }
 
+void RyxSynth::moveBack (RyxVoice& voice)
+{
+    // Back to the newest key still held, played with the velocity it was struck with.
+    const auto& back = heldNotes.newest();
+    voice.playNote (back.note, !legatoMode, glideTimeMs, back.velocity);
+    takeKey (voice, back.note, back.channel);
+}
+
 void RyxSynth::allNotesOff (int channel, bool allowTailOff)
 {
     // Held under the lock as a whole: the state reader calls this from another thread. Unlike
@@ -204,6 +211,13 @@ void RyxSynth::allNotesOff (int channel, bool allowTailOff)
     // struck after it still follow the pedal that is down.
     const juce::ScopedLock sl (lock);
     heldNotes.removeChannel (channel);
+
+    // In mono play a key still held on another channel sounds on: the voice goes back to the
+    // newest, as when the key it sounded was released.
+    if (monoMode && channel > 0 && !heldNotes.isEmpty())
+        if (auto* voice = firstActiveVoice(); voice != nullptr && voice->isPlayingChannel (channel))
+            moveBack (*voice);
+
     for (auto* v : voices)
         if (channel <= 0 || v->isPlayingChannel (channel))
             v->stopNote (1.0f, allowTailOff);

@@ -127,6 +127,9 @@ void RyxVoice::startNote (int note, float velocity, juce::SynthesiserSound* soun
 
 void RyxVoice::beginNote (int note, float velocity, int fromNote, bool glide)
 {
+    unsoundedPitchFrom = glide ? fromNote : note;
+    noteUnsounded = true;
+
     const auto sampleRate = (float) getSampleRate();
     fadeLength = juce::roundToInt (fadeMs * 0.001f * sampleRate);
     fadeInCounter = 0;
@@ -173,6 +176,7 @@ void RyxVoice::stopNote (float velocity, bool allowTailOff)
         return;
 
     released = false;
+    noteUnsounded = false;
     movedKeyNote = -1;
     movedKeyChannel = 0;
     clearCurrentNote();
@@ -196,6 +200,16 @@ int RyxVoice::getKeyChannel() const noexcept
     return 0;
 }
 
+int RyxVoice::getHeadingNote() const
+{
+    if (!isVoiceActive())
+        return -1;
+    if (monoFadePending || (stealFadePending && !released))
+        return deferredNote;
+    const auto heading = oscillators.getHeadingNote();
+    return heading >= 0 ? heading : getKeyNote();
+}
+
 bool RyxVoice::isPlayingChannel (int midiChannel) const
 {
     if (movedKeyChannel > 0)
@@ -207,6 +221,35 @@ void RyxVoice::playNote (int note, bool retrigger, float glideMs, float velocity
 {
     if (!canPlaySound (getCurrentlyPlayingSound().get()))
         return;
+
+    // A voice in its release, or waiting on its fade to retrigger, retriggers whichever key it
+    // moves to: moved legato, it would glide on inside the release, silent while keys are held.
+    if (synth.monoMode && (released || monoFadePending))
+        retrigger = true;
+
+    if (synth.monoMode && stealFadePending)
+    {
+        // A stolen note still fades out: the note that starts where it ends is this key's,
+        // gliding as a later key's move would from where that note would have started (or, when
+        // none was to start, from the fading one).
+        auto from = deferredGlide ? deferredFromNote : deferredNote;
+        if (released)
+            from = oscillators.getHeadingNote() >= 0 ? oscillators.getHeadingNote() : note;
+        deferredNote = note;
+        deferredVelocity = velocity;
+        deferredFromNote = from;
+        deferredGlide = glideMs != 0.0f;
+        released = monoFadePending = false;
+        return;
+    }
+
+    if (!retrigger && noteUnsounded)
+    {
+        // Nothing of the note has sounded yet: it starts on this key, with its velocity, gliding
+        // from where the note would have started, as a later key's move would.
+        beginNote (note, velocity, unsoundedPitchFrom, glideMs != 0.0f);
+        return;
+    }
 
     if (synth.monoMode && retrigger && modulators.getEnvelope (VoiceModulators::ampEnv).isRunning())
     {
@@ -356,6 +399,7 @@ void RyxVoice::renderSources (int s0, int n)
     buffers.fmSource.clear();
 
     oscillators.render (buffers, writeVoicePitch (s0, n), s0, n);
+    noteUnsounded = false;
     filters.takeControls (buffers, s0, n);
 }
 

@@ -74,11 +74,21 @@ public:
     int getKeyNote() const noexcept { return movedKeyNote >= 0 ? movedKeyNote : getCurrentlyPlayingNote(); }
     /** The channel of that key, 0 when idle. */
     int getKeyChannel() const noexcept;
+    /** The note the voice sounds or glides to, or the one it starts once its fade ends; -1 when
+        idle. Audio thread, or while no block renders. */
+    int getHeadingNote() const;
     bool isPlayingChannel (int midiChannel) const override;
     /** Restarts the envelopes, graphical envelopes and LFOs and takes the note's velocity. */
     void retriggerModulators (int sampleIndex, float velocity);
     /** The same note was struck again on another voice: this one fades out and stops. */
     void beginSameNoteFade();
+    /** It sounds its key, which is down or held by a pedal: not released, and no fade about to
+        end or restart its note. */
+    bool holdsItsKey() const noexcept
+    {
+        return isVoiceActive() && !released && !fadeOutPending() &&
+               (isKeyDown() || isSustainPedalDown() || isSostenutoPedalDown());
+    }
     /** A legato handover in poly play: the other voice's envelope and graphical-envelope state. */
     void takeOverModulatorsFrom (const RyxVoice& other);
 
@@ -148,6 +158,10 @@ private:
     /** The key a mono move took the voice to; -1 and 0 until one does. */
     int movedKeyNote = -1;
     int movedKeyChannel = 0;
+
+    /** The note began and no block has rendered it yet; a glide would start from this note. */
+    bool noteUnsounded = false;
+    int unsoundedPitchFrom = 0;
 
     int deferredNote = 0;
     float deferredVelocity = 0.0f;

@@ -58,6 +58,8 @@ public:
     RyxSamplerTable::Ptr getSample() const noexcept { return sample; }
     /** Sample frames advanced per output sample at pitch ratio 1. */
     float getPlaybackFactor() const noexcept { return playbackFactor; }
+    /** The note the engine sounds or glides to. */
+    int getHeadingNote() const noexcept { return notes.getHeadingNote(); }
 
 private:
     enum WorkChannel

@@ -61,6 +61,17 @@ void VoiceOscillators::moveToNote (int note, int glideSamples, bool allowRestart
     }
 }
 
+int VoiceOscillators::getHeadingNote() const
+{
+    for (const auto& e : wavetableEngines)
+        if (e->getWavetable() != nullptr)
+            return e->getHeadingNote();
+    for (const auto& e : samplerEngines)
+        if (e->getSample() != nullptr)
+            return e->getHeadingNote();
+    return -1;
+}
+
 void VoiceOscillators::retriggerVelocity (float velocity)
 {
     for (auto& e : wavetableEngines)

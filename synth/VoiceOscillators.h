@@ -32,6 +32,9 @@ public:
         whose "retrig" is on starts its cycle again. */
     void moveToNote (int note, int glideSamples, bool allowRestart);
     void retriggerVelocity (float velocity);
+    /** The note the oscillators sound or glide to: that of the first engine holding a table, -1
+        when none holds one. Audio thread, or while no block renders. */
+    int getHeadingNote() const;
     /** The voice stops: it keeps no table while idle. */
     void releaseTables();
     /** The two FM input filters from the oscillators' "fmFilter" settings. */

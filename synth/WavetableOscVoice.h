@@ -99,6 +99,8 @@ public:
     int getUnisonCount() const noexcept { return unisonCount; }
     float getUnisonPan (int copy) const noexcept { return unisonPans[(size_t) copy]; }
     float getBaseFrequency() const noexcept { return baseFrequency; }
+    /** The note the engine sounds or glides to. */
+    int getHeadingNote() const noexcept { return notes.getHeadingNote(); }
 
 private:
     enum WorkChannel
