@@ -38,9 +38,11 @@ int samplesOf (double seconds, double sampleRate)
     return (int) std::lround (seconds * sampleRate);
 }
 
-/** One block as the host runs it; false when the output is not finite. */
+/** One block as the host runs it; false when the output is not finite. The block leaves in
+    reached the MIDI the synthesiser took (the stages rewrite the buffer in place, and nothing
+    after the synthesiser changes it). */
 bool renderBlock (RyxAudioProcessor& processor, int length, const juce::MidiBuffer& midi, bool bypassedByHost,
-                  float& peak)
+                  float& peak, juce::MidiBuffer* reached = nullptr)
 {
     juce::AudioBuffer<float> buffer (2, length);
     juce::MidiBuffer events (midi);
@@ -48,6 +50,8 @@ bool renderBlock (RyxAudioProcessor& processor, int length, const juce::MidiBuff
         processor.processBlockBypassed (buffer, events);
     else
         processor.processBlock (buffer, events);
+    if (reached != nullptr)
+        reached->swapWith (events);
 
     bool finite = true;
     for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
@@ -57,7 +61,7 @@ bool renderBlock (RyxAudioProcessor& processor, int length, const juce::MidiBuff
     return finite;
 }
 
-/** The pitch of the voice whose key is down. */
+/** The pitch of the voice whose key is down: the note its oscillators sound or glide to. */
 PlayerScriptRunner::KeyPitch pitchOfHeldKey (RyxAudioProcessor& processor)
 {
     auto& synth = processor.synth;
@@ -69,7 +73,7 @@ PlayerScriptRunner::KeyPitch pitchOfHeldKey (RyxAudioProcessor& processor)
         {
             pitch.sounding = true;
             pitch.ratio =
-                std::exp2 ((v->getKeyNote() - aloneKey) / 12.0) * (double) synth.pitchBendRatio.current;
+                std::exp2 ((v->getHeadingNote() - aloneKey) / 12.0) * (double) synth.pitchBendRatio.current;
         }
     return pitch;
 }
@@ -151,6 +155,7 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
     allFinite = true;
     for (auto& keys : keysDown)
         keys.reset();
+    heldKeys.reset();
 
     sampleRate = script.sampleRate;
     blockSize = juce::jmax (1, script.maxBlock);
@@ -168,6 +173,22 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
     setSwitch (p.cmd->strumOnParam, (script.stages & 4) != 0);
     setSwitch (p.bypass, false);
 
+    if (auto fault = playBlocks (script); fault.isNotEmpty())
+        return fault;
+    if (auto fault = letGo(); fault.isNotEmpty())
+        return fault;
+    if (auto fault = playAKeyAlone (script); fault.isNotEmpty())
+        return fault;
+    if (!allFinite)
+        return "a block is not finite";
+    if (const int guarded = p.nonFiniteBlocks.load() - guardedBefore; guarded > 0)
+        return "the output guard silenced " + juce::String (guarded) + " blocks that were not finite";
+    return {};
+}
+
+juce::String PlayerScriptRunner::playBlocks (const PlayerScript& script)
+{
+    const juce::ScopedValueSetter<bool> following (followingKeys, true);
     int index = 0;
     for (const auto& block : script.blocks)
     {
@@ -180,18 +201,15 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
             follow (e.message);
         }
         for (int i = 0; i < block.repeats; ++i)
+        {
             if (!render (block.length, i == 0 ? midi : juce::MidiBuffer(), block.bypassedByHost))
                 return "block " + juce::String (index) + " is not finite";
+            if (auto fault = heldKeys.check (p); fault.isNotEmpty())
+                return "block " + juce::String (index) + (i > 0 ? ", repeat " + juce::String (i + 1) : "") +
+                       ": " + fault + "\n" + describeVoices();
+        }
     }
 
-    if (auto fault = letGo(); fault.isNotEmpty())
-        return fault;
-    if (auto fault = playAKeyAlone (script); fault.isNotEmpty())
-        return fault;
-    if (!allFinite)
-        return "a block is not finite";
-    if (const int guarded = p.nonFiniteBlocks.load() - guardedBefore; guarded > 0)
-        return "the output guard silenced " + juce::String (guarded) + " blocks that were not finite";
     return {};
 }
 
@@ -364,20 +382,26 @@ void PlayerScriptRunner::loadChords (int index)
 
 void PlayerScriptRunner::apply (PlayerScript::Action action, int value)
 {
+    // What cuts held keys by design: mono switched and a program change end the synthesiser's
+    // notes; the arpeggiator takes only keys struck while it is on, and chord memory ends what it
+    // sent when switched or loaded.
     using Action = PlayerScript::Action;
     switch (action)
     {
         case Action::arpeggiator:
-            setSwitch (p.arpOnOff, value != 0);
-            break;
         case Action::chordMemory:
-            setSwitch (p.cmdActive, value != 0);
-            break;
         case Action::strum:
-            setSwitch (p.cmd->strumOnParam, value != 0);
+        {
+            const auto stage = action == Action::arpeggiator   ? p.arpOnOff
+                               : action == Action::chordMemory ? p.cmdActive
+                                                               : p.cmd->strumOnParam;
+            if (changeSwitch (stage, value != 0))
+                heldKeys.cutArpeggiatorKeys();
             break;
+        }
         case Action::mono:
-            setSwitch (p.mono, value != 0);
+            if (changeSwitch (p.mono, value != 0))
+                heldKeys.cutSynthKeys();
             break;
         case Action::legato:
             setSwitch (p.legato, value != 0);
@@ -386,10 +410,23 @@ void PlayerScriptRunner::apply (PlayerScript::Action action, int value)
             setSwitch (p.bypass, value != 0);
             break;
         case Action::program:
+        {
+            // A load stops every voice at once; the sound already loaded and unchanged is not
+            // loaded again, and cuts nothing.
             loadProgram (p, value);
+            bool sounding = false;
+            for (int i = 0; i < p.synth.getNumVoices(); ++i)
+                sounding = sounding || p.synth.getRyxVoice (i)->isVoiceActive();
+            if (!sounding)
+            {
+                heldKeys.cutSynthKeys();
+                heldKeys.cutArpeggiatorKeys();
+            }
             break;
+        }
         case Action::chords:
             loadChords (value);
+            heldKeys.cutArpeggiatorKeys();
             break;
         case Action::hostSync:
             setSwitch (p.arp->hostSyncParameter, value != 0);
@@ -411,6 +448,13 @@ void PlayerScriptRunner::setSwitch (PluginParameter* parameter, bool on)
     parameter->setValue (on ? 1.0f : 0.0f);
 }
 
+bool PlayerScriptRunner::changeSwitch (PluginParameter* parameter, bool on)
+{
+    const bool was = parameter->getValue() >= 0.5f;
+    setSwitch (parameter, on);
+    return was != on;
+}
+
 void PlayerScriptRunner::follow (const juce::MidiMessage& message)
 {
     // A key is down when the last note message of it was a note-on.
@@ -422,7 +466,12 @@ void PlayerScriptRunner::follow (const juce::MidiMessage& message)
 
 bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool bypassedByHost)
 {
-    const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak);
+    const bool bypassed = bypassedByHost || p.bypass->getValue() >= 0.5f;
+    heldKeys.beforeBlock (p.synth);
+    juce::MidiBuffer reached;
+    const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak, &reached);
+    if (followingKeys)
+        heldKeys.afterBlock (midi, reached, bypassed);
     transport.advance (length, sampleRate);
     allFinite = allFinite && finite;
     return finite;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HeldKeyCheck.h"
 #include "PlayerScript.h"
 #include "plugin/RyxAudioProcessor.h"
 
@@ -9,6 +10,8 @@
 /** Plays a PlayerScript on the processor as a host drives it, on the factory sounds and chord
     presets, then checks what a player expects:
     - every block's output is finite, and the output guard silenced none;
+    - at the end of every block, with the stages as the script has them, a key held sounds
+      (HeldKeyCheck);
     - once every key and pedal is up, with every stage left as the script left it (only the
       arpeggiator's hold, which keeps released keys by design, and "bypass", which renders no
       tail, go off), no voice sounds a few seconds later (the effects' own tails may ring on: the
@@ -61,11 +64,16 @@ public:
 private:
     /** As the script's host prepares it: its rate and largest block. */
     void prepare (RyxAudioProcessor& processor) const;
+    /** The script's blocks, each checked for a finite output and the held keys. */
+    juce::String playBlocks (const PlayerScript& script);
     void loadProgram (RyxAudioProcessor& processor, int index);
     void loadChords (int index);
     void apply (PlayerScript::Action action, int value);
     static void setSwitch (PluginParameter* parameter, bool on);
-    /** Renders one block; false when its output was not finite. */
+    /** Sets the switch; true when that changed it. */
+    static bool changeSwitch (PluginParameter* parameter, bool on);
+    /** Renders one block; false when its output was not finite. While the script plays, the
+        held keys follow its MIDI. */
     bool render (int length, const juce::MidiBuffer& midi, bool bypassedByHost);
     /** Renders in blocks of the prepared size until no voice sounds, at most maxSeconds; true
         when none does. */
@@ -83,6 +91,8 @@ private:
     const double preparedRate;
     const int preparedBlock;
     Transport transport;
+    HeldKeyCheck heldKeys;
+    bool followingKeys = false;
     juce::Array<juce::File> soundFiles, chordFiles;
     juce::StringArray soundNames, chordNames;
     /** The keys the script holds down, per channel. */

@@ -10,11 +10,31 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
 /** The seeds 1 .. groups x seedsPerGroup, in groups that CTest runs side by side. */
 constexpr int numGroups = 8, seedsPerGroup = 8;
+
+/** The seeds a group plays: its share of the table, or of RYX_PLAYER_SEEDS ("first-last"), which
+    sweeps a range of one's choice through the same groups. */
+std::vector<juce::int64> seedsOfGroup (int group)
+{
+    std::vector<juce::int64> seeds;
+    const auto range = juce::SystemStats::getEnvironmentVariable ("RYX_PLAYER_SEEDS", {});
+    if (range.containsChar ('-'))
+    {
+        const auto first = range.upToFirstOccurrenceOf ("-", false, false).getLargeIntValue();
+        const auto last = range.fromFirstOccurrenceOf ("-", false, false).getLargeIntValue();
+        for (auto seed = first + group; seed <= last; seed += numGroups)
+            seeds.push_back (seed);
+        return seeds;
+    }
+    for (int i = 1; i <= seedsPerGroup; ++i)
+        seeds.push_back (group * seedsPerGroup + i);
+    return seeds;
+}
 
 class PlayerScripts : public ::testing::TestWithParam<int>
 {
@@ -131,9 +151,8 @@ TEST_P (PlayerScripts, KeepWhatAPlayerExpects)
     RyxAudioProcessor processor;
     PlayerScriptRunner runner (processor);
 
-    for (int i = 1; i <= seedsPerGroup; ++i)
+    for (const auto seed : seedsOfGroup (GetParam()))
     {
-        const juce::int64 seed = GetParam() * seedsPerGroup + i;
         const auto script = PlayerScript::fromSeed (seed);
         const auto fault = runner.run (script);
         EXPECT_TRUE (fault.isEmpty()) << "seed " << seed << ": " << fault << "\nscript:\n"
