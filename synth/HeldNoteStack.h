@@ -31,22 +31,13 @@ public:
     /** Removes the entry of this note on this channel; false when that key is not held. */
     bool remove (int note, int channel) noexcept
     {
-        for (int i = count; --i >= 0;)
-            if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)
-            {
-                removeAt (i);
-                return true;
-            }
-        return false;
+        const int i = indexOf (note, channel);
+        if (i >= 0)
+            removeAt (i);
+        return i >= 0;
     }
 
-    bool contains (int note, int channel) const noexcept
-    {
-        for (int i = 0; i < count; ++i)
-            if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)
-                return true;
-        return false;
-    }
+    bool contains (int note, int channel) const noexcept { return indexOf (note, channel) >= 0; }
 
     /** Forgets the keys of one channel (every channel for 0 or below). */
     void removeChannel (int channel) noexcept
@@ -69,6 +60,15 @@ public:
     const Entry& operator[] (int index) const noexcept { return entries[(size_t) index]; }
 
 private:
+    /** Where the key's entry is, searched from the newest end; -1 when it is not held. */
+    int indexOf (int note, int channel) const noexcept
+    {
+        for (int i = count; --i >= 0;)
+            if (entries[(size_t) i].note == note && entries[(size_t) i].channel == channel)
+                return i;
+        return -1;
+    }
+
     void removeAt (int index) noexcept
     {
         for (int j = index + 1; j < count; ++j)

@@ -234,7 +234,10 @@ void RyxVoice::playNote (int note, bool retrigger, float glideMs, float velocity
         // none was to start, from the fading one).
         auto from = deferredGlide ? deferredFromNote : deferredNote;
         if (released)
-            from = oscillators.getHeadingNote() >= 0 ? oscillators.getHeadingNote() : note;
+        {
+            const auto fading = oscillators.getHeadingNote();
+            from = fading >= 0 ? fading : note;
+        }
         deferredNote = note;
         deferredVelocity = velocity;
         deferredFromNote = from;

@@ -61,6 +61,14 @@ bool renderBlock (RyxAudioProcessor& processor, int length, const juce::MidiBuff
     return finite;
 }
 
+bool anyVoiceActive (const RyxSynth& synth)
+{
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (synth.getRyxVoice (i)->isVoiceActive())
+            return true;
+    return false;
+}
+
 /** The pitch of the voice whose key is down: the note its oscillators sound or glide to. */
 PlayerScriptRunner::KeyPitch pitchOfHeldKey (RyxAudioProcessor& processor)
 {
@@ -414,10 +422,7 @@ void PlayerScriptRunner::apply (PlayerScript::Action action, int value)
             // A load stops every voice at once; the sound already loaded and unchanged is not
             // loaded again, and cuts nothing.
             loadProgram (p, value);
-            bool sounding = false;
-            for (int i = 0; i < p.synth.getNumVoices(); ++i)
-                sounding = sounding || p.synth.getRyxVoice (i)->isVoiceActive();
-            if (!sounding)
+            if (!anyVoiceActive (p.synth))
             {
                 heldKeys.cutSynthKeys();
                 heldKeys.cutArpeggiatorKeys();
@@ -467,7 +472,8 @@ void PlayerScriptRunner::follow (const juce::MidiMessage& message)
 bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool bypassedByHost)
 {
     const bool bypassed = bypassedByHost || p.bypass->getValue() >= 0.5f;
-    heldKeys.beforeBlock (p.synth);
+    if (followingKeys)
+        heldKeys.beforeBlock (p.synth);
     juce::MidiBuffer reached;
     const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak, &reached);
     if (followingKeys)
@@ -479,19 +485,13 @@ bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool 
 
 bool PlayerScriptRunner::renderUntilSilent (double maxSeconds)
 {
-    auto sounding = [this] {
-        for (int i = 0; i < p.synth.getNumVoices(); ++i)
-            if (p.synth.getRyxVoice (i)->isVoiceActive())
-                return true;
-        return false;
-    };
     for (int rendered = 0; rendered < samplesOf (maxSeconds, sampleRate); rendered += blockSize)
     {
-        if (!sounding())
+        if (!anyVoiceActive (p.synth))
             return true;
         render (blockSize, {}, false);
     }
-    return !sounding();
+    return !anyVoiceActive (p.synth);
 }
 
 juce::String PlayerScriptRunner::describeVoices() const
