@@ -8,6 +8,14 @@
 
 namespace
 {
+/** Counts a document being applied for as long as it lives. */
+struct ApplyingScope
+{
+    explicit ApplyingScope (std::atomic<int>& c) : count (c) { count.fetch_add (1); }
+    ~ApplyingScope() { count.fetch_sub (1); }
+    std::atomic<int>& count;
+};
+
 /** A regular file (or a link to one): a pipe, a device or a socket counts as missing, so it
     only becomes current and is never opened. */
 bool isLoadableFile (const juce::File& f)
@@ -121,6 +129,7 @@ void PluginPresetManager::applyInsteadOfPending (const std::function<void()>& ap
         ++generation;
     }
     const juce::ScopedLock sl (applyLock);
+    const ApplyingScope counted (documentsBeingApplied);
     apply();
 }
 
@@ -149,6 +158,8 @@ void PluginPresetManager::run()
 
 juce::File PluginPresetManager::runLoadingPass()
 {
+    // Counted from the start: a file read on the message thread is part of its load.
+    const ApplyingScope counted (documentsBeingApplied);
     const bool onLoaderThread = !juce::MessageManager::existsAndIsCurrentThread();
     const juce::MessageManagerLock mml (onLoaderThread ? this : nullptr);
     if (!mml.lockWasGained())

@@ -40,8 +40,12 @@ public:
     void addListener (Listener* l) { listeners.add (l); }
     void removeListener (Listener* l) { listeners.remove (l); }
 
-    /** True while a request from another thread waits for its loading pass or is in one. */
-    bool isLoading() const { return requestCount.load() != appliedCount.load(); }
+    /** True while a request from another thread waits for its loading pass or is in one, and
+        while a document is being applied on any thread (a pass, or the host's state). */
+    bool isLoading() const
+    {
+        return requestCount.load() != appliedCount.load() || documentsBeingApplied.load() > 0;
+    }
 
     /** Cancels every request not applied yet, waits for a pass in progress and runs apply while
         no pass can start: the host's state wins over a preset still loading (any thread). */
@@ -79,6 +83,8 @@ private:
     juce::uint32 generation = 0;
     /** Held while a document is applied, by a pass or by applyInsteadOfPending. */
     juce::CriticalSection applyLock;
+    /** Documents being applied, the listeners' reactions included. */
+    std::atomic<int> documentsBeingApplied{0};
 
     JUCE_DECLARE_NON_COPYABLE (PluginPresetManager)
 };

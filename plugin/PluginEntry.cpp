@@ -99,3 +99,15 @@ extern "C" int ryxNonFiniteBlockCount()
 {
     return RyxAudioProcessor::nonFiniteBlocksInProcess.load (std::memory_order_relaxed);
 }
+
+// For test hosts only, as above: hold (1) or let go (0) every state or preset load of the process
+// at the point where it has stopped the voices and keeps the blocks out of the sound, so that a
+// test makes the time a load takes as long as it needs (a negative value only asks); answers how
+// many loads wait there.
+extern "C" __attribute__ ((visibility ("default"))) int ryxHoldSoundLoads (int hold);
+extern "C" int ryxHoldSoundLoads (int hold)
+{
+    if (hold >= 0)
+        RyxAudioProcessor::holdLoadsForTestHosts.store (hold != 0);
+    return RyxAudioProcessor::loadsHeldForTestHosts.load();
+}

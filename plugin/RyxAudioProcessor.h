@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/AudioBlockGate.h"
 #include "core/HostPosition.h"
+#include "core/KeptMidi.h"
 #include "core/MacroManager.h"
 #include "core/MessageThreadRelay.h"
 #include "core/ModulationMacroParam.h"
@@ -87,8 +89,9 @@ public:
         matrices, the arpeggiator, the effect slots with their units, the chord memory and a CPU
         estimate. The same document is the host state and a sound preset. */
     void saveCustomStateToXml (juce::XmlElement& root) override;
-    /** Reads it back with processing suspended and every voice stopped; what a document lacks
-        keeps its current state or takes its default. */
+    /** Reads it back with every voice stopped and the blocks kept out of the sound (they output
+        silence and keep their MIDI); what a document lacks keeps its current state or takes its
+        default. */
     void loadCustomStateFromXml (const juce::XmlElement& root) override;
     /** The load estimate written as "cpu", 0 to 100, from the quality weights of the settings. */
     int estimateCpuLoad() const;
@@ -237,6 +240,17 @@ public:
     /** Blocks whose output held a sample that was not finite: they were made silent and the
         states that could hold it were cleared. */
     std::atomic<int> nonFiniteBlocks{0};
+    /** True from the moment a sound, preset or state is asked for until it is applied, the
+        reactions to it included: the blocks keep the MIDI they get meanwhile, and the first block
+        after plays it, first and in order. A host that renders offline waits for it instead. */
+    bool isSoundLoading() const;
+
+    /** For test hosts only (the bundle's ryxHoldSoundLoads): while set, every state or preset
+        load of the process waits, its voices stopped and the blocks kept out, until it is
+        cleared; loadsHeldForTestHosts counts the loads waiting. */
+    static std::atomic<bool> holdLoadsForTestHosts;
+    static std::atomic<int> loadsHeldForTestHosts;
+
     /** The same, summed over every instance of the process. A host that loads the bundle sees
         only silence where the guard acted: a test host reads this through the bundle's
         diagnostic export (ryxNonFiniteBlockCount), so that a run which met a NaN still fails. */
@@ -273,6 +287,12 @@ private:
         grow a host's buffer with little room on the audio thread. A host keeps one buffer: it is
         handed our reserved storage once, in exchange for its own. */
     void giveHostMidiRoom (juce::MidiBuffer& midi);
+    /** Offline, a block waits for a sound being loaded (not on the message thread, which the
+        loader may need). */
+    void waitForSoundOffline();
+    /** While a sound loads the block's events are kept and it plays none; the first block after
+        plays the kept ones first. */
+    void keepOrReplayMidi (juce::MidiBuffer& midi);
 
     // The stages of the audio block, in their order.
     void clearOutput (juce::AudioBuffer<float>& buffer);
@@ -292,6 +312,8 @@ private:
     void readEffectSlots (const juce::XmlElement& values);
     void readArpeggiatorState (const juce::XmlElement& root);
     void readChordMemoryState (const juce::XmlElement& root);
+    /** A test host may hold a load here, the sound stopped and the blocks kept out. */
+    static void waitWhileHeldForTestHost();
 
     // The instrument's own parameters around the synthesiser's instrument-wide groups, in host
     // order (each is added the moment it is built).
@@ -313,10 +335,22 @@ private:
     OffsetPlayHead partPlayHead;
     /** Room for the events of one part with what chord memory and the arpeggiator add. */
     static constexpr int partMidiBytes = 32768;
+    /** A block's events behind the ones kept while a sound loaded: every kept event at most
+        (a timestamp, a size and three bytes each) and a part's room. */
+    static constexpr int replayMidiBytes = partMidiBytes + KeptMidi::capacity * 9;
+    /** How long a block rendered offline waits for a sound to load: far beyond any load, so that
+        only a host that keeps our message thread from the loader meanwhile ever meets it; the
+        block then plays on, keeping its MIDI as a real-time block does. */
+    static constexpr int offlineLoadWaitMs = 60000;
     /** The events of one part of a block rendered in parts; sized by prepareToPlay. */
     juce::MidiBuffer partMidi;
     /** Room handed to the host's MIDI buffer by giveHostMidiRoom; sized by prepareToPlay. */
     juce::MidiBuffer spareMidi;
+    /** What a block takes while a sound loads, and the block that plays it afterwards. */
+    KeptMidi keptMidi;
+    juce::MidiBuffer replayMidi;
+    /** Closed by a load while it rebuilds the sound. */
+    AudioBlockGate loadGate;
     /** Audio thread: spareMidi still holds the reserved storage. */
     bool spareMidiHasRoom = false;
     SynthBlockControls blockControls{synth};

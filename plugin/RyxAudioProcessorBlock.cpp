@@ -6,6 +6,8 @@
 #include "plugin/RyxAudioProcessor.h"
 
 std::atomic<int> RyxAudioProcessor::nonFiniteBlocksInProcess{0};
+std::atomic<bool> RyxAudioProcessor::holdLoadsForTestHosts{false};
+std::atomic<int> RyxAudioProcessor::loadsHeldForTestHosts{0};
 
 void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
@@ -35,6 +37,7 @@ void RyxAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
     partMidi.ensureSize (partMidiBytes);
     spareMidi.ensureSize (partMidiBytes);
     spareMidiHasRoom = true;
+    replayMidi.ensureSize (replayMidiBytes);
     prepared = true;
 }
 
@@ -64,6 +67,7 @@ void RyxAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, juce
                                           bool bypassedByHost)
 {
     juce::ScopedNoDenormals noDenormals;
+    waitForSoundOffline();
     // A host may send a larger block than it announced.
     if (prepared && buffer.getNumSamples() > lastPreparedBlockSize)
         renderInParts (buffer, midi, bypassedByHost);
@@ -71,6 +75,38 @@ void RyxAudioProcessor::processHostBlock (juce::AudioBuffer<float>& buffer, juce
     {
         giveHostMidiRoom (midi);
         renderBlock (buffer, midi, bypassedByHost);
+    }
+}
+
+bool RyxAudioProcessor::isSoundLoading() const
+{
+    return loadingState.load() || loadGate.isClosed() || getPresetManager().isLoading();
+}
+
+void RyxAudioProcessor::waitForSoundOffline()
+{
+    // An export renders what playback gives once the sound is in; live, the block never waits.
+    if (!isNonRealtime() || !isSoundLoading() || juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) offlineLoadWaitMs;
+    while (isSoundLoading() && juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (1);
+}
+
+void RyxAudioProcessor::keepOrReplayMidi (juce::MidiBuffer& midi)
+{
+    if (isSoundLoading())
+    {
+        keptMidi.keep (midi);
+        midi.clear();
+    }
+    else if (!keptMidi.isEmpty())
+    {
+        // The kept events come first; the host's buffer has the room (giveHostMidiRoom).
+        keptMidi.prependTo (midi, replayMidi);
+        midi.clear();
+        midi.addEvents (replayMidi, 0, -1, 0);
+        replayMidi.clear();
     }
 }
 
@@ -112,10 +148,20 @@ void RyxAudioProcessor::renderBlock (juce::AudioBuffer<float>& buffer, juce::Mid
     const auto numSamples = buffer.getNumSamples();
 
     clearOutput (buffer);
+    const AudioBlockGate::Block block (loadGate);
+    if (!block.mayTouchSound())
+    {
+        // A load rebuilds the sound: the block is silent, and what the player sends waits.
+        mergeKeyboard (midi, numSamples);
+        keepOrReplayMidi (midi);
+        return;
+    }
+
     readHostPosition();
     prepareBlockBuffers (numSamples);
     updateBlockControls (numSamples);
     mergeKeyboard (midi, numSamples);
+    keepOrReplayMidi (midi);
     midiLearn->processControllers (midi);
     runChordMemory (midi, numSamples);
     runArpeggiator (midi, numSamples);

@@ -127,11 +127,11 @@ int RyxAudioProcessor::estimateCpuLoad() const
 //==================================================================================================
 void RyxAudioProcessor::loadCustomStateFromXml (const juce::XmlElement& root)
 {
-    // Suspended first, so that no block starts a voice between the stop and the rebuild; the
-    // host's wrapper outputs silence meanwhile.
-    const bool wasSuspended = isSuspended();
-    suspendProcessing (true);
+    // The gate first, so that no block starts a voice between the stop and the rebuild; the
+    // blocks output silence meanwhile and keep what the player sends for after the load.
+    const AudioBlockGate::Closed rebuilding (loadGate);
     synth.allNotesOff (0, false);
+    waitWhileHeldForTestHost();
 
     const auto& values = getParameterValues (root);
 
@@ -159,8 +159,16 @@ void RyxAudioProcessor::loadCustomStateFromXml (const juce::XmlElement& root)
     // A state without names clears them.
     for (int m = 0; m < numMacros; ++m)
         macroManager.setMacroName (m, values.getStringAttribute ("customMacroName" + juce::String (m + 1)));
+}
 
-    suspendProcessing (wasSuspended);
+void RyxAudioProcessor::waitWhileHeldForTestHost()
+{
+    if (!holdLoadsForTestHosts.load())
+        return;
+    loadsHeldForTestHosts.fetch_add (1);
+    while (holdLoadsForTestHosts.load())
+        juce::Thread::sleep (1);
+    loadsHeldForTestHosts.fetch_sub (1);
 }
 
 void RyxAudioProcessor::readArpeggiatorState (const juce::XmlElement& root)

@@ -369,7 +369,8 @@ juce::String PlayerScript::describe (const juce::StringArray& soundNames,
         if (block.bypassedByHost)
             line << ", the host's bypass";
         if (block.action == Action::program)
-            line << ", " << actionName (block.action) << " " << nameAt (soundNames, block.value);
+            line << ", " << actionName (block.action) << " " << nameAt (soundNames, block.value)
+                 << " loading over " << loadingBlocks (block.value) << " blocks";
         else if (block.action == Action::chords)
             line << ", " << actionName (block.action) << " " << nameAt (chordNames, block.value);
         else if (block.action == Action::locate)

@@ -13,8 +13,8 @@
     all-sound-off, reset-all-controllers, all-notes-off, the channel mode messages and program
     change messages, at any sample of blocks from 1 sample (now and then none) to the size the
     host prepared, at 44.1, 48 or 96 kHz. Between blocks the switches of the arpeggiator (its host
-    sync too), chord memory, the strum, mono and legato, either bypass, a program change and a
-    chord preset, and the host's transport started, stopped or moved. Every note-off answers an
+    sync too), chord memory, the strum, mono and legato, either bypass, a program change (whose
+    sound loads while a few blocks pass) and a chord preset, and the host's transport started, stopped or moved. Every note-off answers an
     earlier note-on of its key. The same bytes always give the same script; any bytes give one. */
 class PlayerScript
 {
@@ -57,7 +57,8 @@ public:
         int repeats = 1;
         Action action = Action::none;
         /** The switch's new state (0 or 1), the program's or chord preset's index, or the song
-            position to move to, in quarter notes. */
+            position to move to, in quarter notes. A program change also says how many blocks
+            come while its sound loads (loadingBlocks). */
         int value = 0;
         bool bypassedByHost = false;
         std::vector<Event> events;
@@ -75,6 +76,10 @@ public:
     int maxBlock = 512;
     double bpm = 120.0;
     std::vector<Block> blocks;
+
+    /** The blocks a program change's sound takes to load, as a host's audio thread sees it:
+        the loader's thread applies it once that many have passed. */
+    static int loadingBlocks (int programValue) { return (programValue / 32) % 8; }
 
     static PlayerScript fromBytes (const void* data, size_t size);
     /** A few hundred random bytes drawn from seed, and their script. */

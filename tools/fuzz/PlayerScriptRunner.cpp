@@ -14,6 +14,12 @@
 #include <map>
 #include <thread>
 
+// JUCE's own message pump step (modal loops are off in this build).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 constexpr float audible = 1.0e-3f;
@@ -27,6 +33,8 @@ constexpr double pitchTolerance = 0.01;
 constexpr float wheelSourceTolerance = 0.01f;
 constexpr int sustainPedal = 64, sostenutoPedal = 66, modWheelController = 1, centredPitchWheel = 8192;
 constexpr auto tableWait = std::chrono::seconds (10);
+/** A hang guard for a sound to load once let go: it takes milliseconds. */
+constexpr auto loadWait = std::chrono::seconds (60);
 
 juce::File soundPresetsFolder()
 {
@@ -161,6 +169,8 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
 
     const int guardedBefore = p.nonFiniteBlocks.load();
     allFinite = true;
+    loadingBlocksLeft = -1;
+    playedWhileLoading.clear();
     for (auto& keys : keysDown)
         keys.reset();
     heldKeys.reset();
@@ -183,6 +193,7 @@ juce::String PlayerScriptRunner::run (const PlayerScript& script)
 
     if (auto fault = playBlocks (script); fault.isNotEmpty())
         return fault;
+    finishLoading();
     if (auto fault = letGo(); fault.isNotEmpty())
         return fault;
     if (auto fault = playAKeyAlone (script); fault.isNotEmpty())
@@ -210,6 +221,10 @@ juce::String PlayerScriptRunner::playBlocks (const PlayerScript& script)
         }
         for (int i = 0; i < block.repeats; ++i)
         {
+            if (loadingBlocksLeft == 0)
+                finishLoading();
+            else if (loadingBlocksLeft > 0)
+                --loadingBlocksLeft;
             if (!render (block.length, i == 0 ? midi : juce::MidiBuffer(), block.bypassedByHost))
                 return "block " + juce::String (index) + " is not finite";
             if (auto fault = heldKeys.check (p); fault.isNotEmpty())
@@ -354,7 +369,11 @@ void PlayerScriptRunner::loadProgram (RyxAudioProcessor& processor, int index)
 {
     // As a host's program change: the preset loader applies the file, here on the message thread.
     processor.getPresetManager().loadPresetFile (soundFiles[index % soundFiles.size()]);
+    waitForTables (processor);
+}
 
+void PlayerScriptRunner::waitForTables (RyxAudioProcessor& processor)
+{
     // The tables arrive on their loading threads; a sound is only itself once they are in.
     const auto deadline = std::chrono::steady_clock::now() + tableWait;
     auto delivered = [&processor] {
@@ -381,6 +400,36 @@ void PlayerScriptRunner::loadProgram (RyxAudioProcessor& processor, int index)
     };
     while (!delivered() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for (std::chrono::milliseconds (2));
+}
+
+void PlayerScriptRunner::askForProgram (int value)
+{
+    // One sound at a time: a host's next change comes once the last one's sound is in.
+    finishLoading();
+    auto& loader = p.getPresetManager();
+    const auto file = soundFiles[value % soundFiles.size()];
+    std::thread ([&loader, &file] { loader.loadPresetFile (file); }).join();
+
+    // The sound already loaded and unchanged is not loaded again, and cuts nothing; a load
+    // stops every voice at once, so the keys down now are cut, while the keys struck from here
+    // on wait for the sound.
+    if (!loader.isLoading())
+        return;
+    heldKeys.cutSynthKeys();
+    heldKeys.cutArpeggiatorKeys();
+    loadingBlocksLeft = PlayerScript::loadingBlocks (value);
+}
+
+void PlayerScriptRunner::finishLoading()
+{
+    if (loadingBlocksLeft < 0)
+        return;
+    loadingBlocksLeft = -1;
+    const auto deadline = std::chrono::steady_clock::now() + loadWait;
+    while (p.getPresetManager().isLoading() && std::chrono::steady_clock::now() < deadline)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    waitForTables (p);
 }
 
 void PlayerScriptRunner::loadChords (int index)
@@ -418,17 +467,8 @@ void PlayerScriptRunner::apply (PlayerScript::Action action, int value)
             setSwitch (p.bypass, value != 0);
             break;
         case Action::program:
-        {
-            // A load stops every voice at once; the sound already loaded and unchanged is not
-            // loaded again, and cuts nothing.
-            loadProgram (p, value);
-            if (!anyVoiceActive (p.synth))
-            {
-                heldKeys.cutSynthKeys();
-                heldKeys.cutArpeggiatorKeys();
-            }
+            askForProgram (value);
             break;
-        }
         case Action::chords:
             loadChords (value);
             heldKeys.cutArpeggiatorKeys();
@@ -474,10 +514,24 @@ bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool 
     const bool bypassed = bypassedByHost || p.bypass->getValue() >= 0.5f;
     if (followingKeys)
         heldKeys.beforeBlock (p.synth);
+    // While the sound loads the processor keeps what the player sends, and the first block
+    // after plays it before its own: the arpeggiator's keys follow it then.
+    juce::MidiBuffer played;
+    if (p.isSoundLoading())
+    {
+        // At one time, so that they stay in the order they came.
+        for (const auto metadata : midi)
+            playedWhileLoading.addEvent (metadata.getMessage(), 0);
+    }
+    else
+    {
+        played.swapWith (playedWhileLoading);
+        played.addEvents (midi, 0, -1, 0);
+    }
     juce::MidiBuffer reached;
     const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak, &reached);
     if (followingKeys)
-        heldKeys.afterBlock (midi, reached, bypassed);
+        heldKeys.afterBlock (played, reached, bypassed);
     transport.advance (length, sampleRate);
     allFinite = allFinite && finite;
     return finite;

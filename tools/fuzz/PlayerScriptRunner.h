@@ -11,7 +11,8 @@
     presets, then checks what a player expects:
     - every block's output is finite, and the output guard silenced none;
     - at the end of every block, with the stages as the script has them, a key held sounds
-      (HeldKeyCheck);
+      (HeldKeyCheck); a key struck while a program change's sound loads (on the loader's thread,
+      while blocks come) is a held key from the block after the load;
     - once every key and pedal is up, with every stage left as the script left it (only the
       arpeggiator's hold, which keeps released keys by design, and "bypass", which renders no
       tail, go off), no voice sounds a few seconds later (the effects' own tails may ring on: the
@@ -67,6 +68,12 @@ private:
     /** The script's blocks, each checked for a finite output and the held keys. */
     juce::String playBlocks (const PlayerScript& script);
     void loadProgram (RyxAudioProcessor& processor, int index);
+    /** A host's program change: asked for from a thread of the host's, so that the loader's
+        thread applies it, which it can only do once this (the message) thread lets it. */
+    void askForProgram (int value);
+    /** Lets the loader's thread apply the sound asked for, and waits for its tables. */
+    void finishLoading();
+    static void waitForTables (RyxAudioProcessor& processor);
     void loadChords (int index);
     void apply (PlayerScript::Action action, int value);
     static void setSwitch (PluginParameter* parameter, bool on);
@@ -101,4 +108,8 @@ private:
     int blockSize = 512;
     bool allFinite = true;
     float lastPeak = 0.0f;
+    /** Blocks left before the sound asked for is let load; -1 when none is asked for. */
+    int loadingBlocksLeft = -1;
+    /** What the player sent while the sound loaded: the processor plays it after the load. */
+    juce::MidiBuffer playedWhileLoading;
 };

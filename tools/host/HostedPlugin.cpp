@@ -100,7 +100,11 @@ bool HostedPlugin::setProcessorStateBytes (juce::AudioPluginInstance& plugin,
     return true;
 }
 
-int HostedPlugin::nonFiniteBlockCount (const juce::File& bundle)
+namespace
+{
+/** Calls one of the bundle's diagnostic exports with the argument; -1 when it has none. */
+template <typename... Args>
+int callBundleExport (const juce::File& bundle, const char* name, Args... args)
 {
     // The bundle's shared object is loaded already: this only asks for a handle to it.
     for (const auto& object :
@@ -109,13 +113,24 @@ int HostedPlugin::nonFiniteBlockCount (const juce::File& bundle)
         auto* handle = dlopen (object.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD);
         if (handle == nullptr)
             continue;
-        using Count = int (*)();
-        const auto count = reinterpret_cast<Count> (dlsym (handle, "ryxNonFiniteBlockCount"));
-        const int result = count != nullptr ? count() : -1;
+        using Function = int (*) (Args...);
+        const auto function = reinterpret_cast<Function> (dlsym (handle, name));
+        const int result = function != nullptr ? function (args...) : -1;
         dlclose (handle);
         return result;
     }
     return -1;
+}
+} // namespace
+
+int HostedPlugin::nonFiniteBlockCount (const juce::File& bundle)
+{
+    return callBundleExport (bundle, "ryxNonFiniteBlockCount");
+}
+
+int HostedPlugin::holdSoundLoads (const juce::File& bundle, int hold)
+{
+    return callBundleExport (bundle, "ryxHoldSoundLoads", hold);
 }
 
 juce::AudioBuffer<float> HostedPlugin::render (juce::AudioPluginInstance& plugin,

@@ -37,6 +37,10 @@ public:
         of the bundle, read through the bundle's diagnostic export; -1 when the loaded bundle has
         none. A host sees the guard's silence and nothing else. */
     static int nonFiniteBlockCount (const juce::File& bundle);
+    /** Holds (1) or lets go (0) every sound load of the loaded bundle where it has stopped the
+        voices, through its diagnostic export; a negative hold only asks. Answers how many loads
+        wait there, -1 when the bundle has no such export. Any thread. */
+    static int holdSoundLoads (const juce::File& bundle, int hold);
 
     /** Renders events (timestamps in samples) for numSamples samples in blocks of blockSize.
         The result has the plug-in's output channel count. */
