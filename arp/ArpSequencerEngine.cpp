@@ -53,7 +53,13 @@ void ArpSequencer::processBlock (juce::MidiBuffer& midi, int numSamples, juce::A
         int expected = 1;
         if (resetPending.compare_exchange_strong (expected, 0))
         {
+            // What it sent before this block ends before anything of the block: a key struck at
+            // the first sample on a note it sounded is the player's own, and sounds on.
+            passThrough.clear();
+            passThrough.addEvents (midi, 0, -1, 0);
+            midi.clear();
             endSoundingNotes (midi, 0);
+            midi.addEvents (passThrough, 0, -1, 0);
             handPedalsToSynth (midi);
         }
         followPedalWhileOff (midi);

@@ -468,6 +468,17 @@ TEST (ArpEngine, SwitchingOffEndsItsNotesAndSwitchingOnSilencesEveryChannel)
         EXPECT_EQ (out[(size_t) k].message.getChannel(), 16 - k);
     }
     EXPECT_EQ (rig.arp.resetPending.load(), 0);
+
+    // A key struck at the first sample on the note the arpeggio sounds is the player's: the
+    // arpeggio's note ends first.
+    rig.run (1000, {keyDown (2024, 60)});
+    rig.arp.enabled = false;
+    rig.arp.resetPending = 1;
+    out = rig.run (512, {keyDown (3024, 60)});
+    ASSERT_EQ (out.size(), 2u);
+    EXPECT_TRUE (out[0].message.isNoteOff() && out[0].message.getNoteNumber() == 60);
+    EXPECT_TRUE (out[1].message.isNoteOn() && out[1].message.getNoteNumber() == 60);
+    EXPECT_EQ (out[1].sample, 3024);
 }
 
 TEST (ArpEngine, EachChannelsPedalHoldsItsOwnKeysAndGoesBackToTheSynthesiserWhenSwitchedOff)

@@ -227,7 +227,7 @@ TEST (RyxAudioProcessorCustomState, NamesFromADocumentStayInsideTheirFolders)
     }
 }
 
-TEST (RyxAudioProcessorCustomState, ReadingSuspendsProcessingAndCutsEveryVoice)
+TEST (RyxAudioProcessorCustomState, ReadingKeepsTheBlocksOutAndCutsEveryVoice)
 {
     Harness h;
     auto& p = *h.processor;
@@ -236,28 +236,39 @@ TEST (RyxAudioProcessorCustomState, ReadingSuspendsProcessingAndCutsEveryVoice)
     h.render (h.blockSize, {noteOn (0, 60), noteOn (0, 64), noteOff (10, 64)});
     ASSERT_EQ (h.numActiveVoices(), 2);
 
-    // The macro names are read last: by then the host gets silence and nothing sounds.
+    // The macro names are read last: by then nothing sounds, and a block gives silence and keeps
+    // the key struck in it for after the load.
     struct Watch : MacroManager::Listener
     {
         void macroNameChanged (MacroManager*, int, const juce::String&) override
         {
-            suspended.add (harness.processor->isSuspended());
+            loading.add (harness.processor->isSoundLoading());
             voices.add (harness.numActiveVoices());
+            const auto block =
+                harness.render (harness.blockSize, voices.size() == 1 ? std::vector<Event>{noteOn (0, 72)}
+                                                                      : std::vector<Event>{});
+            silentBlocks += block.getMagnitude (0, harness.blockSize) == 0.0f ? 1 : 0;
         }
         explicit Watch (Harness& h) : harness (h) {}
         Harness& harness;
-        juce::Array<bool> suspended;
+        juce::Array<bool> loading;
         juce::Array<int> voices;
+        int silentBlocks = 0;
     } watch (h);
     p.macroManager.addListener (&watch);
     const auto state = documentOf (p);
     load (p, *state);
     p.macroManager.removeListener (&watch);
 
-    EXPECT_EQ (watch.suspended, juce::Array<bool> ({true, true, true, true}));
+    EXPECT_EQ (watch.loading, juce::Array<bool> ({true, true, true, true}));
     EXPECT_EQ (watch.voices, juce::Array<int> ({0, 0, 0, 0}));
-    EXPECT_FALSE (p.isSuspended());
-    EXPECT_EQ (h.render (4096).getMagnitude (0, 4096), 0.0f);
+    EXPECT_EQ (watch.silentBlocks, 4);
+    EXPECT_FALSE (p.isSoundLoading());
+    // The voices cut stay cut; the key struck during the load sounds now.
+    EXPECT_GT (h.render (4096).getMagnitude (0, 4096), 0.05f);
+    ASSERT_EQ (h.numActiveVoices(), 1);
+    for (int i = 0; i < p.synth.getNumVoices(); ++i)
+        EXPECT_TRUE (!h.voice (i).isVoiceActive() || h.voice (i).getKeyNote() == 72) << i;
 }
 
 TEST (RyxAudioProcessorCustomState, LockedDevicesKeepTheirStateAndSwitch)

@@ -517,6 +517,7 @@ bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool 
     // While the sound loads the processor keeps what the player sends, and the first block
     // after plays it before its own: the arpeggiator's keys follow it then.
     juce::MidiBuffer played;
+    const bool playsWhatWaited = !p.isSoundLoading() && !playedWhileLoading.isEmpty();
     if (p.isSoundLoading())
     {
         // At one time, so that they stay in the order they came.
@@ -530,8 +531,12 @@ bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool 
     }
     juce::MidiBuffer reached;
     const bool finite = renderBlock (p, length, midi, bypassedByHost, lastPeak, &reached);
+    // Where no stage changes the notes, the keys struck while the sound loaded reach the
+    // synthesiser as the player struck them: they are held keys from this block on.
+    const bool notesPassUnchanged =
+        !p.arp->enabled.load() && !p.cmd->on.load() && !p.cmd->strumOnParam->isOn();
     if (followingKeys)
-        heldKeys.afterBlock (played, reached, bypassed);
+        heldKeys.afterBlock (played, playsWhatWaited && notesPassUnchanged ? played : reached, bypassed);
     transport.advance (length, sampleRate);
     allFinite = allFinite && finite;
     return finite;
