@@ -288,7 +288,7 @@ private:
         handed our reserved storage once, in exchange for its own. */
     void giveHostMidiRoom (juce::MidiBuffer& midi);
     /** Offline, a block waits for a sound being loaded (not on the message thread, which the
-        loader may need). */
+        loader may need), once at most offlineLoadWaitMs for one load. */
     void waitForSoundOffline();
     /** While a sound loads the block's events are kept and it plays none; the first block after
         plays the kept ones first. */
@@ -342,6 +342,8 @@ private:
         only a host that keeps our message thread from the loader meanwhile ever meets it; the
         block then plays on, keeping its MIDI as a real-time block does. */
     static constexpr int offlineLoadWaitMs = 60000;
+    /** Audio thread: the sound being loaded kept an offline block waiting that long already. */
+    bool offlineWaitGaveUp = false;
     /** The events of one part of a block rendered in parts; sized by prepareToPlay. */
     juce::MidiBuffer partMidi;
     /** Room handed to the host's MIDI buffer by giveHostMidiRoom; sized by prepareToPlay. */

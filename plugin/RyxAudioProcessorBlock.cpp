@@ -85,12 +85,19 @@ bool RyxAudioProcessor::isSoundLoading() const
 
 void RyxAudioProcessor::waitForSoundOffline()
 {
+    if (!isSoundLoading())
+    {
+        offlineWaitGaveUp = false;
+        return;
+    }
     // An export renders what playback gives once the sound is in; live, the block never waits.
-    if (!isNonRealtime() || !isSoundLoading() || juce::MessageManager::existsAndIsCurrentThread())
+    if (!isNonRealtime() || offlineWaitGaveUp || juce::MessageManager::existsAndIsCurrentThread())
         return;
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) offlineLoadWaitMs;
     while (isSoundLoading() && juce::Time::getMillisecondCounter() < end)
         juce::Thread::sleep (1);
+    // A load that cannot finish costs one wait, not one a block.
+    offlineWaitGaveUp = isSoundLoading();
 }
 
 void RyxAudioProcessor::keepOrReplayMidi (juce::MidiBuffer& midi)
