@@ -143,8 +143,10 @@ case "$cmd" in
         mkdir -p "$sbuild/stress-home"
         HOME="$sbuild/stress-home" "$sbuild/tools/ryx_content" >/dev/null
         find "$sbuild/stress-home" -name '*.settings' -delete
+        # The longest history: a race whose earlier access fell out of a short one is reported
+        # with no stack, which no suppression can match.
         HOME="$sbuild/stress-home" \
-            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$here/tools/tsan.supp" \
+            TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$here/tools/tsan.supp" \
             "$sbuild/tools/ryx_stress" --plugin "$sbuild/Ryx2_artefacts/$config/VST3/RYX 2.vst3" --seconds "$seconds"
         ;;
     fuzz)
