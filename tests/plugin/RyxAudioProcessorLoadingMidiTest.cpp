@@ -36,6 +36,13 @@ juce::MidiMessage off (int note)
     return juce::MidiMessage::noteOff (1, note);
 }
 
+/** Waits for what another thread does; a hang guard only, never reached when all is well. */
+void awaitOtherThread (const std::function<bool()>& ready)
+{
+    for (int waited = 0; !ready() && waited < 60000; ++waited)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+}
+
 /** Lets loads pass again however a test ends. */
 struct LoadHold
 {
@@ -145,9 +152,9 @@ TEST (RyxAudioProcessorLoadingMidi, WhatThePlayerSendsWhileASoundLoadsPlaysOnceI
         SCOPED_TRACE (c.name);
         LoadingRun run;
         const LoadHold hold;
-        constexpr int change = 10, lastDuringLoad = change + 12;
-        int loadedAt = -1, silentWhileHeld = 0, heldBlocks = 0;
-        bool sawHeld = false;
+        constexpr int change = 10, heldBlock = change + 12;
+        int loadedAt = -1;
+        bool heldBlockSilent = false;
         AllocationCounter::reset();
         run.play ([&] (int index, juce::MidiBuffer& midi) {
             if (index == 0)
@@ -157,29 +164,26 @@ TEST (RyxAudioProcessorLoadingMidi, WhatThePlayerSendsWhileASoundLoadsPlaysOnceI
             for (const auto& e : c.duringLoad)
                 if (index == change + e.block)
                     midi.addEvent (e.message, 0);
-            // The load waits where it has stopped the voices until every event of the window is
-            // in; the blocks meanwhile are silent.
-            if (LoadHold::reached() && index > change)
+            // Every event of the window is in: the load waits where it has stopped the voices
+            // (a block rendered then is silent), and goes on once this block is done; the next
+            // blocks come once it has ended.
+            if (index == heldBlock)
+                awaitOtherThread (LoadHold::reached);
+            if (index == heldBlock + 1)
             {
-                sawHeld = true;
-                ++heldBlocks;
-                silentWhileHeld += index > 0 && run.level (index - 1, 1) == 0.0f ? 1 : 0;
-                if (index > lastDuringLoad)
-                    LoadHold::release();
-            }
-            if (loadedAt < 0 && index > change && !run.p.isSoundLoading())
+                heldBlockSilent = run.level (heldBlock, 1) == 0.0f;
+                LoadHold::release();
+                awaitOtherThread ([&] { return !run.p.isSoundLoading(); });
                 loadedAt = index;
+            }
             if (loadedAt >= 0)
                 for (const auto& e : c.afterLoad)
                     if (index == loadedAt + e.block)
                         midi.addEvent (e.message, 0);
-            return (loadedAt < 0 && index < blocksOf (60.0)) ||
-                   (loadedAt >= 0 && index < loadedAt + blocksOf (0.5));
+            return loadedAt < 0 || index < loadedAt + blocksOf (0.5);
         });
 
-        ASSERT_TRUE (sawHeld);
-        ASSERT_GE (loadedAt, lastDuringLoad);
-        EXPECT_GE (silentWhileHeld, heldBlocks - 1);
+        EXPECT_TRUE (heldBlockSilent);
         EXPECT_EQ (AllocationCounter::count(), 0);
         EXPECT_FALSE (run.holdsKey (heldBefore));
         for (const int note : c.sounding)
@@ -206,9 +210,7 @@ TEST (RyxAudioProcessorLoadingMidi, AnOfflineRenderWaitsForTheSoundBeforeItsNext
     // Lets the load go once it is held, and notes how far the render got meanwhile.
     std::atomic<int> blocksWhileHeld{-1};
     std::thread letGo ([&] {
-        // A hang guard only: the load reaches its hold in milliseconds.
-        for (int waited = 0; !LoadHold::reached() && waited < 60000; ++waited)
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        awaitOtherThread (LoadHold::reached);
         std::this_thread::sleep_for (std::chrono::milliseconds (100));
         blocksWhileHeld = run.blocksDone.load();
         LoadHold::release();
