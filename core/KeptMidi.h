@@ -27,8 +27,6 @@ public:
         and kept in their order), and forgets them. */
     void prependTo (const juce::MidiBuffer& block, juce::MidiBuffer& out) noexcept;
 
-    void clear() noexcept { size = 0; }
-
     /** What a full store gives up last: an event that ends something, then a note-on. */
     enum class Rank : std::uint8_t
     {

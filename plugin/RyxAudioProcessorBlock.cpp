@@ -113,7 +113,6 @@ void RyxAudioProcessor::keepOrReplayMidi (juce::MidiBuffer& midi)
         keptMidi.prependTo (midi, replayMidi);
         midi.clear();
         midi.addEvents (replayMidi, 0, -1, 0);
-        replayMidi.clear();
     }
 }
 

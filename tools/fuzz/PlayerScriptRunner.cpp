@@ -517,8 +517,9 @@ bool PlayerScriptRunner::render (int length, const juce::MidiBuffer& midi, bool 
     // While the sound loads the processor keeps what the player sends, and the first block
     // after plays it before its own: the arpeggiator's keys follow it then.
     juce::MidiBuffer played;
-    const bool playsWhatWaited = !p.isSoundLoading() && !playedWhileLoading.isEmpty();
-    if (p.isSoundLoading())
+    const bool loading = p.isSoundLoading();
+    const bool playsWhatWaited = !loading && !playedWhileLoading.isEmpty();
+    if (loading)
     {
         // At one time, so that they stay in the order they came.
         for (const auto metadata : midi)
